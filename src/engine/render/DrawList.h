@@ -1,0 +1,111 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace eng {
+
+struct Vec2
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    friend bool operator==(Vec2, Vec2) = default;
+};
+
+struct Color
+{
+    float r = 1.0f;
+    float g = 1.0f;
+    float b = 1.0f;
+    float a = 1.0f;
+    friend bool operator==(Color, Color) = default;
+};
+
+struct Rect
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float w = 0.0f;
+    float h = 0.0f;
+};
+
+using TextureId = std::uint32_t;   // 0 = none (drawn as a plain coloured shape)
+
+enum class DrawSpace : std::uint8_t
+{
+    World,   // world units through the world camera (y up)
+    Ui,      // canvas units through the UI camera (y up, origin at the canvas centre)
+};
+
+struct Vertex
+{
+    Vec2 pos;     // in the command's space
+    Color color;
+    Vec2 uv;      // texture coordinates 0..1
+};
+
+// One draw call. Smaller z is nearer to the viewer and drawn later; equal z keeps submission (sibling) order.
+struct DrawCommand
+{
+    TextureId texture = 0;
+    DrawSpace space = DrawSpace::World;
+    float z = 0.0f;
+    std::uint32_t order = 0;        // submission order, set by DrawList
+    std::uint32_t firstVertex = 0;
+    std::uint32_t vertexCount = 0;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    bool hasClip = false;           // clip rectangle in the command's space
+    Rect clip;
+    std::uint32_t tag = 0;          // free for the submitter (tests count draws by tag)
+};
+
+// The frame's geometry. Buffers keep their capacity between frames, so a steady frame allocates nothing.
+class DrawList
+{
+public:
+    void Clear()
+    {
+        m_commands.clear();
+        m_vertices.clear();
+        m_indices.clear();
+    }
+    // A quad from four corners in order bottom-left, bottom-right, top-right, top-left; uv spans the texture rect.
+    DrawCommand& AddQuad(TextureId texture, DrawSpace space, float z, const Vec2 (&corners)[4], Color color,
+                         Rect uv = {0.0f, 0.0f, 1.0f, 1.0f})
+    {
+        const Vertex v[4] = {{corners[0], color, {uv.x, uv.y + uv.h}},
+                             {corners[1], color, {uv.x + uv.w, uv.y + uv.h}},
+                             {corners[2], color, {uv.x + uv.w, uv.y}},
+                             {corners[3], color, {uv.x, uv.y}}};
+        static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+        return AddMesh(texture, space, z, v, kIdx);
+    }
+    DrawCommand& AddMesh(TextureId texture, DrawSpace space, float z, std::span<const Vertex> vertices,
+                         std::span<const int> indices)
+    {
+        DrawCommand& c = m_commands.emplace_back();
+        c.texture = texture;
+        c.space = space;
+        c.z = z;
+        c.order = static_cast<std::uint32_t>(m_commands.size() - 1);
+        c.firstVertex = static_cast<std::uint32_t>(m_vertices.size());
+        c.vertexCount = static_cast<std::uint32_t>(vertices.size());
+        c.firstIndex = static_cast<std::uint32_t>(m_indices.size());
+        c.indexCount = static_cast<std::uint32_t>(indices.size());
+        m_vertices.insert(m_vertices.end(), vertices.begin(), vertices.end());
+        m_indices.insert(m_indices.end(), indices.begin(), indices.end());
+        return c;
+    }
+    [[nodiscard]] const std::vector<DrawCommand>& Commands() const { return m_commands; }
+    [[nodiscard]] std::vector<DrawCommand>& Commands() { return m_commands; }
+    [[nodiscard]] const std::vector<Vertex>& Vertices() const { return m_vertices; }
+    [[nodiscard]] const std::vector<int>& Indices() const { return m_indices; }   // relative to firstVertex
+
+private:
+    std::vector<DrawCommand> m_commands;
+    std::vector<Vertex> m_vertices;
+    std::vector<int> m_indices;
+};
+
+} // namespace eng
