@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/scene/Pointer.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+enum class PointerPhase : std::uint8_t { Down, Move, Up };
+
+// The frame loop. Step() is the same headless and in the window; the window only decides how many steps to
+// run for the real time that passed.
+class Engine
+{
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    [[nodiscard]] Scene& GetScene() { return *m_scene; }
+    [[nodiscard]] const FrameTime& Time() const { return m_clock.Now(); }
+    [[nodiscard]] PointerDispatcher& Pointer() { return m_pointer; }
+
+    // Input waits in a queue until step 1 of the next frame.
+    void QueuePointer(PointerPhase phase, PointerInfo info) { m_input.push_back({phase, info}); }
+    // Replaces the scene after the current frame (the old one is torn down first). build fills the new one.
+    void LoadScene(std::function<void(Scene&)> build) { m_pendingScene = std::move(build); }
+
+    void Step(float dt = kFrameDt);
+
+    std::function<void()> beforeInput;              // polls the platform's events into the queues
+    std::function<void(Scene&)> draw;               // frame step 8
+
+private:
+    struct QueuedPointer
+    {
+        PointerPhase phase;
+        PointerInfo info;
+    };
+    Clock m_clock;
+    std::unique_ptr<Scene> m_scene;
+    PointerDispatcher m_pointer;
+    std::vector<QueuedPointer> m_input;
+    std::vector<QueuedPointer> m_dispatching;
+    std::function<void(Scene&)> m_pendingScene;
+    float m_fixedAccumulator = 0.0f;
+};
+
+} // namespace eng

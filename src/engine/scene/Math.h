@@ -1,0 +1,56 @@
+#pragma once
+#include <cmath>
+
+namespace eng {
+
+struct Vec3
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+
+    friend Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+    friend Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+    friend Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+    friend Vec3 operator*(float s, Vec3 a) { return a * s; }
+    friend bool operator==(Vec3, Vec3) = default;
+    Vec3& operator+=(Vec3 b) { return *this = *this + b; }
+    Vec3& operator-=(Vec3 b) { return *this = *this - b; }
+    [[nodiscard]] float Length() const { return std::sqrt(x * x + y * y + z * z); }
+};
+
+[[nodiscard]] inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+[[nodiscard]] inline float Distance(Vec3 a, Vec3 b) { return (b - a).Length(); }
+
+// Column-vector affine transform: p' = R·p + t, R a 3×3 matrix (rotation and scale, possibly skewed by nesting).
+struct Affine
+{
+    float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Vec3 t;
+
+    [[nodiscard]] Vec3 Apply(Vec3 p) const
+    {
+        return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + t.x,
+                m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + t.y,
+                m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + t.z};
+    }
+    [[nodiscard]] Vec3 ApplyVector(Vec3 v) const
+    {
+        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+                m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+    }
+    friend Affine operator*(const Affine& a, const Affine& b)   // a after b
+    {
+        Affine r;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j];
+        r.t = a.Apply(b.t);
+        return r;
+    }
+    [[nodiscard]] Affine Inverse() const;
+    // Translation · rotation (Euler degrees, applied z, then x, then y) · scale.
+    [[nodiscard]] static Affine Trs(Vec3 position, Vec3 eulerDegrees, Vec3 scale);
+};
+
+} // namespace eng

@@ -1,0 +1,166 @@
+#include "engine/scene/Object.h"
+
+#include <algorithm>
+
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+// ---- Component helpers -------------------------------------------------------------------------------------
+
+Scene& Component::GetScene() const { return m_object->GetScene(); }
+
+RoutineId Component::StartRoutine(Routine routine)
+{
+    // An inactive object runs no routines: the body would never be resumed and its owner never told.
+    if (!m_object->ActiveInHierarchy()) return {};
+    return GetScene().Routines().Start(m_object->Key(), std::move(routine));
+}
+
+void Component::StopRoutine(RoutineId id) { GetScene().Routines().Stop(id); }
+void Component::StopAllRoutines() { GetScene().Routines().StopOwner(m_object->Key()); }
+InvokeId Component::Invoke(float delaySeconds, std::function<void()> fn)
+{
+    return GetScene().Invoke(*this, delaySeconds, std::move(fn));
+}
+void Component::CancelInvoke(InvokeId id) { GetScene().CancelInvoke(id); }
+void Component::CancelInvokes() { GetScene().CancelInvokes(*this); }
+bool Component::IsInvoking() const { return GetScene().IsInvoking(*this); }
+
+// ---- Object ------------------------------------------------------------------------------------------------
+
+Object::Object(Scene& scene, std::string name) : m_scene(&scene), m_name(std::move(name)) {}
+Object::~Object() = default;
+
+std::uint64_t Object::Key() const { return (static_cast<std::uint64_t>(m_handle.index) << 32) | m_handle.gen; }
+
+Affine Object::WorldMatrix() const
+{
+    Affine m = LocalMatrix();
+    for (const Object* p = m_parent; p; p = p->m_parent) m = p->LocalMatrix() * m;
+    return m;
+}
+
+void Object::SetWorldPosition(Vec3 p)
+{
+    m_localPosition = m_parent ? m_parent->WorldMatrix().Inverse().Apply(p) : p;
+}
+
+Vec3 Object::LossyScale() const
+{
+    const Affine m = WorldMatrix();
+    auto col = [&](int j) { return Vec3{m.m[0][j], m.m[1][j], m.m[2][j]}.Length(); };
+    return {col(0), col(1), col(2)};
+}
+
+void Object::SetParent(Object* parent, bool keepWorld)
+{
+    if (parent == m_parent || parent == this) return;
+    for (Object* p = parent; p; p = p->m_parent)
+        if (p == this) return;   // would make a loop
+    Affine world;
+    Vec3 worldEuler;
+    if (keepWorld)
+    {
+        world = WorldMatrix();
+        for (const Object* p = this; p; p = p->m_parent) worldEuler += p->m_localEuler;
+    }
+    m_scene->Detach(*this);
+    m_scene->Attach(*this, parent);
+    if (keepWorld)
+    {
+        const Affine local = parent ? parent->WorldMatrix().Inverse() * world : world;
+        m_localPosition = local.t;
+        auto len = [&](int j) { return Vec3{local.m[0][j], local.m[1][j], local.m[2][j]}.Length(); };
+        m_localScale = {len(0), len(1), len(2)};
+        // Angles add up along the chain for the turns 2D content uses (about z, and flips about x or y).
+        Vec3 parentEuler;
+        for (const Object* p = parent; p; p = p->m_parent) parentEuler += p->m_localEuler;
+        m_localEuler = worldEuler - parentEuler;
+    }
+    RefreshActivity(parent ? parent->m_activeInHierarchy : true);
+}
+
+int Object::SiblingIndex() const
+{
+    const auto& list = m_parent ? m_parent->m_children : m_scene->m_roots;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void Object::SetSiblingIndex(int index)
+{
+    auto& list = m_parent ? m_parent->m_children : m_scene->m_roots;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+}
+
+Object* Object::FindChild(std::string_view path) const
+{
+    const Object* cur = this;
+    while (!path.empty() && cur)
+    {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const Object* next = nullptr;
+        for (Object* c : cur->m_children)
+            if (!c->m_destroyed && c->m_name == part)
+            {
+                next = c;
+                break;
+            }
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Object*>(cur);
+}
+
+void Object::SetActive(bool active)
+{
+    if (m_destroyed || m_activeSelf == active) return;
+    m_activeSelf = active;
+    RefreshActivity(m_parent ? m_parent->m_activeInHierarchy : true);
+}
+
+void Object::RefreshActivity(bool parentActive)
+{
+    const bool now = parentActive && m_activeSelf && !m_destroyed;
+    if (now == m_activeInHierarchy) return;
+    m_activeInHierarchy = now;
+    if (now)
+    {
+        ++m_use;
+        for (std::size_t i = 0; i < m_components.size(); ++i)
+        {
+            m_components[i]->OnActivated();
+            if (!m_activeInHierarchy) return;   // a hook turned it off again; that call did the rest
+        }
+    }
+    else
+    {
+        Deactivated();
+        for (std::size_t i = 0; i < m_components.size(); ++i) m_components[i]->OnDeactivated();
+    }
+    for (std::size_t i = 0; i < m_children.size(); ++i) m_children[i]->RefreshActivity(m_activeInHierarchy);
+}
+
+void Object::Deactivated()
+{
+    m_scene->Routines().StopOwner(Key());
+    m_scene->CancelInvokes(*this);
+}
+
+Component& Object::AddComponent(std::unique_ptr<Component> c)
+{
+    c->m_object = this;
+    Component& ref = *c;
+    m_components.push_back(std::move(c));
+    if (m_created) ref.OnCreated();
+    if (m_activeInHierarchy && m_created) ref.OnActivated();
+    return ref;
+}
+
+} // namespace eng

@@ -1,0 +1,124 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
+
+namespace eng {
+
+class Object;
+using ObjectHandle = Handle<Object>;
+
+// A scene object: name, transform, own active flag, components, children. Made and owned by a Scene.
+class Object
+{
+public:
+    Object(const Object&) = delete;   // identity matters: handles, parents and hooks refer to this one
+    Object& operator=(const Object&) = delete;
+    ~Object();
+
+    [[nodiscard]] const std::string& Name() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+    [[nodiscard]] ObjectHandle GetHandle() const { return m_handle; }
+    [[nodiscard]] std::uint64_t Key() const;              // for routine and tween ownership
+    [[nodiscard]] Scene& GetScene() const { return *m_scene; }
+
+    // Transform. Euler angles in degrees, applied z, then x, then y.
+    [[nodiscard]] Vec3 LocalPosition() const { return m_localPosition; }
+    void SetLocalPosition(Vec3 p) { m_localPosition = p; }
+    [[nodiscard]] Vec3 LocalEuler() const { return m_localEuler; }
+    void SetLocalEuler(Vec3 e) { m_localEuler = e; }
+    [[nodiscard]] Vec3 LocalScale() const { return m_localScale; }
+    void SetLocalScale(Vec3 s) { m_localScale = s; }
+    [[nodiscard]] Affine LocalMatrix() const { return Affine::Trs(m_localPosition, m_localEuler, m_localScale); }
+    [[nodiscard]] Affine WorldMatrix() const;
+    [[nodiscard]] Vec3 WorldPosition() const { return WorldMatrix().t; }
+    void SetWorldPosition(Vec3 p);
+    [[nodiscard]] Vec3 LossyScale() const;                // world scale, ignoring skew
+
+    [[nodiscard]] Object* Parent() const { return m_parent; }
+    [[nodiscard]] const std::vector<Object*>& Children() const { return m_children; }
+    // keepWorld: the world placement stays and the local one is recomputed; else the local one stays.
+    void SetParent(Object* parent, bool keepWorld);
+    [[nodiscard]] int SiblingIndex() const;
+    void SetSiblingIndex(int index);                      // moves and shifts the others; clamped
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    [[nodiscard]] Object* FindChild(std::string_view path) const;   // "a/b", live objects only; may be null
+
+    [[nodiscard]] bool ActiveSelf() const { return m_activeSelf; }
+    [[nodiscard]] bool ActiveInHierarchy() const { return m_activeInHierarchy; }
+    void SetActive(bool active);
+    [[nodiscard]] bool Destroyed() const { return m_destroyed; }
+    [[nodiscard]] std::uint32_t Use() const { return m_use; }   // raised each time the object becomes active
+
+    template <class T, class... Args>
+    T& Add(Args&&... args)
+    {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        AddComponent(std::move(c));
+        return ref;
+    }
+    Component& AddComponent(std::unique_ptr<Component> c);   // OnCreated, then OnActivated when active
+    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
+
+    template <class T>
+    [[nodiscard]] T* Get() const
+    {
+        for (const auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    // Self first, then children depth first; inactive children only when asked.
+    template <class T>
+    [[nodiscard]] T* GetInChildren(bool includeInactive = false) const
+    {
+        if (T* t = Get<T>()) return t;
+        for (Object* child : m_children)
+        {
+            if (child->m_destroyed || (!includeInactive && !child->m_activeSelf)) continue;
+            if (T* t = child->GetInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetAllInChildren(std::vector<T*>& out, bool includeInactive = false) const
+    {
+        for (const auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (Object* child : m_children)
+        {
+            if (child->m_destroyed || (!includeInactive && !child->m_activeSelf)) continue;
+            child->GetAllInChildren<T>(out, includeInactive);
+        }
+    }
+
+private:
+    friend class Scene;
+    Object(Scene& scene, std::string name);
+    void RefreshActivity(bool parentActive);              // fires hooks where the hierarchy state changes
+    void Deactivated();
+
+    Scene* m_scene;
+    std::string m_name;
+    ObjectHandle m_handle;
+    std::uint64_t m_sequence = 0;                         // creation order
+    Vec3 m_localPosition;
+    Vec3 m_localEuler;
+    Vec3 m_localScale{1.0f, 1.0f, 1.0f};
+    Object* m_parent = nullptr;
+    std::vector<Object*> m_children;
+    std::vector<std::unique_ptr<Component>> m_components;
+    bool m_activeSelf = true;
+    bool m_activeInHierarchy = false;
+    bool m_destroyed = false;
+    bool m_created = false;                               // OnCreated has run for the components present
+    std::uint32_t m_use = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,48 @@
+#pragma once
+#include <functional>
+
+#include "engine/render/DrawList.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+namespace eng {
+
+struct PointerInfo
+{
+    Vec2 world;    // world units
+    Vec2 screen;   // logical screen pixels, y down
+};
+
+// A rectangle (or circle when radius > 0) in the object's local x-y plane that receives presses.
+class Collider final : public ComponentT<Collider>
+{
+public:
+    Vec2 size{1.0f, 1.0f};
+    Vec2 offset;
+    float radius = 0.0f;
+    bool enabled = true;
+    [[nodiscard]] bool Contains(Vec2 world) const;
+};
+
+// Mouse as one finger: each press has one receiver, the collider nearest the viewer (smallest world z) under it.
+class PointerDispatcher
+{
+public:
+    // True when the screen point is over a UI element that takes the pointer; presses then reach no collider.
+    void SetUiTest(std::function<bool(Vec2 screen)> test) { m_uiTest = std::move(test); }
+    [[nodiscard]] bool IsOverUi(Vec2 screen) const { return m_uiTest && m_uiTest(screen); }
+
+    void Press(Scene& scene, const PointerInfo& p);
+    void Move(Scene& scene, const PointerInfo& p);
+    void Release(Scene& scene, const PointerInfo& p);
+    [[nodiscard]] bool IsPressed() const { return m_isPressed; }
+    [[nodiscard]] Object* HitTest(Scene& scene, Vec2 world) const;
+
+private:
+    std::function<bool(Vec2)> m_uiTest;
+    ObjectHandle m_pressed;   // where the press began
+    ObjectHandle m_over;      // the collider the pressed pointer is on now
+    bool m_isPressed = false;
+};
+
+} // namespace eng

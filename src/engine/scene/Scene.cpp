@@ -1,0 +1,262 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace eng {
+
+Scene::Scene() = default;
+
+Scene::~Scene()
+{
+    // Coroutine frames and tween callbacks may refer to objects: end them while the objects still exist.
+    m_routines.StopAll();
+    m_tweens.KillAll();
+    m_calls.clear();
+    m_roots.clear();
+    m_order.clear();
+    m_slots.clear();
+}
+
+Object& Scene::NewObject(std::string name)
+{
+    std::uint32_t index;
+    if (!m_freeSlots.empty())
+    {
+        index = m_freeSlots.back();
+        m_freeSlots.pop_back();
+    }
+    else
+    {
+        index = static_cast<std::uint32_t>(m_slots.size());
+        m_slots.emplace_back();
+    }
+    Slot& slot = m_slots[index];
+    slot.object.reset(new Object(*this, std::move(name)));   // the constructor is private to the scene
+    Object& o = *slot.object;
+    o.m_handle = {index, slot.gen};
+    o.m_sequence = m_nextSequence++;
+    m_order.push_back(&o);
+    ++m_live;
+    return o;
+}
+
+void Scene::Attach(Object& child, Object* parent)
+{
+    child.m_parent = parent;
+    (parent ? parent->m_children : m_roots).push_back(&child);
+}
+
+void Scene::Detach(Object& child)
+{
+    auto& list = child.m_parent ? child.m_parent->m_children : m_roots;
+    std::erase(list, &child);
+    child.m_parent = nullptr;
+}
+
+Object& Scene::Create(std::string name, Object* parent)
+{
+    Object& o = NewObject(std::move(name));
+    o.m_created = true;
+    Attach(o, parent);
+    o.RefreshActivity(parent ? parent->m_activeInHierarchy : true);
+    return o;
+}
+
+Object& Scene::CloneTree(const Object& original)
+{
+    Object& copy = NewObject(original.m_name);
+    copy.m_localPosition = original.m_localPosition;
+    copy.m_localEuler = original.m_localEuler;
+    copy.m_localScale = original.m_localScale;
+    copy.m_activeSelf = original.m_activeSelf;
+    for (const auto& c : original.m_components) copy.AddComponent(c->Clone());
+    for (const Object* child : original.m_children)
+    {
+        if (child->m_destroyed) continue;
+        Object& cc = CloneTree(*child);
+        Attach(cc, &copy);
+    }
+    return copy;
+}
+
+Object& Scene::Instantiate(const Object& original, Object* parent, bool keepWorld)
+{
+    Object& copy = CloneTree(original);
+    // Every copied component is created before any is activated, as a template's parts expect each other.
+    std::vector<Object*> stack{&copy};
+    while (!stack.empty())
+    {
+        Object* o = stack.back();
+        stack.pop_back();
+        o->m_created = true;
+        for (std::size_t i = 0; i < o->m_components.size(); ++i) o->m_components[i]->OnCreated();
+        for (Object* c : o->m_children) stack.push_back(c);
+    }
+    if (keepWorld && parent)
+    {
+        const Affine inv = parent->WorldMatrix().Inverse();
+        copy.m_localPosition = inv.Apply(copy.m_localPosition);
+    }
+    Attach(copy, parent);
+    copy.RefreshActivity(parent ? parent->m_activeInHierarchy : true);
+    return copy;
+}
+
+void Scene::Destroy(Object& object)
+{
+    if (object.m_destroyed) return;
+    const bool wasActive = object.m_activeInHierarchy;
+    object.m_activeSelf = false;
+    if (wasActive) object.RefreshActivity(false);
+    std::vector<Object*> stack{&object};
+    while (!stack.empty())
+    {
+        Object* o = stack.back();
+        stack.pop_back();
+        o->m_destroyed = true;
+        o->m_activeInHierarchy = false;
+        m_routines.StopOwner(o->Key());
+        m_tweens.KillTarget(o->Key());
+        CancelInvokes(*o);
+        for (Object* c : o->m_children) stack.push_back(c);
+    }
+    m_pendingDeletes = true;
+}
+
+Object* Scene::Get(ObjectHandle h) const
+{
+    if (!h || h.index >= m_slots.size()) return nullptr;
+    const Slot& s = m_slots[h.index];
+    if (s.gen != h.gen || !s.object || s.object->m_destroyed) return nullptr;
+    return s.object.get();
+}
+
+InvokeId Scene::Invoke(Component& owner, float delaySeconds, std::function<void()> fn)
+{
+    if (!owner.GetObject().ActiveInHierarchy()) return {};
+    std::uint32_t index;
+    if (!m_freeCalls.empty())
+    {
+        index = m_freeCalls.back();
+        m_freeCalls.pop_back();
+    }
+    else
+    {
+        index = static_cast<std::uint32_t>(m_calls.size());
+        m_calls.emplace_back();
+    }
+    PendingCall& c = m_calls[index];
+    c.owner = &owner;
+    c.at = m_time.time + std::max(0.0f, delaySeconds);
+    c.fn = std::move(fn);
+    c.live = true;
+    return {index, c.gen};
+}
+
+void Scene::CancelInvoke(InvokeId id)
+{
+    if (!id || id.index >= m_calls.size()) return;
+    PendingCall& c = m_calls[id.index];
+    if (!c.live || c.gen != id.gen) return;
+    c.live = false;
+    c.fn = nullptr;
+    c.gen = c.gen + 1 == 0 ? 1 : c.gen + 1;
+    m_freeCalls.push_back(id.index);
+}
+
+void Scene::CancelInvokes(const Component& owner)
+{
+    for (std::uint32_t i = 0; i < m_calls.size(); ++i)
+        if (m_calls[i].live && m_calls[i].owner == &owner) CancelInvoke({i, m_calls[i].gen});
+}
+
+void Scene::CancelInvokes(const Object& owner)
+{
+    for (std::uint32_t i = 0; i < m_calls.size(); ++i)
+        if (m_calls[i].live && &m_calls[i].owner->GetObject() == &owner) CancelInvoke({i, m_calls[i].gen});
+}
+
+bool Scene::IsInvoking(const Component& owner) const
+{
+    return std::any_of(m_calls.begin(), m_calls.end(),
+                       [&](const PendingCall& c) { return c.live && c.owner == &owner; });
+}
+
+void Scene::BeginFrame(const FrameTime& time)
+{
+    m_time = time;
+    m_routines.BeginFrame(time);
+}
+
+void Scene::Update()
+{
+    const std::size_t n = m_order.size();   // objects made during the update wait for the next frame
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        Object* o = m_order[i];
+        if (!o || !o->m_activeInHierarchy) continue;
+        for (std::size_t c = 0; c < o->m_components.size() && o->m_activeInHierarchy; ++c)
+            o->m_components[c]->Update(m_time);
+    }
+}
+
+void Scene::AdvanceTweensAndCalls()
+{
+    m_tweens.Advance(m_time.dt);
+    const std::size_t n = m_calls.size();
+    for (std::uint32_t i = 0; i < n; ++i)
+    {
+        PendingCall& c = m_calls[i];
+        if (!c.live || c.at > m_time.time + 1e-6) continue;
+        std::function<void()> fn = std::move(c.fn);
+        CancelInvoke({i, c.gen});
+        if (fn) fn();
+    }
+}
+
+void Scene::LateUpdate()
+{
+    const std::size_t n = m_order.size();
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        Object* o = m_order[i];
+        if (!o || !o->m_activeInHierarchy) continue;
+        for (std::size_t c = 0; c < o->m_components.size() && o->m_activeInHierarchy; ++c)
+            o->m_components[c]->LateUpdate(m_time);
+    }
+}
+
+void Scene::CommitPending()
+{
+    if (!m_pendingDeletes) return;
+    m_pendingDeletes = false;
+    // Detach destroyed subtrees from live parents first, then delete every destroyed object.
+    for (Object* o : m_order)
+        if (o && o->m_destroyed && (!o->m_parent || !o->m_parent->m_destroyed)) Detach(*o);
+    for (Object*& o : m_order)
+    {
+        if (!o || !o->m_destroyed) continue;
+        const std::uint32_t index = o->m_handle.index;
+        Slot& s = m_slots[index];
+        o = nullptr;
+        s.object.reset();
+        s.gen = s.gen + 1 == 0 ? 1 : s.gen + 1;
+        m_freeSlots.push_back(index);
+        --m_live;
+    }
+    std::erase(m_order, nullptr);
+}
+
+void Scene::DrawTree(Object& o, DrawContext& context)
+{
+    if (!o.m_activeInHierarchy) return;
+    for (std::size_t c = 0; c < o.m_components.size(); ++c) o.m_components[c]->Draw(context);
+    for (std::size_t i = 0; i < o.m_children.size(); ++i) DrawTree(*o.m_children[i], context);
+}
+
+void Scene::Draw(DrawContext& context)
+{
+    for (std::size_t i = 0; i < m_roots.size(); ++i) DrawTree(*m_roots[i], context);
+}
+
+} // namespace eng

@@ -1,0 +1,108 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Object.h"
+#include "engine/tween/Tween.h"
+
+namespace eng {
+
+class DrawList;
+
+struct DrawContext
+{
+    DrawList& list;
+    // Sprite name -> texture (0 when missing). Pixel size 0 = the file's own size.
+    std::function<std::uint32_t(std::string_view name, int pixelWidth, int pixelHeight)> texture;   // a TextureId
+};
+
+// Owns every object of one scene, the routines, tweens and delayed calls, and runs the frame's phases in the
+// order that Engine::Step spells out.
+class Scene
+{
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;   // objects point back at their scene
+    Scene& operator=(const Scene&) = delete;
+
+    Object& Create(std::string name, Object* parent = nullptr);   // active, local placement at the origin
+    // Deep copy of a template (components by Clone, children too). OnCreated runs on every copied component,
+    // then activation hooks where the copy is active. keepWorld as in Object::SetParent.
+    Object& Instantiate(const Object& original, Object* parent = nullptr, bool keepWorld = false);
+    void Destroy(Object& object);   // at once inactive (hooks fire); deleted after late update
+    [[nodiscard]] Object* Get(ObjectHandle handle) const;   // null when deleted, destroyed or stale
+    [[nodiscard]] const std::vector<Object*>& Roots() const { return m_roots; }
+    [[nodiscard]] const std::vector<Object*>& Objects() const { return m_order; }   // creation order; may hold null
+    [[nodiscard]] std::size_t ObjectCount() const { return m_live; }
+    // First live object with a component T, active or not (in creation order); null when none.
+    template <class T>
+    [[nodiscard]] T* FindFirst() const
+    {
+        for (Object* o : m_order)
+            if (o && !o->Destroyed())
+                if (T* t = o->Get<T>()) return t;
+        return nullptr;
+    }
+
+    [[nodiscard]] RoutineRunner& Routines() { return m_routines; }
+    [[nodiscard]] TweenRunner& Tweens() { return m_tweens; }
+    [[nodiscard]] const FrameTime& Time() const { return m_time; }
+
+    InvokeId Invoke(Component& owner, float delaySeconds, std::function<void()> fn);
+    void CancelInvoke(InvokeId id);
+    void CancelInvokes(const Component& owner);
+    void CancelInvokes(const Object& owner);
+    [[nodiscard]] bool IsInvoking(const Component& owner) const;
+
+    // Frame phases.
+    void BeginFrame(const FrameTime& time);
+    void Update();
+    void ResumeRoutines() { m_routines.Resume(); }
+    void AdvanceTweensAndCalls();
+    void LateUpdate();
+    void FixedStep() { m_routines.ResumeFixed(); }
+    void CommitPending();
+    void Draw(DrawContext& context);   // active objects depth first, in sibling order
+
+private:
+    friend class Object;
+    struct Slot
+    {
+        std::unique_ptr<Object> object;
+        std::uint32_t gen = 1;
+    };
+    struct PendingCall
+    {
+        Component* owner = nullptr;
+        double at = 0.0;
+        std::function<void()> fn;
+        std::uint32_t gen = 1;
+        bool live = false;
+    };
+    Object& NewObject(std::string name);
+    Object& CloneTree(const Object& original);
+    void Attach(Object& child, Object* parent);
+    void Detach(Object& child);
+    void DrawTree(Object& o, DrawContext& context);
+
+    std::vector<Slot> m_slots;
+    std::vector<std::uint32_t> m_freeSlots;
+    std::vector<Object*> m_order;      // creation order; null where deleted (compacted at commit)
+    std::vector<Object*> m_roots;
+    std::vector<PendingCall> m_calls;
+    std::vector<std::uint32_t> m_freeCalls;
+    std::size_t m_live = 0;
+    std::uint64_t m_nextSequence = 1;
+    bool m_pendingDeletes = false;
+    FrameTime m_time;
+    RoutineRunner m_routines;
+    TweenRunner m_tweens;
+};
+
+} // namespace eng

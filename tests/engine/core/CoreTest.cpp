@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+namespace {
+
+TEST(Event, ChangesDuringDispatchAreSafe)
+{
+    eng::Event<int> ev;
+    std::vector<std::string> calls;
+    eng::Event<int>::Token second = 0;
+    ev.Subscribe([&](int v) {
+        calls.push_back("a" + std::to_string(v));
+        ev.Unsubscribe(second);                                    // removed before its turn: not called
+        ev.Subscribe([&](int w) { calls.push_back("late" + std::to_string(w)); });   // waits for the next dispatch
+    });
+    second = ev.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    ev(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1"}));
+    ev.Unsubscribe(12345);   // harmless when absent
+    calls.clear();
+    ev(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a2", "late2"}));
+    ev.Clear();
+    EXPECT_EQ(ev.Count(), 0u);
+}
+
+TEST(Random, SameSeedSameSequenceAndRangesHold)
+{
+    eng::SeededRandom a(42), b(42), c(43);
+    std::vector<int> va, vb, vc;
+    for (int i = 0; i < 200; ++i)
+    {
+        va.push_back(a.Range(-3, 7));
+        vb.push_back(b.Range(-3, 7));
+        vc.push_back(c.Range(-3, 7));
+    }
+    EXPECT_EQ(va, vb);
+    EXPECT_NE(va, vc);
+    for (int v : va)
+    {
+        EXPECT_GE(v, -3);
+        EXPECT_LT(v, 7);
+    }
+    EXPECT_EQ(a.Range(5, 5), 5);   // empty range gives its minimum
+    for (int i = 0; i < 100; ++i)
+    {
+        const float f = a.Range(0.25f, 0.5f);
+        EXPECT_GE(f, 0.25f);
+        EXPECT_LE(f, 0.5f);
+    }
+}
+
+TEST(Random, PinnedSequenceStaysTheSameAcrossBuilds)
+{
+    eng::SeededRandom r(1);
+    std::vector<int> got;
+    for (int i = 0; i < 6; ++i) got.push_back(r.Range(0, 6));
+    // mt19937(1) starts 1791095845, 4282876139, 3093770124, 4005303368 (fixed by the standard); times 6 over 2^32.
+    EXPECT_EQ(got, (std::vector<int>{2, 5, 4, 5, 0, 0}));
+}
+
+TEST(Random, ScriptedGivesQueuedValuesClamped)
+{
+    eng::ScriptedRandom r;
+    r.PushInt(3);
+    r.PushInt(99);
+    r.PushFloat(0.75f);
+    EXPECT_EQ(r.Range(0, 6), 3);
+    EXPECT_EQ(r.Range(0, 6), 5);
+    EXPECT_EQ(r.Range(0, 6), 0);   // empty queue: the minimum
+    EXPECT_FLOAT_EQ(r.Range(0.0f, 1.0f), 0.75f);
+}
+
+TEST(Log, SwitchesGateLinesAndSinkCapturesThem)
+{
+    std::vector<std::string> lines;
+    eng::ScopedLogSink sink([&](eng::LogLevel, std::string_view tag, std::string_view msg) {
+        lines.push_back(std::string(tag) + ":" + std::string(msg));
+    });
+    const eng::LogSwitches saved = eng::Switches();
+    eng::Switches().warning = false;
+    eng::LogWarn("t", "dropped");
+    eng::LogError("t", "kept");
+    eng::Switches() = saved;
+    EXPECT_EQ(lines, (std::vector<std::string>{"t:kept"}));
+}
+
+} // namespace
