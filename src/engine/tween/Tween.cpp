@@ -13,9 +13,12 @@ float TweenNode::TotalDuration() const
     return delay + Duration() * static_cast<float>(std::max(loops, 1));
 }
 
+// Frame times are sums of float steps: 45 steps of 1/60 may fall a hair short of 0.75.
+constexpr float kTimeEpsilon = 1e-5f;
+
 void TweenNode::Goto(float t)
 {
-    if (t < delay)
+    if (t + kTimeEpsilon < delay)
     {
         if (m_started) Apply(Shape(0.0f), 0.0f);   // sought back before its start (a parent plays backwards)
         return;
@@ -28,9 +31,9 @@ void TweenNode::Goto(float t)
         if (onStart) onStart();
     }
     const float d = Duration();
-    const float local = t - delay;
+    const float local = std::max(0.0f, t - delay);
     const int passes = loops < 0 ? -1 : std::max(loops, 1);
-    if (d <= 0.0f || (passes > 0 && local >= d * static_cast<float>(passes)))
+    if (d <= 0.0f || (passes > 0 && local + kTimeEpsilon >= d * static_cast<float>(passes)))
     {
         const int last = passes > 0 ? passes - 1 : 0;
         for (; m_lastPass < last; ++m_lastPass)

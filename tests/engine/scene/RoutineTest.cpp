@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/scene/Engine.h"
+
+namespace {
+
+using eng::Object;
+
+struct Host final : eng::ComponentT<Host>
+{
+};
+
+eng::Routine Steps(std::vector<int>* log, float seconds)
+{
+    log->push_back(1);
+    co_await eng::WaitSeconds{seconds};
+    log->push_back(2);
+}
+
+TEST(Routine, FirstStepRunsInsideStartAndHalfSecondResumesOnFrame30)
+{
+    eng::Engine engine;
+    Host& host = engine.GetScene().Create("host").Add<Host>();
+    std::vector<int> log;
+    const eng::RoutineId id = host.StartRoutine(Steps(&log, 0.5f));
+    EXPECT_EQ(log, (std::vector<int>{1}));
+    int resumedAt = 0;
+    for (int frame = 1; frame <= 40 && resumedAt == 0; ++frame)
+    {
+        engine.Step();
+        if (log.size() == 2) resumedAt = frame;
+    }
+    EXPECT_EQ(resumedAt, 30);
+    EXPECT_FALSE(engine.GetScene().Routines().IsRunning(id));
+}
+
+eng::Routine Child(std::vector<int>* log)
+{
+    log->push_back(10);
+    co_await eng::NextFrame{};
+    log->push_back(11);
+}
+
+eng::Routine Parent(std::vector<int>* log, bool* flag)
+{
+    co_await Child(log);   // runs the child under the same owner and waits for it
+    log->push_back(20);
+    co_await eng::WaitUntil{[flag] { return *flag; }};
+    log->push_back(21);
+    co_await eng::WaitWhile{[flag] { return *flag; }};
+    log->push_back(22);
+}
+
+TEST(Routine, WaitsOnChildPredicatesAndFrames)
+{
+    eng::Engine engine;
+    Host& host = engine.GetScene().Create("host").Add<Host>();
+    std::vector<int> log;
+    bool flag = false;
+    host.StartRoutine(Parent(&log, &flag));
+    EXPECT_EQ(log, (std::vector<int>{10}));
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(log, (std::vector<int>{10, 11, 20}));
+    flag = true;
+    engine.Step();
+    EXPECT_EQ(log.back(), 21);
+    flag = false;
+    engine.Step();
+    EXPECT_EQ(log.back(), 22);
+    EXPECT_EQ(engine.GetScene().Routines().Count(), 0u);
+}
+
+eng::Routine Forever(int* ticks)
+{
+    for (;;)
+    {
+        co_await eng::NextFrame{};
+        ++*ticks;
+    }
+}
+
+TEST(Routine, StopsByHandleByOwnerAndOnDeactivation)
+{
+    eng::Engine engine;
+    Object& o = engine.GetScene().Create("o");
+    Host& host = o.Add<Host>();
+    int a = 0, b = 0, c = 0;
+    const eng::RoutineId ra = host.StartRoutine(Forever(&a));
+    host.StartRoutine(Forever(&b));
+    engine.Step();
+    host.StopRoutine(ra);
+    engine.Step();
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    o.SetActive(false);   // the owner going inactive ends its routines
+    engine.Step();
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(engine.GetScene().Routines().Count(), 0u);
+    EXPECT_FALSE(host.StartRoutine(Forever(&c)));   // an inactive owner starts nothing
+
+    o.SetActive(true);
+    host.StartRoutine(Forever(&c));
+    host.StopAllRoutines();
+    engine.Step();
+    EXPECT_EQ(c, 0);
+}
+
+eng::Routine DeactivatesItsOwner(Object* o, int* after)
+{
+    co_await eng::NextFrame{};
+    o->SetActive(false);   // stops this very routine: the current step ends, the next wait never resumes
+    ++*after;
+    co_await eng::NextFrame{};
+    ++*after;
+}
+
+TEST(Routine, StoppingItselfFromInsideIsSafe)
+{
+    eng::Engine engine;
+    Object& o = engine.GetScene().Create("o");
+    int after = 0;
+    o.Add<Host>().StartRoutine(DeactivatesItsOwner(&o, &after));
+    engine.Step();
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(engine.GetScene().Routines().Count(), 0u);
+}
+
+} // namespace
