@@ -6,11 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-namespace eng
-{
+namespace eng {
 
-namespace
-{
+namespace {
 
 std::filesystem::path HomeDir()
 {

@@ -6,8 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace
-{
+namespace {
 
 // Sets or unsets an environment variable for one scope and restores it.
 class ScopedEnv
