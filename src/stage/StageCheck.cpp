@@ -1,0 +1,176 @@
+#include "stage/StageCheck.h"
+
+#include <algorithm>
+#include <string>
+
+#include "stage/MatchDefine.h"
+#include "stage/Stage.h"
+
+namespace m3
+{
+namespace
+{
+
+constexpr int kMaxX = MatchDefine::MaxX;
+constexpr int kMaxY = MatchDefine::MaxY;
+
+// Width and height in cells of a stele shape (its defence), or {0, 0} for a value that is no shape.
+struct SteleSize
+{
+    int width = 0;
+    int height = 0;
+};
+
+SteleSize SizeOfStele(int shape)
+{
+    switch (shape)
+    {
+    case 1:
+        return {2, 1};
+    case 2:
+        return {1, 2};
+    case 3:
+        return {2, 2};
+    case 4:
+        return {3, 2};
+    case 5:
+        return {2, 3};
+    default:
+        return {};
+    }
+}
+
+const PanelData* FindLayer(const Stage& stage, int cell, PanelType type)
+{
+    const auto& layers = stage.panels[static_cast<std::size_t>(cell)].listinfo;
+    const auto it =
+        std::find_if(layers.begin(), layers.end(), [type](const PanelData& p) { return p.paneltype == type; });
+    return it == layers.end() ? nullptr : &*it;
+}
+
+bool HasLayer(const Stage& stage, int x, int y, PanelType type)
+{
+    if (x < 0 || y < 0 || x >= kMaxX || y >= kMaxY) return false;
+    return FindLayer(stage, x + kMaxX * y, type) != nullptr;
+}
+
+std::string Layer(int cell, std::size_t layer, const char* field)
+{
+    return "panels[" + std::to_string(cell) + "].listinfo[" + std::to_string(layer) + "]." + field;
+}
+
+StageLoadError Fault(std::string field, std::string detail)
+{
+    return StageLoadError{StageLoadFailure::BadField, std::move(field), std::move(detail)};
+}
+
+std::optional<StageLoadError> CheckDropDirs(const Stage& stage)
+{
+    const std::size_t count = stage.DropDirs.size();
+    if (stage.isUseGravity ? count != kCellCount : (count != 0 && count != kCellCount))
+        return Fault("DropDirs", "expected " + std::to_string(kCellCount) + " entries, got " + std::to_string(count));
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const auto& sides = stage.DropDirs[i];
+        // List only marks a list-drop start and is taken out at set-up: a real side must remain.
+        if (std::none_of(sides.begin(), sides.end(), [](DROP_DIR d) { return d != DROP_DIR::List; }))
+            return Fault("DropDirs[" + std::to_string(i) + "]", "no fall side");
+    }
+    return std::nullopt;
+}
+
+std::optional<StageLoadError> CheckFocus(const Stage& stage)
+{
+    for (std::size_t i = 0; i < stage.focus.size(); ++i)
+        if (stage.focus[i] < 0 || stage.focus[i] >= kCellCount)
+            return Fault("focus[" + std::to_string(i) + "]",
+                         "cell " + std::to_string(stage.focus[i]) + " outside the grid");
+    return std::nullopt;
+}
+
+// A stele origin carries its shape in defence; every other covered cell names the origin in value.
+std::optional<StageLoadError> CheckStele(const Stage& stage, int cell, std::size_t layer, const PanelData& panel)
+{
+    const int x = cell % kMaxX;
+    const int y = cell / kMaxX;
+    if (panel.value == cell)
+    {
+        const SteleSize size = SizeOfStele(panel.defence);
+        if (size.width == 0)
+            return Fault(Layer(cell, layer, "defence"), "stele shape " + std::to_string(panel.defence) + " unknown");
+        if (x + size.width > kMaxX || y + size.height > kMaxY)
+            return Fault(Layer(cell, layer, "defence"), "stele shape leaves the grid");
+        return std::nullopt;
+    }
+    if (panel.value < 0 || panel.value >= kCellCount)
+        return Fault(Layer(cell, layer, "value"), "stele origin " + std::to_string(panel.value) + " outside the grid");
+    const PanelData* origin = FindLayer(stage, panel.value, PanelType::Stele);
+    if (origin == nullptr || origin->value != panel.value)
+        return Fault(Layer(cell, layer, "value"), "no stele origin at cell " + std::to_string(panel.value));
+    const SteleSize size = SizeOfStele(origin->defence);
+    const int ox = panel.value % kMaxX;
+    const int oy = panel.value / kMaxX;
+    if (x < ox || y < oy || x >= ox + size.width || y >= oy + size.height)
+        return Fault(Layer(cell, layer, "value"),
+                     "cell not covered by the stele at cell " + std::to_string(panel.value));
+    return std::nullopt;
+}
+
+// The parts B, C and D of a 2 x 2 obstacle use the part A to their left, above and above left.
+std::optional<StageLoadError> CheckQuarter(const Stage& stage, int cell, std::size_t layer, PanelType type)
+{
+    struct Quarter
+    {
+        PanelType part;
+        PanelType origin;
+        int dx;
+        int dy;
+    };
+    static constexpr Quarter kQuarters[] = {{PanelType::JewelTree_B, PanelType::JewelTree_A, -1, 0},
+                                            {PanelType::JewelTree_C, PanelType::JewelTree_A, 0, -1},
+                                            {PanelType::JewelTree_D, PanelType::JewelTree_A, -1, -1},
+                                            {PanelType::Cake_B, PanelType::Cake_A, -1, 0},
+                                            {PanelType::Cake_C, PanelType::Cake_A, 0, -1},
+                                            {PanelType::Cake_D, PanelType::Cake_A, -1, -1}};
+    const int x = cell % kMaxX;
+    const int y = cell / kMaxX;
+    for (const Quarter& q : kQuarters)
+    {
+        if (q.part != type) continue;
+        if (!HasLayer(stage, x + q.dx, y + q.dy, q.origin))
+            return Fault(Layer(cell, layer, "paneltype"),
+                         std::string(PanelTypeName(type)) + " without its " + std::string(PanelTypeName(q.origin)));
+        return std::nullopt;
+    }
+    // A cake's part A removes the other three parts when it is eaten: they must all be there.
+    if (type == PanelType::Cake_A &&
+        !(HasLayer(stage, x + 1, y, PanelType::Cake_B) && HasLayer(stage, x, y + 1, PanelType::Cake_C) &&
+          HasLayer(stage, x + 1, y + 1, PanelType::Cake_D)))
+        return Fault(Layer(cell, layer, "paneltype"), "Cake_A without its parts B, C and D");
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<StageLoadError> StageCheck::Validate(const Stage& stage)
+{
+    if (auto fault = CheckDropDirs(stage)) return fault;
+    if (auto fault = CheckFocus(stage)) return fault;
+    for (int cell = 0; cell < kCellCount; ++cell)
+    {
+        const auto& layers = stage.panels[static_cast<std::size_t>(cell)].listinfo;
+        for (std::size_t layer = 0; layer < layers.size(); ++layer)
+        {
+            const PanelData& panel = layers[layer];
+            // A layer record without its kind would reach the panel factory as a kind it has no template for.
+            if (PanelTypeName(panel.paneltype).empty()) return Fault(Layer(cell, layer, "paneltype"), "missing");
+            std::optional<StageLoadError> fault = panel.paneltype == PanelType::Stele
+                                                      ? CheckStele(stage, cell, layer, panel)
+                                                      : CheckQuarter(stage, cell, layer, panel.paneltype);
+            if (fault) return fault;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace m3

@@ -1,0 +1,20 @@
+#pragma once
+#include <optional>
+
+#include "stage/StageLoadError.h"
+
+namespace m3
+{
+
+struct Stage;
+
+// What the board indexes beyond the lengths the reader checks: fall directions, focus cells, and the cells that
+// the multi-cell layers (steles, jewel trees, cakes) reach from their own cell.
+class StageCheck
+{
+public:
+    // The first fault in cell order, naming the field, or nullopt for a stage the board can set up.
+    [[nodiscard]] static std::optional<StageLoadError> Validate(const Stage& stage);
+};
+
+} // namespace m3
