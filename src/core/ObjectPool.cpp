@@ -1,0 +1,138 @@
+#include "core/ObjectPool.h"
+
+#include "core/Util.h"
+#include "engine/scene/Scene.h"
+
+namespace m3 {
+
+ObjectPool::ObjectPool(const ObjectPool&) : eng::ComponentT<ObjectPool>() {}
+
+ObjectPool::~ObjectPool()
+{
+    if (instance == this) instance = nullptr;
+}
+
+void ObjectPool::OnCreated()
+{
+    instance = this;
+    objectPools.reserve(10);
+}
+
+eng::Object* ObjectPool::MakeCopy(eng::Object& templ)
+{
+    eng::Object& copy = GetScene().Instantiate(templ, nullptr, false);
+    copy.SetLocalPosition({});
+    copy.SetLocalEuler({});
+    return &copy;
+}
+
+bool ObjectPool::CreatePool(eng::Object* templ, int count)
+{
+    if (!templ || objectPools.count(templ)) return false;
+    auto& list = objectPools[templ];
+    list.reserve(std::max(count, 10));
+    for (int i = 0; i < count; ++i)
+    {
+        eng::Object* copy = MakeCopy(*templ);
+        copy->SetActive(false);
+        copy->SetParent(&GetObject(), false);
+        list.push_back(copy->GetHandle());
+    }
+    return true;
+}
+
+eng::Object* ObjectPool::GetObject(eng::Object* templ, eng::Object* parent)
+{
+    if (!templ) return nullptr;
+    if (!objectPools.count(templ)) CreatePool(templ, 1);
+    auto& list = objectPools[templ];
+    eng::Scene& scene = GetScene();
+    for (std::size_t i = 0; i < list.size();)
+    {
+        eng::Object* o = scene.Get(list[i]);
+        if (!o)
+        {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));   // destroyed elsewhere
+            continue;
+        }
+        if (!o->ActiveSelf())
+        {
+            o->SetParent(parent, false);
+            o->SetActive(true);
+            return o;
+        }
+        ++i;
+    }
+    eng::Object* copy = MakeCopy(*templ);
+    copy->SetParent(parent, true);
+    copy->SetActive(true);
+    list.push_back(copy->GetHandle());
+    return copy;
+}
+
+void ObjectPool::GiveBack(eng::Object& o, bool keepWorld)
+{
+    GetScene().Tweens().KillTarget(o.Key(), eng::Complete::No);
+    o.SetActive(false);
+    o.SetParent(&GetObject(), keepWorld);
+    o.SetLocalScale({1.0f, 1.0f, 1.0f});
+    o.SetLocalEuler({});
+}
+
+void ObjectPool::Restore(eng::Object* obj)
+{
+    if (!obj || obj->Destroyed()) return;
+    GiveBack(*obj, false);
+}
+
+void ObjectPool::Restore_Obj(eng::Object* templ)
+{
+    auto it = objectPools.find(templ);
+    if (it == objectPools.end()) return;
+    for (eng::ObjectHandle h : it->second)
+        if (eng::Object* o = GetScene().Get(h)) GiveBack(*o, true);
+}
+
+void ObjectPool::Restore_All()
+{
+    for (auto& [templ, list] : objectPools)
+    {
+        if (templ->Get<PoolKeepOnRestoreAll>()) continue;   // board cells stay in place
+        for (eng::ObjectHandle h : list)
+            if (eng::Object* o = GetScene().Get(h); o && o->ActiveSelf()) GiveBack(*o, true);
+    }
+}
+
+std::size_t ObjectPool::PoolSize(const eng::Object* templ) const
+{
+    auto it = objectPools.find(templ);
+    return it == objectPools.end() ? 0 : it->second.size();
+}
+
+void BaseRestore::Restore()
+{
+    if (ObjectPool* pool = ObjectPool::Instance())
+        pool->Restore(&GetObject());
+    else
+        Util::Debug::LogWarning("BaseRestore without a pool");
+}
+
+void BaseRestore::SetRestoreTime(float seconds)
+{
+    CancelInvokes();
+    Invoke(seconds, [this] { Restore(); });
+}
+
+void Follow::Update(const eng::FrameTime&)
+{
+    if (eng::Object* target = GetScene().Get(FollowObj)) GetObject().SetWorldPosition(target->WorldPosition());
+}
+
+void Rotate::Update(const eng::FrameTime& t)
+{
+    eng::Vec3 e = GetObject().LocalEuler();
+    e.z += speed * t.dt;
+    GetObject().SetLocalEuler(e);
+}
+
+} // namespace m3

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "core/CsvParser.h"
+#include "core/Extensions.h"
+#include "core/ObjectPool.h"
+#include "core/Singleton.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Tweens.h"
+
+namespace {
+
+using eng::Object;
+using m3::ObjectPool;
+
+struct CellMark final : eng::ComponentT<CellMark>, m3::PoolKeepOnRestoreAll
+{
+};
+
+struct PoolFixture : ::testing::Test
+{
+    eng::Engine engine;
+    eng::Scene& scene = engine.GetScene();
+    ObjectPool& pool = scene.Create("ObjectPool").Add<ObjectPool>();
+    Object& templ = MakeTemplate("piece");
+
+    Object& MakeTemplate(const char* name)
+    {
+        Object& t = scene.Create(name);
+        t.SetActive(false);
+        return t;
+    }
+};
+
+TEST_F(PoolFixture, GetObjectMakesOneThenReusesTheRestoredInstance)
+{
+    Object* parent = &scene.Create("board");
+    Object* a = pool.GetObject(&templ, parent);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(pool.PoolSize(&templ), 1u);
+    EXPECT_TRUE(a->ActiveSelf());
+    EXPECT_EQ(a->Parent(), parent);
+    Object* b = pool.GetObject(&templ, parent);   // the first is still out: a second copy
+    EXPECT_NE(a, b);
+    EXPECT_EQ(pool.PoolSize(&templ), 2u);
+
+    a->SetLocalScale({3, 3, 3});
+    a->SetLocalEuler({0, 0, 45});
+    pool.Restore(a);
+    EXPECT_FALSE(a->ActiveSelf());
+    EXPECT_EQ(a->Parent(), &pool.GetObject());
+    EXPECT_EQ(a->LocalScale(), (eng::Vec3{1, 1, 1}));
+    EXPECT_EQ(a->LocalEuler(), (eng::Vec3{}));
+    EXPECT_EQ(pool.GetObject(&templ, parent), a);
+
+    EXPECT_FALSE(pool.CreatePool(&templ, 5));   // already has a pool: nothing added
+    EXPECT_EQ(pool.PoolSize(&templ), 2u);
+    EXPECT_FALSE(pool.CreatePool(nullptr, 5));
+}
+
+TEST_F(PoolFixture, RestoreStopsTweensWithoutCompletingThem)
+{
+    Object* a = pool.GetObject(&templ, nullptr);
+    int done = 0;
+    scene.Tweens().Play(eng::MoveTo(*a, {5, 0, 0}, 1.0f).OnComplete([&] { ++done; }));
+    engine.Step();
+    pool.Restore(a);
+    for (int i = 0; i < 80; ++i) engine.Step();
+    EXPECT_EQ(done, 0);
+    EXPECT_FALSE(scene.Tweens().IsTweening(a->Key()));
+}
+
+TEST_F(PoolFixture, RestoreAllKeepsBoardCellsAndStaleTimedRestoreNeverTakesAReusedObject)
+{
+    Object& cellTempl = MakeTemplate("cell");
+    cellTempl.Add<CellMark>();
+    Object* cell = pool.GetObject(&cellTempl, nullptr);
+    Object& fxTempl = MakeTemplate("effect");
+    fxTempl.Add<m3::EffectRestore>().RestoreTime = 0.5f;
+    Object* fx = pool.GetObject(&fxTempl, nullptr);
+    Object* piece = pool.GetObject(&templ, nullptr);
+
+    pool.Restore_All();
+    EXPECT_TRUE(cell->ActiveSelf());
+    EXPECT_FALSE(piece->ActiveSelf());
+    EXPECT_FALSE(fx->ActiveSelf());
+
+    // The effect was returned early; handed out again, its old timer must not take it back.
+    for (int i = 0; i < 20; ++i) engine.Step();
+    Object* again = pool.GetObject(&fxTempl, nullptr);
+    ASSERT_EQ(again, fx);
+    for (int i = 0; i < 20; ++i) engine.Step();   // 40 frames after the first hand-out, 20 after the second
+    EXPECT_TRUE(fx->ActiveSelf());
+    for (int i = 0; i < 15; ++i) engine.Step();
+    EXPECT_FALSE(fx->ActiveSelf());   // its own 0.5 s ran out
+}
+
+TEST_F(PoolFixture, DestroyedInstancesDropOutOfTheirPool)
+{
+    Object* a = pool.GetObject(&templ, nullptr);
+    scene.Destroy(*a);
+    engine.Step();
+    Object* b = pool.GetObject(&templ, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(pool.PoolSize(&templ), 1u);
+}
+
+struct Audio final : m3::Singleton<Audio>
+{
+    static constexpr std::string_view kObjectName = "Audio";
+};
+
+TEST(Singleton, FindsOrMakesOneInstanceInTheCurrentScene)
+{
+    eng::Scene scene;
+    m3::SceneContext::current = &scene;
+    Audio* a = Audio::Instance();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetObject().Name(), "Audio");
+    EXPECT_EQ(Audio::Instance(), a);
+    m3::SceneContext::current = nullptr;
+    EXPECT_EQ(Audio::Instance(), nullptr);
+}
+
+enum class BeltDir : int { Top = 0, Left = 3, Right = 1, Bottom = 7 };
+constexpr std::array<BeltDir, 4> EnumValues(BeltDir) { return {BeltDir::Top, BeltDir::Left, BeltDir::Right, BeltDir::Bottom}; }
+
+TEST(Extensions, NextAndBeforeStepInValueOrderAndWrap)
+{
+    EXPECT_EQ(m3::Extensions::Next(BeltDir::Top), BeltDir::Right);
+    EXPECT_EQ(m3::Extensions::Next(BeltDir::Right), BeltDir::Left);
+    EXPECT_EQ(m3::Extensions::Next(BeltDir::Bottom), BeltDir::Top);
+    EXPECT_EQ(m3::Extensions::Before(BeltDir::Top), BeltDir::Bottom);
+    EXPECT_EQ(m3::Extensions::Before(BeltDir::Left), BeltDir::Right);
+
+    enum class F : unsigned { A = 1, B = 2, C = 4 };
+    F f = m3::EnumFlagsHelper::Set(F::A, F::C);
+    EXPECT_TRUE(m3::EnumFlagsHelper::IsSet(f, F::C));
+    EXPECT_FALSE(m3::EnumFlagsHelper::IsSet(f, F::B));
+    m3::EnumFlagsHelper::Unset(f, F::A);
+    EXPECT_FALSE(m3::EnumFlagsHelper::IsSet(f, F::A));
+}
+
+TEST(CsvParser, FieldsQuotesAndLineEnds)
+{
+    m3::CsvParser csv("a,b,,c\r\n\"x, y\",'it''s',\"say \"\"hi\"\"\"\nlast");
+    const std::vector<std::vector<std::string>> expected{
+        {"a", "b", "", "c"}, {"x, y", "it's", "say \"hi\""}, {"last"}};
+    EXPECT_EQ(csv.Rows(), expected);
+    m3::StreamTokenizer tok("a,'b'");
+    ASSERT_EQ(tok.Lines().size(), 1u);
+    const auto& t = tok.Lines()[0];
+    ASSERT_EQ(t.size(), 5u);
+    EXPECT_EQ(t[1].Type, m3::TokenType::Comma);
+    EXPECT_EQ(t[2].Type, m3::TokenType::Quote);
+    EXPECT_EQ(t[3].Value, "b");
+}
+
+} // namespace
