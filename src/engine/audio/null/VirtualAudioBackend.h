@@ -1,0 +1,69 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/audio/IAudioBackend.h"
+
+namespace eng {
+
+// Silent sources that advance only with the dt given to Update, so playback is deterministic: a 0.5 s clip
+// stops after 30 frames of 1/60 s (15 at pitch 2). Records every clip started, for tests and the state dump.
+class VirtualAudioBackend final : public IAudioBackend
+{
+public:
+    explicit VirtualAudioBackend(std::size_t maxSources = 256) : m_maxSources(maxSources) {}
+
+    [[nodiscard]] AudioBackendKind Kind() const override { return AudioBackendKind::Virtual; }
+    [[nodiscard]] AudioSourceId CreateSource() override;
+    [[nodiscard]] std::size_t SourceCount() const override { return m_sources.size(); }
+
+    void SetClip(AudioSourceId id, const AudioClip* clip) override;
+    [[nodiscard]] const AudioClip* Clip(AudioSourceId id) const override;
+    void SetLoop(AudioSourceId id, bool loop) override;
+    [[nodiscard]] bool Loop(AudioSourceId id) const override;
+    void SetGain(AudioSourceId id, float gain) override;
+    [[nodiscard]] float Gain(AudioSourceId id) const override;
+    void SetPitch(AudioSourceId id, float pitch) override;
+    [[nodiscard]] float Pitch(AudioSourceId id) const override;
+    void SetPosition(AudioSourceId id, AudioVec3 position) override;
+    [[nodiscard]] AudioVec3 Position(AudioSourceId id) const override;
+
+    [[nodiscard]] bool Play(AudioSourceId id) override;
+    void Pause(AudioSourceId id) override;
+    void Stop(AudioSourceId id) override;
+    [[nodiscard]] AudioSourceState State(AudioSourceId id) const override;
+    void SetTime(AudioSourceId id, float seconds) override;
+    [[nodiscard]] float Time(AudioSourceId id) const override;
+
+    void Update(float dt) override;
+    [[nodiscard]] bool ResetOutput(int bufferFrames) override;
+
+    [[nodiscard]] const std::vector<std::string>& PlayedClips() const { return m_played; }   // start order
+    void ClearPlayedClips() { m_played.clear(); }
+    [[nodiscard]] int ResetCount() const { return m_resetCount; }
+    [[nodiscard]] int LastResetBufferFrames() const { return m_lastResetFrames; }   // 0 before the first reset
+    void SimulateConfigurationChange(bool deviceChanged);   // stops every source when the device changed, raises
+
+private:
+    struct Source
+    {
+        const AudioClip* clip = nullptr;
+        bool loop = false;
+        float gain = 1.0f;
+        float pitch = 1.0f;
+        AudioVec3 position;
+        AudioSourceState state = AudioSourceState::Stopped;
+        double time = 0.0;   // double so that 30 frames of 1/60 s land exactly on 0.5 s
+    };
+    [[nodiscard]] Source* Find(AudioSourceId id);
+    [[nodiscard]] const Source* Find(AudioSourceId id) const;
+
+    std::size_t m_maxSources;
+    std::vector<Source> m_sources;
+    std::vector<std::string> m_played;
+    int m_resetCount = 0;
+    int m_lastResetFrames = 0;
+};
+
+} // namespace eng
