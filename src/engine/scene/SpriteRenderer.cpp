@@ -21,11 +21,10 @@ void SpriteRenderer::Draw(DrawContext& context)
     TextureId texture = 0;
     if (context.texture)
     {
-        // Raster SVGs at the size they appear on screen, rounded up to steps of 8 px so the cache stays small.
-        const Vec3 s = GetObject().LossyScale();
+        // Raster SVGs at their unscaled screen size, in steps of 8 px: a scale tween must not raster anew each frame.
         const float ppu = space == DrawSpace::World ? context.worldPixelsPerUnit : 1.0f;
         auto px = [&](float v) { return std::max(8, static_cast<int>(std::ceil(v * ppu / 8.0f)) * 8); };
-        texture = context.texture(sprite, px(std::fabs(size.x * s.x)), px(std::fabs(size.y * s.y)));
+        texture = context.texture(sprite, px(std::fabs(size.x)), px(std::fabs(size.y)));
     }
     DrawCommand& cmd = context.list.AddQuad(texture, space, m.t.z + zOffset, corners, color, uv);
     cmd.tag = tag;
