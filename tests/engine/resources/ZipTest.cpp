@@ -43,7 +43,11 @@ TEST(Zip, RoundTripsEntriesWithAndWithoutPassword)
         auto names = eng::ZipListEntries(archive.Value());
         ASSERT_TRUE(names.Ok());
         EXPECT_EQ(names.Value(), (std::vector<std::string>{"12.json", "big.bin", "empty.txt"}));
-        if (!password.empty())   // really encrypted: without the password nothing opens
+        if (password.empty())   // the game always passes its password; a plain archive still opens
+        {
+            EXPECT_EQ(eng::ZipReadFirstEntry(archive.Value(), "any").Value(), entries[0].data);
+        }
+        else   // really encrypted: without the password nothing opens
         {
             EXPECT_EQ(eng::ZipReadFirstEntry(archive.Value(), "").Error(), ZipError::WrongPassword);
         }
