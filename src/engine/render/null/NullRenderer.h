@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/render/IRenderer.h"
+
+namespace eng
+{
+
+// One command as the null renderer saw it, in drawing order.
+struct RecordedDraw
+{
+    std::uint32_t tag = 0;
+    TextureId texture = 0;
+    DrawSpace space = DrawSpace::World;
+    float z = 0.0f;
+    std::uint32_t order = 0;
+    std::uint32_t vertexCount = 0;
+    std::uint32_t indexCount = 0;
+    bool hasClip = false;
+};
+
+// Records what would be drawn, for tests and headless runs without pixels. No SDL.
+// [x] textures by name (cached like the real one), from images, release, sizes
+// [x] draw order, counts by tag / texture / sprite name, frame count
+// [ ] pixels: Screenshot always fails
+// Without a sprite lookup every name loads (64 x 64 unless a size is asked); with one, a name the lookup does
+// not find gives 0 as in the real renderer.
+class NullRenderer final : public IRenderer
+{
+public:
+    static constexpr int kDefaultSpriteSize = 64;
+
+    void SetSpriteLookup(SpriteLookup lookup) override { m_lookup = std::move(lookup); }
+    [[nodiscard]] TextureId TextureFromImage(const Image& image) override;
+    [[nodiscard]] TextureId LoadTexture(std::string_view spriteName, int pixelWidth = 0, int pixelHeight = 0) override;
+    void ReleaseTexture(TextureId id) override;
+    [[nodiscard]] Vec2 TextureSize(TextureId id) const override;
+    void SetClearColor(Color color) override { m_clearColor = color; }
+    void Draw(const DrawList& list, const Camera2D& world, const Camera2D& ui) override;
+    [[nodiscard]] bool Screenshot(const std::filesystem::path& png) override;
+
+    [[nodiscard]] const std::vector<RecordedDraw>& LastFrame() const { return m_lastFrame; } // drawing order
+    [[nodiscard]] int FrameCount() const { return m_frames; }
+    [[nodiscard]] int Count(std::uint32_t tag) const;                 // draws of the last frame with this tag
+    [[nodiscard]] int Count(std::string_view tagName) const;          // same, by DrawTag name
+    [[nodiscard]] int CountTexture(TextureId texture) const;          // draws of the last frame with this texture
+    [[nodiscard]] int CountSprite(std::string_view spriteName) const; // by the name the texture was loaded as
+    [[nodiscard]] std::string SpriteName(TextureId id) const;         // "" for images and unknown ids
+    [[nodiscard]] int LiveTextureCount() const { return static_cast<int>(m_textures.size()); }
+    [[nodiscard]] int InvalidCommandCount() const { return m_invalidCommands; } // skipped in the last frame
+    [[nodiscard]] Color ClearColor() const { return m_clearColor; }
+
+private:
+    struct Texture
+    {
+        std::string spriteName;
+        Vec2 size;
+    };
+    SpriteLookup m_lookup;
+    std::map<TextureId, Texture> m_textures;
+    std::map<std::string, TextureId> m_cache; // "name@WxH" -> id (0 = known missing)
+    TextureId m_nextId = 1;
+    Color m_clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    std::vector<RecordedDraw> m_lastFrame;
+    std::vector<std::uint32_t> m_order;
+    int m_frames = 0;
+    int m_invalidCommands = 0;
+};
+
+} // namespace eng

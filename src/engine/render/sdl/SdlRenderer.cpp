@@ -1,0 +1,375 @@
+// Sections: creation and teardown | textures | drawing | screenshots and window queries
+#include "engine/render/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera2D.h"
+#include "engine/render/DrawOrder.h"
+#include "engine/render/Image.h"
+
+#if !SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
+// Exported by SDL2_image but missing from older headers.
+extern "C" SDL_Surface* IMG_LoadSizedSVG_RW(SDL_RWops* src, int width, int height);
+#endif
+
+namespace eng
+{
+
+namespace
+{
+
+constexpr const char* kTag = "render";
+constexpr int kCanvasW = static_cast<int>(kLogicalWidth);
+constexpr int kCanvasH = static_cast<int>(kLogicalHeight);
+
+std::string SdlError() { return SDL_GetError(); }
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+bool EnvSaysSoftware()
+{
+    const char* v = std::getenv("M3_SOFTWARE_RENDER");
+    return v != nullptr && std::strcmp(v, "1") == 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// creation and teardown
+
+SdlRenderer::SdlRenderer() = default;
+
+std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& options)
+{
+    if (options.headless && std::getenv("SDL_VIDEODRIVER") == nullptr && SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy"); // headless runs need no display server
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        LogError(kTag, "SDL video init failed: " + SdlError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer()); // private constructor
+    IMG_Init(IMG_INIT_PNG);
+
+    if (options.headless)
+    {
+        r->m_surface = SDL_CreateRGBSurfaceWithFormat(0, kCanvasW, kCanvasH, 32, SDL_PIXELFORMAT_RGBA32);
+        if (r->m_surface != nullptr) r->m_renderer = SDL_CreateSoftwareRenderer(r->m_surface);
+        if (r->m_renderer == nullptr)
+        {
+            LogError(kTag, "headless software renderer failed: " + SdlError());
+            return nullptr;
+        }
+        r->m_isSoftware = true;
+    }
+    else
+    {
+        // Fit the portrait window onto smaller displays; the letterbox keeps the layout whatever the size.
+        int w = kCanvasW;
+        int h = kCanvasH;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < h + 40)
+        {
+            h = std::max(240, usable.h - 40);
+            w = h * kCanvasW / kCanvasH;
+        }
+        r->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       SDL_WINDOW_RESIZABLE);
+        if (r->m_window == nullptr)
+        {
+            LogError(kTag, "window creation failed: " + SdlError());
+            return nullptr;
+        }
+        const bool software = options.forceSoftware || EnvSaysSoftware();
+        if (!software)
+            r->m_renderer = SDL_CreateRenderer(
+                r->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        if (r->m_renderer == nullptr)
+        {
+            if (!software) LogWarn(kTag, "no accelerated renderer (" + SdlError() + "); using software");
+            r->m_renderer = SDL_CreateRenderer(r->m_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+            r->m_isSoftware = true;
+        }
+        if (r->m_renderer == nullptr)
+        {
+            LogError(kTag, "renderer creation failed: " + SdlError());
+            return nullptr;
+        }
+        SDL_RenderSetLogicalSize(r->m_renderer, kCanvasW, kCanvasH);
+        r->m_canvas =
+            SDL_CreateTexture(r->m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kCanvasW, kCanvasH);
+        if (r->m_canvas == nullptr)
+        {
+            LogError(kTag, "canvas texture failed: " + SdlError());
+            return nullptr;
+        }
+    }
+    SDL_SetRenderDrawBlendMode(r->m_renderer, SDL_BLENDMODE_BLEND);
+    return r;
+}
+
+SdlRenderer::~SdlRenderer()
+{
+    for (auto& [id, t] : m_textures)
+        SDL_DestroyTexture(t.texture);
+    if (m_canvas != nullptr) SDL_DestroyTexture(m_canvas);
+    if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
+    if (m_surface != nullptr) SDL_FreeSurface(m_surface);
+    if (m_window != nullptr) SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// textures
+
+TextureId SdlRenderer::AddTexture(SDL_Surface* surface, std::string_view what)
+{
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(m_renderer, surface);
+    const Vec2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    SDL_FreeSurface(surface);
+    if (tex == nullptr)
+    {
+        LogWarn(kTag, "texture creation failed for " + std::string(what) + ": " + SdlError());
+        return 0;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    const TextureId id = m_nextId++;
+    m_textures[id] = {tex, size};
+    return id;
+}
+
+TextureId SdlRenderer::TextureFromImage(const Image& image)
+{
+    if (!image.IsValid())
+    {
+        LogWarn(kTag, "texture from an invalid image refused (" + std::to_string(image.width) + " x " +
+                          std::to_string(image.height) + ", " + std::to_string(image.pixels.size()) + " bytes)");
+        return 0;
+    }
+    // The surface only borrows the pixels; the texture copies them before the surface goes.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
+                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (s == nullptr)
+    {
+        LogWarn(kTag, "surface from image failed: " + SdlError());
+        return 0;
+    }
+    return AddTexture(s, "an image");
+}
+
+TextureId SdlRenderer::LoadTexture(std::string_view spriteName, int pixelWidth, int pixelHeight)
+{
+    pixelWidth = std::max(0, pixelWidth);
+    pixelHeight = std::max(0, pixelHeight);
+    const std::string key =
+        std::string(spriteName) + "@" + std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight);
+    if (const auto it = m_cache.find(key); it != m_cache.end()) return it->second;
+
+    const std::string name(spriteName);
+    m_cache[key] = 0; // a miss is logged once, not every frame
+    std::optional<SpriteFile> file = m_lookup ? m_lookup(spriteName) : std::nullopt;
+    if (!file)
+    {
+        LogWarn(kTag, "sprite not found: '" + name + "'");
+        return 0;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(file->bytes.data(), static_cast<int>(file->bytes.size()));
+    if (rw == nullptr)
+    {
+        LogWarn(kTag, "sprite '" + name + "' unreadable: " + SdlError());
+        return 0;
+    }
+    SDL_Surface* s = nullptr;
+    if (file->extension == "svg")
+    {
+        s = IMG_LoadSizedSVG_RW(rw, pixelWidth, pixelHeight);
+        SDL_RWclose(rw);
+    }
+    else if (file->extension == "png")
+    {
+        s = IMG_LoadTyped_RW(rw, 1, "PNG");
+    }
+    else
+    {
+        SDL_RWclose(rw);
+        LogWarn(kTag, "sprite '" + name + "' has an unsupported kind '" + file->extension + "'");
+        return 0;
+    }
+    if (s == nullptr || s->w <= 0 || s->h <= 0)
+    {
+        LogWarn(kTag, "sprite '" + name + "' could not be decoded: " + SdlError());
+        if (s != nullptr) SDL_FreeSurface(s);
+        return 0;
+    }
+    const TextureId id = AddTexture(s, "sprite '" + name + "'");
+    m_cache[key] = id;
+    return id;
+}
+
+void SdlRenderer::ReleaseTexture(TextureId id)
+{
+    const auto it = m_textures.find(id);
+    if (it == m_textures.end()) return;
+    SDL_DestroyTexture(it->second.texture);
+    std::erase_if(m_cache, [id](const auto& entry) { return entry.second == id; });
+    m_textures.erase(it);
+}
+
+Vec2 SdlRenderer::TextureSize(TextureId id) const
+{
+    const auto it = m_textures.find(id);
+    return it == m_textures.end() ? Vec2{} : it->second.size;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// drawing
+
+void SdlRenderer::Draw(const DrawList& list, const Camera2D& world, const Camera2D& ui)
+{
+    if (m_canvas != nullptr) SDL_SetRenderTarget(m_renderer, m_canvas);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    const SDL_Color clear = ToSdl(m_clearColor);
+    SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(m_renderer);
+
+    DrawOrder(list, m_order);
+    const std::vector<DrawCommand>& cmds = list.Commands();
+    const std::vector<Vertex>& verts = list.Vertices();
+    for (const std::uint32_t i : m_order)
+    {
+        const DrawCommand& c = cmds[i];
+        if (c.indexCount == 0) continue;
+        if (!IsCommandValid(list, i))
+        {
+            if (!m_warnedInvalidCommand) LogWarn(kTag, "draw command with indices out of range skipped");
+            m_warnedInvalidCommand = true;
+            continue;
+        }
+        SDL_Texture* tex = nullptr;
+        if (c.texture != 0)
+        {
+            const auto it = m_textures.find(c.texture);
+            if (it == m_textures.end())
+            {
+                if (!m_warnedUnknownTexture)
+                    LogWarn(kTag, "draw with unknown texture " + std::to_string(c.texture) + " skipped");
+                m_warnedUnknownTexture = true;
+                continue;
+            }
+            tex = it->second.texture;
+        }
+        const Camera2D& cam = c.space == DrawSpace::World ? world : ui;
+        if (c.hasClip)
+        {
+            const Vec2 a = cam.ToScreen({c.clip.x, c.clip.y});
+            const Vec2 b = cam.ToScreen({c.clip.x + c.clip.w, c.clip.y + c.clip.h});
+            const int x0 = static_cast<int>(std::floor(std::min(a.x, b.x)));
+            const int y0 = static_cast<int>(std::floor(std::min(a.y, b.y)));
+            const int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x)));
+            const int y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
+            if (x1 <= x0 || y1 <= y0) continue; // an empty clip shows nothing: skip the draw
+            const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderSetClipRect(m_renderer, &r);
+        }
+        else
+        {
+            SDL_RenderSetClipRect(m_renderer, nullptr);
+        }
+        m_scratch.resize(c.vertexCount);
+        for (std::uint32_t v = 0; v < c.vertexCount; ++v)
+        {
+            const Vertex& src = verts[c.firstVertex + v];
+            const Vec2 p = cam.ToScreen(src.pos);
+            m_scratch[v] = {{p.x, p.y}, ToSdl(src.color), {src.uv.x, src.uv.y}};
+        }
+        if (SDL_RenderGeometry(m_renderer, tex, m_scratch.data(), static_cast<int>(c.vertexCount),
+                               list.Indices().data() + c.firstIndex, static_cast<int>(c.indexCount)) != 0 &&
+            !m_warnedInvalidCommand)
+        {
+            LogWarn(kTag, "geometry refused by SDL: " + SdlError());
+            m_warnedInvalidCommand = true;
+        }
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_RenderFlush(m_renderer);
+
+    if (m_canvas != nullptr)
+    {
+        SDL_SetRenderTarget(m_renderer, nullptr);
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        SDL_RenderCopy(m_renderer, m_canvas, nullptr, nullptr); // the logical size letterboxes it
+        SDL_RenderPresent(m_renderer);
+    }
+    m_hasFrame = true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// screenshots and window queries
+
+bool SdlRenderer::Screenshot(const std::filesystem::path& png)
+{
+    if (!m_hasFrame)
+    {
+        LogWarn(kTag, "no frame drawn yet; screenshot not written: " + png.string());
+        return false;
+    }
+    SDL_Surface* shot = m_surface;
+    SDL_Surface* owned = nullptr;
+    if (m_canvas != nullptr)
+    {
+        owned = SDL_CreateRGBSurfaceWithFormat(0, kCanvasW, kCanvasH, 32, SDL_PIXELFORMAT_RGBA32);
+        if (owned == nullptr)
+        {
+            LogWarn(kTag, "screenshot surface failed: " + SdlError());
+            return false;
+        }
+        SDL_SetRenderTarget(m_renderer, m_canvas);
+        const int read = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, owned->pixels, owned->pitch);
+        SDL_SetRenderTarget(m_renderer, nullptr);
+        if (read != 0)
+        {
+            LogWarn(kTag, "reading the frame failed: " + SdlError());
+            SDL_FreeSurface(owned);
+            return false;
+        }
+        shot = owned;
+    }
+    const bool ok = IMG_SavePNG(shot, png.string().c_str()) == 0;
+    if (!ok) LogWarn(kTag, "screenshot not written to " + png.string() + ": " + SdlError());
+    if (owned != nullptr) SDL_FreeSurface(owned);
+    return ok;
+}
+
+Letterbox SdlRenderer::CurrentLetterbox() const
+{
+    Letterbox box;
+    if (m_window != nullptr)
+    {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(m_window, &w, &h);
+        box.windowSize = {static_cast<float>(w), static_cast<float>(h)};
+    }
+    return box;
+}
+
+Vec2 SdlRenderer::MouseLogical() const
+{
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y); // window pixels: unlike events, SDL leaves these unscaled
+    return CurrentLetterbox().WindowToLogical({static_cast<float>(x), static_cast<float>(y)});
+}
+
+} // namespace eng

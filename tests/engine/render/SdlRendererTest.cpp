@@ -1,0 +1,280 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera2D.h"
+#include "engine/render/Image.h"
+#include "engine/render/RepeatingBand.h"
+#include "engine/render/sdl/SdlRenderer.h"
+
+namespace
+{
+
+using eng::Color;
+using eng::DrawSpace;
+using eng::Vec2;
+
+struct Rgba
+{
+    int r, g, b, a;
+};
+
+// Decodes a PNG the way a viewer would and reads pixels back from it.
+class Png
+{
+public:
+    explicit Png(const std::filesystem::path& file)
+    {
+        if (SDL_Surface* raw = IMG_Load(file.string().c_str()))
+        {
+            m_surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Png()
+    {
+        if (m_surface != nullptr) SDL_FreeSurface(m_surface);
+    }
+    Png(const Png&) = delete;
+    Png& operator=(const Png&) = delete;
+    [[nodiscard]] bool IsLoaded() const { return m_surface != nullptr; }
+    [[nodiscard]] int Width() const { return m_surface->w; }
+    [[nodiscard]] int Height() const { return m_surface->h; }
+    [[nodiscard]] Rgba At(int x, int y) const
+    {
+        const auto* p = static_cast<const Uint8*>(m_surface->pixels) + y * m_surface->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+private:
+    SDL_Surface* m_surface = nullptr;
+};
+
+void ExpectColour(const Png& png, int x, int y, Rgba want, int tolerance = 2)
+{
+    const Rgba got = png.At(x, y);
+    EXPECT_NEAR(got.r, want.r, tolerance) << "at " << x << "," << y;
+    EXPECT_NEAR(got.g, want.g, tolerance) << "at " << x << "," << y;
+    EXPECT_NEAR(got.b, want.b, tolerance) << "at " << x << "," << y;
+}
+
+struct QuadIn
+{
+    Vec2 c[4];
+};
+
+QuadIn Box(float x0, float y0, float x1, float y1) { return {{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}}; }
+
+class SdlRendererTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        renderer = eng::SdlRenderer::Create({.headless = true});
+        ASSERT_NE(renderer, nullptr);
+        renderer->SetSpriteLookup(eng::FolderSpriteLookup(std::string(M3_SOURCE_DIR) + "/assets/sprites"));
+        renderer->SetClearColor({0.0f, 0.0f, 1.0f, 1.0f});
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("m3_render_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    void Quad(eng::TextureId tex, float z, QuadIn q, Color color = {})
+    {
+        list.AddQuad(tex, DrawSpace::World, z, q.c, color);
+    }
+
+    // Draws the list with the world camera at the origin, 60 pixels per unit, and returns the screenshot.
+    std::unique_ptr<Png> Shoot()
+    {
+        renderer->Draw(list, world, ui);
+        const std::filesystem::path file = dir / "shot.png";
+        EXPECT_TRUE(renderer->Screenshot(file));
+        auto png = std::make_unique<Png>(file);
+        EXPECT_TRUE(png->IsLoaded());
+        return png;
+    }
+
+    std::unique_ptr<eng::SdlRenderer> renderer;
+    eng::DrawList list;
+    eng::Camera2D world{{0, 0}, 8.0f};
+    eng::Camera2D ui = eng::Camera2D::ForCanvas({540, 960});
+    std::filesystem::path dir;
+};
+
+TEST_F(SdlRendererTest, DrawsAPlainQuadAndAnSvgSpriteIntoTheScreenshot)
+{
+    ASSERT_TRUE(renderer->IsHeadless());
+    ASSERT_TRUE(renderer->IsSoftware());
+    const eng::TextureId circle = renderer->LoadTexture("demo/circle", 120, 120);
+    ASSERT_NE(circle, 0u);
+    EXPECT_EQ(renderer->TextureSize(circle), (Vec2{120, 120}));
+    Quad(0, 0.0f, Box(-4.5f, 0.0f, 0.0f, 8.0f), {1, 0, 0, 1}); // top-left quarter of the screen
+    Quad(circle, 0.0f, Box(1.0f, -3.0f, 3.0f, -1.0f));         // screen x 330..450, y 540..660
+
+    const auto png = Shoot();
+    ASSERT_TRUE(png->IsLoaded());
+    EXPECT_EQ(png->Width(), 540);
+    EXPECT_EQ(png->Height(), 960);
+    ExpectColour(*png, 100, 100, {255, 0, 0, 255});
+    ExpectColour(*png, 400, 200, {0, 0, 255, 255});        // clear colour
+    ExpectColour(*png, 390, 600, {0x20, 0xc0, 0x40, 255}); // circle centre
+    ExpectColour(*png, 333, 543, {0, 0, 255, 255});        // sprite corner, outside the circle
+}
+
+TEST_F(SdlRendererTest, FarQuadsAreCoveredByNearOnesWhateverTheSubmissionOrder)
+{
+    Quad(0, -1.0f, Box(-1, -1, 1, 1), {0, 1, 0, 1}); // near, submitted first
+    Quad(0, 2.0f, Box(-2, -2, 2, 2), {1, 0, 0, 1});  // far
+    Quad(0, -1.0f, Box(0, 0, 1, 1), {1, 1, 1, 1});   // same z as the first, later: on top of it
+    const auto png = Shoot();
+    ExpectColour(*png, 270 - 30, 480 + 30, {0, 255, 0, 255});
+    ExpectColour(*png, 270 + 30, 480 - 30, {255, 255, 255, 255});
+    ExpectColour(*png, 270 + 90, 480 + 90, {255, 0, 0, 255});
+}
+
+TEST_F(SdlRendererTest, VertexColourTintsAndBlendsTextures)
+{
+    const eng::Image white{2, 2, std::vector<std::uint8_t>(16, 255)};
+    const eng::TextureId tex = renderer->TextureFromImage(white);
+    ASSERT_NE(tex, 0u);
+    renderer->SetClearColor({1, 0, 0, 1});
+    Quad(tex, 0.0f, Box(-2, -2, 2, 2), {0, 1, 0, 0.5f});
+    const auto png = Shoot();
+    ExpectColour(*png, 270, 480, {128, 128, 0, 255}, 3);
+    ExpectColour(*png, 10, 10, {255, 0, 0, 255});
+}
+
+TEST_F(SdlRendererTest, ClipRectangleLimitsADrawAndAnEmptyOneHidesIt)
+{
+    eng::DrawCommand& clipped = list.AddQuad(0, DrawSpace::World, 0.0f, Box(-4.5f, -8, 4.5f, 8).c, {1, 0, 0, 1});
+    clipped.hasClip = true;
+    clipped.clip = {0, 0, 1, 1}; // world units: screen x 270..330, y 420..480
+    eng::DrawCommand& hidden = list.AddQuad(0, DrawSpace::World, 0.0f, Box(-4.5f, -8, 4.5f, 8).c, {0, 1, 0, 1});
+    hidden.hasClip = true;
+    hidden.clip = {0, 0, 0, 0};
+    const auto png = Shoot();
+    ExpectColour(*png, 300, 450, {255, 0, 0, 255});
+    ExpectColour(*png, 240, 450, {0, 0, 255, 255});
+    ExpectColour(*png, 300, 500, {0, 0, 255, 255});
+}
+
+TEST_F(SdlRendererTest, UiCommandsUseTheUiCamera)
+{
+    ui = eng::Camera2D::ForCanvas({1080, 1920});                               // half a pixel per canvas unit
+    list.AddQuad(0, DrawSpace::Ui, 0.0f, Box(0, 0, 200, 200).c, {1, 1, 0, 1}); // screen 270..370, 380..480
+    const auto png = Shoot();
+    ExpectColour(*png, 360, 390, {255, 255, 0, 255});
+    ExpectColour(*png, 380, 390, {0, 0, 255, 255});
+}
+
+TEST_F(SdlRendererTest, RepeatingBandShowsOneWholeCopyPerUnit)
+{
+    // 4 x 1 texture, dark left half, light right half: each unit of the band must show both halves.
+    eng::Image stripes{4, 1, {}};
+    for (const std::uint8_t v : {0, 0, 255, 255})
+        stripes.pixels.insert(stripes.pixels.end(), {v, v, v, 255});
+    const eng::TextureId tex = renderer->TextureFromImage(stripes);
+    const Vec2 line[] = {{0, 0}, {4, 0}};
+    ASSERT_NE(eng::AppendRepeatingBand(list, tex, DrawSpace::World, 0.0f, line, 1.0f, 1.0f, {}, false), nullptr);
+    const auto png = Shoot();
+    for (int unit = 0; unit < 4; ++unit)
+    {
+        ExpectColour(*png, 270 + unit * 60 + 12, 480, {0, 0, 0, 255});
+        ExpectColour(*png, 270 + unit * 60 + 48, 480, {255, 255, 255, 255});
+    }
+}
+
+TEST_F(SdlRendererTest, PngSpritesKeepTheirSizeAndCachingIsByNameAndSize)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 255, 255));
+    const std::filesystem::path file = dir / "tiny.png";
+    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0);
+    SDL_FreeSurface(s);
+    const eng::SpriteLookup demo = eng::FolderSpriteLookup(std::string(M3_SOURCE_DIR) + "/assets/sprites");
+    const eng::SpriteLookup temp = eng::FolderSpriteLookup(dir);
+    renderer->SetSpriteLookup([&](std::string_view name) { return name == "tiny" ? temp(name) : demo(name); });
+
+    const eng::TextureId tiny = renderer->LoadTexture("tiny");
+    ASSERT_NE(tiny, 0u);
+    EXPECT_EQ(renderer->TextureSize(tiny), (Vec2{3, 2}));
+    const eng::TextureId big = renderer->LoadTexture("demo/star", 128, 128);
+    const eng::TextureId small = renderer->LoadTexture("demo/star", 32, 32);
+    EXPECT_EQ(renderer->LoadTexture("demo/star", 128, 128), big);
+    EXPECT_NE(big, small);
+    EXPECT_EQ(renderer->TextureSize(small), (Vec2{32, 32}));
+    EXPECT_EQ(renderer->TextureSize(renderer->LoadTexture("demo/star")), (Vec2{64, 64})); // its own size
+
+    renderer->ReleaseTexture(big);
+    EXPECT_EQ(renderer->TextureSize(big), (Vec2{0, 0}));
+    EXPECT_NE(renderer->LoadTexture("demo/star", 128, 128), big);
+}
+
+TEST_F(SdlRendererTest, BrokenOrMissingSpritesGiveZeroWithOneLogLineEach)
+{
+    std::vector<std::string> warnings;
+    eng::ScopedLogSink sink(
+        [&](eng::LogLevel level, std::string_view, std::string_view msg)
+        {
+            if (level == eng::LogLevel::Warning) warnings.emplace_back(msg);
+        });
+    renderer->SetSpriteLookup(
+        [](std::string_view name) -> std::optional<eng::SpriteFile>
+        {
+            if (name == "broken_svg") return eng::SpriteFile{"<svg this is not", "svg"};
+            if (name == "broken_png") return eng::SpriteFile{"\x89PNG nope", "png"};
+            if (name == "gif") return eng::SpriteFile{"GIF89a", "gif"};
+            return std::nullopt;
+        });
+    for (const char* name : {"broken_svg", "broken_png", "gif", "missing"})
+    {
+        EXPECT_EQ(renderer->LoadTexture(name), 0u) << name;
+        EXPECT_EQ(renderer->LoadTexture(name), 0u) << name;
+    }
+    EXPECT_EQ(warnings.size(), 4u);
+
+    // A draw with a released or unknown texture is skipped, not drawn as garbage.
+    Quad(999, 0.0f, Box(-4.5f, -8, 4.5f, 8), {1, 0, 0, 1});
+    const auto png = Shoot();
+    ExpectColour(*png, 270, 480, {0, 0, 255, 255});
+}
+
+TEST_F(SdlRendererTest, ScreenshotFailsCleanlyBeforeAFrameAndIntoAMissingFolder)
+{
+    eng::ScopedLogSink quiet([](eng::LogLevel, std::string_view, std::string_view) {});
+    EXPECT_FALSE(renderer->Screenshot(dir / "early.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "early.png"));
+    renderer->Draw(list, world, ui);
+    EXPECT_FALSE(renderer->Screenshot(dir / "no" / "such" / "folder.png"));
+}
+
+TEST(SdlRendererWindow, WindowedSoftwareFrameMatchesTheHeadlessOne)
+{
+    auto r = eng::SdlRenderer::Create({.headless = false, .forceSoftware = true});
+    ASSERT_NE(r, nullptr);
+    ASSERT_FALSE(r->IsHeadless());
+    eng::DrawList list;
+    list.AddQuad(0, DrawSpace::World, 0.0f, Box(-4.5f, 0, 0, 8).c, {1, 0, 0, 1});
+    r->SetClearColor({0, 0, 1, 1});
+    r->Draw(list, eng::Camera2D({0, 0}, 8.0f), eng::Camera2D());
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "m3_render_window.png";
+    ASSERT_TRUE(r->Screenshot(file));
+    const Png png(file);
+    ASSERT_TRUE(png.IsLoaded());
+    EXPECT_EQ(png.Width(), 540);
+    ExpectColour(png, 100, 100, {255, 0, 0, 255});
+    ExpectColour(png, 400, 700, {0, 0, 255, 255});
+    std::filesystem::remove(file);
+}
+
+} // namespace
