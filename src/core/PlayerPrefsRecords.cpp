@@ -1,0 +1,89 @@
+#include "core/PlayerPrefsRecords.h"
+
+#include "core/Util.h"
+#include "engine/core/Log.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace m3 {
+
+namespace {
+
+constexpr std::string_view kTag = "save";
+constexpr int kMaxBackups = 1000;   // a bound for the slot search; never reached in practice
+
+std::string_view ReasonText(PrefsReadError error)
+{
+    switch (error)
+    {
+    case PrefsReadError::Missing: return "missing";
+    case PrefsReadError::BadBase64: return "not Base64";
+    case PrefsReadError::BadCipher: return "does not decrypt with this build's key";
+    case PrefsReadError::TooShort: return "too short";
+    case PrefsReadError::DigestMismatch: return "digest mismatch";
+    }
+    return "unreadable";
+}
+
+void KeepAside(SecurityPlayerPrefs& prefs, std::string_view key, std::string_view reason)
+{
+    const std::optional<int> slot = PlayerPrefsRecords::BackupEntry(prefs, key);
+    std::string line = "saved entry \"" + std::string(key) + "\" cannot be used (" + std::string(reason) + ")";
+    if (slot)
+        line += "; its stored text is kept as backup " + std::to_string(*slot) + " and defaults are used";
+    else
+        line += "; defaults are used";
+    eng::LogWarn(kTag, line);
+}
+
+} // namespace
+
+std::string PlayerPrefsRecords::BackupStoreKey(const SecurityPlayerPrefs& prefs, std::string_view key, int n)
+{
+    // Not 32 hex digits, so it can never collide with an encrypted entry's key name.
+    return "backup." + prefs.StoredKeyName(key) + "." + std::to_string(n);
+}
+
+std::optional<int> PlayerPrefsRecords::BackupEntry(SecurityPlayerPrefs& prefs, std::string_view key)
+{
+    eng::IKeyValueStore& store = prefs.Store();
+    const std::optional<std::string> raw = store.Get(prefs.StoredKeyName(key));
+    if (!raw) return std::nullopt;
+    for (int n = 1; n <= kMaxBackups; ++n)
+    {
+        const std::string backupKey = BackupStoreKey(prefs, key, n);
+        const std::optional<std::string> existing = store.Get(backupKey);
+        if (existing && *existing == *raw) return n;
+        if (existing) continue;
+        store.Set(backupKey, *raw);
+        // Durable now, before any later save replaces the original entry.
+        (void)prefs.Save();
+        return n;
+    }
+    return std::nullopt;
+}
+
+bool PlayerPrefsRecords::LoadText(SecurityPlayerPrefs& prefs, std::string_view key, const Parser& parse)
+{
+    auto read = prefs.ReadSecurityValue(key);
+    if (!read)
+    {
+        if (read.Error() != PrefsReadError::Missing) KeepAside(prefs, key, ReasonText(read.Error()));
+        return false;
+    }
+    const std::string& text = read.Value();
+    // A missing entry reads as "-1" through GetString, and so does a stored empty text or a stored "-1".
+    if (text.empty() || text == "-1") return false;
+    std::string error;
+    if (parse(text, error)) return true;
+    Util::Debug::LogError("error Load Data " + std::string(key) + error);
+    KeepAside(prefs, key, "the record does not fit: " + error);
+    return false;
+}
+
+bool PlayerPrefsRecords::SaveText(SecurityPlayerPrefs& prefs, std::string_view key, std::string_view json)
+{
+    prefs.SetString(key, json);
+    return prefs.Save();
+}
+
+} // namespace m3
