@@ -341,8 +341,8 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------------------------
-// 4. Layout: one key per line, per-cell lists in rows of 9, lists of lists or objects one entry per line, so a
-// changed stage reads well in a diff.
+// 4. Layout: one key per line, objects one per line, other per-cell lists in rows of 9 and other lists of lists
+// one entry per line, so a changed stage reads well in a diff.
 
 std::string Dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -350,9 +350,11 @@ std::string LayoutValue(const Json& value)
 {
     if (!value.is_array() || value.empty()) return Dump(value);
     std::size_t perLine = value.size();
-    if (value.size() == static_cast<std::size_t>(kCellCount))
+    if (value.front().is_object())
+        perLine = 1;
+    else if (value.size() == static_cast<std::size_t>(kCellCount))
         perLine = MatchDefine::MaxX;
-    else if (value.front().is_array() || value.front().is_object())
+    else if (value.front().is_array())
         perLine = 1;
     if (perLine == value.size()) return Dump(value);
 

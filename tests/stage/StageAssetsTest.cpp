@@ -1,0 +1,114 @@
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/resources/Resources.h"
+#include "stage/DataManager.h"
+
+namespace m3
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const fs::path kAssets = fs::path(M3_SOURCE_DIR) / "assets";
+
+// The stage numbers present as plain files under assets/Data/Stage.
+std::set<int> StageNumbers()
+{
+    std::set<int> numbers;
+    for (const auto& entry : fs::directory_iterator(kAssets / "Data" / "Stage"))
+    {
+        const std::string stem = entry.path().stem().string();
+        if (entry.is_regular_file() && entry.path().extension() == ".json" && !stem.empty() &&
+            std::all_of(stem.begin(), stem.end(), [](unsigned char c) { return c >= '0' && c <= '9'; }))
+            numbers.insert(std::stoi(stem));
+    }
+    return numbers;
+}
+
+bool HasLayer(const Stage& stage, int cell, PanelType type)
+{
+    const auto& layers = stage.panels[static_cast<std::size_t>(cell)].listinfo;
+    return std::any_of(layers.begin(), layers.end(), [type](const PanelData& p) { return p.paneltype == type; });
+}
+
+TEST(StageAssets, EveryStageLoadsAndIsWinnable)
+{
+    const eng::Resources resources({{}, {}, kAssets});
+    const DataManager data(resources, "");
+    const std::set<int> numbers = StageNumbers();
+    ASSERT_GE(numbers.size(), 10u);
+    EXPECT_EQ(*numbers.begin(), 1);
+    EXPECT_EQ(*numbers.rbegin(), static_cast<int>(numbers.size())); // no gap in the world map
+
+    for (const int n : numbers)
+    {
+        SCOPED_TRACE("stage " + std::to_string(n));
+        auto loaded = data.LoadStage(n, 0);
+        ASSERT_TRUE(loaded.Ok()) << loaded.Error().Describe();
+        const Stage& s = loaded.Value();
+
+        int onBoard = 0;
+        for (int i = 0; i < kCellCount; ++i)
+        {
+            const bool on = HasLayer(s, i, PanelType::Default_Full);
+            // A cell is either a floor tile with a piece or a hole without one.
+            EXPECT_NE(on, HasLayer(s, i, PanelType::Default_Empty)) << "cell " << i;
+            EXPECT_EQ(on, s.items[static_cast<std::size_t>(i)] != ItemType::None) << "cell " << i;
+            if (on && s.defaultSpawnLine[static_cast<std::size_t>(i % MatchDefine::MaxX)])
+                ++onBoard;
+            else
+                EXPECT_FALSE(on) << "cell " << i << " lies in a column that never refills";
+        }
+        EXPECT_GE(onBoard, 30);
+
+        const auto colours = std::count(s.appearColor.begin(), s.appearColor.end(), true);
+        EXPECT_GE(colours, MatchDefine::AppearColorMin);
+        EXPECT_GT(s.limit_Move, 0);
+        EXPECT_TRUE(s.isOrderNMission);
+        ASSERT_FALSE(s.missionInfo.empty());
+        EXPECT_LE(s.missionInfo.size(), 4u);
+        int goalTotal = 0;
+        for (const MissionInfo& goal : s.missionInfo)
+        {
+            const int kind = static_cast<int>(goal.kind);
+            EXPECT_EQ(goal.type, MissionType::OrderN);
+            ASSERT_TRUE(kind >= 1 && kind <= MatchDefine::MaxColor) << "goal " << kind << " is not a colour";
+            EXPECT_TRUE(s.appearColor[static_cast<std::size_t>(kind - 1)]) << "goal colour " << kind << " never spawns";
+            EXPECT_GT(goal.count, 0);
+            goalTotal += goal.count;
+        }
+        // A fair player collects well over two goal pieces a move; more asked for is a stage that cannot be won.
+        EXPECT_LE(goalTotal, 3 * s.limit_Move);
+        EXPECT_GT(s.scoreStar1, 0);
+        EXPECT_LT(s.scoreStar1, s.scoreStar2);
+        EXPECT_LT(s.scoreStar2, s.scoreStar3);
+    }
+}
+
+TEST(StageAssets, WeightFilesLoadWithAnOutcomeInEveryRow)
+{
+    const eng::Resources resources({{}, {}, kAssets});
+    const DataManager data(resources, "");
+    auto mystery = data.LoadMysteryData(0);
+    ASSERT_TRUE(mystery.Ok()) << mystery.Error().Describe();
+    mystery.Value().InitTotal();
+    for (std::size_t row = 0; row < MysteryData::kRows; ++row)
+    {
+        EXPECT_GT(mystery.Value().total[row], 0) << row;
+        EXPECT_GT(mystery.Value().totalonlyItem[row], 0) << row; // a mystery on a belt has an outcome too
+    }
+    auto tree = data.LoadSTreeData(0);
+    ASSERT_TRUE(tree.has_value());
+    tree->InitTotal();
+    for (std::size_t row = 0; row < S_TreeData::kRows; ++row)
+        EXPECT_GT(tree->total[row], 0) << row;
+}
+
+} // namespace
+} // namespace m3
