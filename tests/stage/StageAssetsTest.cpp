@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/Settings.h"
 #include "engine/resources/Resources.h"
 #include "stage/DataManager.h"
 
@@ -109,6 +110,23 @@ TEST(StageAssets, WeightFilesLoadWithAnOutcomeInEveryRow)
     for (std::size_t row = 0; row < S_TreeData::kRows; ++row)
         EXPECT_GT(tree->total[row], 0) << row;
 }
+
+#ifdef M3_PACKED_CONTENT
+// What the game really opens: the content build's archives, with the password setting of the settings file.
+TEST(StageAssets, PackedStagesOpenWithThePasswordSetting)
+{
+    const eng::Settings settings = eng::Settings::Load(kAssets / "config" / "settings.json");
+    const eng::Resources resources({{}, M3_DATA_DIR, {}});
+    const DataManager data(resources, settings.GetOr("zipCode", ""));
+    for (const int n : StageNumbers())
+    {
+        auto loaded = data.LoadStage(n, 0);
+        ASSERT_TRUE(loaded.Ok()) << "stage " << n << ": " << loaded.Error().Describe();
+    }
+    EXPECT_TRUE(data.LoadMysteryData(0).Ok());
+    EXPECT_TRUE(data.LoadSTreeData(0).has_value());
+}
+#endif
 
 } // namespace
 } // namespace m3
