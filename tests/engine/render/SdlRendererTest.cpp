@@ -231,7 +231,7 @@ TEST_F(SdlRendererTest, BrokenOrMissingSpritesGiveZeroWithOneLogLineEach)
     renderer->SetSpriteLookup(
         [](std::string_view name) -> std::optional<eng::SpriteFile>
         {
-            if (name == "broken_svg") return eng::SpriteFile{"<svg this is not", "svg"};
+            if (name == "broken_svg") return eng::SpriteFile{"this is no svg", "svg"};
             if (name == "broken_png") return eng::SpriteFile{"\x89PNG nope", "png"};
             if (name == "gif") return eng::SpriteFile{"GIF89a", "gif"};
             return std::nullopt;

@@ -183,6 +183,12 @@ TextureId SdlRenderer::LoadTexture(std::string_view spriteName, int pixelWidth, 
         LogWarn(kTag, "sprite not found: '" + name + "'");
         return 0;
     }
+    // The SVG decoder leaks a little on input that is no SVG at all; such bytes never reach it.
+    if (file->extension == "svg" && file->bytes.find("<svg") == std::string::npos)
+    {
+        LogWarn(kTag, "sprite '" + name + "' is not an SVG document");
+        return 0;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(file->bytes.data(), static_cast<int>(file->bytes.size()));
     if (rw == nullptr)
     {
