@@ -1,0 +1,327 @@
+#include "core/GameManager.h"
+
+#include <array>
+#include <cmath>
+#include <system_error>
+
+#include "core/PlayerAssetManager.h"
+#include "core/SecurityPlayerPrefs.h"
+#include "core/TableDataManager.h"
+#include "core/Util.h"
+#include "engine/core/Log.h"
+
+namespace m3 {
+namespace {
+
+constexpr std::array<std::string_view, 11> kStageClear{
+    "achievement_stage_20_clear",   "achievement_stage_50_clear",   "achievement_stage_100_clear",
+    "achievement_stage_150_clear",  "achievement_stage_200_clear",  "achievement_stage_250_clear",
+    "achievement_stage_300_clear",  "achievement_stage_500_clear",  "achievement_stage_1000_clear",
+    "achievement_stage_1500_clear", "achievement_stage_2000_clear"};
+constexpr std::array<std::string_view, 15> kStars{
+    "achievement_collect_30_stars",   "achievement_collect_50_stars",   "achievement_collect_100_stars",
+    "achievement_collect_150_stars",  "achievement_collect_200_stars",  "achievement_collect_300_stars",
+    "achievement_collect_400_stars",  "achievement_collect_500_stars",  "achievement_collect_600_stars",
+    "achievement_collect_1000_stars", "achievement_collect_2000_stars", "achievement_collect_3000_stars",
+    "achievement_collect_4000_stars", "achievement_collect_5000_stars", "achievement_collect_6000_stars"};
+constexpr std::array<std::string_view, 5> kCombo{"achievement_5_combo", "achievement_7_combo", "achievement_9_combo",
+                                                 "achievement_12_combo", "achievement_15_combo"};
+constexpr std::array<std::string_view, 10> kScore{
+    "achievement_clear_score_5000",  "achievement_clear_score_10000",  "achievement_clear_score_15000",
+    "achievement_clear_score_20000", "achievement_clear_score_25000",  "achievement_clear_score_30000",
+    "achievement_clear_score_40000", "achievement_clear_score_50000",  "achievement_clear_score_100000",
+    "achievement_clear_score_200000"};
+
+float Round2(float v) { return std::round(v * 100.0f) / 100.0f; }   // halves away from zero
+
+int& LadderIndex(GameAchivenment& a, GameManager::Achivenment kind)
+{
+    switch (kind)
+    {
+    case GameManager::Achivenment::StageClear: return a.ClearStageIndex;
+    case GameManager::Achivenment::StartCollector: return a.StarIndex;
+    case GameManager::Achivenment::Combo: return a.ComboIndex;
+    case GameManager::Achivenment::Score: return a.ClearPointIndex;
+    }
+    return a.ClearStageIndex;
+}
+
+bool FolderExists(const std::filesystem::path& p)
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(p, ec);
+}
+
+} // namespace
+
+GameManager::~GameManager()
+{
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::OnCreated()
+{
+    Instance = this;
+    IsTouch = true;
+    CheckScreen(true);
+}
+
+float GameManager::CameraSizeFor(int width, int height)
+{
+    if (width <= 0 || height <= 0) return 5.9f;
+    const float r = Round2(static_cast<float>(height) / static_cast<float>(width));
+    if (std::fabs(r - 1.78f) < 1e-4f || std::fabs(r - 1.33f) < 1e-4f) return 5.9f;
+    return std::max(5.9f, Round2(r * 3.31875f));
+}
+
+void GameManager::CheckScreen(bool force)
+{
+    const auto [w, h] = screenSize ? screenSize() : std::pair<int, int>{540, 960};
+    if (!force && w == m_currentScreenWidth && h == m_currentScreenHeight) return;
+    m_currentScreenWidth = w;
+    m_currentScreenHeight = h;
+    m_cameraSize = CameraSizeFor(w, h);
+    if (!force) ResolutionChange();
+}
+
+void GameManager::LateUpdate(const eng::FrameTime&) { CheckScreen(false); }
+
+void GameManager::Begin()
+{
+    SetGameState(GAMESTATE::Main);
+    StartRoutine(StartProcess());
+}
+
+void GameManager::SetGameState(GAMESTATE state)
+{
+    if (m_CrruntUI && m_CrruntUI->m_GameState == state) return;
+    if (m_CrruntUI) m_CrruntUI->EndUI();
+    m_CrruntUI = nullptr;
+    for (UI_Base* root : m_uiRootInfo)
+    {
+        if (!root) continue;
+        const bool mine = root->m_GameState == state;
+        root->GetObject().SetActive(mine);
+        if (mine) m_CrruntUI = root;
+    }
+    if (m_CrruntUI) m_CrruntUI->StartUI();
+}
+
+GAMESTATE GameManager::GetGameState() const { return m_CrruntUI ? m_CrruntUI->m_GameState : GAMESTATE::Main; }
+
+bool GameManager::EqualCurrentGameState(GAMESTATE state)
+{
+    if (!Instance)
+    {
+        Util::Debug::LogError("GameManager Instance isn't created. Can't found GameState");
+        return false;
+    }
+    return Instance->m_CrruntUI && Instance->m_CrruntUI->m_GameState == state;
+}
+
+eng::Routine GameManager::StartProcess()
+{
+    // 1. the save record and the game-services sign-in
+    Util::Debug::Log("QV-Process1");
+    if (prefs)
+    {
+        m_GameData = GameData::LoadOrNew(*prefs);
+        hasGameData = true;
+    }
+    if (services && services->IsNetworkReachable()) services->GameServicesLogin();
+    if (!isPlayFromEditor && loadingScreen)
+    {
+        loadingScreen->ProgressLoading();
+        loadingScreen->ProgressState();
+    }
+    co_await eng::NextFrame{};
+
+    // 2. language and tables
+    Util::Debug::Log("QV-Process 2");
+    if (tables)
+    {
+        if (m_GameData.gameOption.GamePlayFirst)
+        {
+            const char* lang = std::getenv("LANG");
+            tables->LocalTextSetting(LanguageCode(lang ? lang : ""));
+        }
+        else
+        {
+            tables->ApplyStoredLanguage();
+        }
+        tables->LoadAll();
+    }
+    if (loadingScreen) loadingScreen->ProgressState();
+    co_await eng::NextFrame{};
+
+    // 3. the agreement
+    Util::Debug::Log("QV-Process 3");
+    if (m_Agreement && services && (!prefs || prefs->GetInt("GamePlayAgreement", 0) != 1))
+    {
+        m_agreed = false;
+        services->OpenAgreementWindow([this] { m_agreed = true; });
+        while (!m_agreed) co_await eng::NextFrame{};
+    }
+
+    // 4. notification permission
+    Util::Debug::Log("QV-Process 4");
+    if (services)
+    {
+        services->RequestNotificationPermission();
+        while (services->NotificationPermissionStatus() == NotificationPermission::Pending) co_await eng::NextFrame{};
+        IsRequestNotificationPermission = services->NotificationPermissionStatus() == NotificationPermission::Allowed;
+    }
+
+    // 5. time service and the ad consent flow
+    if (services)
+    {
+        services->TimeInit();
+        m_consentDone = false;
+        services->AdConsent([this] { m_consentDone = true; });
+        while (!m_consentDone) co_await eng::NextFrame{};
+    }
+
+    // 6. ad networks
+    if (services) services->AdInit();
+    if (loadingScreen) loadingScreen->ProgressState();
+    co_await eng::NextFrame{};
+
+    // 7. end of loading
+    Util::Debug::Log("QV-Process 5");
+    if (isPlayFromEditor)
+    {
+        SetGameState(GAMESTATE::ThreeMatch);
+        startupDone = true;
+        co_return;
+    }
+    SetGameState(GAMESTATE::Main);
+    if (loadingScreen) loadingScreen->ProgressState();
+    co_await eng::NextFrame{};
+    if (loadingScreen) loadingScreen->ProgressLoadingEnd();
+    if (m_GameData.gameOption.GamePlayFirst)
+    {
+        m_GameData.gameOption.GamePlayFirst = false;
+        if (prefs) m_GameData.SaveData(*prefs);
+    }
+    if (services)
+    {
+        services->LogRetention();
+        services->LogDailyFirstOpen();
+    }
+    startupDone = true;
+}
+
+eng::Routine GameManager::StageRoutine(int stage, bool start)
+{
+    co_await eng::NextFrame{};
+    if (!stageRunner) co_return;
+    while (stageRunner->IsPaused() && !stageRunner->IsStepClear()) co_await eng::NextFrame{};
+    if (start)
+    {
+        stageRunner->SetBackground(stage);
+        stageRunner->StartGame(stage);
+    }
+    else
+    {
+        stageRunner->EndGame();
+    }
+}
+
+void GameManager::GameStart(int stage) { StartRoutine(StageRoutine(stage, true)); }
+void GameManager::GameEnd() { StartRoutine(StageRoutine(0, false)); }
+
+void GameManager::Service_LeaderBoardUpdate(LeaderBoard kind, long long value)
+{
+    if (!services || !services->IsSignedIn()) return;
+    std::string_view board = "leaderboard_high_score";
+    if (kind == LeaderBoard::BsetStage) board = "leaderboard_best_stage";
+    if (kind == LeaderBoard::StartCollector) board = "leaderboard_star_collector";
+    services->ReportScore(board, value);
+}
+
+std::string_view GameManager::AchievementName(Achivenment kind, int index)
+{
+    auto pick = [index](const auto& ladder) -> std::string_view {
+        return index >= 0 && static_cast<std::size_t>(index) < ladder.size() ? ladder[static_cast<std::size_t>(index)]
+                                                                             : std::string_view{};
+    };
+    switch (kind)
+    {
+    case Achivenment::StageClear: return pick(kStageClear);
+    case Achivenment::StartCollector: return pick(kStars);
+    case Achivenment::Combo: return pick(kCombo);
+    case Achivenment::Score: return pick(kScore);
+    }
+    return {};
+}
+
+void GameManager::Service_AchivenmentCompare(Achivenment kind, int value)
+{
+    if (!services || !services->IsSignedIn() || !tables) return;
+    const std::vector<ServiceAchivement>* rows = tables->GetAchivements(static_cast<int>(kind));
+    if (!rows || rows->empty()) return;
+    int& index = LadderIndex(m_GameData.gameAchivenment, kind);
+    while (index >= 0 && static_cast<std::size_t>(index) < rows->size() &&
+           value >= (*rows)[static_cast<std::size_t>(index)].value)
+        Service_AchivementUpdate(kind);
+}
+
+void GameManager::Service_AchivementUpdate(Achivenment kind)
+{
+    int& index = LadderIndex(m_GameData.gameAchivenment, kind);
+    const std::string_view name = AchievementName(kind, index);
+    ++index;
+    if (!name.empty() && services) services->ReportProgress(name, 100.0);
+    if (prefs) m_GameData.SaveData(*prefs);
+}
+
+void GameManager::OnApplicationQuit()
+{
+    if (hasGameData && prefs) m_GameData.SaveData(*prefs);
+}
+
+std::string GameManager::LanguageCode(std::string_view system)
+{
+    const std::string_view lang = system.substr(0, 2);
+    if (system.starts_with("zh_TW") || system.starts_with("zh_HK")) return "zh_tw";
+    for (std::string_view code : {"en", "fr", "de", "ja", "ko", "pt", "es"})
+        if (lang == code) return std::string(code);
+    return "en";
+}
+
+bool GameManager::SandBoxMode() const
+{
+    if (markerBaseFolder.empty() || !FolderExists(markerBaseFolder / "qv_sandbox")) return false;
+    eng::LogInfo("platform", "QV-SANDBOX");
+    return true;
+}
+
+bool GameManager::AdTest() const
+{
+    if (!SandBoxMode() || !FolderExists(markerBaseFolder / "qv_adtest")) return false;
+    eng::LogInfo("platform", "AdTest");
+    return true;
+}
+
+bool GameManager::ModeCheck()
+{
+    if (!SandBoxMode() || !FolderExists(markerBaseFolder / "qv_stage")) return false;
+    eng::LogInfo("platform", "ModeCheck");
+    if (!prefs) return true;
+    PlayerAssetManager wallet(m_GameData, *prefs);
+    wallet.AddStar(100, true);
+    wallet.AddReservesCoin(5000, true);
+    for (int stage = 1; stage < kLastStage; ++stage)
+    {
+        StageSaveData& ssd = m_GameData.SSD_GetData(*prefs, stage);
+        ssd.SetBestScore(*prefs, 0, true);
+        ssd.SetBestStarCount(*prefs, 3, true);
+    }
+    for (int i = 0; i < GameAsset::kBoosterCount; ++i) m_GameData.gameAsset.SetItemCover(i, false);
+    m_GameData.gameInfo.currentStage = kLastStage;
+    m_GameData.SaveData(*prefs);
+    if (services) services->RebuildStageList();
+    return true;
+}
+
+} // namespace m3
