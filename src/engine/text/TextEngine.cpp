@@ -140,10 +140,11 @@ struct TextEngine::Impl
     }
 
     // The first face of the script's chain that has the glyph, then of the other chains; else the first face that
-    // opens at all, so the text still gets measured (it shows the font's missing-glyph box).
+    // opens at all, so the text still gets measured (it shows the font's missing-glyph box). Punctuation and
+    // digits the script's main font lacks come from the Latin font rather than from another font of the script.
     int PickFace(char32_t c, TextScript s, CjkVariant cjk)
     {
-        const auto tryChain = [&](TextScript chainScript, bool needGlyph) -> int
+        const auto tryChain = [&](TextScript chainScript, bool needGlyph, bool firstOnly) -> int
         {
             for (const std::string& path : m_fontSet.Chain(chainScript))
             {
@@ -152,16 +153,22 @@ struct TextEngine::Impl
                 const int index = FaceIndexFor(chainScript, path, cjk);
                 if (!needGlyph ? m_cache.Get(file, index, 16, false, 0) != nullptr : m_cache.HasGlyph(file, index, c))
                     return FaceId({file, index});
+                if (firstOnly) return -1;
             }
             return -1;
         };
-        if (const int f = tryChain(s, true); f >= 0) return f;
+        const bool common = ScriptOfChar(c) == TextScript::Common;
+        if (const int f = tryChain(s, true, common); f >= 0) return f;
+        if (common && s != TextScript::Latin)
+            if (const int f = tryChain(TextScript::Latin, true, false); f >= 0) return f;
+        if (common)
+            if (const int f = tryChain(s, true, false); f >= 0) return f;
         for (std::size_t t = 0; t < kFontScriptCount; ++t)
             if (static_cast<TextScript>(t) != s)
-                if (const int f = tryChain(static_cast<TextScript>(t), true); f >= 0) return f;
-        if (const int f = tryChain(s, false); f >= 0) return f;
+                if (const int f = tryChain(static_cast<TextScript>(t), true, false); f >= 0) return f;
+        if (const int f = tryChain(s, false, false); f >= 0) return f;
         for (std::size_t t = 0; t < kFontScriptCount; ++t)
-            if (const int f = tryChain(static_cast<TextScript>(t), false); f >= 0) return f;
+            if (const int f = tryChain(static_cast<TextScript>(t), false, false); f >= 0) return f;
         return -1;
     }
 

@@ -1,5 +1,7 @@
 #include "engine/text/TextScript.h"
 
+#include <string_view>
+
 namespace eng
 {
 
@@ -12,75 +14,14 @@ bool IsThaiMark(char32_t c) { return c == 0x0E31 || InRange(c, 0x0E33, 0x0E3A) |
 bool IsThaiLeadingVowel(char32_t c) { return InRange(c, 0x0E40, 0x0E44); }
 
 // Characters that must not start a line in CJK text (closing brackets, full stops, small kana, prolonged mark).
-bool IsNoStartChar(char32_t c)
-{
-    switch (c)
-    {
-    case 0x3001:
-    case 0x3002:
-    case 0xFF0C:
-    case 0xFF0E:
-    case 0xFF01:
-    case 0xFF1F:
-    case 0xFF1A:
-    case 0xFF1B:
-    case 0x300D:
-    case 0x300F:
-    case 0x3011:
-    case 0x3009:
-    case 0x300B:
-    case 0xFF09:
-    case 0xFF3D:
-    case 0xFF5D:
-    case 0x30FC:
-    case 0x3063:
-    case 0x30C3:
-    case 0x3083:
-    case 0x3085:
-    case 0x3087:
-    case 0x30E3:
-    case 0x30E5:
-    case 0x30E7:
-    case 0x2026:
-    case 0x00BB:
-    case ')':
-    case ']':
-    case '}':
-    case ',':
-    case '.':
-    case '!':
-    case '?':
-    case ':':
-    case ';':
-    case '%':
-        return true;
-    default:
-        return false;
-    }
-}
-
+constexpr std::u32string_view kNoStart = U"\u3001\u3002\uFF0C\uFF0E\uFF01\uFF1F\uFF1A\uFF1B\u300D\u300F\u3011\u3009"
+                                         U"\u300B\uFF09\uFF3D\uFF5D\u30FC\u3063\u30C3\u3083\u3085\u3087\u30E3"
+                                         U"\u30E5\u30E7\u2026\u00BB)]},.!?:;%";
 // Characters that must not end a line (opening brackets).
-bool IsNoEndChar(char32_t c)
-{
-    switch (c)
-    {
-    case 0x300C:
-    case 0x300E:
-    case 0x3010:
-    case 0x3008:
-    case 0x300A:
-    case 0xFF08:
-    case 0xFF3B:
-    case 0xFF5B:
-    case 0x00AB:
-    case '(':
-    case '[':
-    case '{':
-        return true;
-    default:
-        return false;
-    }
-}
+constexpr std::u32string_view kNoEnd = U"\u300C\u300E\u3010\u3008\u300A\uFF08\uFF3B\uFF5B\u00AB([{";
+
+bool IsNoStartChar(char32_t c) { return kNoStart.find(c) != std::u32string_view::npos; }
+bool IsNoEndChar(char32_t c) { return kNoEnd.find(c) != std::u32string_view::npos; }
 
 bool BreaksPerChar(TextScript s) { return s == TextScript::Cjk || s == TextScript::Thai; }
 
