@@ -23,7 +23,18 @@ constexpr std::u32string_view kNoEnd = U"\u300C\u300E\u3010\u3008\u300A\uFF08\uF
 bool IsNoStartChar(char32_t c) { return kNoStart.find(c) != std::u32string_view::npos; }
 bool IsNoEndChar(char32_t c) { return kNoEnd.find(c) != std::u32string_view::npos; }
 
-bool BreaksPerChar(TextScript s) { return s == TextScript::Cjk || s == TextScript::Thai; }
+bool IsHangul(char32_t c)
+{
+    return InRange(c, 0x1100, 0x11FF) || InRange(c, 0x3130, 0x318F) || InRange(c, 0xA960, 0xA97F) ||
+           InRange(c, 0xAC00, 0xD7FF);
+}
+
+// Chinese, Japanese and Thai put no spaces between words; Korean does, so its words stay whole.
+bool BreaksPerChar(char32_t c)
+{
+    const TextScript s = ScriptOfChar(c);
+    return (s == TextScript::Cjk && !IsHangul(c)) || s == TextScript::Thai;
+}
 
 } // namespace
 
@@ -74,12 +85,10 @@ bool CanBreakBetween(char32_t before, char32_t after)
 {
     if (IsCombiningChar(after) || IsNoStartChar(after) || IsNoEndChar(before)) return false;
     if (before == 0x00A0 || after == 0x00A0 || before == 0x2060 || after == 0x2060)
-        return false; // no-break space and word joiner
-    const TextScript a = ScriptOfChar(before);
-    const TextScript b = ScriptOfChar(after);
-    if (a == TextScript::Thai && IsThaiLeadingVowel(before)) return false; // a leading vowel stays with its consonant
-    // Thai and CJK write no spaces between words: a break between characters is the accepted fallback.
-    return BreaksPerChar(a) || BreaksPerChar(b);
+        return false;                             // no-break space and word joiner
+    if (IsThaiLeadingVowel(before)) return false; // a leading vowel stays with its consonant
+    // Without spaces between words, a break between characters is the accepted fallback.
+    return BreaksPerChar(before) || BreaksPerChar(after);
 }
 
 } // namespace eng

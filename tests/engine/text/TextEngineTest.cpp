@@ -12,10 +12,11 @@
 namespace
 {
 
-// Texts in four scripts, long enough to wrap in a narrow box.
+// Texts in several scripts, long enough to wrap in a narrow box.
 constexpr const char* kLatin = "The quick brown fox jumps over the lazy dog once more";
 constexpr const char* kArabic = "مرحبا بك في اللعبة الجديدة هذا نص طويل للاختبار";
 constexpr const char* kCjk = "今日はとても良い天気ですね。一緒に遊びましょう";
+constexpr const char* kKorean = "게임에 오신 것을 환영합니다 오늘도 즐거운 하루 보내세요";
 constexpr const char* kThai = "ภาษาไทยไม่มีการเว้นวรรคระหว่างคำในประโยค";
 
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
@@ -144,7 +145,7 @@ TEST_F(TextEngineTest, WrapsEachScriptInsideTheBoxWithoutLosingCharacters)
         const char* text;
         bool breaksAtSpaces;
     };
-    const Case cases[] = {{kLatin, true}, {kArabic, true}, {kCjk, false}, {kThai, false}};
+    const Case cases[] = {{kLatin, true}, {kArabic, true}, {kKorean, true}, {kCjk, false}, {kThai, false}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
