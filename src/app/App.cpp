@@ -1,43 +1,134 @@
 #include "app/App.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "app/DemoScene.h"
 #include "app/Options.h"
+#include "app/Platform.h"
+#include "core/Singleton.h"
+#include "engine/audio/IAudioBackend.h"
+#include "engine/audio/null/VirtualAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/input/sdl/SdlInput.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/Engine.h"
 
 namespace m3 {
 namespace {
 
-bool WriteDump(const std::string& file, long long frames)
+bool WriteJson(const std::string& file, const nlohmann::ordered_json& j)
 {
-    nlohmann::ordered_json dump;
-    dump["frames"] = frames;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << dump.dump(2) << '\n';
+    out << j.dump(2) << '\n';
     return static_cast<bool>(out);
+}
+
+// Moves the frame's input from the platform queue into the engine: pointer in world units, keys and app events.
+void DispatchInput(Platform& p, eng::Engine& engine)
+{
+    if (p.windowed) eng::PollSdlEvents(p.input);
+    std::vector<eng::InputEvent> events;
+    p.input.Take(events);
+    for (const eng::InputEvent& e : events)
+    {
+        if (const auto* ptr = std::get_if<eng::PointerEvent>(&e))
+        {
+            if (ptr->button != eng::PointerButton::Primary) continue;
+            const eng::Vec2 world = p.worldCamera.FromScreen(ptr->position);
+            engine.QueuePointer(ptr->phase, {world, ptr->position});
+        }
+        else if (const auto* app = std::get_if<eng::AppEvent>(&e))
+        {
+            if (app->kind == eng::AppEventKind::Quit) p.quitRequested = true;
+        }
+    }
 }
 
 } // namespace
 
 int RunApp(const Options& options)
 {
+    std::unique_ptr<Platform> platform = Platform::Create(options);
+    if (!platform) return 1;
+    Platform& p = *platform;
     eng::Engine engine;
+    SceneContext::current = &engine.GetScene();
+
+    eng::DrawList drawList;
+    engine.draw = [&](eng::Scene& scene) {
+        drawList.Clear();
+        eng::DrawContext ctx{drawList,
+                             [&](std::string_view name, int w, int h) { return p.renderer->LoadTexture(name, w, h); },
+                             p.worldCamera.PixelsPerUnit()};
+        scene.Draw(ctx);
+        p.renderer->Draw(drawList, p.worldCamera, p.uiCamera);
+    };
+    engine.beforeInput = [&] {
+        p.audio->Update(eng::kFrameDt);
+        DispatchInput(p, engine);
+    };
+
+    BuildDemoScene(engine.GetScene(), {*p.renderer, *p.text, *p.audio, *p.clips, p.random});
+
     long long frames = 0;
-    const long long limit = options.frames.value_or(options.headless ? 0 : -1);
-    while (limit < 0 || frames < limit)
+    const long long limit = options.frames.value_or(-1);
+    if (!p.windowed && limit < 0) eng::LogWarn("app", "headless without --frames runs until the game quits");
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    double pending = 0.0;
+    while (!p.quitRequested && (limit < 0 || frames < limit))
     {
+        if (p.windowed)
+        {
+            // Real time in fixed 1/60 s frames: at most 4 per pass, then the rest is dropped.
+            const auto now = Clock::now();
+            pending += std::chrono::duration<double>(now - last).count();
+            last = now;
+            int steps = 0;
+            while (pending >= eng::kFrameDt && steps < 4 && !p.quitRequested && (limit < 0 || frames < limit))
+            {
+                engine.Step(eng::kFrameDt);
+                pending -= eng::kFrameDt;
+                ++frames;
+                ++steps;
+            }
+            if (steps == 4) pending = 0.0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
         engine.Step(eng::kFrameDt);
         ++frames;
     }
-    if (!options.dumpState.empty() && !WriteDump(options.dumpState, frames))
+
+    int code = 0;
+    if (!options.screenshot.empty() && !p.renderer->Screenshot(options.screenshot))
     {
-        eng::LogError("app", "cannot write the state dump " + options.dumpState);
-        return 1;
+        eng::LogError("app", "cannot write the screenshot " + options.screenshot);
+        code = 1;
     }
-    return 0;
+    if (!options.dumpState.empty())
+    {
+        nlohmann::ordered_json dump;
+        dump["frames"] = frames;
+        if (p.audio->Kind() == eng::AudioBackendKind::Virtual)
+        {
+            nlohmann::ordered_json clips = nlohmann::ordered_json::array();
+            for (const auto& name : static_cast<const eng::VirtualAudioBackend&>(*p.audio).PlayedClips())
+                clips.push_back(name);
+            dump["clips"] = clips;
+        }
+        if (!WriteJson(options.dumpState, dump))
+        {
+            eng::LogError("app", "cannot write the state dump " + options.dumpState);
+            code = 1;
+        }
+    }
+    SceneContext::current = nullptr;
+    return code;
 }
 
 } // namespace m3

@@ -4,12 +4,11 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/input/InputEvents.h"
 #include "engine/scene/Pointer.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
-
-enum class PointerPhase : std::uint8_t { Down, Move, Up };
 
 // The frame loop. Step() is the same headless and in the window; the window only decides how many steps to
 // run for the real time that passed.

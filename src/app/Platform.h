@@ -1,0 +1,47 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+
+#include "core/SecurityPlayerPrefs.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/IAudioBackend.h"
+#include "engine/core/Random.h"
+#include "engine/input/InputQueue.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/Camera2D.h"
+#include "engine/render/IRenderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/text/TextEngine.h"
+
+namespace m3 {
+
+struct Options;
+
+// Everything of the machine that one run of the game uses, made from the command line.
+struct Platform
+{
+    std::filesystem::path assetsDir;     // authored sources (assets/)
+    std::filesystem::path packedDir;     // the content build (build/data)
+    std::filesystem::path dataDir;       // saves
+    eng::Settings settings;
+    eng::Resources resources;
+    std::unique_ptr<eng::IKeyValueStore> store;         // the game's saves
+    std::unique_ptr<eng::IKeyValueStore> platformPrefs; // the platform's default shared preferences
+    std::unique_ptr<SecurityPlayerPrefs> prefs;
+    std::unique_ptr<eng::IRenderer> renderer;
+    bool windowed = false;
+    std::unique_ptr<eng::IAudioBackend> audio;
+    std::unique_ptr<eng::AudioClips> clips;
+    std::unique_ptr<eng::TextEngine> text;
+    eng::SeededRandom random;
+    eng::InputQueue input;
+    eng::Camera2D worldCamera;
+    eng::Camera2D uiCamera;
+    bool quitRequested = false;
+
+    // Null with a log line when something the game cannot run without is missing (no secrets for the saves).
+    [[nodiscard]] static std::unique_ptr<Platform> Create(const Options& options);
+};
+
+} // namespace m3
