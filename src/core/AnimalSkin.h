@@ -1,6 +1,7 @@
 #pragma once
 
-namespace m3 {
+namespace m3
+{
 
 // The price of one animal skin.
 struct AnimalSkin

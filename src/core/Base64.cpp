@@ -2,9 +2,11 @@
 
 #include <openssl/evp.h>
 
-namespace m3::Base64 {
+namespace m3::Base64
+{
 
-namespace {
+namespace
+{
 
 bool IsAlphabet(char c)
 {
@@ -16,9 +18,9 @@ bool IsAlphabet(char c)
 std::string Encode(std::string_view bytes)
 {
     std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                        reinterpret_cast<const unsigned char*>(bytes.data()),
-                                        static_cast<int>(bytes.size()));
+    const int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     out.resize(static_cast<std::size_t>(written));
     return out;
 }
@@ -34,9 +36,9 @@ std::optional<std::string> Decode(std::string_view text)
     if (text.empty()) return std::string{};
 
     std::string out(3 * (text.size() / 4), '\0');
-    const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                        reinterpret_cast<const unsigned char*>(text.data()),
-                                        static_cast<int>(text.size()));
+    const int written =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (written < 0 || static_cast<std::size_t>(written) < padding) return std::nullopt;
     out.resize(static_cast<std::size_t>(written) - padding);
     return out;

@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-namespace m3 {
+namespace m3
+{
 
 // One row of the price table: continues and boosters bought with coins, by list position.
 struct BuyPrice

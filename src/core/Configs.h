@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-namespace m3 {
+namespace m3
+{
 
 // One configuration value (links and addresses) by key.
 struct Configs

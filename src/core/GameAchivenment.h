@@ -3,7 +3,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace m3 {
+namespace m3
+{
 
 // Achievement ladder positions: per ladder the index of its next step.
 struct GameAchivenment
@@ -12,7 +13,7 @@ struct GameAchivenment
     int StarIndex = 0;
     int ComboIndex = 0;
     int ClearPointIndex = 0;
-    int BestScore = 0;   // the best stage score ever reached
+    int BestScore = 0; // the best stage score ever reached
 
     void ToJson(nlohmann::ordered_json& out) const;
     [[nodiscard]] bool FromJson(const nlohmann::ordered_json& in, std::string& error);

@@ -7,9 +7,11 @@
 #include "core/SaveJson.h"
 #include "engine/core/Log.h"
 
-namespace m3 {
+namespace m3
+{
 
-namespace {
+namespace
+{
 
 constexpr std::string_view kTag = "save";
 
@@ -24,7 +26,8 @@ void NotBelowZero(int& value, std::string_view name)
 
 void GameAsset::SetItemCover(int idx, bool isCover)
 {
-    if (idx >= 0 && idx < static_cast<int>(CashItemCover.size())) CashItemCover[static_cast<std::size_t>(idx)] = isCover;
+    if (idx >= 0 && idx < static_cast<int>(CashItemCover.size()))
+        CashItemCover[static_cast<std::size_t>(idx)] = isCover;
 }
 
 void GameAsset::ToJson(nlohmann::ordered_json& out) const
@@ -46,8 +49,7 @@ bool GameAsset::FromJson(const nlohmann::ordered_json& in, std::string& error)
                       SaveJson::ReadInt(in, "MyReservesGold", MyReservesGold, error) &&
                       SaveJson::ReadInt(in, "ExchangesStar", ExchangesStar, error) &&
                       SaveJson::ReadIntList(in, "MyItemCnt", MyItemCnt, error) &&
-                      SaveJson::ReadBoolArray(in, "CashItemCover", CashItemCover.data(), CashItemCover.size(),
-                                              error) &&
+                      SaveJson::ReadBoolArray(in, "CashItemCover", CashItemCover.data(), CashItemCover.size(), error) &&
                       SaveJson::ReadInt(in, "FreeRewardnowindex", FreeRewardnowindex, error);
     if (!fits) return false;
 
@@ -60,7 +62,8 @@ bool GameAsset::FromJson(const nlohmann::ordered_json& in, std::string& error)
         eng::LogWarn(kTag, "saved MyReservesGold was above its cap; set to the cap");
         MyReservesGold = kReservesGoldMax;
     }
-    for (int& count : MyItemCnt) NotBelowZero(count, "booster count");
+    for (int& count : MyItemCnt)
+        NotBelowZero(count, "booster count");
     if (MyItemCnt.size() < static_cast<std::size_t>(kBoosterCount))
     {
         eng::LogWarn(kTag, "saved MyItemCnt had fewer than three counts; the missing ones are 0");

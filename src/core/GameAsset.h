@@ -5,21 +5,22 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace m3 {
+namespace m3
+{
 
 // The wallet as saved. Read and change it through PlayerAssetManager, which keeps its limits.
 struct GameAsset
 {
-    static constexpr int kBoosterCount = 3;         // hammer, bomb, lightning
-    static constexpr int kReservesGoldMax = 3000;   // cap of the piggy bank
+    static constexpr int kBoosterCount = 3;       // hammer, bomb, lightning
+    static constexpr int kReservesGoldMax = 3000; // cap of the piggy bank
 
-    int MyGold = 0;                                  // coins
-    int MyStar = 0;                                  // stars available for exchange
-    int MyReservesGold = 0;                          // piggy-bank coins, at most kReservesGoldMax
-    int ExchangesStar = 0;                           // star exchanges done so far
-    std::vector<int> MyItemCnt{2, 2, 2};             // booster counts by booster index
-    std::array<bool, kBoosterCount> CashItemCover{true, true, true};   // slot still locked until its tutorial
-    int FreeRewardnowindex = 0;                      // kept in the record; nothing reads it
+    int MyGold = 0;                                                  // coins
+    int MyStar = 0;                                                  // stars available for exchange
+    int MyReservesGold = 0;                                          // piggy-bank coins, at most kReservesGoldMax
+    int ExchangesStar = 0;                                           // star exchanges done so far
+    std::vector<int> MyItemCnt{2, 2, 2};                             // booster counts by booster index
+    std::array<bool, kBoosterCount> CashItemCover{true, true, true}; // slot still locked until its tutorial
+    int FreeRewardnowindex = 0;                                      // kept in the record; nothing reads it
 
     // Sets entry idx of CashItemCover; an index outside the array changes nothing.
     void SetItemCover(int idx, bool isCover);

@@ -5,7 +5,8 @@
 #include "core/PlayerPrefsRecords.h"
 #include "core/SaveJson.h"
 
-namespace m3 {
+namespace m3
+{
 
 std::optional<GameData> GameData::LoadData(SecurityPlayerPrefs& prefs)
 {
@@ -45,7 +46,8 @@ void GameData::ToJson(nlohmann::ordered_json& out) const
 
 bool GameData::FromJson(const nlohmann::ordered_json& in, std::string& error)
 {
-    auto readPart = [&in, &error](std::string_view key, auto& part) {
+    auto readPart = [&in, &error](std::string_view key, auto& part)
+    {
         std::string notObject;
         const nlohmann::ordered_json* object = SaveJson::FindObject(in, key, notObject);
         if (!notObject.empty())
@@ -55,8 +57,8 @@ bool GameData::FromJson(const nlohmann::ordered_json& in, std::string& error)
         }
         return !object || part.FromJson(*object, error);
     };
-    return readPart("gameInfo", gameInfo) && readPart("gameAsset", gameAsset) &&
-           readPart("gameOption", gameOption) && readPart("gameAchivenment", gameAchivenment);
+    return readPart("gameInfo", gameInfo) && readPart("gameAsset", gameAsset) && readPart("gameOption", gameOption) &&
+           readPart("gameAchivenment", gameAchivenment);
 }
 
 std::string GameData::ToJsonText() const

@@ -12,7 +12,8 @@
 #include "core/GameOption.h"
 #include "core/StageSaveData.h"
 
-namespace m3 {
+namespace m3
+{
 
 class SecurityPlayerPrefs;
 
@@ -21,19 +22,19 @@ class SecurityPlayerPrefs;
 struct GameData
 {
     static constexpr std::string_view kKey = "GameData";
-    static constexpr std::string_view sd_key = "SSD_";   // prefix of the stage record keys
+    static constexpr std::string_view sd_key = "SSD_"; // prefix of the stage record keys
 
     GameInfo gameInfo;
     GameAsset gameAsset;
     GameOption gameOption;
     GameAchivenment gameAchivenment;
-    std::map<int, StageSaveData> stageSaveDatas;   // not stored with the root
+    std::map<int, StageSaveData> stageSaveDatas; // not stored with the root
 
     // nullopt when there is no usable entry (an unusable one has been backed up, see PlayerPrefsRecords).
     [[nodiscard]] static std::optional<GameData> LoadData(SecurityPlayerPrefs& prefs);
     // LoadData, or a fresh record with the defaults.
     [[nodiscard]] static GameData LoadOrNew(SecurityPlayerPrefs& prefs);
-    bool SaveData(SecurityPlayerPrefs& prefs) const;   // written and flushed; false when the flush failed
+    bool SaveData(SecurityPlayerPrefs& prefs) const; // written and flushed; false when the flush failed
 
     // The run's record of a stage: from the map, else from the store, else a new zeroed one (not written until one of
     // its setters saves it). The reference stays valid for the life of this GameData.

@@ -4,12 +4,14 @@
 
 #include "core/SaveJson.h"
 
-namespace m3 {
+namespace m3
+{
 
 GameDataSave::GameDataSave(const GameData& data) : gameData(data), stageSaveDatas(std::vector<StageSaveData>{})
 {
-    gameData->stageSaveDatas.clear();   // the stage records travel in the list, not inside the root
-    for (const auto& [stage, record] : data.stageSaveDatas) stageSaveDatas->push_back(record);
+    gameData->stageSaveDatas.clear(); // the stage records travel in the list, not inside the root
+    for (const auto& [stage, record] : data.stageSaveDatas)
+        stageSaveDatas->push_back(record);
 }
 
 bool GameDataSave::SavePlayerPrefs(SecurityPlayerPrefs& prefs) const
@@ -17,7 +19,8 @@ bool GameDataSave::SavePlayerPrefs(SecurityPlayerPrefs& prefs) const
     bool ok = true;
     if (gameData) ok = gameData->SaveData(prefs) && ok;
     if (stageSaveDatas)
-        for (const StageSaveData& record : *stageSaveDatas) ok = record.Save(prefs) && ok;
+        for (const StageSaveData& record : *stageSaveDatas)
+            ok = record.Save(prefs) && ok;
     return ok;
 }
 
@@ -67,7 +70,7 @@ std::optional<GameDataSave> GameDataSave::FromJsonText(std::string_view text, st
         bundle.stageSaveDatas.emplace();
         for (const auto& entry : *list)
         {
-            if (entry.is_null()) continue;   // a none entry carries no record
+            if (entry.is_null()) continue; // a none entry carries no record
             StageSaveData record;
             if (!entry.is_object() || !record.FromJson(entry, error))
             {

@@ -6,7 +6,8 @@
 
 #include "core/GameData.h"
 
-namespace m3 {
+namespace m3
+{
 
 class SecurityPlayerPrefs;
 
@@ -16,8 +17,8 @@ struct GameDataSave
     std::optional<GameData> gameData;
     std::optional<std::vector<StageSaveData>> stageSaveDatas;
 
-    GameDataSave() = default;                        // empty, for the reader
-    explicit GameDataSave(const GameData& data);     // the root and every stage record of its run map
+    GameDataSave() = default;                    // empty, for the reader
+    explicit GameDataSave(const GameData& data); // the root and every stage record of its run map
 
     // Applies a downloaded bundle: the root under "GameData", then each stage record under its own key. Records held
     // in memory are not changed; the caller reloads the root. false when a write could not be flushed.

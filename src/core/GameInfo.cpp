@@ -4,7 +4,8 @@
 
 #include "core/SaveJson.h"
 
-namespace m3 {
+namespace m3
+{
 
 void GameInfo::ToJson(nlohmann::ordered_json& out) const
 {

@@ -3,12 +3,13 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace m3 {
+namespace m3
+{
 
 // Progress: the stage the player has reached.
 struct GameInfo
 {
-    int currentStage = 1;   // the world map turns a value <= 0 into 1
+    int currentStage = 1; // the world map turns a value <= 0 into 1
 
     void ToJson(nlohmann::ordered_json& out) const;
     [[nodiscard]] bool FromJson(const nlohmann::ordered_json& in, std::string& error);

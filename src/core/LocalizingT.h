@@ -3,7 +3,8 @@
 
 #include "core/Language.h"
 
-namespace m3 {
+namespace m3
+{
 
 // One row of the text table: an id and one text per language, in column order.
 struct LocalizingT

@@ -5,21 +5,24 @@
 #include <cmath>
 #include <limits>
 
-namespace m3::NumberText {
+namespace m3::NumberText
+{
 
-namespace {
+namespace
+{
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 std::string_view Trim(std::string_view text)
 {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
-template <class T>
-std::optional<T> ParseInteger(std::string_view text)
+template <class T> std::optional<T> ParseInteger(std::string_view text)
 {
     text = Trim(text);
     bool negative = false;
@@ -68,7 +71,8 @@ std::string FormatN0(std::int64_t value)
 {
     const bool negative = value < 0;
     // Work on the unsigned magnitude so that the most negative value does not overflow.
-    std::uint64_t magnitude = negative ? static_cast<std::uint64_t>(-(value + 1)) + 1 : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        negative ? static_cast<std::uint64_t>(-(value + 1)) + 1 : static_cast<std::uint64_t>(value);
     const std::string digits = std::to_string(magnitude);
     std::string out;
     out.reserve(digits.size() + digits.size() / 3 + 1);

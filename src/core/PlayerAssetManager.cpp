@@ -8,9 +8,11 @@
 #include "core/NumberText.h"
 #include "engine/core/Log.h"
 
-namespace m3 {
+namespace m3
+{
 
-namespace {
+namespace
+{
 
 constexpr std::string_view kTag = "wallet";
 
@@ -58,7 +60,7 @@ void PlayerAssetManager::AddCoin(int amount, bool isSave)
     m_data.gameAsset.MyGold = AddCapped(m_data.gameAsset.MyGold, amount);
     if (isSave) Save();
     if (m_displays && m_displays->IsWorldMapState())
-        m_displays->GoldSetting(amount);   // the bar counts the gain up from the old total
+        m_displays->GoldSetting(amount); // the bar counts the gain up from the old total
     else
         Refresh();
 }

@@ -4,22 +4,29 @@
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
 
-namespace m3 {
+namespace m3
+{
 
-namespace {
+namespace
+{
 
 constexpr std::string_view kTag = "save";
-constexpr int kMaxBackups = 1000;   // a bound for the slot search; never reached in practice
+constexpr int kMaxBackups = 1000; // a bound for the slot search; never reached in practice
 
 std::string_view ReasonText(PrefsReadError error)
 {
     switch (error)
     {
-    case PrefsReadError::Missing: return "missing";
-    case PrefsReadError::BadBase64: return "not Base64";
-    case PrefsReadError::BadCipher: return "does not decrypt with this build's key";
-    case PrefsReadError::TooShort: return "too short";
-    case PrefsReadError::DigestMismatch: return "digest mismatch";
+    case PrefsReadError::Missing:
+        return "missing";
+    case PrefsReadError::BadBase64:
+        return "not Base64";
+    case PrefsReadError::BadCipher:
+        return "does not decrypt with this build's key";
+    case PrefsReadError::TooShort:
+        return "too short";
+    case PrefsReadError::DigestMismatch:
+        return "digest mismatch";
     }
     return "unreadable";
 }

@@ -6,7 +6,8 @@
 
 #include "core/SecurityPlayerPrefs.h"
 
-namespace m3 {
+namespace m3
+{
 
 // Whole save records as JSON text, one encrypted entry per record.
 //
@@ -34,20 +35,20 @@ public:
 
 // A record type T offers `static std::optional<T> FromJsonText(std::string_view, std::string& error)` and
 // `std::string ToJsonText() const`.
-template <class T>
-[[nodiscard]] std::optional<T> LoadFromPlayerPrefs(SecurityPlayerPrefs& prefs, std::string_view key)
+template <class T> [[nodiscard]] std::optional<T> LoadFromPlayerPrefs(SecurityPlayerPrefs& prefs, std::string_view key)
 {
     std::optional<T> record;
-    const bool loaded = PlayerPrefsRecords::LoadText(prefs, key, [&record](std::string_view text, std::string& error) {
-        record = T::FromJsonText(text, error);
-        return record.has_value();
-    });
+    const bool loaded = PlayerPrefsRecords::LoadText(prefs, key,
+                                                     [&record](std::string_view text, std::string& error)
+                                                     {
+                                                         record = T::FromJsonText(text, error);
+                                                         return record.has_value();
+                                                     });
     if (!loaded) record.reset();
     return record;
 }
 
-template <class T>
-bool SaveToPlayerPrefs(SecurityPlayerPrefs& prefs, std::string_view key, const T& record)
+template <class T> bool SaveToPlayerPrefs(SecurityPlayerPrefs& prefs, std::string_view key, const T& record)
 {
     return PlayerPrefsRecords::SaveText(prefs, key, record.ToJsonText());
 }

@@ -4,17 +4,18 @@
 
 #include <fribidi.h>
 
-namespace m3 {
+namespace m3
+{
 
-namespace {
+namespace
+{
 
 std::string LineToDisplayOrder(std::string_view line)
 {
     if (line.empty()) return {};
     std::vector<FriBidiChar> logical(line.size() + 1);
-    const FriBidiStrIndex length = fribidi_charset_to_unicode(FRIBIDI_CHAR_SET_UTF8, line.data(),
-                                                              static_cast<FriBidiStrIndex>(line.size()),
-                                                              logical.data());
+    const FriBidiStrIndex length = fribidi_charset_to_unicode(
+        FRIBIDI_CHAR_SET_UTF8, line.data(), static_cast<FriBidiStrIndex>(line.size()), logical.data());
     if (length <= 0) return std::string(line);
     std::vector<FriBidiChar> visual(static_cast<std::size_t>(length) + 1);
     FriBidiParType direction = FRIBIDI_PAR_ON;
@@ -22,7 +23,8 @@ std::string LineToDisplayOrder(std::string_view line)
     if (fribidi_log2vis(logical.data(), length, &direction, visual.data(), nullptr, nullptr, nullptr) == 0)
         return std::string(line);
     std::string out(4 * static_cast<std::size_t>(length) + 1, '\0');
-    const FriBidiStrIndex written = fribidi_unicode_to_charset(FRIBIDI_CHAR_SET_UTF8, visual.data(), length, out.data());
+    const FriBidiStrIndex written =
+        fribidi_unicode_to_charset(FRIBIDI_CHAR_SET_UTF8, visual.data(), length, out.data());
     out.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
     return out;
 }

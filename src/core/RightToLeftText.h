@@ -2,7 +2,8 @@
 #include <string>
 #include <string_view>
 
-namespace m3 {
+namespace m3
+{
 
 // Turns logical-order text into display order for a left-to-right text component: Arabic letters take their
 // joined presentation forms and right-to-left runs are reversed, while digits and Latin runs keep their order.

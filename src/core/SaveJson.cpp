@@ -4,9 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-namespace m3::SaveJson {
+namespace m3::SaveJson
+{
 
-namespace {
+namespace
+{
 
 const nlohmann::ordered_json* Find(const nlohmann::ordered_json& object, std::string_view key)
 {
@@ -97,12 +99,12 @@ bool ReadBoolArray(const nlohmann::ordered_json& object, std::string_view key, b
             error = std::string(key) + " holds an entry that is not a boolean";
             return false;
         }
-    for (std::size_t i = 0; i < count && i < value->size(); ++i) field[i] = (*value)[i].get<bool>();
+    for (std::size_t i = 0; i < count && i < value->size(); ++i)
+        field[i] = (*value)[i].get<bool>();
     return true;
 }
 
-const nlohmann::ordered_json* FindObject(const nlohmann::ordered_json& object, std::string_view key,
-                                         std::string& error)
+const nlohmann::ordered_json* FindObject(const nlohmann::ordered_json& object, std::string_view key, std::string& error)
 {
     const nlohmann::ordered_json* value = Find(object, key);
     if (value && !value->is_object())

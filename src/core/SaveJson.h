@@ -9,7 +9,8 @@
 // Field readers for the save records. A key that is absent or null leaves the field at the constructor's value; a
 // present value of the wrong type or range makes the read fail with a short reason in error (the record then does
 // not fit and the caller treats the entry as unreadable).
-namespace m3::SaveJson {
+namespace m3::SaveJson
+{
 
 [[nodiscard]] bool ReadInt(const nlohmann::ordered_json& object, std::string_view key, int& field, std::string& error);
 [[nodiscard]] bool ReadBool(const nlohmann::ordered_json& object, std::string_view key, bool& field,
@@ -25,6 +26,6 @@ namespace m3::SaveJson {
                                                        std::string& error);
 // Parses text (a leading UTF-8 byte-order mark is dropped) and checks that it is an object.
 [[nodiscard]] bool Parse(std::string_view text, nlohmann::ordered_json& out, std::string& error);
-[[nodiscard]] std::string Dump(const nlohmann::ordered_json& value);   // compact text
+[[nodiscard]] std::string Dump(const nlohmann::ordered_json& value); // compact text
 
 } // namespace m3::SaveJson

@@ -13,9 +13,11 @@
 
 // Sections: secrets from the settings, key derivation, digests and cipher, typed access.
 
-namespace m3 {
+namespace m3
+{
 
-namespace {
+namespace
+{
 
 constexpr std::string_view kTag = "prefs";
 constexpr int kIterations = 1000;
@@ -31,8 +33,7 @@ int HexValue(char c)
     return -1;
 }
 
-template <class Pred>
-bool AllOf(std::string_view text, Pred pred)
+template <class Pred> bool AllOf(std::string_view text, Pred pred)
 {
     for (char c : text)
         if (!pred(c)) return false;
@@ -200,9 +201,18 @@ std::string SecurityPlayerPrefs::GetSecurityValue(std::string_view key) const
 // --- typed access ------------------------------------------------------------------------------------------------
 
 void SecurityPlayerPrefs::SetString(std::string_view key, std::string_view value) { SetSecurityValue(key, value); }
-void SecurityPlayerPrefs::SetInt(std::string_view key, std::int32_t value) { SetSecurityValue(key, std::to_string(value)); }
-void SecurityPlayerPrefs::SetLong(std::string_view key, std::int64_t value) { SetSecurityValue(key, std::to_string(value)); }
-void SecurityPlayerPrefs::SetFloat(std::string_view key, float value) { SetSecurityValue(key, NumberText::FormatFloat(value)); }
+void SecurityPlayerPrefs::SetInt(std::string_view key, std::int32_t value)
+{
+    SetSecurityValue(key, std::to_string(value));
+}
+void SecurityPlayerPrefs::SetLong(std::string_view key, std::int64_t value)
+{
+    SetSecurityValue(key, std::to_string(value));
+}
+void SecurityPlayerPrefs::SetFloat(std::string_view key, float value)
+{
+    SetSecurityValue(key, NumberText::FormatFloat(value));
+}
 void SecurityPlayerPrefs::SetBool(std::string_view key, bool value) { SetSecurityValue(key, value ? "True" : "False"); }
 
 std::string SecurityPlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) const

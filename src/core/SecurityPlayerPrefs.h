@@ -7,12 +7,14 @@
 
 #include "engine/core/Result.h"
 
-namespace eng {
+namespace eng
+{
 class IKeyValueStore;
 class Settings;
 } // namespace eng
 
-namespace m3 {
+namespace m3
+{
 
 // Why an encrypted entry could not be read. Every kind but Missing means a value is there and is not ours.
 enum class PrefsReadError : std::uint8_t
@@ -32,8 +34,8 @@ public:
     // The three build inputs. Stored data can be read back only with the same three values.
     struct Secrets
     {
-        std::string keyA;                 // 38 letters and digits: derives the cipher key and IV
-        std::string keyB;                 // 30 lower-case letters and digits: derives the key-name salt
+        std::string keyA;                   // 38 letters and digits: derives the cipher key and IV
+        std::string keyB;                   // 30 lower-case letters and digits: derives the key-name salt
         std::array<std::uint8_t, 8> salt{}; // derivation salt
 
         // Reads "prefsKeyA", "prefsKeyB" and "prefsSalt" (16 hex digits); nullopt and an error line naming the bad
@@ -51,22 +53,22 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void SetInt(std::string_view key, std::int32_t value);
     void SetLong(std::string_view key, std::int64_t value);
-    void SetFloat(std::string_view key, float value);          // shortest text that reads back the same float
-    void SetBool(std::string_view key, bool value);            // "True" / "False"
+    void SetFloat(std::string_view key, float value); // shortest text that reads back the same float
+    void SetBool(std::string_view key, bool value);   // "True" / "False"
 
     // The stored value when present, readable and not empty; else the default.
     [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue) const;
     [[nodiscard]] std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const;
     [[nodiscard]] std::int64_t GetLong(std::string_view key, std::int64_t defaultValue) const;
     [[nodiscard]] float GetFloat(std::string_view key, float defaultValue) const;
-    [[nodiscard]] bool GetBool(std::string_view key, bool defaultValue) const;   // "true"/"false" in any case
+    [[nodiscard]] bool GetBool(std::string_view key, bool defaultValue) const; // "true"/"false" in any case
 
     void DeleteKey(std::string_view key);
-    void DeleteAll();         // every entry of the store, encrypted or not
-    bool Save();              // flushes the store; false when the write failed
+    void DeleteAll(); // every entry of the store, encrypted or not
+    bool Save();      // flushes the store; false when the write failed
 
     void SetSecurityValue(std::string_view key, std::string_view value);
-    [[nodiscard]] std::string GetSecurityValue(std::string_view key) const;   // empty when missing or rejected
+    [[nodiscard]] std::string GetSecurityValue(std::string_view key) const; // empty when missing or rejected
     // The checked read with the reason for a rejection (the typed getters fold every error into "missing").
     [[nodiscard]] eng::Result<std::string, PrefsReadError> ReadSecurityValue(std::string_view key) const;
 
@@ -74,17 +76,17 @@ public:
     [[nodiscard]] std::string StoredKeyName(std::string_view key) const;
     [[nodiscard]] eng::IKeyValueStore& Store() const { return m_store; }
 
-    [[nodiscard]] static std::string MakeHash(std::string_view text);   // lower-case hex MD5, 32 characters
-    [[nodiscard]] std::string Encrypt(std::string_view plainText) const;   // Base64 of the cipher text
+    [[nodiscard]] static std::string MakeHash(std::string_view text);    // lower-case hex MD5, 32 characters
+    [[nodiscard]] std::string Encrypt(std::string_view plainText) const; // Base64 of the cipher text
     [[nodiscard]] std::optional<std::string> Decrypt(std::string_view base64Text) const;
     [[nodiscard]] std::string EncryptBytes(std::string_view plain) const;
     [[nodiscard]] std::optional<std::string> DecryptBytes(std::string_view cipher) const;
 
 private:
     eng::IKeyValueStore& m_store;
-    std::string m_saltForKey;                // 24 characters of Base64
-    std::array<std::uint8_t, 32> m_keys{};   // cipher key
-    std::array<std::uint8_t, 16> m_iv{};     // initialisation vector
+    std::string m_saltForKey;              // 24 characters of Base64
+    std::array<std::uint8_t, 32> m_keys{}; // cipher key
+    std::array<std::uint8_t, 16> m_iv{};   // initialisation vector
 };
 
 } // namespace m3

@@ -7,9 +7,11 @@
 #include "core/PlayerPrefsRecords.h"
 #include "core/SaveJson.h"
 
-namespace m3 {
+namespace m3
+{
 
-namespace {
+namespace
+{
 
 int PlusOne(int& counter)
 {
@@ -21,7 +23,10 @@ int PlusOne(int& counter)
 
 std::string StageSaveData::KeyFor(int stage) { return "SSD_" + std::to_string(stage); }
 
-bool StageSaveData::Save(SecurityPlayerPrefs& prefs) const { return SaveToPlayerPrefs(prefs, KeyFor(m_stageIdx), *this); }
+bool StageSaveData::Save(SecurityPlayerPrefs& prefs) const
+{
+    return SaveToPlayerPrefs(prefs, KeyFor(m_stageIdx), *this);
+}
 
 int StageSaveData::TotalPlayCntPlus(SecurityPlayerPrefs& prefs, bool save)
 {

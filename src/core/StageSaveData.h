@@ -5,24 +5,25 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace m3 {
+namespace m3
+{
 
 class SecurityPlayerPrefs;
 
 // One stage's results, saved under "SSD_" + stage number.
 struct StageSaveData
 {
-    int m_stageIdx = 0;        // the stage number (also the key's suffix)
+    int m_stageIdx = 0; // the stage number (also the key's suffix)
     int m_bestScore = 0;
-    int m_bestStartCnt = 0;    // best number of stars, 0 to 3
-    int m_failCnt = 0;         // failures in a row since the last clear
-    int m_totalPlayCnt = 0;    // stage ends counted
+    int m_bestStartCnt = 0; // best number of stars, 0 to 3
+    int m_failCnt = 0;      // failures in a row since the last clear
+    int m_totalPlayCnt = 0; // stage ends counted
     int m_totalClearCnt = 0;
     int m_totalFailCnt = 0;
 
-    [[nodiscard]] static std::string KeyFor(int stage);   // "SSD_12" for stage 12
+    [[nodiscard]] static std::string KeyFor(int stage); // "SSD_12" for stage 12
 
-    bool Save(SecurityPlayerPrefs& prefs) const;         // written and flushed; false when the flush failed
+    bool Save(SecurityPlayerPrefs& prefs) const; // written and flushed; false when the flush failed
 
     // Each adds 1, saves when asked and returns the new count.
     int TotalPlayCntPlus(SecurityPlayerPrefs& prefs, bool save);

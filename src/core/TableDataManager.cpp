@@ -11,9 +11,11 @@
 
 // Sections: set-up and resources, the eight table loaders, texts and language.
 
-namespace m3 {
+namespace m3
+{
 
-namespace {
+namespace
+{
 
 constexpr std::string_view kTag = "tables";
 
@@ -28,8 +30,8 @@ void ForEachRow(std::string_view text, std::string_view loader, std::string_view
         std::string reason;
         if (parseRow(fields, reason)) continue;
         if (reason.empty()) reason = fields.Error();
-        eng::LogWarn(kTag, std::string(loader) + ": " + std::string(table) + " line " +
-                               std::to_string(row.lineNumber) + " skipped: " + reason);
+        eng::LogWarn(kTag, std::string(loader) + ": " + std::string(table) + " line " + std::to_string(row.lineNumber) +
+                               " skipped: " + reason);
     }
 }
 
@@ -123,14 +125,16 @@ void TableDataManager::Load_LocalizingTable()
 void TableDataManager::Load_LocalizingTable(std::string_view text)
 {
     m_LocalizingData.clear();
-    ForEachRow(text, "Load_LocalizingTable", kTextTable, [this](RowFields& f, std::string&) {
-        LocalizingT row;
-        if (!f.Has(1 + kLanguageCount) || !f.Int(0, row.index)) return false;
-        for (std::size_t i = 0; i < kLanguageCount; ++i)
-            if (!f.Text(1 + i, row.Column(static_cast<Language>(i)))) return false;
-        m_LocalizingData.push_back(std::move(row));
-        return true;
-    });
+    ForEachRow(text, "Load_LocalizingTable", kTextTable,
+               [this](RowFields& f, std::string&)
+               {
+                   LocalizingT row;
+                   if (!f.Has(1 + kLanguageCount) || !f.Int(0, row.index)) return false;
+                   for (std::size_t i = 0; i < kLanguageCount; ++i)
+                       if (!f.Text(1 + i, row.Column(static_cast<Language>(i)))) return false;
+                   m_LocalizingData.push_back(std::move(row));
+                   return true;
+               });
 }
 
 void TableDataManager::Load_Shop()
@@ -140,16 +144,18 @@ void TableDataManager::Load_Shop()
 
 void TableDataManager::Load_Shop(std::string_view text)
 {
-    ForEachRow(text, "Load_Shop", kShopTable, [this](RowFields& f, std::string&) {
-        ShopList r;
-        if (!(f.Int(0, r.index) && f.Int(1, r.saletype) && f.Text(2, r.price) && f.Int(3, r.gold) &&
-              f.Int(4, r.salegold) && f.Int(5, r.item1) && f.Int(6, r.item2) && f.Int(7, r.item3) &&
-              f.Int(8, r.saleitem1) && f.Int(9, r.saleitem2) && f.Int(10, r.saleitem3) && f.Int(11, r.display) &&
-              f.Int(12, r.productkind)))
-            return false;
-        m_ShopList.push_back(std::move(r));
-        return true;
-    });
+    ForEachRow(text, "Load_Shop", kShopTable,
+               [this](RowFields& f, std::string&)
+               {
+                   ShopList r;
+                   if (!(f.Int(0, r.index) && f.Int(1, r.saletype) && f.Text(2, r.price) && f.Int(3, r.gold) &&
+                         f.Int(4, r.salegold) && f.Int(5, r.item1) && f.Int(6, r.item2) && f.Int(7, r.item3) &&
+                         f.Int(8, r.saleitem1) && f.Int(9, r.saleitem2) && f.Int(10, r.saleitem3) &&
+                         f.Int(11, r.display) && f.Int(12, r.productkind)))
+                       return false;
+                   m_ShopList.push_back(std::move(r));
+                   return true;
+               });
 }
 
 void TableDataManager::Load_DailyReward()
@@ -159,12 +165,14 @@ void TableDataManager::Load_DailyReward()
 
 void TableDataManager::Load_DailyReward(std::string_view text)
 {
-    ForEachRow(text, "Load_DailyReward", kDailyRewardTable, [this](RowFields& f, std::string&) {
-        DailyReward r;
-        if (!(f.Int(0, r.index) && f.Int(1, r.type) && f.Int(2, r.reward))) return false;
-        m_DailyReward.push_back(r);
-        return true;
-    });
+    ForEachRow(text, "Load_DailyReward", kDailyRewardTable,
+               [this](RowFields& f, std::string&)
+               {
+                   DailyReward r;
+                   if (!(f.Int(0, r.index) && f.Int(1, r.type) && f.Int(2, r.reward))) return false;
+                   m_DailyReward.push_back(r);
+                   return true;
+               });
 }
 
 void TableDataManager::Load_BuyGold()
@@ -174,12 +182,15 @@ void TableDataManager::Load_BuyGold()
 
 void TableDataManager::Load_BuyGold(std::string_view text)
 {
-    ForEachRow(text, "Load_BuyGold", kBuyPriceTable, [this](RowFields& f, std::string&) {
-        BuyPrice r;
-        if (!(f.Int(0, r.index) && f.Text(1, r.type) && f.Int(2, r.typeindex) && f.Int(3, r.buyprice))) return false;
-        m_buyprice.push_back(std::move(r));
-        return true;
-    });
+    ForEachRow(text, "Load_BuyGold", kBuyPriceTable,
+               [this](RowFields& f, std::string&)
+               {
+                   BuyPrice r;
+                   if (!(f.Int(0, r.index) && f.Text(1, r.type) && f.Int(2, r.typeindex) && f.Int(3, r.buyprice)))
+                       return false;
+                   m_buyprice.push_back(std::move(r));
+                   return true;
+               });
 }
 
 void TableDataManager::Load_Achivement()
@@ -189,12 +200,14 @@ void TableDataManager::Load_Achivement()
 
 void TableDataManager::Load_Achivement(std::string_view text)
 {
-    ForEachRow(text, "Load_Achivement", kAchivementTable, [this](RowFields& f, std::string&) {
-        ServiceAchivement r;
-        if (!(f.Int(0, r.type) && f.Int(1, r.value))) return false;
-        m_achivement[r.type].push_back(r);
-        return true;
-    });
+    ForEachRow(text, "Load_Achivement", kAchivementTable,
+               [this](RowFields& f, std::string&)
+               {
+                   ServiceAchivement r;
+                   if (!(f.Int(0, r.type) && f.Int(1, r.value))) return false;
+                   m_achivement[r.type].push_back(r);
+                   return true;
+               });
 }
 
 void TableDataManager::Load_FreeBoxReward()
@@ -204,14 +217,16 @@ void TableDataManager::Load_FreeBoxReward()
 
 void TableDataManager::Load_FreeBoxReward(std::string_view text)
 {
-    ForEachRow(text, "Load_FreeBoxReward", kFreeBoxTable, [this](RowFields& f, std::string&) {
-        FreeBox r;
-        if (!(f.Int(0, r.index) && f.Int(1, r.type) && f.Text(2, r.kind) && f.Int(3, r.reward) &&
-              f.Int(4, r.rate1) && f.Int(5, r.rate2)))
-            return false;
-        m_FreeBoxlist.push_back(std::move(r));
-        return true;
-    });
+    ForEachRow(text, "Load_FreeBoxReward", kFreeBoxTable,
+               [this](RowFields& f, std::string&)
+               {
+                   FreeBox r;
+                   if (!(f.Int(0, r.index) && f.Int(1, r.type) && f.Text(2, r.kind) && f.Int(3, r.reward) &&
+                         f.Int(4, r.rate1) && f.Int(5, r.rate2)))
+                       return false;
+                   m_FreeBoxlist.push_back(std::move(r));
+                   return true;
+               });
 }
 
 void TableDataManager::Load_Configs()
@@ -221,18 +236,20 @@ void TableDataManager::Load_Configs()
 
 void TableDataManager::Load_Configs(std::string_view text)
 {
-    ForEachRow(text, "Load_Configs", kConfigsTable, [this](RowFields& f, std::string& reason) {
-        Configs r;
-        if (!(f.Text(0, r.key) && f.Text(1, r.value))) return false;
-        if (m_Configs.count(r.key) != 0)
-        {
-            reason = "key " + r.key + " is already defined";
-            return false;
-        }
-        std::string key = r.key;
-        m_Configs.emplace(std::move(key), std::move(r));
-        return true;
-    });
+    ForEachRow(text, "Load_Configs", kConfigsTable,
+               [this](RowFields& f, std::string& reason)
+               {
+                   Configs r;
+                   if (!(f.Text(0, r.key) && f.Text(1, r.value))) return false;
+                   if (m_Configs.count(r.key) != 0)
+                   {
+                       reason = "key " + r.key + " is already defined";
+                       return false;
+                   }
+                   std::string key = r.key;
+                   m_Configs.emplace(std::move(key), std::move(r));
+                   return true;
+               });
 }
 
 void TableDataManager::Load_AnimalSkin()
@@ -242,17 +259,19 @@ void TableDataManager::Load_AnimalSkin()
 
 void TableDataManager::Load_AnimalSkin(std::string_view text)
 {
-    ForEachRow(text, "Load_AnimalSkin", kAnimalSkinTable, [this](RowFields& f, std::string& reason) {
-        AnimalSkin r;
-        if (!(f.Int(0, r.index) && f.Int(1, r.price))) return false;
-        if (m_AnimalSkin.count(r.index) != 0)
-        {
-            reason = "index " + std::to_string(r.index) + " is already defined";
-            return false;
-        }
-        m_AnimalSkin.emplace(r.index, r);
-        return true;
-    });
+    ForEachRow(text, "Load_AnimalSkin", kAnimalSkinTable,
+               [this](RowFields& f, std::string& reason)
+               {
+                   AnimalSkin r;
+                   if (!(f.Int(0, r.index) && f.Int(1, r.price))) return false;
+                   if (m_AnimalSkin.count(r.index) != 0)
+                   {
+                       reason = "index " + std::to_string(r.index) + " is already defined";
+                       return false;
+                   }
+                   m_AnimalSkin.emplace(r.index, r);
+                   return true;
+               });
 }
 
 // --- texts and language ------------------------------------------------------------------------------------------
@@ -273,8 +292,10 @@ TableDataManager::Language TableDataManager::ColumnOf(Language language)
     case Language::IT:
     case Language::ES:
     case Language::PT:
-    case Language::RO: return language;
-    default: return Language::EN;
+    case Language::RO:
+        return language;
+    default:
+        return Language::EN;
     }
 }
 

@@ -16,11 +16,13 @@
 #include "core/ShopList.h"
 #include "core/Singleton.h"
 
-namespace eng {
+namespace eng
+{
 class Resources;
 }
 
-namespace m3 {
+namespace m3
+{
 
 class SecurityPlayerPrefs;
 
@@ -50,7 +52,7 @@ public:
     // digit pairs of UTF-16LE text).
     void Configure(const eng::Resources* resources, std::string zipCode, SecurityPlayerPrefs* prefs);
 
-    void LoadAll();   // in start-up order: text, shop, daily reward, prices, achievements, free box, configs, skins
+    void LoadAll(); // in start-up order: text, shop, daily reward, prices, achievements, free box, configs, skins
 
     // Each reads its table resource. The text table is emptied first; the others append to what they hold.
     void Load_LocalizingTable();
@@ -77,13 +79,13 @@ public:
 
     // "NULL Not Load" without a text table, "NULL Data" for an unknown id.
     [[nodiscard]] std::string GetLocalizeText(int id) const;
-    [[nodiscard]] const std::vector<ServiceAchivement>* GetAchivements(int type) const;   // null when none
+    [[nodiscard]] const std::vector<ServiceAchivement>* GetAchivements(int type) const; // null when none
     [[nodiscard]] std::optional<std::string> GetConfigs(std::string_view key) const;
 
     // Selects the language by its code (an unknown code keeps the current one) and stores it, unflushed.
     void LocalTextSetting(std::string_view code);
     [[nodiscard]] Language CurrentLanguage() const { return m_currentLanguage; }
-    void SetCurrentLanguage(Language language);   // not stored
+    void SetCurrentLanguage(Language language); // not stored
     // Sets the language from the stored "CurrenLanguage"; a missing, unreadable or out-of-range value gives index 0.
     void ApplyStoredLanguage();
     [[nodiscard]] bool isArabic() const { return m_isArabic; }

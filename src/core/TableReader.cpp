@@ -2,7 +2,8 @@
 
 #include "core/NumberText.h"
 
-namespace m3 {
+namespace m3
+{
 
 TableReader::TableReader(std::string_view text)
 {
@@ -24,7 +25,8 @@ TableReader::TableReader(std::string_view text)
         while (true)
         {
             const std::size_t bar = line.find('|', start);
-            row.fields.push_back(line.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+            row.fields.push_back(
+                line.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
             if (bar == std::string_view::npos) break;
             start = bar + 1;
         }

@@ -8,8 +8,10 @@
 #include "core/GameData.h"
 #include "core/IWalletDisplays.h"
 
-namespace m3 {
-namespace {
+namespace m3
+{
+namespace
+{
 
 struct RecordingDisplays final : IWalletDisplays
 {
@@ -38,7 +40,7 @@ TEST_F(Wallet, CoinsSaveWhenAskedAndRefuseToGoBelowZero)
 {
     wallet.AddCoin(30, false);
     EXPECT_EQ(store.FlushCount(), 0);
-    EXPECT_FALSE(wallet.SubCoin(50, true));   // more than the stock: refused, nothing changes
+    EXPECT_FALSE(wallet.SubCoin(50, true)); // more than the stock: refused, nothing changes
     EXPECT_EQ(wallet.GetCoin(), 30);
     EXPECT_FALSE(wallet.SubCoin(-5, true));
     EXPECT_EQ(store.FlushCount(), 0);
@@ -70,10 +72,10 @@ TEST_F(Wallet, StarsAndExchanges)
 {
     wallet.AddStar(6, true);
     EXPECT_FALSE(wallet.SubStar(7, true, true));
-    EXPECT_TRUE(wallet.IsExchangesStar());   // 6 >= 5 before the first exchange
+    EXPECT_TRUE(wallet.IsExchangesStar()); // 6 >= 5 before the first exchange
     EXPECT_TRUE(wallet.SubStar(5, false, true));
     EXPECT_EQ(wallet.GetStar(), 1);
-    EXPECT_EQ(displays.calls, (std::vector<std::string>{"UpdateAssets"}));   // SubStar without uiUpdate
+    EXPECT_EQ(displays.calls, (std::vector<std::string>{"UpdateAssets"})); // SubStar without uiUpdate
 
     const int expected[] = {5, 7, 15, 30, 70, 70, 70, 70, 70, 70};
     for (int done = 0; done < 10; ++done)
@@ -82,7 +84,7 @@ TEST_F(Wallet, StarsAndExchanges)
         EXPECT_EQ(wallet.GetMaxExchangesStar(), expected[done]) << done << " exchanges";
     }
     const int flushes = store.FlushCount();
-    wallet.AddExchangesStar(1, false);   // always saved
+    wallet.AddExchangesStar(1, false); // always saved
     EXPECT_EQ(store.FlushCount(), flushes + 1);
     EXPECT_EQ(Stored().gameAsset.ExchangesStar, 10);
 }
@@ -122,7 +124,7 @@ TEST_F(Wallet, BoosterIndexesAreChecked)
     EXPECT_EQ(store.FlushCount(), 0);
     EXPECT_TRUE(displays.calls.empty());
 
-    data.gameAsset.MyItemCnt = {4};   // a record built in code with fewer counts: no read beyond the list
+    data.gameAsset.MyItemCnt = {4}; // a record built in code with fewer counts: no read beyond the list
     EXPECT_EQ(wallet.GetItemCount(2), -1);
     EXPECT_FALSE(wallet.AddItem(2, 1));
 }
@@ -144,8 +146,7 @@ TEST_F(Wallet, BoosterCountsSaveAlwaysAndStayAtOrAboveZero)
     EXPECT_EQ(wallet.GetItemCountList(), (std::vector<int>{2, 0, 9}));
     EXPECT_EQ(Stored().gameAsset.MyItemCnt, (std::vector<int>{2, 0, 9}));
     EXPECT_EQ(store.FlushCount(), 3);
-    EXPECT_EQ(displays.calls,
-              (std::vector<std::string>{"CashItemUpdate 1", "CashItemUpdate 1", "CashItemUpdate 2"}));
+    EXPECT_EQ(displays.calls, (std::vector<std::string>{"CashItemUpdate 1", "CashItemUpdate 1", "CashItemUpdate 2"}));
 }
 
 TEST(WalletWithoutDisplays, WorksHeadless)

@@ -6,7 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
 
-namespace m3::test {
+namespace m3::test
+{
 
 // Secrets of the test's own, so that the pinned stored forms do not depend on the shipped settings.
 inline SecurityPlayerPrefs::Secrets TestSecrets()
@@ -29,9 +30,11 @@ inline SecurityPlayerPrefs::Secrets OtherSecrets()
 struct LogCapture
 {
     std::vector<std::string> lines;
-    eng::ScopedLogSink sink{[this](eng::LogLevel level, std::string_view tag, std::string_view message) {
-        if (level != eng::LogLevel::Log) lines.push_back(std::string(tag) + ": " + std::string(message));
-    }};
+    eng::ScopedLogSink sink{[this](eng::LogLevel level, std::string_view tag, std::string_view message)
+                            {
+                                if (level != eng::LogLevel::Log)
+                                    lines.push_back(std::string(tag) + ": " + std::string(message));
+                            }};
     [[nodiscard]] bool Contains(std::string_view part) const
     {
         for (const std::string& line : lines)

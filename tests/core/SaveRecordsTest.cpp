@@ -9,8 +9,10 @@
 #include "core/PlayerPrefsRecords.h"
 #include "engine/storage/SqliteKeyValueStore.h"
 
-namespace m3 {
-namespace {
+namespace m3
+{
+namespace
+{
 
 using test::TestSecrets;
 
@@ -87,8 +89,8 @@ TEST(GameData, ImpossibleWalletValuesAreRepairedOnLoad)
 {
     test::LogCapture log;
     std::string error;
-    const auto data = GameData::FromJsonText(
-        "{\"gameAsset\":{\"MyGold\":-50,\"MyReservesGold\":5000,\"MyItemCnt\":[-1,4]}}", error);
+    const auto data =
+        GameData::FromJsonText("{\"gameAsset\":{\"MyGold\":-50,\"MyReservesGold\":5000,\"MyItemCnt\":[-1,4]}}", error);
     ASSERT_TRUE(data.has_value()) << error;
     EXPECT_EQ(data->gameAsset.MyGold, 0);
     EXPECT_EQ(data->gameAsset.MyReservesGold, 3000);
@@ -158,7 +160,7 @@ TEST_P(GameDataUnreadable, IsBackedUpBeforeDefaultsAreSaved)
     EXPECT_EQ(store.Get(backup), original);
     EXPECT_TRUE(log.Contains("\"GameData\" cannot be used"));
     EXPECT_TRUE(log.Contains("backup 1"));
-    EXPECT_GE(store.FlushCount(), 1);   // the backup is on disk before anything replaces the entry
+    EXPECT_GE(store.FlushCount(), 1); // the backup is on disk before anything replaces the entry
 
     // Start-up goes on with defaults and saves them; the raw copy stays, and a second failed load adds no copy.
     GameData fresh = GameData::LoadOrNew(prefs);
@@ -170,40 +172,32 @@ TEST_P(GameDataUnreadable, IsBackedUpBeforeDefaultsAreSaved)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameDataUnreadable,
-    ::testing::Values(
-        Unreadable{"digest_mismatch",
-                   [](eng::MemoryKeyValueStore& store, SecurityPlayerPrefs& prefs) {
-                       const std::string plain = "{\"gameAsset\":{\"MyGold\":5}}";
-                       store.Set(prefs.StoredKeyName("GameData"),
-                                 prefs.Encrypt(plain + SecurityPlayerPrefs::MakeHash("{\"gameAsset\":{\"MyGold\":6}}")));
-                   }},
-        Unreadable{"bad_base64",
-                   [](eng::MemoryKeyValueStore& store, SecurityPlayerPrefs& prefs) {
-                       store.Set(prefs.StoredKeyName("GameData"), "not base64!");
-                   }},
-        Unreadable{"foreign_key",
-                   [](eng::MemoryKeyValueStore& store, SecurityPlayerPrefs& prefs) {
-                       eng::MemoryKeyValueStore other;
-                       SecurityPlayerPrefs foreign(other, test::OtherSecrets());
-                       SampleData().SaveData(foreign);
-                       store.Set(prefs.StoredKeyName("GameData"), other.All().begin()->second);
-                   }},
-        Unreadable{"wrong_type",
-                   [](eng::MemoryKeyValueStore&, SecurityPlayerPrefs& prefs) {
-                       prefs.SetString("GameData", "{\"gameAsset\":{\"MyGold\":\"lots\"}}");
-                   }},
-        Unreadable{"part_not_an_object",
-                   [](eng::MemoryKeyValueStore&, SecurityPlayerPrefs& prefs) {
-                       prefs.SetString("GameData", "{\"gameInfo\":[1]}");
-                   }},
-        Unreadable{"count_beyond_32_bits",
-                   [](eng::MemoryKeyValueStore&, SecurityPlayerPrefs& prefs) {
-                       prefs.SetString("GameData", "{\"gameAsset\":{\"MyItemCnt\":[1,2,3000000000]}}");
-                   }},
-        Unreadable{"not_json",
-                   [](eng::MemoryKeyValueStore&, SecurityPlayerPrefs& prefs) {
-                       prefs.SetString("GameData", "{\"gameInfo\":");
-                   }}),
+    ::testing::Values(Unreadable{"digest_mismatch",
+                                 [](eng::MemoryKeyValueStore& store, SecurityPlayerPrefs& prefs)
+                                 {
+                                     const std::string plain = "{\"gameAsset\":{\"MyGold\":5}}";
+                                     store.Set(prefs.StoredKeyName("GameData"),
+                                               prefs.Encrypt(plain + SecurityPlayerPrefs::MakeHash(
+                                                                         "{\"gameAsset\":{\"MyGold\":6}}")));
+                                 }},
+                      Unreadable{"bad_base64", [](eng::MemoryKeyValueStore& store, SecurityPlayerPrefs& prefs)
+                                 { store.Set(prefs.StoredKeyName("GameData"), "not base64!"); }},
+                      Unreadable{"foreign_key",
+                                 [](eng::MemoryKeyValueStore& store, SecurityPlayerPrefs& prefs)
+                                 {
+                                     eng::MemoryKeyValueStore other;
+                                     SecurityPlayerPrefs foreign(other, test::OtherSecrets());
+                                     SampleData().SaveData(foreign);
+                                     store.Set(prefs.StoredKeyName("GameData"), other.All().begin()->second);
+                                 }},
+                      Unreadable{"wrong_type", [](eng::MemoryKeyValueStore&, SecurityPlayerPrefs& prefs)
+                                 { prefs.SetString("GameData", "{\"gameAsset\":{\"MyGold\":\"lots\"}}"); }},
+                      Unreadable{"part_not_an_object", [](eng::MemoryKeyValueStore&, SecurityPlayerPrefs& prefs)
+                                 { prefs.SetString("GameData", "{\"gameInfo\":[1]}"); }},
+                      Unreadable{"count_beyond_32_bits", [](eng::MemoryKeyValueStore&, SecurityPlayerPrefs& prefs)
+                                 { prefs.SetString("GameData", "{\"gameAsset\":{\"MyItemCnt\":[1,2,3000000000]}}"); }},
+                      Unreadable{"not_json", [](eng::MemoryKeyValueStore&, SecurityPlayerPrefs& prefs)
+                                 { prefs.SetString("GameData", "{\"gameInfo\":"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameData, UnreadableStageRecordIsBackedUpToo)
@@ -225,7 +219,7 @@ TEST(StageSaveData, CountersAndBestValuesSaveOnlyWhenAskedAndRaised)
     GameData data;
     StageSaveData& stage = data.SSD_GetData(prefs, 7);
     EXPECT_EQ(&stage, &data.SSD_GetData(prefs, 7));
-    EXPECT_FALSE(store.Has(prefs.StoredKeyName("SSD_7")));   // a new record is not written by itself
+    EXPECT_FALSE(store.Has(prefs.StoredKeyName("SSD_7"))); // a new record is not written by itself
 
     EXPECT_EQ(stage.TotalPlayCntPlus(prefs, false), 1);
     EXPECT_EQ(store.FlushCount(), 0);

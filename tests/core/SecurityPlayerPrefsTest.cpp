@@ -6,8 +6,10 @@
 #include "core/Base64.h"
 #include "engine/platform/Settings.h"
 
-namespace m3 {
-namespace {
+namespace m3
+{
+namespace
+{
 
 using test::TestSecrets;
 
@@ -27,7 +29,7 @@ TEST(SecurityPlayerPrefs, WritesThePinnedStoredForm)
     ASSERT_EQ(store.All().size(), 1u);
     EXPECT_EQ(store.All().begin()->first, kGoldenName);
     EXPECT_EQ(store.All().begin()->second, kGoldenStored);
-    EXPECT_EQ(store.FlushCount(), 0);   // writing does not flush
+    EXPECT_EQ(store.FlushCount(), 0); // writing does not flush
 }
 
 TEST(SecurityPlayerPrefs, ReadsThePinnedStoredForm)
@@ -85,7 +87,7 @@ TEST_P(SecurityPlayerPrefsTamper, ReadsAsMissingAndLeavesTheEntry)
     auto read = prefs.ReadSecurityValue("coins");
     ASSERT_FALSE(read.Ok());
     EXPECT_EQ(read.Error(), GetParam().expected);
-    EXPECT_EQ(store.Get(name), changed);   // the bad entry stays as it was
+    EXPECT_EQ(store.Get(name), changed); // the bad entry stays as it was
     EXPECT_TRUE(log.lines.empty());
 }
 
@@ -100,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Garbles the first plain block; the padding in the last block still checks, the digest does not.
         Tamper{"first_block_changed",
-               [](const SecurityPlayerPrefs&, const std::string& s) {
+               [](const SecurityPlayerPrefs&, const std::string& s)
+               {
                    std::string t = s;
                    t[3] = t[3] == 'A' ? 'B' : 'A';
                    return t;
@@ -121,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                [](const SecurityPlayerPrefs& prefs, const std::string&) { return prefs.Encrypt("1234"); },
                PrefsReadError::TooShort},
         Tamper{"written_by_another_build",
-               [](const SecurityPlayerPrefs&, const std::string&) {
+               [](const SecurityPlayerPrefs&, const std::string&)
+               {
                    eng::MemoryKeyValueStore other;
                    SecurityPlayerPrefs foreign(other, test::OtherSecrets());
                    return foreign.Encrypt(std::string("1234") + SecurityPlayerPrefs::MakeHash("1234"));
@@ -163,7 +167,7 @@ TEST(SecurityPlayerPrefs, TypedValuesRoundTripAndBadTextGivesTheDefault)
         EXPECT_EQ(prefs.GetFloat("i", 2.5f), 2.5f) << text;
         EXPECT_TRUE(prefs.GetBool("i", true)) << text;
     }
-    prefs.SetString("i", "99999999999");   // beyond 32 bits
+    prefs.SetString("i", "99999999999"); // beyond 32 bits
     EXPECT_EQ(prefs.GetInt("i", 7), 7);
     EXPECT_EQ(prefs.GetLong("i", 7), 99999999999LL);
     prefs.SetString("s", "");
@@ -178,7 +182,7 @@ TEST(SecurityPlayerPrefs, KeyNamesAreStableDistinctAndHidden)
     const std::string a = prefs.StoredKeyName("GameData");
     EXPECT_EQ(a, again.StoredKeyName("GameData"));
     EXPECT_NE(a, prefs.StoredKeyName("GameData "));
-    EXPECT_NE(a, SecurityPlayerPrefs::MakeHash("GameData"));   // salted
+    EXPECT_NE(a, SecurityPlayerPrefs::MakeHash("GameData")); // salted
     ASSERT_EQ(a.size(), 32u);
     EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
 

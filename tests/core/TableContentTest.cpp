@@ -8,20 +8,22 @@
 #include "engine/platform/Settings.h"
 #include "engine/resources/Resources.h"
 
-namespace m3 {
-namespace {
+namespace m3
+{
+namespace
+{
 
 using Language = TableDataManager::Language;
 
 // Every text id the game's screens, windows, notices and notifications ask for.
-const std::set<int> kUsedTextIds = {
-    0,   1,   2,   3,   5,   6,   7,   10,  18,  19,  21,  23,  25,  26,  27,  28,  29,  34,  35,  36,
-    37,  38,  39,  40,  42,  43,  44,  45,  47,  48,  49,  50,  80,  81,  82,  83,  91,  92,  93,  119,
-    150, 151, 152, 153, 160, 161, 184, 185, 186, 187, 188, 190, 191, 192, 193, 194, 195, 196, 199, 239,
-    240, 241, 242, 243, 250, 251, 252, 271, 272, 288, 289};
+const std::set<int> kUsedTextIds = {0,   1,   2,   3,   5,   6,   7,   10,  18,  19,  21,  23,  25,  26,  27,
+                                    28,  29,  34,  35,  36,  37,  38,  39,  40,  42,  43,  44,  45,  47,  48,
+                                    49,  50,  80,  81,  82,  83,  91,  92,  93,  119, 150, 151, 152, 153, 160,
+                                    161, 184, 185, 186, 187, 188, 190, 191, 192, 193, 194, 195, 196, 199, 239,
+                                    240, 241, 242, 243, 250, 251, 252, 271, 272, 288, 289};
 
 const Language kOwnColumns[] = {Language::KO, Language::EN, Language::JA, Language::ZH_TW, Language::ZH_CN,
-                                Language::RU, Language::DE, Language::PL, Language::FR, Language::IT,
+                                Language::RU, Language::DE, Language::PL, Language::FR,    Language::IT,
                                 Language::ES, Language::PT, Language::RO};
 
 void ExpectShippedTables(const TableDataManager& tables)
@@ -30,7 +32,7 @@ void ExpectShippedTables(const TableDataManager& tables)
     EXPECT_FALSE(tables.m_ShopList.empty());
     EXPECT_FALSE(tables.m_DailyReward.empty());
     EXPECT_FALSE(tables.m_FreeBoxlist.empty());
-    EXPECT_EQ(tables.m_achivement.size(), 4u);   // the four ladders
+    EXPECT_EQ(tables.m_achivement.size(), 4u); // the four ladders
     EXPECT_FALSE(tables.m_AnimalSkin.empty());
     for (const char* key : {"supportmail", "privacypolicy", "termsofservice", "moregame_aos"})
         EXPECT_TRUE(tables.GetConfigs(key).has_value()) << key;
@@ -81,8 +83,8 @@ TEST(TableContent, EveryUsedTextIdIsWrittenInEveryOwnColumn)
         for (Language language : {Language::KO, Language::JA, Language::ZH_TW, Language::ZH_CN, Language::RU})
             EXPECT_TRUE(sharedWord || row.Column(language) != row.en) << row.index << " " << LanguageCode(language);
         // The languages that read the en column carry it, so the file stays readable if they get their own.
-        for (Language language : {Language::HI, Language::AR, Language::TR, Language::TH, Language::VI,
-                                  Language::ID, Language::MS, Language::UK, Language::NL})
+        for (Language language : {Language::HI, Language::AR, Language::TR, Language::TH, Language::VI, Language::ID,
+                                  Language::MS, Language::UK, Language::NL})
             EXPECT_EQ(row.Column(language), row.en) << row.index << " " << LanguageCode(language);
     }
     for (int id : kUsedTextIds)

@@ -12,8 +12,10 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Zip.h"
 
-namespace m3 {
-namespace {
+namespace m3
+{
+namespace
+{
 
 using Language = TableDataManager::Language;
 
@@ -21,7 +23,8 @@ using Language = TableDataManager::Language;
 std::string TextRow(int id, const std::string& tag)
 {
     std::string row = std::to_string(id);
-    for (std::string_view code : kLanguageCodes) row += "|" + tag + ":" + std::string(code);
+    for (std::string_view code : kLanguageCodes)
+        row += "|" + tag + ":" + std::string(code);
     return row;
 }
 
@@ -34,10 +37,10 @@ TEST(TableReader, SplitsRowsAndFieldsAndEndsAtTheFirstEmptyLine)
                              "\n"
                              "4|after the blank line\n");
     ASSERT_EQ(reader.Rows().size(), 3u);
-    EXPECT_EQ(reader.Rows()[0].fields, (std::vector<std::string_view>{"1", "a b", " c"}));   // CR dropped
+    EXPECT_EQ(reader.Rows()[0].fields, (std::vector<std::string_view>{"1", "a b", " c"})); // CR dropped
     EXPECT_EQ(reader.Rows()[1].fields, (std::vector<std::string_view>{"2", "", ""}));
     EXPECT_EQ(reader.Rows()[2].lineNumber, 3);
-    EXPECT_EQ(TableReader("5|x").Rows().size(), 1u);   // a last line without line feed still counts
+    EXPECT_EQ(TableReader("5|x").Rows().size(), 1u); // a last line without line feed still counts
     EXPECT_TRUE(TableReader("\r\n1|x\n").Rows().empty());
 }
 
@@ -96,7 +99,7 @@ TEST(TableDataManager, RowsKeepTheirFieldsInOrder)
     EXPECT_EQ(shop.item1 + shop.item2 * 10 + shop.item3 * 100, 321);
     EXPECT_EQ(shop.saleitem1 + shop.saleitem2 * 10 + shop.saleitem3 * 100, 654);
     EXPECT_EQ(shop.display, 2);
-    EXPECT_EQ(shop.productkind, 100);   // the CR of the line end is not part of the last field
+    EXPECT_EQ(shop.productkind, 100); // the CR of the line end is not part of the last field
     EXPECT_EQ(tables.m_buyprice[0].type, "item");
     EXPECT_EQ(tables.m_FreeBoxlist[0].kind, "item2");
     EXPECT_EQ(tables.m_FreeBoxlist[0].rate2, 10);
@@ -107,7 +110,7 @@ TEST(TableDataManager, RowsKeepTheirFieldsInOrder)
     EXPECT_EQ(tables.GetConfigs("supportmail"), "help@example.com");
     EXPECT_EQ(tables.GetConfigs("privacypolicy"), std::nullopt);
 
-    tables.Load_Shop("8|1|$1|1|0|0|0|0|0|0|0|0|1");   // the loaders other than the text table append
+    tables.Load_Shop("8|1|$1|1|0|0|0|0|0|0|0|0|1"); // the loaders other than the text table append
     EXPECT_EQ(tables.m_ShopList.size(), 2u);
 }
 
@@ -117,7 +120,7 @@ TEST(TableDataManager, TextLookupFallsBackAndPicksTheLanguagesColumn)
     EXPECT_EQ(tables.GetLocalizeText(1), "NULL Not Load");
     tables.Load_LocalizingTable(TextRow(1, "first") + "\n" + TextRow(2, "two\\nlines") + "\n" + TextRow(1, "dup"));
     EXPECT_EQ(tables.GetLocalizeText(9), "NULL Data");
-    EXPECT_EQ(tables.GetLocalizeText(1), "first:en");   // default language, first row of the id
+    EXPECT_EQ(tables.GetLocalizeText(1), "first:en"); // default language, first row of the id
     EXPECT_EQ(tables.GetLocalizeText(2), "two\nlines:en");
 
     const std::pair<Language, const char*> columns[] = {
@@ -134,7 +137,7 @@ TEST(TableDataManager, TextLookupFallsBackAndPicksTheLanguagesColumn)
         EXPECT_EQ(tables.GetLocalizeText(1), std::string("first:") + column) << LanguageCode(language);
     }
 
-    tables.Load_LocalizingTable(std::string_view{});   // the text table is emptied before each load
+    tables.Load_LocalizingTable(std::string_view{}); // the text table is emptied before each load
     EXPECT_EQ(tables.GetLocalizeText(1), "NULL Not Load");
 }
 
@@ -149,7 +152,7 @@ TEST(TableDataManager, LanguageIsSelectedByCodeAndStored)
     EXPECT_EQ(tables.CurrentLanguage(), Language::AR);
     EXPECT_TRUE(tables.isArabic());
     EXPECT_EQ(prefs.GetInt("CurrenLanguage", -1), 6);
-    tables.LocalTextSetting("xx");   // unknown: kept, and stored all the same
+    tables.LocalTextSetting("xx"); // unknown: kept, and stored all the same
     EXPECT_EQ(tables.CurrentLanguage(), Language::AR);
     tables.LocalTextSetting("nl");
     EXPECT_FALSE(tables.isArabic());
@@ -167,7 +170,7 @@ TEST(TableDataManager, LanguageIsSelectedByCodeAndStored)
         test::LogCapture log;
         next.SetCurrentLanguage(Language::AR);
         next.ApplyStoredLanguage();
-        EXPECT_EQ(next.CurrentLanguage(), Language::KO) << stored;   // as if nothing were stored
+        EXPECT_EQ(next.CurrentLanguage(), Language::KO) << stored; // as if nothing were stored
         EXPECT_FALSE(next.isArabic());
         EXPECT_TRUE(log.Contains("stored language")) << stored;
     }
@@ -179,7 +182,8 @@ constexpr const char* kArabicHello = "\u0645\u0631\u062d\u0628\u0627 12";
 std::string RowOfAll(int id, const std::string& text)
 {
     std::string row = std::to_string(id);
-    for (std::size_t i = 0; i < kLanguageCount; ++i) row += "|" + text;
+    for (std::size_t i = 0; i < kLanguageCount; ++i)
+        row += "|" + text;
     return row;
 }
 
@@ -192,15 +196,15 @@ TEST(TableDataManager, ArabicIsReorderedWithDigitsKeptInOrder)
 
     const std::string text = tables.GetLocalizeText(5);
     const std::size_t lineBreak = text.find('\n');
-    ASSERT_NE(lineBreak, std::string::npos);   // each authored line stays a line
+    ASSERT_NE(lineBreak, std::string::npos); // each authored line stays a line
     const std::string first = text.substr(0, lineBreak);
     EXPECT_EQ(text.substr(lineBreak + 1), first);
     // Display order: the number first and still "12", then the word from its last letter (alef, final form) on,
     // every letter in its joined presentation form.
     EXPECT_EQ(first, "12 \uFE8E\uFE92\uFEA3\uFEAE\uFEE3");
 
-    EXPECT_EQ(tables.GetLocalizeText(8), "2024");       // only digits: not converted
-    EXPECT_EQ(tables.GetLocalizeText(9), "Level 3!");   // a left-to-right line stays as it is
+    EXPECT_EQ(tables.GetLocalizeText(8), "2024");     // only digits: not converted
+    EXPECT_EQ(tables.GetLocalizeText(9), "Level 3!"); // a left-to-right line stays as it is
     tables.SetCurrentLanguage(Language::EN);
     EXPECT_EQ(tables.GetLocalizeText(5), std::string(kArabicHello) + "\n" + kArabicHello);
 }
@@ -224,12 +228,13 @@ protected:
 
 TEST_F(TableFiles, PackedTablesOpenWithTheArchivePasswordAndPlainOnesAsTheyAre)
 {
-    const std::string zipCode = "6b0065007900";   // "key" as UTF-16LE
-    auto archive = eng::ZipWrite({{"06_configs.txt", "supportmail|help@example.com\n"}},
-                                 eng::ArchivePasswordFromSetting(zipCode));
+    const std::string zipCode = "6b0065007900"; // "key" as UTF-16LE
+    auto archive =
+        eng::ZipWrite({{"06_configs.txt", "supportmail|help@example.com\n"}}, eng::ArchivePasswordFromSetting(zipCode));
     ASSERT_TRUE(archive.Ok());
     Write(root / "packed" / "Table" / "06_configs.zip", archive.Value());
-    Write(root / "plain" / "Table" / "07_animal_skin.txt", "\xEF\xBB\xBF" "1|500\r\n");
+    Write(root / "plain" / "Table" / "07_animal_skin.txt", "\xEF\xBB\xBF"
+                                                           "1|500\r\n");
 
     const eng::Resources resources({.overrideDir = {}, .packedDir = root / "packed", .assetsDir = root / "plain"});
     TableDataManager tables;
@@ -242,7 +247,7 @@ TEST_F(TableFiles, PackedTablesOpenWithTheArchivePasswordAndPlainOnesAsTheyAre)
     EXPECT_EQ(tables.m_AnimalSkin.at(1).price, 500);
     EXPECT_TRUE(log.lines.empty());
 
-    tables.Load_LocalizingTable();   // missing: empty, logged, and every text request says so
+    tables.Load_LocalizingTable(); // missing: empty, logged, and every text request says so
     EXPECT_TRUE(log.Contains("Table/Text is missing"));
     EXPECT_EQ(tables.GetLocalizeText(0), "NULL Not Load");
 
