@@ -11,7 +11,9 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 namespace eng
@@ -125,6 +127,23 @@ struct TextEngine::Impl
     FontCache m_cache;
     std::vector<Face> m_faces;
     bool m_warnedNoFont = false;
+    std::map<int, int> m_boldFiles; // regular file -> its bold sibling, -1 = none (synthetic bold)
+
+    // "NotoSans-Regular.ttf" -> "NotoSans-Bold.ttf", "DejaVuSans.ttf" -> "DejaVuSans-Bold.ttf", when installed:
+    // a real bold face is wider than the regular one, where the synthetic bold keeps the regular advances.
+    int BoldFile(int file)
+    {
+        if (const auto it = m_boldFiles.find(file); it != m_boldFiles.end()) return it->second;
+        std::filesystem::path path = m_cache.Path(file);
+        std::string stem = path.stem().string();
+        const std::size_t regular = stem.rfind("-Regular");
+        stem = regular != std::string::npos ? stem.substr(0, regular) + "-Bold" : stem + "-Bold";
+        path.replace_filename(stem + path.extension().string());
+        std::error_code ec;
+        const int bold = std::filesystem::is_regular_file(path, ec) ? m_cache.FileId(path.string()) : -1;
+        m_boldFiles.emplace(file, bold);
+        return bold;
+    }
 
     int FaceId(Face f)
     {
@@ -259,8 +278,12 @@ struct TextEngine::Impl
         const int f = p.face[static_cast<std::size_t>(at)];
         if (f < 0) return nullptr;
         const MarkupStyle& st = p.markup.styles[p.markup.styleOf[static_cast<std::size_t>(at)]];
-        TTF_Font* font = m_cache.Get(m_faces[static_cast<std::size_t>(f)].file,
-                                     m_faces[static_cast<std::size_t>(f)].faceIndex, sizePx, st.bold, outlinePx);
+        const Face& face = m_faces[static_cast<std::size_t>(f)];
+        TTF_Font* font = nullptr;
+        if (st.bold)
+            if (const int bold = BoldFile(face.file); bold >= 0)
+                font = m_cache.Get(bold, face.faceIndex, sizePx, false, outlinePx);
+        if (!font) font = m_cache.Get(face.file, face.faceIndex, sizePx, st.bold, outlinePx);
         if (!font) return nullptr;
         const bool rtl = (p.level[static_cast<std::size_t>(at)] & 1) != 0;
         TTF_SetFontDirection(font, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);

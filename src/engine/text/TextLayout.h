@@ -46,7 +46,7 @@ struct TextLayout
     int outlinePx = 0;
     int imageWidth = 0; // width + 2 * outlinePx (0 for empty text)
     int imageHeight = 0;
-    Vec2 offset;              // where the image's top-left corner goes inside the box (alignment applied)
+    Vec2 offset; // the image's top-left corner relative to the box's (alignment applied; without a box, to the anchor)
     bool fits = true;         // false when the text is larger than the box even at the smallest size
     bool rtl = false;         // direction of the first paragraph
     std::u32string plainText; // the text without markup

@@ -342,6 +342,15 @@ TEST_F(TextEngineTest, LatinGlyphCellsRunLeftToRightWithoutOverlap)
     EXPECT_EQ(l.glyphs.back().codepoint, U'!');
 }
 
+TEST_F(TextEngineTest, BoldMarkupWidensOnlyItsSpan)
+{
+    const eng::TextLayout plain = m_engine.Layout("Bold text", eng::TextStyle{});
+    const eng::TextLayout bold = m_engine.Layout("[b]Bold[/b] text", eng::TextStyle{});
+    EXPECT_GT(bold.width, plain.width);
+    EXPECT_GT(GlyphX(bold, 5), GlyphX(plain, 5)); // the bold word pushes "text" right
+    EXPECT_NEAR(GlyphAt(bold, 8)->rect.w, GlyphAt(plain, 8)->rect.w, 1.0f);
+}
+
 TEST_F(TextEngineTest, LinksReportOneRectanglePerLine)
 {
     const char* text = "Read [url=terms]the terms of use[/url] now";
