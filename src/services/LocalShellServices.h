@@ -1,0 +1,49 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/ShellServices.h"
+
+namespace m3 {
+
+// The desktop stand-in for the phone's platform services during start-up: no network, no game services; the
+// permission and consent answers come a few frames later, as the real ones do. Every request is recorded.
+class LocalShellServices final : public IShellServices
+{
+public:
+    int answerDelayFrames = 3;
+    bool allowNotifications = true;
+    std::vector<std::string> requests;   // in order, for tests and logs
+
+    // Runs the answers that are due; call once per frame.
+    void Tick();
+
+    bool IsNetworkReachable() override { return false; }
+    void GameServicesLogin() override { requests.emplace_back("GameServicesLogin"); }
+    bool IsSignedIn() override { return false; }
+    void ReportScore(std::string_view board, long long) override { requests.emplace_back(board); }
+    void ReportProgress(std::string_view achievement, double) override { requests.emplace_back(achievement); }
+    void OpenAgreementWindow(std::function<void()> onAgreed) override;
+    void RequestNotificationPermission() override;
+    NotificationPermission NotificationPermissionStatus() override { return m_permission; }
+    void TimeInit() override { requests.emplace_back("TimeInit"); }
+    void AdConsent(std::function<void()> onDone) override;
+    void AdInit() override { requests.emplace_back("AdInit"); }
+    void LogRetention() override { requests.emplace_back("Log_Retention"); }
+    void LogDailyFirstOpen() override { requests.emplace_back("Log_Daily_First_Open"); }
+    void RebuildStageList() override { requests.emplace_back("RebuildStageList"); }
+
+private:
+    void Later(std::function<void()> fn);
+    struct Pending
+    {
+        int frames;
+        std::function<void()> fn;
+    };
+    std::deque<Pending> m_pending;
+    NotificationPermission m_permission = NotificationPermission::Pending;
+};
+
+} // namespace m3
