@@ -21,7 +21,7 @@ BidiParagraph ResolveBidi(std::u32string_view paragraph, TextDirection direction
     const std::uint8_t baseLevel = base == FRIBIDI_PAR_RTL ? 1 : 0;
     out.rtl = baseLevel == 1;
     out.levels.assign(paragraph.size(), baseLevel);
-    if (paragraph.empty()) return out;
+    if (paragraph.empty() || direction == TextDirection::DisplayOrder) return out;
 
     std::vector<FriBidiChar> chars(paragraph.begin(), paragraph.end());
     std::vector<FriBidiCharType> types(paragraph.size());

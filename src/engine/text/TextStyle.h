@@ -21,11 +21,14 @@ enum class VAlign : std::uint8_t
 };
 
 // Paragraph direction; Auto takes it from the first letter with a direction (left to right when there is none).
+// Text is expected in logical (typed) order. DisplayOrder is for text some other code already reordered for a
+// left-to-right component: it is drawn as given, left to right (wrapped lines then read in the wrong order).
 enum class TextDirection : std::uint8_t
 {
     Auto,
     LeftToRight,
     RightToLeft,
+    DisplayOrder,
 };
 
 // Which regional glyph forms a CJK font collection shows for Han characters (its face index).

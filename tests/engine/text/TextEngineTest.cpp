@@ -259,6 +259,18 @@ TEST_F(TextEngineTest, RightToLeftKeepsDigitsAndLatinInReadingOrder)
     EXPECT_LT(GlyphX(f, 4), GlyphX(f, 6));
 }
 
+TEST_F(TextEngineTest, DisplayOrderTextIsDrawnAsGiven)
+{
+    // Text another converter already put in display order (joined letter forms, reversed words) is not reordered.
+    eng::TextStyle style;
+    style.direction = eng::TextDirection::DisplayOrder;
+    const eng::TextLayout l = m_engine.Layout("\uFEE3\uFEAE\uFEA4\uFE91 123", style);
+    EXPECT_FALSE(l.rtl);
+    ASSERT_EQ(l.glyphs.size(), 7u);
+    for (std::size_t i = 0; i + 1 < l.glyphs.size(); ++i)
+        EXPECT_LT(l.glyphs[i].rect.x, l.glyphs[i + 1].rect.x) << i;
+}
+
 TEST_F(TextEngineTest, InkLiesInEveryGlyphCellInTheStyleColour)
 {
     for (const char* text : {"Score 12,345", "مرحبا بالعالم", kThai, kCjk})
