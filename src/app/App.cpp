@@ -7,8 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/DemoScene.h"
+#include "app/GameScene.h"
 #include "app/Options.h"
 #include "app/Platform.h"
+#include "core/GameManager.h"
 #include "core/Singleton.h"
 #include "engine/audio/IAudioBackend.h"
 #include "engine/audio/null/VirtualAudioBackend.h"
@@ -16,6 +18,8 @@
 #include "engine/input/sdl/SdlInput.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Engine.h"
+#include "services/LocalShellServices.h"
+#include "ui/PlainText.h"
 
 namespace m3 {
 namespace {
@@ -67,12 +71,29 @@ int RunApp(const Options& options)
         scene.Draw(ctx);
         p.renderer->Draw(drawList, p.worldCamera, p.uiCamera);
     };
+    LocalShellServices services;
+    GameSceneHandles game;
     engine.beforeInput = [&] {
         p.audio->Update(eng::kFrameDt);
+        services.Tick();
         DispatchInput(p, engine);
     };
+    PlainText::textEngine = p.text.get();
+    PlainText::renderer = p.renderer.get();
 
-    BuildDemoScene(engine.GetScene(), {*p.renderer, *p.text, *p.audio, *p.clips, p.random});
+    if (options.demo)
+    {
+        BuildDemoScene(engine.GetScene(), {*p.renderer, *p.text, *p.audio, *p.clips, p.random});
+    }
+    else
+    {
+        BuildSplashScene(engine.GetScene(), [&] {
+            engine.LoadScene([&](eng::Scene& scene) {
+                SceneContext::current = &scene;
+                game = BuildGameScene(scene, p, options, services);
+            });
+        });
+    }
 
     long long frames = 0;
     const long long limit = options.frames.value_or(-1);
@@ -104,6 +125,8 @@ int RunApp(const Options& options)
         ++frames;
     }
 
+    if (game.game) game.game->OnApplicationQuit();
+
     int code = 0;
     if (!options.screenshot.empty() && !p.renderer->Screenshot(options.screenshot))
     {
@@ -114,6 +137,13 @@ int RunApp(const Options& options)
     {
         nlohmann::ordered_json dump;
         dump["frames"] = frames;
+        if (game.game)
+        {
+            static constexpr const char* kStates[] = {"Main", "WorldMap", "ThreeMatch"};
+            dump["state"] = kStates[static_cast<int>(game.game->GetGameState())];
+            const GameAsset& wallet = game.game->m_GameData.gameAsset;
+            dump["wallet"] = {{"coin", wallet.MyGold}, {"boosters", wallet.MyItemCnt}};
+        }
         if (p.audio->Kind() == eng::AudioBackendKind::Virtual)
         {
             nlohmann::ordered_json clips = nlohmann::ordered_json::array();
@@ -128,6 +158,8 @@ int RunApp(const Options& options)
         }
     }
     SceneContext::current = nullptr;
+    PlainText::textEngine = nullptr;
+    PlainText::renderer = nullptr;
     return code;
 }
 

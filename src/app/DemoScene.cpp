@@ -12,27 +12,10 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Tweens.h"
 #include "engine/text/TextEngine.h"
+#include "ui/PlainText.h"
 
 namespace m3 {
 namespace {
-
-// A line of text rasterised once into a texture and drawn as a quad in world units.
-class TextQuad final : public eng::ComponentT<TextQuad>
-{
-public:
-    eng::TextureId texture = 0;
-    eng::Vec2 size;
-    void Draw(eng::DrawContext& ctx) override
-    {
-        if (!texture) return;
-        const eng::Vec3 c = GetObject().WorldPosition();
-        const eng::Vec2 corners[4] = {{c.x - size.x / 2, c.y - size.y / 2},
-                                      {c.x + size.x / 2, c.y - size.y / 2},
-                                      {c.x + size.x / 2, c.y + size.y / 2},
-                                      {c.x - size.x / 2, c.y + size.y / 2}};
-        ctx.list.AddQuad(texture, eng::DrawSpace::World, c.z, corners, {1, 1, 1, 1});
-    }
-};
 
 // The burst: a particle system drawn at its object, and a click sound, wherever the screen is pressed.
 class Burst final : public eng::ComponentT<Burst>
@@ -112,25 +95,16 @@ void BuildDemoScene(eng::Scene& scene, const DemoDeps& deps)
 
     const char* lines[] = {"Match three!", "\xd8\xb7\xd8\xa7\xd8\xa8\xd9\x82 \xd8\xab\xd9\x84\xd8\xa7\xd8\xab\xd8\xa9",
                            "\xe4\xb8\x89\xe3\x81\xa4\xe6\x8f\x83\xe3\x81\x88"};
-    const float ppu = 540.0f / (2.0f * 5.9f * 540.0f / 960.0f);
-    float y = -0.5f;
+    float y = 0.0f;
     for (const char* line : lines)
     {
-        eng::TextStyle style;
-        style.sizePx = 44;
-        style.color = {1.0f, 0.95f, 0.7f, 1.0f};
-        style.outlinePx = 2;
-        eng::RenderedText rendered = deps.text.Render(line, style);
-        eng::Image image{rendered.image.width, rendered.image.height, std::move(rendered.image.rgba)};
         eng::Object& o = scene.Create("text");
         o.SetLocalPosition({0.0f, y, 0.0f});
-        auto& q = o.Add<TextQuad>();
-        if (image.IsValid())
-        {
-            q.texture = deps.renderer.TextureFromImage(image);
-            q.size = {static_cast<float>(image.width) / ppu, static_cast<float>(image.height) / ppu};
-        }
-        y -= 1.1f;
+        auto& text = o.Add<PlainText>();
+        text.sizePx = 44;
+        text.color = {1.0f, 0.95f, 0.7f, 1.0f};
+        text.SetText(line);
+        y -= 90.0f;
     }
 
     eng::Object& touch = scene.Create("touch");

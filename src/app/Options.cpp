@@ -16,6 +16,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out)
     app.add_option("--script", out.script, "Input events by frame or by board cell");
     app.add_flag("--autoplay", out.autoplay, "Play the hinted move whenever the game waits for input");
     app.add_flag("--ui-gallery", out.uiGallery, "Show every UI widget");
+    app.add_flag("--demo", out.demo, "Show the engine demo scene (sprites, text, particles, sound)");
     app.add_option("--screenshot", out.screenshot, "Write the last frame as PNG");
     app.add_option("--dump-state", out.dumpState, "Write the game state as JSON at exit");
     try

@@ -18,6 +18,7 @@ struct Options
     std::string script;             // input events by frame or by board cell
     bool autoplay = false;          // play the hint's move whenever the turn machine waits for input
     bool uiGallery = false;
+    bool demo = false;              // the engine demo scene instead of the game
     std::string screenshot;         // PNG of the last frame
     std::string dumpState;          // JSON of the game state at exit
 };

@@ -1,0 +1,96 @@
+#include "app/GameScene.h"
+
+#include <cstdlib>
+
+#include "app/Options.h"
+#include "app/Platform.h"
+#include "core/GameManager.h"
+#include "core/ObjectPool.h"
+#include "core/TableDataManager.h"
+#include "engine/scene/Pointer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "services/LocalShellServices.h"
+#include "ui/PlainText.h"
+#include "ui/ShellRoots.h"
+
+namespace m3 {
+namespace {
+
+class SplashTimer final : public eng::ComponentT<SplashTimer>
+{
+public:
+    std::function<void()> onDone;
+    void OnActivated() override
+    {
+        Invoke(0.9f, [this] {
+            if (onDone) onDone();
+        });
+    }
+};
+
+template <class Root>
+Root& MakeRoot(eng::Scene& scene, eng::Object& parent, const char* name, PlainText*& label)
+{
+    eng::Object& o = scene.Create(name, &parent);
+    Root& root = o.Add<Root>();
+    eng::Object& text = scene.Create("label", &o);
+    label = &text.Add<PlainText>();
+    return root;
+}
+
+std::filesystem::path DefaultMarkerFolder()
+{
+    const char* home = std::getenv("HOME");
+    return home ? std::filesystem::path(home) / "Download" : std::filesystem::path{};
+}
+
+} // namespace
+
+void BuildSplashScene(eng::Scene& scene, std::function<void()> onDone)
+{
+    eng::Object& logo = scene.Create("splash");
+    auto& sprite = logo.Add<eng::SpriteRenderer>();
+    sprite.sprite = "demo/gem";
+    sprite.size = {2.0f, 2.0f};
+    eng::Object& title = scene.Create("title");
+    title.SetLocalPosition({0.0f, -200.0f, 0.0f});
+    title.Add<PlainText>().SetText("m3");
+    logo.Add<SplashTimer>().onDone = std::move(onDone);
+}
+
+GameSceneHandles BuildGameScene(eng::Scene& scene, Platform& p, const Options& options, LocalShellServices& services)
+{
+    scene.Create("ObjectPool").Add<ObjectPool>();
+    TableDataManager* tables = TableDataManager::Instance();
+    tables->Configure(&p.resources, p.settings.GetOr("zipCode", ""), p.prefs.get());
+
+    eng::Object& root = scene.Create("GameManager");
+    GameManager& gm = root.Add<GameManager>();
+    gm.prefs = p.prefs.get();
+    gm.tables = tables;
+    gm.services = &services;
+    gm.m_Agreement = p.settings.GetOr("agreementRequired", "false") == "true";
+    const std::string markers = p.settings.GetOr("developerMarkerFolder", "");
+    gm.markerBaseFolder = markers.empty() ? DefaultMarkerFolder() : std::filesystem::path(markers);
+
+    PlainText* mainLabel = nullptr;
+    PlainText* mapLabel = nullptr;
+    PlainText* stageLabel = nullptr;
+    UI_Main& main = MakeRoot<UI_Main>(scene, root, "UI_Main", mainLabel);
+    UI_WorldMap& map = MakeRoot<UI_WorldMap>(scene, root, "UI_WorldMap", mapLabel);
+    UI_ThreeMatch& stage = MakeRoot<UI_ThreeMatch>(scene, root, "UI_ThreeMatch", stageLabel);
+    main.game = &gm;
+    main.label = mainLabel;
+    main.startStage = options.stage;
+    map.game = &gm;
+    map.label = mapLabel;
+    map.GetObject().Add<eng::Collider>().size = {100.0f, 100.0f};   // a press anywhere on the map plays
+    map.GetObject().SetLocalPosition({0.0f, 0.0f, 10.0f});
+    gm.m_uiRootInfo = {&main, &map, &stage};
+    gm.loadingScreen = &main;
+    gm.Begin();
+    return {&gm, &services};
+}
+
+} // namespace m3

@@ -1,0 +1,60 @@
+#include "ui/PlainText.h"
+
+#include "engine/render/IRenderer.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/text/TextEngine.h"
+
+namespace m3 {
+
+PlainText::PlainText(const PlainText& o)
+    : eng::ComponentT<PlainText>(o), sizePx(o.sizePx), color(o.color), z(o.z), m_text(o.m_text), m_dirty(true)
+{
+}
+
+PlainText::~PlainText()
+{
+    if (m_texture && renderer) renderer->ReleaseTexture(m_texture);
+}
+
+void PlainText::SetText(std::string text)
+{
+    if (text == m_text) return;
+    m_text = std::move(text);
+    m_dirty = true;
+}
+
+void PlainText::Draw(eng::DrawContext& ctx)
+{
+    if (!textEngine || !renderer) return;
+    if (m_dirty)
+    {
+        m_dirty = false;
+        if (m_texture) renderer->ReleaseTexture(m_texture);
+        m_texture = 0;
+        if (!m_text.empty())
+        {
+            eng::TextStyle style;
+            style.sizePx = sizePx;
+            style.color = color;
+            style.outlinePx = 2;
+            eng::RenderedText r = textEngine->Render(m_text, style);
+            eng::Image image{r.image.width, r.image.height, std::move(r.image.rgba)};
+            if (image.IsValid())
+            {
+                m_texture = renderer->TextureFromImage(image);
+                m_size = {static_cast<float>(image.width), static_cast<float>(image.height)};
+            }
+        }
+    }
+    if (!m_texture) return;
+    const eng::Vec3 c = GetObject().WorldPosition();
+    const eng::Vec2 corners[4] = {{c.x - m_size.x / 2, c.y - m_size.y / 2},
+                                  {c.x + m_size.x / 2, c.y - m_size.y / 2},
+                                  {c.x + m_size.x / 2, c.y + m_size.y / 2},
+                                  {c.x - m_size.x / 2, c.y + m_size.y / 2}};
+    ctx.list.AddQuad(m_texture, eng::DrawSpace::Ui, z, corners, {1, 1, 1, 1});
+}
+
+} // namespace m3

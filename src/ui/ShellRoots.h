@@ -1,0 +1,49 @@
+#pragma once
+#include <functional>
+#include <optional>
+
+#include "core/UI_Base.h"
+#include "engine/scene/Component.h"
+
+namespace m3 {
+
+class GameManager;
+class PlainText;
+
+// The loading screen's root: a progress read-out; at its end the world map, or stage 1 on the first play.
+class UI_Main final : public eng::ComponentT<UI_Main, UI_Base>, public ILoadingScreen
+{
+public:
+    GameManager* game = nullptr;
+    PlainText* label = nullptr;
+    std::optional<int> startStage;          // --stage: go straight to this stage
+    std::function<void()> onLoadingEnd;     // e.g. start the intro music
+    int steps = 0;
+
+    UI_Main() { m_GameState = GAMESTATE::Main; }
+    void ProgressLoading() override;
+    void ProgressState() override;
+    void ProgressLoadingEnd() override;
+};
+
+// The world map's root: for now one line naming the next stage; a press anywhere plays it.
+class UI_WorldMap final : public eng::ComponentT<UI_WorldMap, UI_Base>
+{
+public:
+    GameManager* game = nullptr;
+    PlainText* label = nullptr;
+
+    UI_WorldMap() { m_GameState = GAMESTATE::WorldMap; }
+    void StartUI() override;
+    void OnPressBegin(const eng::PointerInfo&) override;
+    [[nodiscard]] int NextStage() const;
+};
+
+// The stage's root; the board lives beside it and reports through the head-up display.
+class UI_ThreeMatch final : public eng::ComponentT<UI_ThreeMatch, UI_Base>
+{
+public:
+    UI_ThreeMatch() { m_GameState = GAMESTATE::ThreeMatch; }
+};
+
+} // namespace m3
