@@ -7,6 +7,7 @@
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/SqliteKeyValueStore.h"
+#include "engine/text/FontSet.h"
 
 namespace m3 {
 namespace {
@@ -68,7 +69,11 @@ std::unique_ptr<Platform> Platform::Create(const Options& options)
 
     p->audio = eng::CreateAudioBackend(options.headless ? eng::AudioOutput::Silent : eng::AudioOutput::Device);
     p->clips = std::make_unique<eng::AudioClips>(p->packedDir / "Sound");
-    p->text = std::make_unique<eng::TextEngine>();
+    // A font file per script may be set as "font_Latin", "font_Arabic", "font_Hebrew", "font_Thai", "font_Cjk".
+    std::map<eng::TextScript, std::string> fonts;
+    for (const auto& [script, name] : eng::kTextScriptNames)
+        if (auto file = p->settings.Get("font_" + std::string(name))) fonts[script] = *file;
+    p->text = std::make_unique<eng::TextEngine>(eng::FontSet::FindSystem(fonts));
     p->random.Seed(options.seed);
     p->uiCamera = eng::Camera2D::ForCanvas({eng::kLogicalWidth, eng::kLogicalHeight});
     p->worldCamera = eng::Camera2D({0.0f, 0.0f}, 5.9f);
