@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/GameOption.h"
+#include "core/PlayEffectSound.h"
+#include "core/SoundManager.h"
+#include "core/Util.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/null/VirtualAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+
+namespace
+{
+
+using m3::SoundManager;
+using Strings = std::vector<std::string>;
+
+std::unique_ptr<eng::AudioClip> Silence(const std::string& name, float seconds)
+{
+    constexpr int kRate = 8000;
+    return eng::AudioClip::FromSamples(
+        name, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * static_cast<float>(kRate))), kRate, 1);
+}
+
+// Turns one of the game's debug switches on for a test and collects the lines.
+struct DebugLines
+{
+    bool* sw;
+    bool before;
+    std::vector<std::string> lines;
+    eng::ScopedLogSink sink{[this](eng::LogLevel, std::string_view, std::string_view m) { lines.emplace_back(m); }};
+    explicit DebugLines(bool& s) : sw(&s), before(s) { s = true; }
+    ~DebugLines() { *sw = before; }
+};
+
+struct SoundFixture : ::testing::Test
+{
+    eng::VirtualAudioBackend audio; // outlives the engine: the manager unsubscribes from it on teardown
+    eng::AudioClips clips{[](std::string_view) -> std::optional<std::string> { return std::nullopt; }};
+    eng::Engine engine;
+    SoundManager* sound = nullptr;
+
+    SoundFixture()
+    {
+        m3::SceneContext::current = &engine.GetScene();
+        for (auto [name, seconds] : {std::pair{"hit", 0.5f},
+                                     {"long_hit", 1.0f},
+                                     {"box_open", 1.0f},
+                                     {"intro_bgm", 10.0f},
+                                     {"play_bgm1", 10.0f},
+                                     {"play_bgm2", 10.0f}})
+            EXPECT_TRUE(clips.Add(Silence(name, seconds)));
+        engine.beforeInput = [this] { audio.Update(eng::kFrameDt); }; // as the app loop does
+        sound = SoundManager::Instance();
+        sound->Configure(audio, clips, {"hit", "long_hit", "box_open", "intro_bgm", "play_bgm1", "play_bgm2"});
+    }
+    ~SoundFixture() override { m3::SceneContext::current = nullptr; }
+
+    void Step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i)
+            engine.Step();
+    }
+    eng::AudioSourceId SourceOf(const char* clip) const { return sound->FindSound(clip)->m_playAudio; }
+    float GainOf(const char* clip) const { return audio.Gain(SourceOf(clip)); }
+    bool Plays(const char* clip) const
+    {
+        const eng::AudioSourceId id = SourceOf(clip);
+        return id && audio.IsPlaying(id) && audio.Clip(id) && audio.Clip(id)->Name() == clip;
+    }
+};
+
+TEST_F(SoundFixture, MakesThirtyInactiveSourcesAndFindsItsInstance)
+{
+    EXPECT_EQ(SoundManager::Instance(), sound);
+    EXPECT_EQ(sound->SourceCount(), 30u);
+    eng::Object& o = sound->GetObject();
+    ASSERT_EQ(o.Children().size(), 30u);
+    EXPECT_EQ(o.Children().front()->Name(), "AuidoSource0");
+    EXPECT_EQ(o.Children().back()->Name(), "AuidoSource29");
+    for (const eng::Object* c : o.Children())
+        EXPECT_FALSE(c->ActiveSelf());
+}
+
+TEST_F(SoundFixture, AClipStartsOncePerFrameAndItsFirstPlayWorksAtTimeZero)
+{
+    ASSERT_EQ(engine.Time().time, 0.0); // nothing stepped yet: a never-played clip must still start
+    sound->PlayEffect("hit");
+    sound->PlayEffect("hit");
+    EXPECT_EQ(audio.PlayedClips(), Strings{"hit"});
+    EXPECT_EQ(sound->UsedSourceCount(), 1u);
+
+    Step();
+    sound->PlayEffect("hit");
+    sound->PlayEffect("hit");
+    sound->PlayEffect("long_hit"); // another clip in the same frame is its own matter
+    EXPECT_EQ(audio.PlayedClips(), (Strings{"hit", "hit", "long_hit"}));
+}
+
+TEST_F(SoundFixture, OverlappingCopiesOfOneClipAreAttenuatedOldestQuietest)
+{
+    for (float volume : {1.0f, 0.5f})
+    {
+        SCOPED_TRACE(volume);
+        std::vector<eng::AudioSourceId> ids;
+        for (int i = 0; i < 3; ++i)
+        {
+            sound->PlayEffect("long_hit", false, 0.0f, volume);
+            ids.push_back(SourceOf("long_hit"));
+            Step();
+        }
+        EXPECT_NEAR(audio.Gain(ids[0]), 0.49f * volume, 1e-5f);
+        EXPECT_NEAR(audio.Gain(ids[1]), 0.7f * volume, 1e-5f);
+        EXPECT_NEAR(audio.Gain(ids[2]), volume, 1e-5f);
+
+        Step(60); // all three have ended: the sweep frees them and disables their objects
+        EXPECT_EQ(sound->UsedSourceCount(), 0u);
+        for (const eng::Object* c : sound->GetObject().Children())
+            EXPECT_FALSE(c->ActiveSelf());
+    }
+}
+
+TEST_F(SoundFixture, WithEverySourceBusyAOneShotIsDroppedAndALoopGetsANewSource)
+{
+    for (int i = 0; i < 30; ++i)
+    {
+        sound->PlayEffect("intro_bgm"); // ten seconds long: all thirty still play at the end
+        Step();
+    }
+    ASSERT_EQ(audio.PlayedClips().size(), 30u);
+
+    DebugLines warn(m3::Util::Debug::bLogWarning);
+    sound->PlayEffect("hit");
+    EXPECT_EQ(audio.PlayedClips().size(), 30u);
+    EXPECT_EQ(warn.lines, Strings{"AudioSource Max: hit"});
+    EXPECT_EQ(sound->SourceCount(), 30u);
+
+    sound->PlayEffect("box_open", true);
+    EXPECT_EQ(sound->SourceCount(), 31u);
+    EXPECT_EQ(sound->GetObject().Children().back()->Name(), "MaxSoundOver");
+    EXPECT_TRUE(Plays("box_open"));
+    EXPECT_TRUE(audio.Loop(SourceOf("box_open")));
+    EXPECT_EQ(audio.PlayedClips().back(), "box_open");
+}
+
+TEST_F(SoundFixture, StopEffectStopsOnlyTheNewestStartAndNeverAReusedSource)
+{
+    sound->PlayEffect("long_hit");
+    const eng::AudioSourceId first = SourceOf("long_hit");
+    Step();
+    sound->PlayEffect("long_hit");
+    sound->StopEffect("long_hit");
+    EXPECT_TRUE(audio.IsPlaying(first));
+    EXPECT_FALSE(sound->FindSound("long_hit")->m_playAudio);
+
+    // "hit" ends, the sweep frees its source and "box_open" takes it; a late stop of "hit" leaves it alone.
+    sound->PlayEffect("hit");
+    const eng::AudioSourceId hitSource = SourceOf("hit");
+    Step(40);
+    sound->PlayEffect("box_open");
+    ASSERT_EQ(SourceOf("box_open"), hitSource);
+    sound->StopEffect("hit");
+    EXPECT_TRUE(Plays("box_open"));
+
+    DebugLines error(m3::Util::Debug::bLogError);
+    sound->StopEffect("nope");
+    EXPECT_EQ(error.lines, Strings{"StopEffect not clipnope"});
+}
+
+TEST_F(SoundFixture, ATimedEffectFadesFromItsTimeToTheClipsEndAndALoopEndsAfterOnePass)
+{
+    sound->PlayEffect("box_open", true, 0.5f); // one second long
+    const eng::AudioSourceId id = SourceOf("box_open");
+    Step(30);
+    EXPECT_NEAR(audio.Gain(id), 1.0f, 1e-4f);
+    Step(15);
+    EXPECT_NEAR(audio.Gain(id), 0.5f, 0.05f);
+    Step(14);
+    EXPECT_TRUE(audio.IsPlaying(id));
+    Step(2);
+    EXPECT_FALSE(audio.IsPlaying(id)); // stopped at the end of its first pass instead of looping on
+}
+
+TEST_F(SoundFixture, ATimedFadeLeavesASourceThatWentToAnotherClip)
+{
+    sound->PlayEffect("long_hit", false, 0.5f);
+    const eng::AudioSourceId id = SourceOf("long_hit");
+    Step(6);
+    sound->StopEffect("long_hit");
+    Step(); // the sweep frees the source
+    sound->PlayEffect("box_open");
+    ASSERT_EQ(SourceOf("box_open"), id);
+    Step(45); // past the point where the first clip's fade would have begun
+    EXPECT_EQ(audio.Gain(id), 1.0f);
+    EXPECT_TRUE(Plays("box_open"));
+}
+
+TEST_F(SoundFixture, MusicSwitchedOffNeverStarts)
+{
+    sound->isBGM = false;
+    sound->PlayBGM("intro_bgm");
+    sound->PlayBGM("play_bgm1", true, true);
+    Step(90);
+    EXPECT_TRUE(audio.PlayedClips().empty());
+    EXPECT_FALSE(sound->isBGMPlaying());
+
+    // Switched off while a cross-fade is fading the old track out: the new one stays silent.
+    sound->isBGM = true;
+    sound->PlayBGM("intro_bgm");
+    Step();
+    sound->PlayBGM("play_bgm1", true, true);
+    Step(10);
+    sound->isBGM = false;
+    Step(60);
+    EXPECT_EQ(audio.PlayedClips(), Strings{"intro_bgm"});
+    EXPECT_FALSE(sound->isBGMPlaying());
+}
+
+TEST_F(SoundFixture, PlayingTheCurrentTrackAgainChangesNothing)
+{
+    sound->PlayBGM("intro_bgm");
+    Step(10);
+    sound->PlayBGM("intro_bgm");
+    sound->PlayBGM("intro_bgm", true, true);
+    Step(60);
+    EXPECT_EQ(audio.PlayedClips(), Strings{"intro_bgm"});
+    EXPECT_TRUE(Plays("intro_bgm"));
+    EXPECT_EQ(GainOf("intro_bgm"), 1.0f);
+}
+
+TEST_F(SoundFixture, CrossFadeFadesTheOldTrackOutThenTheNewOneIn)
+{
+    sound->PlayBGM("intro_bgm", true, false, 0.8f);
+    Step();
+    sound->PlayBGM("play_bgm1", true, true, 0.6f);
+    Step(15);
+    EXPECT_NEAR(GainOf("intro_bgm"), 0.4f, 0.03f);
+    Step(16); // 0.52 s: the old track stopped, the new one started at volume 0
+    EXPECT_FALSE(Plays("intro_bgm"));
+    EXPECT_TRUE(Plays("play_bgm1"));
+    EXPECT_EQ(sound->CurrentBGM(), sound->FindSound("play_bgm1"));
+    EXPECT_TRUE(sound->isBGMPlaying());
+    Step(35);
+    EXPECT_NEAR(GainOf("play_bgm1"), 0.6f, 1e-4f);
+    EXPECT_EQ(audio.PlayedClips(), (Strings{"intro_bgm", "play_bgm1"}));
+}
+
+TEST_F(SoundFixture, CrossFadeToAnUnknownNameFadesOutAndStartsNothing)
+{
+    sound->PlayBGM("intro_bgm");
+    Step();
+    DebugLines error(m3::Util::Debug::bLogError);
+    sound->PlayBGM("nope", true, true);
+    EXPECT_EQ(error.lines, Strings{"PlayBGM not clipnope"});
+    Step(15);
+    EXPECT_NEAR(GainOf("intro_bgm"), 0.5f, 0.03f);
+    Step(30);
+    EXPECT_FALSE(Plays("intro_bgm"));
+    EXPECT_EQ(sound->CurrentBGM(), nullptr);
+    EXPECT_FALSE(sound->isBGMPlaying());
+    EXPECT_EQ(audio.PlayedClips(), Strings{"intro_bgm"});
+
+    sound->PlayBGM("intro_bgm"); // and the music can come back afterwards
+    EXPECT_TRUE(Plays("intro_bgm"));
+}
+
+TEST_F(SoundFixture, ANewerMusicChangeCancelsThePendingStepsOfACrossFade)
+{
+    sound->PlayBGM("intro_bgm");
+    Step();
+    sound->PlayBGM("play_bgm1", true, true);
+    Step(12);
+    sound->PlayBGM("play_bgm2"); // no fade: at once
+    EXPECT_FALSE(Plays("intro_bgm"));
+    Step(90);
+    EXPECT_EQ(audio.PlayedClips(), (Strings{"intro_bgm", "play_bgm2"}));
+    EXPECT_TRUE(Plays("play_bgm2"));
+    EXPECT_EQ(GainOf("play_bgm2"), 1.0f);
+    EXPECT_EQ(sound->CurrentBGM(), sound->FindSound("play_bgm2"));
+
+    // A stop-fade cut short by a restart of the same track does not stop that track when it would have ended.
+    sound->StopBGM(true, 1.0f);
+    Step(30);
+    sound->PlayBGM("play_bgm2");
+    Step(60);
+    EXPECT_TRUE(Plays("play_bgm2"));
+    EXPECT_EQ(GainOf("play_bgm2"), 1.0f);
+    EXPECT_TRUE(sound->isBGMPlaying());
+}
+
+TEST_F(SoundFixture, StopBGMFadesThenForgetsTheTrack)
+{
+    sound->PlayBGM("intro_bgm");
+    Step();
+    sound->StopBGM(true, 1.0f);
+    EXPECT_FALSE(sound->isBGMPlaying());
+    Step(30);
+    EXPECT_NEAR(GainOf("intro_bgm"), 0.5f, 0.03f);
+    Step(31);
+    EXPECT_FALSE(Plays("intro_bgm"));
+    EXPECT_EQ(sound->CurrentBGM(), nullptr);
+}
+
+TEST_F(SoundFixture, AfterADeviceChangeTheMusicResumesFromItsLastPosition)
+{
+    sound->PlayBGM("intro_bgm");
+    sound->PlayEffect("box_open");
+    Step(60);
+    const float position = sound->BGMTime();
+    EXPECT_NEAR(position, 1.0f, 0.02f);
+
+    audio.SimulateConfigurationChange(true); // stops every source, then tells the listeners
+    EXPECT_EQ(audio.ResetCount(), 1);
+    EXPECT_EQ(audio.LastResetBufferFrames(), 512);
+    EXPECT_TRUE(Plays("intro_bgm"));
+    EXPECT_NEAR(audio.Time(SourceOf("intro_bgm")), position, 1e-4f);
+    EXPECT_FALSE(audio.IsPlaying(SourceOf("box_open"))); // effects are not brought back
+
+    // With music switched off nothing resumes; a change that keeps the device resets nothing.
+    sound->isBGM = false;
+    audio.SimulateConfigurationChange(true);
+    EXPECT_FALSE(Plays("intro_bgm"));
+    audio.SimulateConfigurationChange(false);
+    EXPECT_EQ(audio.ResetCount(), 2);
+}
+
+TEST_F(SoundFixture, HeadlessRunsRecordTheClipsPlayedInOrder)
+{
+    m3::GameOption option;
+    option.Effect_Snd = false;
+    sound->ApplyOptions(option);
+    sound->PlayEffect("hit"); // effects off
+    sound->PlayBGM("intro_bgm");
+    option.Effect_Snd = true;
+    sound->ApplyOptions(option);
+    Step();
+    sound->PlayEffect("hit");
+    sound->PlayEffect("not_a_clip");
+    sound->PlayEffect("box_open", true);
+    Step();
+    EXPECT_EQ(audio.PlayedClips(), (Strings{"intro_bgm", "hit", "box_open"}));
+}
+
+TEST_F(SoundFixture, PlayEffectSoundPlaysItsClipEachTimeItsObjectIsEnabled)
+{
+    eng::Object& o = engine.GetScene().Create("popup");
+    o.SetActive(false);
+    o.Add<m3::PlayEffectSound>().m_Clip = "hit";
+    EXPECT_TRUE(audio.PlayedClips().empty());
+    o.SetActive(true);
+    Step();
+    o.SetActive(false);
+    o.SetActive(true);
+    EXPECT_EQ(audio.PlayedClips(), (Strings{"hit", "hit"}));
+}
+
+} // namespace
