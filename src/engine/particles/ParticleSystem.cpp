@@ -120,6 +120,13 @@ void ParticleSystem::SetSheetFrames(ParticleFrameMode mode, float frameMin, floa
     m_desc.textureSheet.frameMax = std::max(frameMin, frameMax);
 }
 
+void ParticleSystem::SetTextureSheet(const ParticleSheet& sheet)
+{
+    m_desc.textureSheet = sheet; // copy-assignment reuses the curve's storage
+    m_desc.textureSheet.tilesX = std::max(1, sheet.tilesX);
+    m_desc.textureSheet.tilesY = std::max(1, sheet.tilesY);
+}
+
 void ParticleSystem::SetParticles(std::span<const Particle> particles)
 {
     const std::size_t n = std::min(particles.size(), static_cast<std::size_t>(m_desc.maxParticles));
@@ -316,7 +323,7 @@ void ParticleSystem::Draw(DrawList& list, const ParticleTransform& transform, fl
                   static_cast<float>(frame / tilesX) / static_cast<float>(tilesY), 1.0f / static_cast<float>(tilesX),
                   1.0f / static_cast<float>(tilesY)};
         }
-        list.AddQuad(m_texture, DrawSpace::World, z, corners, color, uv).tag = tag;
+        list.AddQuad(m_texture, m_space, z, corners, color, uv).tag = tag;
     }
 }
 

@@ -63,6 +63,7 @@ public:
     // One quad per live particle, in world space, through `transform` for a local-space system.
     void Draw(DrawList& list, const ParticleTransform& transform, float z, std::uint32_t tag = 0) const;
 
+    void SetDrawSpace(DrawSpace space) { m_space = space; } // World unless the system sits on a UI canvas
     // The emitter's pose for world-space births; local-space systems ignore it.
     void SetTransform(const ParticleTransform& transform) { m_transform = transform; }
 
@@ -71,6 +72,7 @@ public:
     [[nodiscard]] const ParticleColorRange& StartColor() const { return m_desc.startColor; }
     // The sheet's frame choice for particles born from now on (and, for Constant and Curve, for live ones).
     void SetSheetFrames(ParticleFrameMode mode, float frameMin, float frameMax);
+    void SetTextureSheet(const ParticleSheet& sheet); // the whole sheet setup, e.g. copied from another system
 
     [[nodiscard]] float Duration() const { return m_desc.duration; }
     [[nodiscard]] float StartLifetime() const { return m_desc.startLifetime.max; } // the longest a particle lives
@@ -92,6 +94,7 @@ private:
     ParticleSystemDesc m_desc;
     IRandom& m_random;
     TextureId m_texture = 0;
+    DrawSpace m_space = DrawSpace::World;
     ParticleTransform m_transform;
     std::vector<Particle> m_particles; // capacity fixed at maxParticles
 

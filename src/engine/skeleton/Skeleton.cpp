@@ -217,7 +217,7 @@ template <class F> void Skeleton::ForEachQuad(const SkeletonTransform& transform
 void Skeleton::Draw(DrawList& list, const SkeletonTransform& transform, float z, std::uint32_t tag)
 {
     ForEachQuad(transform, [&](TextureId texture, const Vec2(&corners)[4], Color color)
-                { list.AddQuad(texture, DrawSpace::World, z, corners, color).tag = tag; });
+                { list.AddQuad(texture, m_space, z, corners, color).tag = tag; });
 }
 
 void Skeleton::CopyGeometry(SkeletonMesh& out, const SkeletonTransform& transform)

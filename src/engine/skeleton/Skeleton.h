@@ -114,6 +114,7 @@ public:
     void UpdateWorldTransform(); // bone world transforms from the local poses, in skeleton space
     [[nodiscard]] const SkeletonAffine& BoneWorld(int index) const { return m_world[static_cast<std::size_t>(index)]; }
 
+    void SetDrawSpace(DrawSpace space) { m_space = space; } // World unless the skeleton sits on a UI canvas
     // Sprites are resolved lazily, once per attachment, through this callback.
     void SetTextureResolver(TextureResolver resolver);
     // Poses the bones and submits one quad per slot whose attachment is shown and not fully transparent.
@@ -130,6 +131,7 @@ private:
     const SkeletonData& m_data;
     Skin m_skin;
     Color m_color;
+    DrawSpace m_space = DrawSpace::World;
     std::vector<BonePose> m_bones;
     std::vector<SkeletonAffine> m_world;
     std::vector<SlotState> m_slots;

@@ -265,6 +265,15 @@ TEST(ParticleSystem, SheetFrameSelection)
         EXPECT_EQ(ps.SheetFrame(ps.Particles()[0]), 4);
         ps.Simulate(0.4f);
         EXPECT_EQ(ps.SheetFrame(ps.Particles()[0]), 7);
+
+        // Another system (a shadow copy, say) takes the whole sheet setup over.
+        eng::ParticleSystem copy(eng::ParticleSystemDesc{}, random);
+        copy.SetTextureSheet(ps.Desc().textureSheet);
+        copy.SetParticles(ps.Particles());
+        eng::DrawList list;
+        copy.Draw(list, {}, 0.0f);
+        EXPECT_FLOAT_EQ(list.Vertices()[3].uv.x, 0.75f);
+        EXPECT_FLOAT_EQ(list.Vertices()[3].uv.y, 0.5f);
     }
 }
 
@@ -346,6 +355,7 @@ TEST(ParticleSystem, DrawUsesResolvedTextureZAndTag)
             return eng::TextureId{17};
         });
     ps.Emit(3);
+    ps.SetDrawSpace(eng::DrawSpace::Ui);
     eng::DrawList list;
     ps.Draw(list, {}, -2.0f, 99u);
     ASSERT_EQ(list.Commands().size(), 3u);
@@ -355,6 +365,7 @@ TEST(ParticleSystem, DrawUsesResolvedTextureZAndTag)
         EXPECT_EQ(c.texture, 17u);
         EXPECT_FLOAT_EQ(c.z, -2.0f);
         EXPECT_EQ(c.tag, 99u);
+        EXPECT_EQ(c.space, eng::DrawSpace::Ui);
     }
 }
 

@@ -79,6 +79,7 @@ TEST(Skeleton, DrawsOneQuadPerShownAttachmentThroughTheTransform)
     ASSERT_EQ(sprites.Drawn(list), std::vector<std::string>{"creature/body"});
     EXPECT_FLOAT_EQ(list.Commands()[0].z, -1.0f);
     EXPECT_EQ(list.Commands()[0].tag, 7u);
+    EXPECT_EQ(list.Commands()[0].space, eng::DrawSpace::World);
     // A 0.6 × 0.8 body centred on its bone at (0, 0.5).
     EXPECT_NEAR(list.Vertices()[0].pos.x, 1.7f, 1e-5f);
     EXPECT_NEAR(list.Vertices()[0].pos.y, 3.1f, 1e-5f);
@@ -86,8 +87,10 @@ TEST(Skeleton, DrawsOneQuadPerShownAttachmentThroughTheTransform)
     EXPECT_NEAR(list.Vertices()[2].pos.y, 3.9f, 1e-5f);
 
     list.Clear();
+    sk.SetDrawSpace(eng::DrawSpace::Ui);
     sk.Draw(list, {{2.0f, 3.0f}, {-1.0f, 1.0f}}, 0.0f); // mirrored
     EXPECT_NEAR(list.Vertices()[0].pos.x, 2.3f, 1e-5f);
+    EXPECT_EQ(list.Commands()[0].space, eng::DrawSpace::Ui);
     EXPECT_EQ(sprites.lookups, 1) << "a sprite is resolved once, not every frame";
 }
 
