@@ -8,6 +8,7 @@
 
 #include "app/DemoScene.h"
 #include "app/GameScene.h"
+#include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/Platform.h"
 #include "core/GameManager.h"
@@ -71,11 +72,18 @@ int RunApp(const Options& options)
         scene.Draw(ctx);
         p.renderer->Draw(drawList, p.worldCamera, p.uiCamera);
     };
+    std::optional<InputScript> script;
+    if (!options.script.empty())
+    {
+        script = InputScript::Load(options.script);
+        if (!script) return 1;
+    }
     LocalShellServices services;
     GameSceneHandles game;
     engine.beforeInput = [&] {
         p.audio->Update(eng::kFrameDt);
         services.Tick();
+        if (script) script->Feed(static_cast<long long>(engine.Time().frame), p.input);
         DispatchInput(p, engine);
     };
     PlainText::textEngine = p.text.get();

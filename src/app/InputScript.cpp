@@ -1,0 +1,115 @@
+#include "app/InputScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/input/InputQueue.h"
+
+namespace m3 {
+
+InputScript InputScript::Parse(std::string_view text)
+{
+    InputScript script;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line))
+    {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        Event e;
+        std::string verb;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;   // blank or comment-only
+        bool ok = static_cast<bool>(words >> e.frame) && static_cast<bool>(words >> verb) && e.frame >= 0;
+        if (ok && (verb == "down" || verb == "move" || verb == "up"))
+        {
+            e.kind = verb == "down" ? Event::Kind::Down : verb == "move" ? Event::Kind::Move : Event::Kind::Up;
+            ok = static_cast<bool>(words >> e.a.x >> e.a.y);
+        }
+        else if (ok && verb == "swap")
+        {
+            e.kind = Event::Kind::Swap;
+            ok = static_cast<bool>(words >> e.a.x >> e.a.y >> e.b.x >> e.b.y);
+        }
+        else if (ok && verb == "key")
+        {
+            e.kind = Event::Kind::Key;
+            ok = static_cast<bool>(words >> e.key);
+        }
+        else
+        {
+            ok = false;
+        }
+        std::string extra;
+        if (ok && (words >> extra)) ok = false;
+        if (!ok)
+        {
+            eng::LogWarn("script", "line " + std::to_string(number) + " is not an event, skipped: " + line);
+            continue;
+        }
+        script.m_events.push_back(std::move(e));
+    }
+    std::stable_sort(script.m_events.begin(), script.m_events.end(),
+                     [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+    {
+        eng::LogError("script", "cannot read the input script " + file);
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str());
+}
+
+void InputScript::Feed(long long frame, eng::InputQueue& queue)
+{
+    for (auto it = m_followUps.begin(); it != m_followUps.end();)
+    {
+        if (it->frame != frame)
+        {
+            ++it;
+            continue;
+        }
+        queue.PushPointer(it->kind == Event::Kind::Move ? eng::PointerPhase::Move : eng::PointerPhase::Up, it->a);
+        it = m_followUps.erase(it);
+    }
+    while (m_next < m_events.size() && m_events[m_next].frame <= frame)
+    {
+        const Event& e = m_events[m_next++];
+        if (e.frame < frame) continue;   // the run started past it
+        switch (e.kind)
+        {
+        case Event::Kind::Down: queue.PushPointer(eng::PointerPhase::Down, e.a); break;
+        case Event::Kind::Move: queue.PushPointer(eng::PointerPhase::Move, e.a); break;
+        case Event::Kind::Up: queue.PushPointer(eng::PointerPhase::Up, e.a); break;
+        case Event::Kind::Key: queue.PushKey(e.key); break;
+        case Event::Kind::Swap:
+        {
+            const auto from = cellToScreen ? cellToScreen(static_cast<int>(e.a.x), static_cast<int>(e.a.y)) : std::nullopt;
+            const auto to = cellToScreen ? cellToScreen(static_cast<int>(e.b.x), static_cast<int>(e.b.y)) : std::nullopt;
+            if (!from || !to)
+            {
+                eng::LogWarn("script", "swap at frame " + std::to_string(e.frame) + " names no board cell");
+                break;
+            }
+            queue.PushPointer(eng::PointerPhase::Down, *from);
+            Event move{frame + 1, Event::Kind::Move, *to, {}, {}};
+            Event up{frame + 2, Event::Kind::Up, *to, {}, {}};
+            m_followUps.push_back(move);
+            m_followUps.push_back(up);
+            break;
+        }
+        }
+    }
+}
+
+} // namespace m3

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+
+namespace eng {
+class InputQueue;
+}
+
+namespace m3 {
+
+// Input events by frame, for --script. One event a line; '#' starts a comment:
+//   <frame> down|move|up <x> <y>         the pointer, in logical screen pixels (540 x 960, y down)
+//   <frame> swap <x1> <y1> <x2> <y2>     drag the piece of board cell (x1, y1) onto cell (x2, y2)
+//   <frame> key <name>                   a key, e.g. "Back"
+// A malformed line is skipped with a log line naming it.
+class InputScript
+{
+public:
+    struct Event
+    {
+        long long frame = 0;
+        enum class Kind : std::uint8_t { Down, Move, Up, Swap, Key } kind = Kind::Down;
+        eng::Vec2 a;
+        eng::Vec2 b;   // swap: the second cell
+        std::string key;
+    };
+
+    [[nodiscard]] static InputScript Parse(std::string_view text);
+    [[nodiscard]] static std::optional<InputScript> Load(const std::string& file);   // nullopt when unreadable
+
+    // Board cell -> logical screen pixels; without it swap lines do nothing.
+    std::function<std::optional<eng::Vec2>(int x, int y)> cellToScreen;
+
+    // Queues the events of this frame. A swap becomes a press on the first cell, a move onto the second and a
+    // release there, spread over three frames as a finger would.
+    void Feed(long long frame, eng::InputQueue& queue);
+    [[nodiscard]] const std::vector<Event>& Events() const { return m_events; }
+
+private:
+    std::vector<Event> m_events;
+    std::vector<Event> m_followUps;   // the later parts of swaps
+    std::size_t m_next = 0;
+};
+
+} // namespace m3
