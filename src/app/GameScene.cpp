@@ -1,11 +1,13 @@
 #include "app/GameScene.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/Options.h"
 #include "app/Platform.h"
 #include "core/GameManager.h"
 #include "core/ObjectPool.h"
+#include "core/SoundManager.h"
 #include "core/TableDataManager.h"
 #include "engine/scene/Pointer.h"
 #include "engine/scene/Scene.h"
@@ -62,6 +64,14 @@ void BuildSplashScene(eng::Scene& scene, std::function<void()> onDone)
 GameSceneHandles BuildGameScene(eng::Scene& scene, Platform& p, const Options& options, LocalShellServices& services)
 {
     scene.Create("ObjectPool").Add<ObjectPool>();
+    // Every clip the content build makes: one recipe each.
+    std::vector<std::string> clipNames;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(p.assetsDir / "Sound", ec))
+        if (entry.path().extension() == ".json") clipNames.push_back(entry.path().stem().string());
+    std::sort(clipNames.begin(), clipNames.end());
+    SoundManager* sound = SoundManager::Instance();
+    sound->Configure(*p.audio, *p.clips, std::move(clipNames));
     TableDataManager* tables = TableDataManager::Instance();
     tables->Configure(&p.resources, p.settings.GetOr("zipCode", ""), p.prefs.get());
 
@@ -83,6 +93,10 @@ GameSceneHandles BuildGameScene(eng::Scene& scene, Platform& p, const Options& o
     main.game = &gm;
     main.label = mainLabel;
     main.startStage = options.stage;
+    main.onLoadingEnd = [sound, &gm] {
+        sound->ApplyOptions(gm.m_GameData.gameOption);
+        sound->PlayBGM("intro_bgm", true, true);
+    };
     map.game = &gm;
     map.label = mapLabel;
     map.GetObject().Add<eng::Collider>().size = {100.0f, 100.0f};   // a press anywhere on the map plays
