@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/SlotList.h"
 
 namespace eng {
 
@@ -87,17 +88,7 @@ RoutineId RoutineRunner::Start(OwnerKey owner, Routine routine)
 
 RoutineId RoutineRunner::Adopt(OwnerKey owner, Routine::Handle h)
 {
-    std::uint32_t index;
-    if (!m_free.empty())
-    {
-        index = m_free.back();
-        m_free.pop_back();
-    }
-    else
-    {
-        index = static_cast<std::uint32_t>(m_entries.size());
-        m_entries.emplace_back();
-    }
+    const std::uint32_t index = AcquireSlot(m_entries, m_free);
     Entry& e = m_entries[index];
     e.h = h;
     e.owner = owner;
@@ -131,7 +122,7 @@ void RoutineRunner::Free(std::uint32_t index)
     e.h = {};
     e.live = false;
     e.stopRequested = false;
-    e.gen = e.gen + 1 == 0 ? 1 : e.gen + 1;
+    e.gen = NextGeneration(e.gen);
     m_free.push_back(index);
     --m_live;
     h.destroy();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/SlotList.h"
+
 namespace eng {
 
 Scene::Scene() = default;
@@ -19,17 +21,7 @@ Scene::~Scene()
 
 Object& Scene::NewObject(std::string name)
 {
-    std::uint32_t index;
-    if (!m_freeSlots.empty())
-    {
-        index = m_freeSlots.back();
-        m_freeSlots.pop_back();
-    }
-    else
-    {
-        index = static_cast<std::uint32_t>(m_slots.size());
-        m_slots.emplace_back();
-    }
+    const std::uint32_t index = AcquireSlot(m_slots, m_freeSlots);
     Slot& slot = m_slots[index];
     slot.object.reset(new Object(*this, std::move(name)));   // the constructor is private to the scene
     Object& o = *slot.object;
@@ -134,17 +126,7 @@ Object* Scene::Get(ObjectHandle h) const
 InvokeId Scene::Invoke(Component& owner, float delaySeconds, std::function<void()> fn)
 {
     if (!owner.GetObject().ActiveInHierarchy()) return {};
-    std::uint32_t index;
-    if (!m_freeCalls.empty())
-    {
-        index = m_freeCalls.back();
-        m_freeCalls.pop_back();
-    }
-    else
-    {
-        index = static_cast<std::uint32_t>(m_calls.size());
-        m_calls.emplace_back();
-    }
+    const std::uint32_t index = AcquireSlot(m_calls, m_freeCalls);
     PendingCall& c = m_calls[index];
     c.owner = &owner;
     c.at = m_time.time + std::max(0.0f, delaySeconds);
@@ -160,7 +142,7 @@ void Scene::CancelInvoke(InvokeId id)
     if (!c.live || c.gen != id.gen) return;
     c.live = false;
     c.fn = nullptr;
-    c.gen = c.gen + 1 == 0 ? 1 : c.gen + 1;
+    c.gen = NextGeneration(c.gen);
     m_freeCalls.push_back(id.index);
 }
 
@@ -240,7 +222,7 @@ void Scene::CommitPending()
         Slot& s = m_slots[index];
         o = nullptr;
         s.object.reset();
-        s.gen = s.gen + 1 == 0 ? 1 : s.gen + 1;
+        s.gen = NextGeneration(s.gen);
         m_freeSlots.push_back(index);
         --m_live;
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/SlotList.h"
+
 namespace eng {
 
 // ---- TweenNode ---------------------------------------------------------------------------------------------
@@ -252,17 +254,7 @@ TweenId TweenRunner::Play(Tween tween)
     const std::uint64_t target = tween.Target();
     std::unique_ptr<TweenNode> node = tween.Release();
     if (!node) return {};
-    std::uint32_t index;
-    if (!m_free.empty())
-    {
-        index = m_free.back();
-        m_free.pop_back();
-    }
-    else
-    {
-        index = static_cast<std::uint32_t>(m_entries.size());
-        m_entries.emplace_back();
-    }
+    const std::uint32_t index = AcquireSlot(m_entries, m_free);
     Entry& e = m_entries[index];
     e.node = std::move(node);
     e.target = target;
@@ -281,7 +273,7 @@ void TweenRunner::Free(std::uint32_t index)
     e.live = false;
     e.dead = false;
     e.fresh = false;
-    e.gen = e.gen + 1 == 0 ? 1 : e.gen + 1;
+    e.gen = NextGeneration(e.gen);
     m_free.push_back(index);
     --m_live;
 }
