@@ -1,0 +1,216 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "board/Ref.h"
+#include "board/SQR_DIR.h"
+#include "core/ObjectPool.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
+#include "obstacles/Panel.h"
+#include "stage/ColorType.h"
+#include "stage/DROP_DIR.h"
+#include "stage/ItemType.h"
+#include "stage/PanelType.h"
+
+namespace m3 {
+
+struct Stage;
+class Item;
+class Panel;
+class MatchManager;
+class ItemManager;
+class ConveyerBeltPanel;
+class GravityDisplayer;
+class PlayContext;
+
+// One cell of the 9 × 9 grid: at most one piece, an ordered list of layers (last = top), its fall sides and the
+// marks through which matching, falling and bursting coordinate. The 81 cells are pooled and reused per stage.
+class Board final : public eng::ComponentT<Board>, public PoolKeepOnRestoreAll
+{
+public:
+    // ---- Static lists (kept in the scene's PlayContext) ----
+    static void Clear();                  // empties the magic-colour, bottle and ring lists (current scene)
+    static void SpecialPanelDestory();    // WarpCount 0; returns warp, food exit, bear start and belt panels
+    static void Clear(PlayContext& ctx);
+    static void SpecialPanelDestory(PlayContext& ctx);
+
+    // ---- Fields ----
+    MatchManager* m_matchMgr = nullptr;   // borrowed; set when the cell is made
+    ItemManager* m_itemMgr = nullptr;     // borrowed
+    int X = 0;
+    int Y = 0;
+    const Stage* m_stage = nullptr;       // borrowed: the stage being played
+    Ref<Panel> m_defaultPanel;            // the plain tile under the cell; not a layer
+    eng::Object* m_maskPrefab = nullptr;  // template of the edge mask; may be null (no masks)
+    eng::ObjectHandle m_maskX;
+    eng::ObjectHandle m_maskY;
+    std::vector<Ref<Panel>> m_listPanel;  // layers, bottom first
+    Ref<Item> m_item;
+    bool IsMatchingCheck = false;
+    bool IsCreatorEmpty = false;
+    bool IsCreatorFood = false;
+    bool IsCreatorSprial = false;
+    bool IsCreatorTimeBomb = false;
+    bool IsCreatorFoodSprial = false;
+    bool IsCreatorFoodTimeBomb = false;
+    bool IsCreatorSprialTimeBomb = false;
+    bool IsCreatorKey = false;
+    bool IsCreatorKeyFood = false;
+    bool IsCreatorKeyTimeBomb = false;
+    bool IsWarpInBoard = false;
+    bool IsWarpOutBoard = false;
+    bool IsConveyerBeltBoard = false;
+    bool IsCakeBoard = false;
+    bool IsJamBoard = false;
+    bool IsRingBoard = false;
+    bool IsSteleHide = false;
+    bool IsMatchBrust = false;
+    bool IsItemBrusting = false;
+    bool IsPanelBrusting = false;
+    int PanelBrustingCount = 0;
+    bool IsDropAnim = false;
+    Board* m_warpInBoard = nullptr;       // the paired entrance of an exit; null without a partner
+    Board* m_warpOutBoard = nullptr;      // the paired exit of an entrance
+    Ref<Panel> m_warpInPanel;
+    Ref<Panel> m_warpOutPanel;
+    ItemType m_NextItemType = ItemType::None;
+    Ref<Item> CoveyerItem;
+    bool IsListDrop = false;
+    std::vector<DROP_DIR> m_PossibleDropDirs;
+    int SeleteDropIndex = 0;
+    GravityDisplayer* m_GravityDisplayer = nullptr;   // borrowed: on a child of the cell; may be null
+    std::vector<Board*> MatchItemList;
+    std::vector<Board*> TempList;
+    SQR_DIR Side_Dir = SQR_DIR::TOPLEFT;
+    std::vector<Board*> m_AroundList;
+    bool m_ScoreShowing = false;
+    int m_BrustScore = 0;
+    bool m_ItemScoreDelay = false;
+    bool m_PanelScoreDelay = false;
+
+    void OnCreated() override;
+
+    // ---- Grid ----
+    [[nodiscard]] int Index() const { return X + 9 * Y; }
+    [[nodiscard]] bool Equals(const Board* bd) const { return bd && bd->X == X && bd->Y == Y; }
+    [[nodiscard]] Board* Top() const;
+    [[nodiscard]] Board* Bottom() const;
+    [[nodiscard]] Board* Left() const;
+    [[nodiscard]] Board* Right() const;
+    [[nodiscard]] Board* TopLeft() const;
+    [[nodiscard]] Board* TopRight() const;
+    [[nodiscard]] Board* BottomLeft() const;
+    [[nodiscard]] Board* BottomRight() const;
+    [[nodiscard]] Board* operator[](SQR_DIR dir) const;   // null for NONE and at the edge
+    [[nodiscard]] Board* operator[](DROP_DIR dir) const;  // U Top, D Bottom, L Left, R Right; null for List
+    [[nodiscard]] Board* operator[](int dir) const;       // 0 Top, 1 Bottom, 2 Right, 3 Left; null otherwise
+    [[nodiscard]] std::vector<Board*> GetBoardAround(int range, bool onlyboundary) const;
+    [[nodiscard]] std::vector<Board*> GetBoardAround2X2(int range, bool onlyboundary) const;
+    [[nodiscard]] std::vector<Board*> GetBoardDir(SQR_DIR dir, int rimit) const;
+    [[nodiscard]] eng::Vec3 GetBoardPos() const;          // world position of the cell
+
+    // ---- Fall sides and the drop graph ----
+    [[nodiscard]] DROP_DIR DropDir() const;               // the current side; List when the cell has none
+    void SetDropDir(DROP_DIR dir);                        // selects that side when the cell has it
+    [[nodiscard]] bool IsGravityBoard() const { return m_PossibleDropDirs.size() > 1; }
+    [[nodiscard]] std::vector<Board*> Drops() const;      // the neighbour of each possible side; may hold nulls
+    [[nodiscard]] Board* Drop() const;                    // the neighbour on the current side
+    [[nodiscard]] Board* DropLeft() const;
+    [[nodiscard]] Board* DropRight() const;
+    [[nodiscard]] std::vector<Board*> DropReference() const;
+    [[nodiscard]] std::vector<Board*> GravityReference() const;
+    [[nodiscard]] bool GravityReferenceItemExist() const;
+    [[nodiscard]] eng::Vec3 GetDropVector() const;
+    [[nodiscard]] eng::Vec3 GetWarpDropVector(float z) const;
+    [[nodiscard]] bool IsDropSourceOf(const Board* other) const;   // other is fed from this cell on some side
+    // May a piece leave sideways / has a piece arriving here nowhere further to go.
+    [[nodiscard]] bool CheckLastDrop() const;
+
+    // ---- Piece queries (false without a piece) ----
+    [[nodiscard]] Item* GetItem() const { return m_item.Get(); }
+    [[nodiscard]] bool IsItemExist() const { return GetItem() != nullptr; }
+    [[nodiscard]] bool IsItemMatch() const;
+    [[nodiscard]] bool IsItemSwitch() const;
+    [[nodiscard]] bool IsItemDrop() const;
+    [[nodiscard]] bool IsItemBrust() const;
+    [[nodiscard]] bool IsItemArountBrust() const;
+    [[nodiscard]] bool IsItemHaveNextItem() const;
+
+    // ---- Layer queries ----
+    [[nodiscard]] bool IsPanelItemExist() const;
+    [[nodiscard]] bool IsPanelItemDrop() const;
+    [[nodiscard]] bool IsPanelItemMatch() const;
+    [[nodiscard]] bool IsPanelItemSwitch() const;
+    [[nodiscard]] bool IsPanelItemBrust() const;
+    [[nodiscard]] bool IsPanelBrust() const;
+    [[nodiscard]] bool IsPanelDestory() const;
+    [[nodiscard]] bool IsPanelArountBrust() const;
+    [[nodiscard]] bool IsPanelTogetherMission() const;
+    [[nodiscard]] bool IsPanelCage() const;
+    [[nodiscard]] bool IsPanelFixed() const;
+    [[nodiscard]] bool IsPanelNeverMission() const;
+    [[nodiscard]] bool IsPanelBrustDestroy() const;
+    [[nodiscard]] bool IsNowPanelBrust() const;
+
+    // ---- Combined state ----
+    [[nodiscard]] bool IsNowItemEmpty() const;
+    [[nodiscard]] bool IsNowItemMatch() const { return IsItemMatch() && IsPanelItemMatch(); }
+    [[nodiscard]] bool IsNowItemSwitch() const { return IsItemSwitch() && IsPanelItemSwitch(); }
+    [[nodiscard]] bool IsNowMatchSwitch() const { return IsItemMatch() && IsNowItemSwitch(); }
+    [[nodiscard]] bool IsNowItemBrust() const;
+    [[nodiscard]] bool IsNowPanelBrustDestroy() const { return IsPanelBrustDestroy() && !IsPanelBrusting; }
+    [[nodiscard]] bool IsNowBoardBrust() const { return IsNowItemBrust() || IsNowPanelBrustDestroy(); }
+    [[nodiscard]] bool IsNowItemDrop() const;
+    [[nodiscard]] bool IsCondItemDrop() const;
+
+    // ---- Layer access ----
+    [[nodiscard]] Panel* GetPanel(PanelType type) const;   // first from the bottom; null when none
+    template <class T>
+    [[nodiscard]] T* GetPanel() const                       // first layer of panel class T; null when none
+    {
+        for (const auto& ref : m_listPanel)
+            if (Panel* p = ref.Get(); p && p->Kind() == T::kKind) return static_cast<T*>(p);
+        return nullptr;
+    }
+    [[nodiscard]] Panel* TopPanel() const;                  // the last layer; null when none
+    [[nodiscard]] ConveyerBeltPanel* GetConveyerBeltPanel() const;
+    [[nodiscard]] bool IsEmptyPanel() const;                // a hole outside the playfield
+    [[nodiscard]] std::vector<Panel*> Panels() const;       // live layers, bottom first
+
+    // ---- Set-up (stage start) ----
+    void Init(int x, int y, const Stage& stage);
+    void DefaultPanel(PanelType type, int def, int val, const std::string& addInfo);
+    void MaskPanelX(float y);
+    void MaskPanelY(float x);
+    Panel* GenPanel(PanelType type, int def, int val, const std::string& addInfo);   // null when none was made
+    void GenSpecialPanel(PanelType type, int def, int val, const std::string& addInfo);
+    [[nodiscard]] static float PanelDepth(PanelType type);   // t/100 under the piece, t/100 - 0.5 over it
+
+    // ---- Pieces ----
+    Item* GenItem(ItemType type, ColorType color, bool falling, bool score, bool changed);   // null for None
+    [[nodiscard]] Item* CreateItem(ItemType type, ColorType color);   // bound and placed, not put in the cell
+    void MysteryChange(ColorType color);
+    void ItemDestroy();
+    void SetItem(Item* item);                                // puts a piece into the cell (no animation)
+
+    // ---- Matches (swap test, clean-up, shuffle) ----
+    void FindMatchesHorizontal(std::vector<Board*>& list) const;
+    void FindMatchesVertical(std::vector<Board*>& list) const;
+    bool FindMatches2X2(ColorType color, std::vector<Board*>& list) const;
+    bool FindMatches2X2(ColorType color, SQR_DIR exception, std::vector<Board*>& list) const;
+    const std::vector<Board*>& FindMatchesAround();         // fills and returns MatchItemList
+    [[nodiscard]] bool IsRunCell(ColorType color) const;   // may continue a run of that colour
+
+private:
+    [[nodiscard]] Board* At(int x, int y) const;
+    [[nodiscard]] bool CheckLastDrop(int depth) const;
+    [[nodiscard]] PlayContext& Ctx() const;
+    [[nodiscard]] eng::Vec3 DropEdgePosition(float z) const;
+    [[nodiscard]] float DropRotation() const;
+    void RemoveAllPanels();
+    Panel* MakePanel(PanelType type);                        // taken from the pool under this cell and placed
+    void Apply2X2(ColorType color, int quadrant, std::vector<Board*>& list, bool& found) const;
+};
+
+} // namespace m3

@@ -1,0 +1,15 @@
+#pragma once
+#include <string_view>
+
+namespace m3 {
+
+// The sound calls of the play, by clip name. The game wires its sound manager; tests record the names.
+class IPlaySound
+{
+public:
+    virtual ~IPlaySound() = default;
+    virtual void PlayEffect(std::string_view clip) = 0;
+    virtual void PlayBGM(std::string_view clip) = 0;
+};
+
+} // namespace m3

@@ -1,0 +1,19 @@
+#include "obstacles/JewelTreePanel.h"
+
+#include "board/Board.h"
+
+namespace m3 {
+
+void JewelTreePanel::Init(Board* board, PanelType type, int def, int val, const std::string& addInfo)
+{
+    Panel::Init(board, type, def, val, addInfo);
+    SetSprite(def);
+}
+
+void JewelTreePanel::Brust(Board* arroundRoot, PanelBrustCallback Complete)
+{
+    (void)arroundRoot;
+    DamageHit(Complete);
+}
+
+} // namespace m3

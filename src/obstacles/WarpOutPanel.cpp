@@ -1,0 +1,30 @@
+#include "obstacles/WarpOutPanel.h"
+
+#include "engine/scene/SpriteRenderer.h"
+#include "engine/scene/Tweens.h"
+#include "board/Board.h"
+
+namespace m3 {
+
+void WarpOutPanel::Init(Board* board, PanelType type, int def, int val, const std::string& addInfo)
+{
+    Panel::Init(board, type, def, val, addInfo);
+    SetSprite(Defence);
+}
+
+void WarpOutPanel::Brust(Board* arroundRoot, PanelBrustCallback Complete)
+{
+    (void)arroundRoot;
+    if (Complete) Complete(true, this);
+}
+
+void WarpOutPanel::PlayEffect()
+{
+    if (m_SpriteRender)
+        GetScene().Tweens().Play(eng::Sequence()
+                                     .Append(eng::AlphaTo(m_SpriteRender->GetObject(), 0.4f, 0.08f))
+                                     .Append(eng::AlphaTo(m_SpriteRender->GetObject(), 1.0f, 0.12f))
+                                     .SetTarget(m_SpriteRender->GetObject().Key()));
+}
+
+} // namespace m3

@@ -1,0 +1,14 @@
+#pragma once
+#include "pieces/Item.h"
+
+namespace m3 {
+
+// The butterfly made by a 2 × 2 square.
+class ButterFlyItem final : public eng::ComponentT<ButterFlyItem, Item>
+{
+public:
+    [[nodiscard]] static constexpr bool IsKind(ItemType type) { return type == ItemType::Butterfly; }
+    void Brust(ItemCallback Complete) override;
+};
+
+} // namespace m3

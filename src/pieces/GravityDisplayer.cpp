@@ -1,0 +1,145 @@
+#include "pieces/GravityDisplayer.h"
+
+#include <algorithm>
+
+#include "board/Board.h"
+#include "board/PlayContext.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteRenderer.h"
+
+namespace m3 {
+
+namespace {
+
+eng::Vec3 EndOffset(DROP_DIR dir)
+{
+    switch (dir)
+    {
+    case DROP_DIR::U: return {0.0f, -0.52f, 0.0f};
+    case DROP_DIR::D: return {0.0f, 0.52f, 0.0f};
+    case DROP_DIR::L: return {0.52f, 0.0f, 0.0f};
+    case DROP_DIR::R: return {-0.52f, 0.0f, 0.0f};
+    case DROP_DIR::List: break;
+    }
+    return {};
+}
+
+} // namespace
+
+GravityDisplayer::GravityDisplayer()
+    : alphaCurve({{0.0f, 0.0f}, {0.25f, 1.0f}, {0.7f, 1.0f}, {1.0f, 0.0f}})
+{
+}
+
+void GravityDisplayer::OnCreated()
+{
+    m_target = GetObject().GetInChildren<eng::SpriteRenderer>(true);
+    offset = {0.0f, 0.0f, -10.0f};
+    SetAlpha(0.0f);
+}
+
+void GravityDisplayer::Bind()
+{
+    if (m_Board) return;
+    if (eng::Object* parent = GetObject().Parent()) m_Board = parent->Get<Board>();
+    if (m_Board) m_Board->m_GravityDisplayer = this;
+}
+
+void GravityDisplayer::OnActivated()
+{
+    Bind();
+    m_clickToken = PlayContext::For(GetScene()).OnClickItem.Subscribe([this](Item*) { Disable(); });
+}
+
+void GravityDisplayer::OnDeactivated()
+{
+    PlayContext::For(GetScene()).OnClickItem.Unsubscribe(m_clickToken);
+    m_clickToken = 0;
+    AnimationRoutine = {};
+}
+
+void GravityDisplayer::ClearData()
+{
+    if (PlayContext* ctx = PlayContext::Current()) ctx->UseDefaultGravity = true;
+}
+
+bool GravityDisplayer::UseDefaultGravity()
+{
+    PlayContext* ctx = PlayContext::Current();
+    return ctx ? ctx->UseDefaultGravity : true;
+}
+
+bool GravityDisplayer::IsPlaying() const { return AnimationRoutine && GetScene().Routines().IsRunning(AnimationRoutine); }
+
+float GravityDisplayer::Alpha() const { return m_target ? m_target->color.a : 0.0f; }
+
+void GravityDisplayer::SetAlpha(float a)
+{
+    if (m_target) m_target->color.a = a;
+}
+
+void GravityDisplayer::Play()
+{
+    Bind();
+    if (!m_Board || !GetObject().ActiveInHierarchy()) return;
+    if (AnimationRoutine) StopRoutine(AnimationRoutine);
+    AnimationRoutine = {};
+    const DROP_DIR dir = m_Board->DropDir();
+    if (dir != DROP_DIR::U) PlayContext::For(GetScene()).UseDefaultGravity = false;
+    if (m_target && dir != DROP_DIR::List) m_target->sprite = m_dropDirections[static_cast<std::size_t>(dir)];
+    AnimationRoutine = StartRoutine(PlayRoutine(dir));
+}
+
+void GravityDisplayer::Disable()
+{
+    if (AnimationRoutine) StopRoutine(AnimationRoutine);
+    AnimationRoutine = {};
+    if (!GetObject().ActiveInHierarchy()) return;
+    StartRoutine(FadeRoutine(Alpha()));
+}
+
+eng::Routine GravityDisplayer::PlayRoutine(DROP_DIR dir)
+{
+    const eng::Vec3 end = EndOffset(dir);
+    eng::Object* arrow = m_target ? &m_target->GetObject() : nullptr;
+    float t = 0.0f;
+    bool passedOn = false;
+    while (true)
+    {
+        const float u = std::min(t / kPlaySeconds, 1.0f);
+        if (!m_Board->IsPanelFixed())
+        {
+            SetAlpha(alphaCurve.Evaluate(u));
+            if (arrow && arrow != &GetObject())
+                arrow->SetLocalPosition(offset + end * std::clamp(positionCurve.Evaluate(u), 0.0f, 1.0f));
+        }
+        if (!passedOn && t >= 0.15f * kPlaySeconds)
+        {
+            passedOn = true;
+            // The wave goes on along the chain; a cell already showing its arrow is left alone, so a loop in
+            // the gravity graph cannot keep the wave running forever.
+            for (Board* next : m_Board->GravityReference())
+                if (GravityDisplayer* g = next->m_GravityDisplayer; g && !g->IsPlaying()) g->Play();
+        }
+        if (t >= kPlaySeconds) break;
+        co_await eng::NextFrame{};
+        t += GetScene().Time().dt;
+    }
+    SetAlpha(0.0f);
+    AnimationRoutine = {};
+}
+
+eng::Routine GravityDisplayer::FadeRoutine(float from)
+{
+    float t = 0.0f;
+    while (t < kFadeSeconds)
+    {
+        if (m_Board && !m_Board->IsPanelFixed()) SetAlpha(from * (1.0f - t / kFadeSeconds));
+        co_await eng::NextFrame{};
+        t += GetScene().Time().dt;
+    }
+    SetAlpha(0.0f);
+}
+
+} // namespace m3

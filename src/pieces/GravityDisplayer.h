@@ -1,0 +1,56 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
+#include "engine/tween/Ease.h"
+#include "stage/DROP_DIR.h"
+
+namespace eng {
+class SpriteRenderer;
+}
+
+namespace m3 {
+
+class Board;
+class Item;
+
+// The fading arrow of a cell's fall side; it passes the arrow on to the cells its pieces fall into, so a wave
+// runs along the gravity chain. Lives on a child of the cell.
+class GravityDisplayer final : public eng::ComponentT<GravityDisplayer>
+{
+public:
+    static constexpr float kPlaySeconds = 0.8f;
+    static constexpr float kFadeSeconds = 0.3f;
+
+    std::array<std::string, 4> m_dropDirections;   // arrow sprite per DROP_DIR, U, D, L, R
+    eng::SpriteRenderer* m_target = nullptr;       // borrowed: the arrow; looked up on first use
+    eng::Curve alphaCurve;                         // alpha over normalised time
+    eng::Curve positionCurve = eng::Curve::Linear01();
+    eng::Vec3 offset{0.0f, 0.0f, -10.0f};
+    Board* m_Board = nullptr;                      // borrowed: the cell (the parent's Board)
+    eng::RoutineId AnimationRoutine;
+
+    GravityDisplayer();
+    void OnCreated() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+
+    void Play();
+    void Disable();
+    static void ClearData();                       // UseDefaultGravity = true; at every stage start
+    [[nodiscard]] static bool UseDefaultGravity();
+    [[nodiscard]] bool IsPlaying() const;
+    [[nodiscard]] float Alpha() const;
+
+private:
+    eng::Routine PlayRoutine(DROP_DIR dir);
+    eng::Routine FadeRoutine(float from);
+    void Bind();
+    void SetAlpha(float a);
+    eng::Event<Item*>::Token m_clickToken = 0;
+};
+
+} // namespace m3
