@@ -1,0 +1,85 @@
+#include "engine/ui/Button.h"
+
+#include "engine/scene/Object.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiAncestry.h"
+
+namespace eng {
+
+Button::Button(const Button& other)
+    : ComponentT<Button>(other), UiPointerHandler(other), normalTint(other.normalTint),
+      highlightedTint(other.highlightedTint), pressedTint(other.pressedTint), disabledTint(other.disabledTint),
+      m_interactable(other.m_interactable)
+{
+}
+
+void Button::SetInteractable(bool interactable)
+{
+    m_interactable = interactable;
+    if (!interactable) m_pressed = false;
+    ApplyTint();
+}
+
+bool Button::IsInteractable() const { return m_interactable && ResolveUiAncestry(GetObject()).interactable; }
+
+void Button::ApplyTint()
+{
+    Graphic* g = GetObject().Get<Graphic>();
+    if (!g) return;
+    if (!IsInteractable()) g->SetTint(disabledTint);
+    else if (m_pressed) g->SetTint(pressedTint);
+    else if (m_hovered) g->SetTint(highlightedTint);
+    else g->SetTint(normalTint);
+}
+
+void Button::Click()
+{
+    if (IsInteractable()) onClick();
+}
+
+void Button::OnUiPointerEnter(const UiPointerEvent&)
+{
+    m_hovered = true;
+    if (!IsInteractable()) return;
+    ApplyTint();
+    onPointerEnter();
+}
+
+void Button::OnUiPointerExit(const UiPointerEvent&)
+{
+    m_hovered = false;
+    if (!IsInteractable()) return;
+    ApplyTint();
+    onPointerExit();
+}
+
+void Button::OnUiPointerDown(const UiPointerEvent&)
+{
+    if (!IsInteractable()) return;
+    m_pressed = true;
+    ApplyTint();
+    onPointerDown();
+}
+
+void Button::OnUiPointerUp(const UiPointerEvent&)
+{
+    const bool was = m_pressed;
+    m_pressed = false;
+    if (!IsInteractable()) return;
+    ApplyTint();
+    if (was) onPointerUp();
+}
+
+void Button::OnUiPointerClick(const UiPointerEvent&) { Click(); }
+
+void Button::OnActivated() { ApplyTint(); }
+
+void Button::OnDeactivated()
+{
+    m_pressed = false;
+    m_hovered = false;
+}
+
+void Button::LateUpdate(const FrameTime&) { ApplyTint(); }
+
+} // namespace eng

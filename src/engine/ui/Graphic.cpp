@@ -1,0 +1,72 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiAncestry.h"
+
+namespace eng {
+
+Rect Graphic::LocalRect() const
+{
+    const RectTransform* rt = GetObject().Get<RectTransform>();
+    return rt ? rt->GetRect() : Rect{};
+}
+
+bool Graphic::HitsLocal(Vec2 local) const { return RectContains(LocalRect(), local); }
+
+void Graphic::Draw(DrawContext& context)
+{
+    const UiAncestry a = ResolveUiAncestry(GetObject());
+    if (!a.canvas) return;
+    if (a.hasClip && (a.clip.w <= 0.0f || a.clip.h <= 0.0f)) return;   // clipped away entirely
+    Color c = Multiply(color, m_tint);
+    c.a *= a.alpha;
+    if (c.a <= 0.0f) return;
+    const Affine world = GetObject().WorldMatrix();
+    const DrawArgs args{context, *a.canvas, world, LocalRect(), a.canvas->space, world.t.z, c, a.hasClip, a.clip, tag};
+    DrawGraphic(args);
+}
+
+void Graphic::Finish(const DrawArgs& args, DrawCommand& cmd)
+{
+    cmd.hasClip = args.hasClip;
+    cmd.clip = args.clip;
+    cmd.tag = args.tag;
+}
+
+DrawCommand& Graphic::EmitCorners(const DrawArgs& args, TextureId texture, const Vec2 (&local)[4], const Rect& uv,
+                                  Color c)
+{
+    Vec2 corners[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        const Vec3 p = args.world.Apply({local[i].x, local[i].y, 0.0f});
+        corners[i] = {p.x, p.y};
+    }
+    DrawCommand& cmd = args.context.list.AddQuad(texture, args.space, args.z, corners, c, uv);
+    Finish(args, cmd);
+    return cmd;
+}
+
+DrawCommand& Graphic::EmitQuad(const DrawArgs& args, TextureId texture, const Rect& r, const Rect& uv, Color c)
+{
+    const Vec2 local[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+    return EmitCorners(args, texture, local, uv, c);
+}
+
+DrawCommand& Graphic::EmitMesh(const DrawArgs& args, TextureId texture, std::span<Vertex> vertices,
+                               std::span<const int> indices)
+{
+    for (Vertex& v : vertices)
+    {
+        const Vec3 p = args.world.Apply({v.pos.x, v.pos.y, 0.0f});
+        v.pos = {p.x, p.y};
+    }
+    DrawCommand& cmd = args.context.list.AddMesh(texture, args.space, args.z, vertices, indices);
+    Finish(args, cmd);
+    return cmd;
+}
+
+} // namespace eng

@@ -1,0 +1,258 @@
+// Sections: attachment | raycast | dispatch
+#include "engine/ui/UiInput.h"
+
+#include <cmath>
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/SpriteMask.h"
+#include "engine/ui/UiAncestry.h"
+
+namespace eng {
+
+// ---------------------------------------------------------------------------------------------------------------
+// attachment
+
+UiInput::~UiInput() { Detach(); }
+
+void UiInput::Attach(Engine& engine)
+{
+    Detach();
+    m_engine = &engine;
+    engine.Pointer().SetUiTest([this](Vec2 screen) { return m_engine && IsOverUi(m_engine->GetScene(), screen); });
+    m_previousBeforeInput = engine.beforeInput;
+    engine.beforeInput = [this] {
+        if (m_previousBeforeInput) m_previousBeforeInput();
+        if (m_engine) Dispatch(m_engine->GetScene());
+    };
+}
+
+void UiInput::Detach()
+{
+    if (!m_engine) return;
+    m_engine->Pointer().SetUiTest({});
+    m_engine->beforeInput = std::move(m_previousBeforeInput);
+    m_previousBeforeInput = nullptr;
+    m_engine = nullptr;
+}
+
+void UiInput::QueuePointer(PointerPhase phase, PointerInfo info) { m_queue.push_back({false, phase, info, {}}); }
+
+void UiInput::QueueWheel(Vec2 screen, Vec2 delta)
+{
+    m_queue.push_back({true, PointerPhase::Move, {{}, screen}, delta});
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// raycast
+
+struct UiInput::Walk
+{
+    Vec2 screen;
+    Object* best = nullptr;
+    float bestZ = 0.0f;
+};
+
+struct UiInput::Inherited
+{
+    const Canvas* canvas = nullptr;
+    Vec2 point;   // the screen point in the canvas's space
+    bool blocks = true;
+    bool hasClip = false;
+    Rect clip;
+};
+
+void UiInput::Visit(Object& o, Walk& w, Inherited in)
+{
+    if (!o.ActiveInHierarchy()) return;
+    if (Canvas* c = o.Get<Canvas>())
+    {
+        c->Layout();   // hits must see this frame's layout, not the last drawn one
+        in.canvas = c;
+        in.point = c->ScreenToCanvas(w.screen);
+        in.hasClip = false;
+    }
+    if (const CanvasGroup* g = o.Get<CanvasGroup>(); g && !g->blocksRaycasts) in.blocks = false;
+    if (in.canvas && in.blocks && (!in.hasClip || RectContains(in.clip, in.point)))
+    {
+        for (const auto& comp : o.Components())
+        {
+            const auto* g = dynamic_cast<const Graphic*>(comp.get());
+            if (!g || !g->raycastTarget) continue;
+            const Affine m = o.WorldMatrix();
+            const Vec3 local = m.Inverse().Apply({in.point.x, in.point.y, m.t.z});
+            if (!g->HitsLocal({local.x, local.y})) continue;
+            // The renderer draws far to near, then in submission order: the nearest, latest element is on top.
+            if (!w.best || m.t.z <= w.bestZ)
+            {
+                w.best = &o;
+                w.bestZ = m.t.z;
+            }
+        }
+    }
+    if (in.canvas)
+    {
+        auto clipTo = [&in](const Rect& r) {
+            in.clip = in.hasClip ? IntersectRects(in.clip, r) : r;
+            in.hasClip = true;
+        };
+        if (const RectMask* m = o.Get<RectMask>(); m && m->enabled) clipTo(m->CanvasRect());
+        if (const SpriteMask* s = o.Get<SpriteMask>(); s && s->enabled) clipTo(s->SpaceRect());
+    }
+    for (std::size_t i = 0; i < o.Children().size(); ++i) Visit(*o.Children()[i], w, in);
+}
+
+Object* UiInput::Raycast(Scene& scene, Vec2 screen)
+{
+    Walk w;
+    w.screen = screen;
+    for (std::size_t i = 0; i < scene.Roots().size(); ++i) Visit(*scene.Roots()[i], w, {});
+    return w.best;
+}
+
+bool UiInput::IsOverUi(Scene& scene, Vec2 screen) { return Raycast(scene, screen) != nullptr; }
+
+// ---------------------------------------------------------------------------------------------------------------
+// dispatch
+
+namespace {
+
+bool Wants(const UiPointerHandler& h, int kind)
+{
+    switch (kind)
+    {
+    case 0: return h.WantsHover();
+    case 1: return h.WantsPress();
+    case 2: return h.WantsDrag();
+    default: return h.WantsScroll();
+    }
+}
+
+} // namespace
+
+Object* UiInput::TargetFor(Object* hit, Kind kind)
+{
+    for (Object* o = hit; o; o = o->Parent())
+        for (const auto& c : o->Components())
+            if (const auto* h = dynamic_cast<const UiPointerHandler*>(c.get()); h && Wants(*h, static_cast<int>(kind)))
+                return o;
+    return nullptr;
+}
+
+void UiInput::Send(Object* target, Kind kind, const std::function<void(UiPointerHandler&)>& fn)
+{
+    if (!target) return;
+    const auto& comps = target->Components();
+    for (std::size_t i = 0; i < comps.size() && target->ActiveInHierarchy(); ++i)
+        if (auto* h = dynamic_cast<UiPointerHandler*>(comps[i].get()); h && Wants(*h, static_cast<int>(kind))) fn(*h);
+}
+
+void UiInput::Hover(Scene& scene, Object* hit, const UiPointerEvent& e)
+{
+    Object* now = TargetFor(hit, Kind::Hover);
+    Object* before = scene.Get(m_hover);
+    if (now == before) return;
+    m_hover = now ? now->GetHandle() : ObjectHandle{};
+    Send(before, Kind::Hover, [&](UiPointerHandler& h) { h.OnUiPointerExit(e); });
+    Send(now, Kind::Hover, [&](UiPointerHandler& h) { h.OnUiPointerEnter(e); });
+}
+
+void UiInput::Handle(Scene& scene, const Queued& q)
+{
+    const Vec2 screen = q.info.screen;
+    UiPointerEvent e{screen, m_pressScreen, {screen.x - m_lastScreen.x, screen.y - m_lastScreen.y}, q.wheel};
+    if (q.isWheel)
+    {
+        e.delta = {};
+        Send(TargetFor(Raycast(scene, screen), Kind::Scroll), Kind::Scroll, [&](UiPointerHandler& h) { h.OnUiScroll(e); });
+        return;
+    }
+    m_lastScreen = screen;
+    bool forward = false;
+    switch (q.phase)
+    {
+    case PointerPhase::Down:
+    {
+        Object* hit = Raycast(scene, screen);
+        Hover(scene, hit, e);
+        m_pressScreen = screen;
+        e.pressScreen = screen;
+        e.delta = {};
+        m_dragging = false;
+        m_uiPress = hit != nullptr;
+        m_worldPress = !m_uiPress;
+        forward = m_worldPress;
+        Object* press = TargetFor(hit, Kind::Press);
+        Object* drag = TargetFor(hit, Kind::Drag);
+        m_pressTarget = press ? press->GetHandle() : ObjectHandle{};
+        m_dragTarget = drag ? drag->GetHandle() : ObjectHandle{};
+        Send(press, Kind::Press, [&](UiPointerHandler& h) { h.OnUiPointerDown(e); });
+        break;
+    }
+    case PointerPhase::Move:
+    {
+        Hover(scene, Raycast(scene, screen), e);
+        forward = !m_uiPress;
+        if (!m_uiPress) break;
+        Object* drag = scene.Get(m_dragTarget);
+        if (!m_dragging && drag)
+        {
+            const float dx = screen.x - m_pressScreen.x, dy = screen.y - m_pressScreen.y;
+            if (std::sqrt(dx * dx + dy * dy) >= dragThresholdPx)
+            {
+                m_dragging = true;
+                // A drag taken by another element cancels the press: no click follows.
+                Object* press = scene.Get(m_pressTarget);
+                if (press && press != drag)
+                {
+                    Send(press, Kind::Press, [&](UiPointerHandler& h) { h.OnUiPointerUp(e); });
+                    m_pressTarget = {};
+                }
+                Send(drag, Kind::Drag, [&](UiPointerHandler& h) { h.OnUiBeginDrag(e); });
+            }
+        }
+        if (m_dragging) Send(drag, Kind::Drag, [&](UiPointerHandler& h) { h.OnUiDrag(e); });
+        break;
+    }
+    case PointerPhase::Up:
+    {
+        forward = m_worldPress || !m_uiPress;
+        Object* hit = Raycast(scene, screen);
+        if (m_uiPress)
+        {
+            Object* press = scene.Get(m_pressTarget);
+            Send(press, Kind::Press, [&](UiPointerHandler& h) { h.OnUiPointerUp(e); });
+            if (press && !m_dragging && TargetFor(hit, Kind::Press) == press)
+                Send(press, Kind::Press, [&](UiPointerHandler& h) { h.OnUiPointerClick(e); });
+            if (m_dragging) Send(scene.Get(m_dragTarget), Kind::Drag, [&](UiPointerHandler& h) { h.OnUiEndDrag(e); });
+        }
+        m_uiPress = false;
+        m_worldPress = false;
+        m_dragging = false;
+        m_pressTarget = {};
+        m_dragTarget = {};
+        Hover(scene, hit, e);
+        break;
+    }
+    }
+    if (forward && m_engine) m_engine->QueuePointer(q.phase, q.info);
+}
+
+void UiInput::Dispatch(Scene& scene)
+{
+    if (m_scene != &scene)
+    {
+        // Handles of another scene mean nothing here.
+        m_scene = &scene;
+        m_hover = m_pressTarget = m_dragTarget = {};
+        m_uiPress = m_worldPress = m_dragging = false;
+    }
+    m_dispatching.swap(m_queue);
+    for (const Queued& q : m_dispatching) Handle(scene, q);
+    m_dispatching.clear();
+}
+
+} // namespace eng
