@@ -9,6 +9,10 @@
 #include "app/DemoScene.h"
 #include "app/GameScene.h"
 #include "app/InputScript.h"
+#include "app/StageRunner.h"
+#include "board/BoardDump.h"
+#include "board/Board.h"
+#include "board/MatchManager.h"
 #include "app/Options.h"
 #include "app/Platform.h"
 #include "core/GameManager.h"
@@ -93,6 +97,11 @@ int RunApp(const Options& options)
     {
         BuildDemoScene(engine.GetScene(), {*p.renderer, *p.text, *p.audio, *p.clips, p.random});
     }
+    else if (options.stage)
+    {
+        // Straight into the stage, as a play from the editor starts: no splash, no loading screen.
+        game = BuildGameScene(engine.GetScene(), p, options, services);
+    }
     else
     {
         BuildSplashScene(engine.GetScene(), [&] {
@@ -102,6 +111,15 @@ int RunApp(const Options& options)
             });
         });
     }
+
+    if (script)
+        script->cellToScreen = [&](int x, int y) -> std::optional<eng::Vec2> {
+            const PlayScene* play = game.stages ? game.stages->Play() : nullptr;
+            const Board* cell = play ? play->match->GetBoard(x, y) : nullptr;
+            if (!cell) return std::nullopt;
+            const eng::Vec3 w = cell->GetObject().WorldPosition();
+            return p.worldCamera.ToScreen({w.x, w.y});
+        };
 
     long long frames = 0;
     const long long limit = options.frames.value_or(-1);
@@ -134,8 +152,10 @@ int RunApp(const Options& options)
     }
 
     if (game.game) game.game->OnApplicationQuit();
+    // A stage asked for on the command line that could not start is a failed run.
+    const bool stageFailed = options.stage && game.stages && game.stages->StartFailed();
 
-    int code = 0;
+    int code = stageFailed ? 2 : 0;
     if (!options.screenshot.empty() && !p.renderer->Screenshot(options.screenshot))
     {
         eng::LogError("app", "cannot write the screenshot " + options.screenshot);
@@ -149,6 +169,23 @@ int RunApp(const Options& options)
         {
             static constexpr const char* kStates[] = {"Main", "WorldMap", "ThreeMatch"};
             dump["state"] = kStates[static_cast<int>(game.game->GetGameState())];
+            const PlayScene* play = game.stages ? game.stages->Play() : nullptr;
+            if (play && game.stages->CurrentStage())
+            {
+                const MatchManager& match = *play->match;
+                dump["matchState"] = MatchStateName(match.m_MatchState);
+                dump["step"] = StepTypeName(match.m_StepType);
+                dump["stage"] = *game.stages->CurrentStage();
+                dump["score"] = match.GameScore;
+                nlohmann::ordered_json board;
+                DumpBoard(match, board);
+                dump["board"] = board;
+            }
+            else
+            {
+                dump["matchState"] = nullptr;
+                dump["step"] = nullptr;
+            }
             const GameAsset& wallet = game.game->m_GameData.gameAsset;
             dump["wallet"] = {{"coin", wallet.MyGold}, {"boosters", wallet.MyItemCnt}};
         }

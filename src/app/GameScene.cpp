@@ -5,6 +5,7 @@
 
 #include "app/Options.h"
 #include "app/Platform.h"
+#include "app/StageRunner.h"
 #include "core/GameManager.h"
 #include "core/ObjectPool.h"
 #include "core/SoundManager.h"
@@ -103,8 +104,17 @@ GameSceneHandles BuildGameScene(eng::Scene& scene, Platform& p, const Options& o
     map.GetObject().SetLocalPosition({0.0f, 0.0f, 10.0f});
     gm.m_uiRootInfo = {&main, &map, &stage};
     gm.loadingScreen = &main;
+
+    GameSceneHandles handles{&gm, &services, std::make_unique<StageRunner>(scene, p, gm)};
+    gm.stageRunner = handles.stages.get();
+    gm.isPlayFromEditor = options.stage.has_value();
     gm.Begin();
-    return {&gm, &services};
+    if (options.stage)
+    {
+        gm.SetGameState(GAMESTATE::ThreeMatch);
+        handles.stages->StartGame(*options.stage);
+    }
+    return handles;
 }
 
 } // namespace m3

@@ -12,12 +12,14 @@ struct Options;
 struct Platform;
 class GameManager;
 class LocalShellServices;
+class StageRunner;
 
 // What the app keeps of the game scene between frames.
 struct GameSceneHandles
 {
     GameManager* game = nullptr;   // owned by the scene
     LocalShellServices* services = nullptr;
+    std::unique_ptr<StageRunner> stages;   // null when the board could not be built
 };
 
 // The splash: shows for 0.9 s, then calls onDone (which loads the game scene).

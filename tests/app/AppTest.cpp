@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -14,14 +15,17 @@
 
 namespace {
 
-nlohmann::json RunHeadless(const std::filesystem::path& data, const std::filesystem::path& dump, int frames)
+nlohmann::json RunHeadless(const std::filesystem::path& data, const std::filesystem::path& dump, int frames,
+                           std::optional<int> stage = std::nullopt, const std::string& assets = {}, int expectCode = 0)
 {
     m3::Options o;
+    o.stage = stage;
+    o.assetsDir = assets;
     o.headless = true;
     o.frames = frames;
     o.dataDir = data.string();
     o.dumpState = dump.string();
-    EXPECT_EQ(m3::RunApp(o), 0);
+    EXPECT_EQ(m3::RunApp(o), expectCode);
     std::ifstream in(dump);
     return nlohmann::json::parse(in, nullptr, false);
 }
@@ -53,6 +57,34 @@ TEST(App, FirstStartPlaysStageOneAndTheNextGoesToTheMapKeepingTheSave)
     EXPECT_NE(saved.find("\"GamePlayFirst\":false"), std::string::npos) << saved;
     RunHeadless(dir / "data", dir / "4.json", 300);
     EXPECT_EQ(StoredGameData(dir / "data"), saved);   // a run that plays nothing keeps the record as it was
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+
+namespace {
+
+TEST(App, StageFromTheCommandLineIsLaidOutAtOnceAndABrokenOneFailsTheRun)
+{
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "m3-app-stage";
+    std::filesystem::remove_all(dir);
+    const nlohmann::json dump = RunHeadless(dir / "data", dir / "s.json", 1, 1);
+    EXPECT_EQ(dump.value("state", ""), "ThreeMatch");
+    EXPECT_EQ(dump.value("stage", 0), 1);
+    ASSERT_TRUE(dump.contains("board"));
+    const auto& board = dump["board"];
+    ASSERT_EQ(board.size(), 81u);
+    int pieces = 0;
+    for (std::size_t i = 0; i < board.size(); ++i)
+    {
+        EXPECT_EQ(board[i]["x"].get<int>() + 9 * board[i]["y"].get<int>(), static_cast<int>(i));
+        pieces += board[i]["item"].is_string();
+    }
+    EXPECT_GT(pieces, 20);
+
+    std::filesystem::create_directories(dir / "bad/Data/Stage");
+    std::ofstream(dir / "bad/Data/Stage/1.json") << "{\"panels\": [1, 2";
+    RunHeadless(dir / "data", dir / "b.json", 5, 1, (dir / "bad").string(), 2);
     std::filesystem::remove_all(dir);
 }
 

@@ -1,0 +1,58 @@
+#include "app/StageRunner.h"
+
+#include "app/Platform.h"
+#include "board/MatchManager.h"
+#include "core/GameManager.h"
+#include "engine/core/Log.h"
+
+namespace m3 {
+
+StageRunner::StageRunner(eng::Scene& scene, Platform& p, GameManager& game) : m_game(game)
+{
+    m_data = std::make_unique<DataManager>(p.resources, p.settings.GetOr("zipCode", ""));
+    m_options.templates = p.assetsDir / "templates";
+    m_options.random = &p.random;
+    DataManager* data = m_data.get();
+    m_options.loadStage = [data](int stage) { return data->LoadStage(stage, 0); };
+    m_options.loadMysteryData = [data]() -> std::optional<MysteryData> {
+        auto r = data->LoadMysteryData(0);
+        if (r) return r.Value();
+        return std::nullopt;
+    };
+    m_options.loadSTreeData = [data] { return data->LoadSTreeData(0); };
+    m_options.stageFailCount = [&game](int stage) {
+        return game.prefs ? game.m_GameData.SSD_GetData(*game.prefs, stage).m_failCnt : 0;
+    };
+    auto built = BuildPlayScene(scene, m_options);
+    if (!built)
+    {
+        eng::LogError("app", "the board cannot be built: " + built.Error());
+        return;
+    }
+    m_play = built.Value();
+}
+
+bool StageRunner::IsPaused() { return m_play && m_play->match->MatchPause; }
+
+bool StageRunner::IsStepClear() { return m_play && m_play->match->m_StepType == StepType::Clear; }
+
+void StageRunner::StartGame(int stage)
+{
+    if (!m_play || !StartPlayStage(*m_play, m_options, stage))
+    {
+        // The stage cannot be played: back to where the player came from, never a half-built board.
+        m_startFailed = true;
+        eng::LogError("app", "stage " + std::to_string(stage) + " cannot start; back to the world map");
+        m_game.SetGameState(GAMESTATE::WorldMap);
+        return;
+    }
+    m_stage = stage;
+}
+
+void StageRunner::EndGame()
+{
+    if (m_play) m_play->match->EndGame();
+    m_stage.reset();
+}
+
+} // namespace m3

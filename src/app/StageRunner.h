@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <optional>
+
+#include "board/PlayScene.h"
+#include "core/ShellServices.h"
+#include "stage/DataManager.h"
+
+namespace eng {
+class Scene;
+}
+
+namespace m3 {
+
+struct Platform;
+class GameManager;
+
+// Starts and ends stages for the shell on the play scene: loads the stage file and lays it on the board.
+class StageRunner final : public IStageRunner
+{
+public:
+    StageRunner(eng::Scene& scene, Platform& platform, GameManager& game);
+    [[nodiscard]] bool Ready() const { return m_play.has_value(); }
+    [[nodiscard]] const PlayScene* Play() const { return m_play ? &*m_play : nullptr; }
+    [[nodiscard]] std::optional<int> CurrentStage() const { return m_stage; }
+    [[nodiscard]] bool StartFailed() const { return m_startFailed; }
+
+    bool IsPaused() override;
+    bool IsStepClear() override;
+    void SetBackground(int stage) override { (void)stage; }
+    void StartGame(int stage) override;
+    void EndGame() override;
+
+private:
+    GameManager& m_game;
+    std::unique_ptr<DataManager> m_data;
+    PlaySceneOptions m_options;
+    std::optional<PlayScene> m_play;
+    std::optional<int> m_stage;
+    bool m_startFailed = false;
+};
+
+} // namespace m3
