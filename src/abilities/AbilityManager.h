@@ -1,0 +1,121 @@
+#pragma once
+#include <functional>
+#include <string_view>
+
+#include "abilities/Combination.h"
+#include "board/Ref.h"
+#include "board/SQR_DIR.h"
+#include "engine/scene/Component.h"
+#include "stage/ColorType.h"
+#include "stage/ItemType.h"
+
+namespace eng {
+struct Color;
+}
+
+namespace m3 {
+
+class Board;
+class Item;
+class MatchManager;
+class IAbilityEffects;
+class IBoardBrust;
+
+using AbilityCallback = std::function<void()>;
+
+// The single runner of every ability: what a special piece clears, in which order and when. Pieces and panels
+// only start an ability and hand in their completion; each ability is a routine on this manager with its own
+// state, so several run side by side. Entry operations call their completion exactly once (an empty one is
+// skipped).
+class AbilityManager final : public eng::ComponentT<AbilityManager>
+{
+public:
+    static constexpr std::string_view kObjectName = "AbilityManager";
+    static constexpr float SerialBrustDelay = 0.06f;   // between two cells of an orthogonal line walker
+    static constexpr float RoundBrustDelay = 0.1f;     // between two waves of a ring ability
+
+    [[nodiscard]] static AbilityManager* Instance();                  // of SceneContext::current; null when none
+    [[nodiscard]] static AbilityManager* For(const eng::Scene& scene);   // the scene's manager; null when none
+
+    // Wiring (borrowed). Without m_BoardBrust no cell is hit (logged once); without m_EffectMgr nothing is shown.
+    MatchManager* m_MatchMgr = nullptr;      // taken on the first frame, or on first use before it
+    IAbilityEffects* m_EffectMgr = nullptr;
+    IBoardBrust* m_BoardBrust = nullptr;
+
+    void Update(const eng::FrameTime& time) override;
+
+    // ---- Single pieces ----
+    void Ability_LineX(Board* board, ColorType color);
+    void Ability_LineY(Board* board, ColorType color);
+    void Ability_Cross(Board* board, ColorType color);
+    void Ability_Bomb(Board* board, Item* item, int range, bool effect, AbilityCallback complete);
+    void Ability_BonusBomb(Board* board, int range, AbilityCallback complete);   // range is not used
+    void Ability_BonusCross(Board* board, AbilityCallback complete);
+
+    // ---- Combinations of two specials (centred on the cell of Swap_B) ----
+    void Ability_LineLine(ColorType color, AbilityCallback complete);
+    void Ability_CrossLine(ColorType color, AbilityCallback complete);   // also cross + cross
+    // Starts what `ability` names for the running piece (its colour and cell); None completes at once.
+    void StartCombine(CombineAbility ability, Item& runner, AbilityCallback complete);
+
+    // ---- Abilities whose own rules come later: until then both swapped pieces burst in turn ----
+    void Ability_BombLine(ColorType color, AbilityCallback complete);
+    void Ability_BombCross(ColorType color, AbilityCallback complete);
+    void Ability_BombBomb(Board* board, int range, AbilityCallback complete);
+    void Ability_Ghost(Board* board, AbilityCallback complete, bool iscombine);
+    void Ability_Butterfly(Board* bd, ColorType color, ItemType combine, ColorType combinecolor);
+    void Ability_ButterflyButterfly(ColorType color, AbilityCallback complete);
+    void Ability_LineXButterfly(AbilityCallback complete);
+    void Ability_LineYButterfly(AbilityCallback complete);
+    void Ability_CrossButterfly(AbilityCallback complete);
+    void Ability_BombButterfly(AbilityCallback complete);
+    void Ability_Rainbow(Board* board, AbilityCallback complete);
+    void Ability_RainbowNormal(Board* board, AbilityCallback complete);
+    void Ability_RainbowButterfly(Board* board, AbilityCallback complete);
+    void Ability_RainbowLine(Board* board, AbilityCallback complete);
+    void Ability_RainbowCross(Board* board, AbilityCallback complete);
+    void Ability_RainbowBomb(Board* board, AbilityCallback complete);
+    void Ability_RainbowRainbow(Board* board, AbilityCallback complete);
+
+    // ---- Building blocks ----
+    void Shake(float power);   // the pieces' sprites jitter for six frames
+    // Line walkers from board (null = nothing) in direction dir: each cell hit, then delay seconds.
+    [[nodiscard]] eng::Routine Shot_Dir(Board* board, SQR_DIR dir, float delay, bool jam);
+    // As Shot_Dir; with noWaitOne the wait after the first cell is one frame.
+    [[nodiscard]] eng::Routine BigShot_Dir(Board* board, SQR_DIR dir, float delay, bool jam, bool noWaitOne);
+    // Lead-ins of combinations; each returns at once and its tweens last 0.3 s. Null pieces are skipped.
+    void CombineEffect(Item* itemA, Item* itemB, float size);   // size is not used
+    void StartCombineEffect(Item* itemA, Item* itemB, float size, float dist, int effectCount);
+    void EndCombineEffect(Item* itemA, Item* itemB, float size);   // size is not used
+
+    // The special-effect hold: one flag on the match manager, not a counter.
+    void SetSpecialEffect(bool hold);
+
+private:
+    eng::Routine Co_Ability_Line(Board* board, ColorType color, bool row);   // row: line X, else line Y
+    eng::Routine Co_Ability_Cross(Board* board, ColorType color);
+    eng::Routine Co_Ability_Bomb(Board* board, Ref<Item> item, int range, bool effect, AbilityCallback complete);
+    eng::Routine Co_Ability_BonusBomb(Board* board, AbilityCallback complete);
+    eng::Routine Co_Ability_BonusCross(Board* board, AbilityCallback complete);
+    eng::Routine Co_Ability_LineLine(ColorType color, AbilityCallback complete);
+    eng::Routine Co_Ability_CrossLine(ColorType color, AbilityCallback complete);
+    eng::Routine Co_Shake(float power);
+    eng::Routine Walk(Board* board, SQR_DIR dir, float delay, bool jam, bool oneFrameAfterFirst);
+
+    // Until the ability exists: the partner swap piece bursts, then the running piece with its own burst.
+    void BurstBothInTurn(Item* runner, AbilityCallback complete);
+    [[nodiscard]] Item* SwapPieceOfKind(ItemType kind) const;   // Swap_A first; null when neither is that kind
+    [[nodiscard]] Item* SwapPartnerOf(const Item* runner) const;
+
+    void Hit(Board* board, bool rangebrust, float delay, bool sound, bool comboscore);
+    void Release(Board* board);   // partner release: the piece bursts without an ability of its own
+    void Sound(std::string_view clip);
+    [[nodiscard]] MatchManager* Match();
+    [[nodiscard]] IAbilityEffects& Effects() const;
+    [[nodiscard]] eng::Color Tint(ColorType color) const;
+    static void Finish(AbilityCallback& complete);   // calls it once when set
+
+    bool m_warnedNoBrust = false;
+};
+
+} // namespace m3
