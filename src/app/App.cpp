@@ -53,6 +53,12 @@ void DispatchInput(Platform& p, eng::Engine& engine)
         else if (const auto* app = std::get_if<eng::AppEvent>(&e))
         {
             if (app->kind == eng::AppEventKind::Quit) p.quitRequested = true;
+            if (app->kind == eng::AppEventKind::FocusLost) engine.applicationPause(true);
+            if (app->kind == eng::AppEventKind::FocusGained) engine.applicationPause(false);
+        }
+        else if (const auto* key = std::get_if<eng::KeyEvent>(&e))
+        {
+            if (key->IsBack() && key->phase == eng::KeyPhase::Down) engine.backKey();
         }
     }
 }

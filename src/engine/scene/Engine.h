@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Event.h"
 #include "engine/input/InputEvents.h"
 #include "engine/scene/Pointer.h"
 #include "engine/scene/Scene.h"
@@ -32,6 +33,8 @@ public:
     void Step(float dt = kFrameDt);
 
     std::function<void()> beforeInput;              // polls the platform's events into the queues
+    Event<bool> applicationPause;                   // true when the window loses focus, false when it is back
+    Event<> backKey;                                // Escape, the device's back key
     std::function<void(Scene&)> draw;               // frame step 8
 
 private:
