@@ -9,18 +9,18 @@ namespace eng {
 Button::Button(const Button& other)
     : ComponentT<Button>(other), UiPointerHandler(other), normalTint(other.normalTint),
       highlightedTint(other.highlightedTint), pressedTint(other.pressedTint), disabledTint(other.disabledTint),
-      m_interactable(other.m_interactable)
+      interactable(other.interactable)
 {
 }
 
-void Button::SetInteractable(bool interactable)
+void Button::SetInteractable(bool value)
 {
-    m_interactable = interactable;
-    if (!interactable) m_pressed = false;
+    interactable = value;
+    if (!value) m_pressed = false;
     ApplyTint();
 }
 
-bool Button::IsInteractable() const { return m_interactable && ResolveUiAncestry(GetObject()).interactable; }
+bool Button::IsInteractable() const { return interactable && ResolveUiAncestry(GetObject()).interactable; }
 
 void Button::ApplyTint()
 {

@@ -28,8 +28,8 @@ public:
     Event<> onPointerDown;
     Event<> onPointerUp;
 
-    [[nodiscard]] bool Interactable() const { return m_interactable; }
-    void SetInteractable(bool interactable);
+    bool interactable = true;                    // own flag; SetInteractable also refreshes the look at once
+    void SetInteractable(bool value);
     [[nodiscard]] bool IsInteractable() const;   // own flag and every canvas group above
     [[nodiscard]] bool IsPressed() const { return m_pressed; }
     [[nodiscard]] bool IsHovered() const { return m_hovered; }
@@ -49,7 +49,6 @@ public:
 private:
     void ApplyTint();
 
-    bool m_interactable = true;
     bool m_pressed = false;
     bool m_hovered = false;
 };

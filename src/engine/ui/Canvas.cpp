@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 
 namespace eng {
@@ -75,6 +76,14 @@ Canvas* Canvas::Of(const Object& o)
     for (const Object* p = &o; p; p = p->Parent())
         if (Canvas* c = p->Get<Canvas>()) return c;
     return nullptr;
+}
+
+Camera2D Canvas::SceneUiCamera(const Scene& scene)
+{
+    for (const Object* root : scene.Roots())
+        if (root->ActiveInHierarchy())
+            if (const Canvas* c = root->Get<Canvas>(); c && c->space == DrawSpace::Ui) return c->UiCamera();
+    return Camera2D::ForCanvas({kLogicalWidth, kLogicalHeight});
 }
 
 } // namespace eng

@@ -8,6 +8,7 @@
 namespace eng {
 
 class Object;
+class Scene;
 struct UiContext;
 
 // The root of a UI tree, on a root object at the canvas origin. Its rectangle is the canvas, centred on the
@@ -47,6 +48,9 @@ public:
     void Draw(DrawContext&) override;     // runs before the canvas's children draw: lays them out
 
     [[nodiscard]] static Canvas* Of(const Object& o);   // the canvas of o (o's own or an ancestor's); may be null
+    // The UI camera the renderer should use for the scene: its first active screen-space canvas's, else one for
+    // the reference portrait canvas.
+    [[nodiscard]] static Camera2D SceneUiCamera(const Scene& scene);
 
 private:
     Vec2 m_screen{kLogicalWidth, kLogicalHeight};

@@ -7,6 +7,16 @@ namespace eng {
 
 class Object;
 
+// The values that place a rectangle, for making one before it is on an object (templates, code).
+struct RectLayout
+{
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition;
+    Vec2 sizeDelta{100.0f, 100.0f};
+};
+
 // A rectangle laid out inside its parent's rectangle (a RectTransform's, or the canvas's). It owns the object's
 // local x and y: they are computed from the anchors, the pivot and the anchored position. Rotation, scale and z
 // stay the object's own. A move of the local position made elsewhere (a tween) is taken into the anchored
@@ -14,6 +24,13 @@ class Object;
 class RectTransform final : public ComponentT<RectTransform>
 {
 public:
+    RectTransform() = default;
+    explicit RectTransform(const RectLayout& layout)   // laid out once its object is active
+        : m_anchorMin(layout.anchorMin), m_anchorMax(layout.anchorMax), m_pivot(layout.pivot),
+          m_sizeDelta(layout.sizeDelta), m_anchored(layout.anchoredPosition)
+    {
+    }
+
     [[nodiscard]] Vec2 AnchorMin() const { return m_anchorMin; }   // 0..1 of the parent's rectangle
     [[nodiscard]] Vec2 AnchorMax() const { return m_anchorMax; }
     [[nodiscard]] Vec2 Pivot() const { return m_pivot; }           // 0..1 of the own rectangle: the local origin
@@ -41,6 +58,7 @@ public:
     void GetCanvasCorners(Vec3 (&corners)[4]) const;
 
     void Apply();       // writes the local x, y from the parent's rectangle as it is now
+    void OnActivated() override { Apply(); }
     void ApplyTree();   // this rectangle, then every one below it, parents first
 
     // The rectangle that children of `o` are laid out in (local to `o`): its RectTransform's, its Canvas's, or an

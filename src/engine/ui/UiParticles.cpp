@@ -22,13 +22,7 @@ bool UiParticles::EnsureSystem()
 {
     if (m_system) return true;
     const Canvas* canvas = Canvas::Of(GetObject());
-    if (!canvas || !canvas->context || !canvas->context->random)
-    {
-        if (!m_warned)
-            LogWarn("ui", "particles on '" + GetObject().Name() + "' have no canvas context with a random source");
-        m_warned = true;
-        return false;
-    }
+    if (!canvas || !canvas->context || !canvas->context->random) return false;
     m_system = std::make_unique<ParticleSystem>(desc, *canvas->context->random);
     m_resolved = false;
     return true;
@@ -47,13 +41,15 @@ ParticleTransform UiParticles::PoseNow() const
 
 void UiParticles::Play()
 {
-    if (!EnsureSystem()) return;
+    m_playPending = !EnsureSystem();
+    if (m_playPending) return;
     m_system->SetTransform(PoseNow());
     m_system->Play();
 }
 
 void UiParticles::Stop(ParticleStop how)
 {
+    m_playPending = false;
     if (m_system) m_system->Stop(how);
 }
 
@@ -66,6 +62,13 @@ void UiParticles::OnDeactivated() { Stop(ParticleStop::StopEmittingAndClear); }
 
 void UiParticles::Update(const FrameTime& t)
 {
+    if (m_playPending)
+    {
+        Play();
+        if (m_playPending && !m_warned)
+            LogWarn("ui", "particles on '" + GetObject().Name() + "' have no canvas context with a random source");
+        m_warned = m_warned || m_playPending;
+    }
     if (!m_system) return;
     m_system->SetTransform(PoseNow());
     m_system->Simulate(t.dt);

@@ -11,7 +11,8 @@ namespace eng {
 
 // A particle system placed in the UI: simulated on engine time, drawn in its canvas's space at the object's
 // position, scale and z-rotation, clipped by the masks above it. Units of the desc are canvas units. Randomness
-// comes from the canvas context; without one the system is not made (logged).
+// comes from the canvas context; a play asked for before there is one waits for it (logged once if it is still
+// missing a frame later).
 class UiParticles final : public ComponentT<UiParticles>
 {
 public:
@@ -43,6 +44,7 @@ private:
     std::vector<Vertex> m_vertexScratch;
     bool m_resolved = false;
     bool m_warned = false;
+    bool m_playPending = false;   // asked to play before the canvas had a context: tried again each frame
 };
 
 } // namespace eng
