@@ -15,6 +15,8 @@ namespace {
 constexpr std::string_view kTag = "ui";
 constexpr int kMaxStatesPerStep = 32;     // transition chains a single step may run through
 constexpr int kMaxLoopsPerStep = 10000;   // a tiny looping clip under a huge step
+// Steps of 1/60 s add up to a little less than whole seconds in floats; times this close count as reached.
+constexpr float kTimeSlack = 1e-5f;
 
 IColorTarget* ColorTargetOf(Object& o)
 {
@@ -122,7 +124,7 @@ bool Animator::HasEnded() const
 {
     if (m_current < 0) return false;
     const AnimationClip& clip = states[static_cast<std::size_t>(m_current)].clip;
-    return !clip.loop && m_time >= clip.length;
+    return !clip.loop && m_time >= clip.length - kTimeSlack;
 }
 
 void Animator::SetHandler(std::string function, std::function<void(std::string_view)> handler)
@@ -172,10 +174,11 @@ bool Animator::Call(const AnimationEvent& e)
 
 bool Animator::FireRange(const AnimationClip& clip, float a, float b, bool inclusive)
 {
+    // Both ends move by the same slack, so an event still fires exactly once.
     for (const AnimationEvent& e : clip.events)
     {
-        if (e.time > b) break;
-        if (e.time < a || (e.time == a && !inclusive)) continue;
+        if (e.time > b + kTimeSlack) break;
+        if (inclusive ? e.time < a - kTimeSlack : e.time <= a + kTimeSlack) continue;
         if (!Call(e)) return false;
     }
     return true;
@@ -228,11 +231,11 @@ void Animator::Advance(float dt)
             const bool fromHere = t.from == st.name || (t.from == "*" && t.to != st.name);
             if (!fromHere || !ConditionsHold(t)) continue;
             const float at = t.exitTime ? std::max(m_time, *t.exitTime * len) : m_time;
-            if (at > stepEnd || (next && at >= nextAt)) continue;
+            if (at > stepEnd + kTimeSlack || (next && at >= nextAt)) continue;
             next = &t;
             nextAt = at;
         }
-        const float end = next ? nextAt : stepEnd;
+        const float end = next ? std::max(nextAt, m_time) : stepEnd;
         if (!FireEvents(m_time, end)) return;
         if (speed > 0.0f) remaining -= (end - m_time) / speed;
         m_time = end;

@@ -1,0 +1,174 @@
+#include "engine/ui/ScrollGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "UiTestScene.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiInput.h"
+
+namespace {
+
+// What the provider wrote into an item: the index it shows.
+class ItemIndex final : public eng::ComponentT<ItemIndex>
+{
+public:
+    int index = -1;
+};
+
+class ScrollGridFixture : public ::testing::Test
+{
+protected:
+    ScrollGridFixture()
+    {
+        ui.Attach(engine);
+        eng::Object& view = uitest::MakeRect(scene, canvas.GetObject(), "List", {0, 0}, {300, 400});
+        view.Add<eng::UiImage>();
+        grid = &view.Add<eng::ScrollGrid>();
+        grid->columns = 3;
+        grid->itemSize = {90, 90};
+        grid->spacing = {10, 10};   // rows every 100 units: 4 in view, a fifth while between rows
+        eng::Object& templ = scene.Create("Item");
+        templ.Add<eng::UiImage>();
+        templ.Add<ItemIndex>();
+        grid->AddTemplate(templ);
+    }
+    void Init(int count)
+    {
+        grid->Init(count, [this](eng::ScrollGrid& g, int index, int, int) {
+            ++provided;
+            eng::Object* item = g.NewItem("Item");
+            item->Get<ItemIndex>()->index = index;
+            return item;
+        });
+    }
+    // The indices the shown items carry, checked against where the grid says they are.
+    std::set<int> ShownIndices() const
+    {
+        std::set<int> out;
+        for (int i = 0; i < grid->ItemCount(); ++i)
+            if (const eng::Object* o = grid->GetShownItem(i))
+            {
+                EXPECT_EQ(o->Get<ItemIndex>()->index, i);
+                out.insert(i);
+            }
+        return out;
+    }
+    void Drag(float fromY, float toY, int frames)
+    {
+        auto at = [&](float y) { return eng::PointerInfo{{}, uitest::Screen({0, y})}; };
+        ui.QueuePointer(eng::PointerPhase::Down, at(fromY));
+        engine.Step();
+        for (int i = 1; i <= frames; ++i)
+        {
+            ui.QueuePointer(eng::PointerPhase::Move, at(fromY + (toY - fromY) * i / frames));
+            engine.Step();
+        }
+        ui.QueuePointer(eng::PointerPhase::Up, at(toY));
+        engine.Step();
+    }
+
+    eng::Engine engine;
+    eng::UiInput ui;
+    eng::Scene& scene = engine.GetScene();
+    eng::Canvas& canvas = uitest::MakeCanvas(scene);
+    eng::ScrollGrid* grid = nullptr;
+    int provided = 0;
+};
+
+TEST_F(ScrollGridFixture, ScrollingThreeHundredItemsKeepsTheObjectCountBounded)
+{
+    Init(300);
+    EXPECT_EQ(ShownIndices(), (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    const std::size_t objectsAtStart = scene.ObjectCount();
+    int mostShown = 0;
+    for (float offset = 0; offset <= grid->MaxScroll(); offset += 37.0f)
+    {
+        grid->SetScrollOffset(offset);
+        engine.Step();
+        mostShown = std::max(mostShown, grid->ShownItemCount());
+        const std::set<int> shown = ShownIndices();
+        ASSERT_FALSE(shown.empty());
+        // Exactly the rows that meet the viewport are shown.
+        const int firstRow = static_cast<int>(std::floor((offset - 90.0f) / 100.0f)) + 1;
+        EXPECT_EQ(*shown.begin(), std::max(0, firstRow) * 3) << offset;
+    }
+    EXPECT_EQ(grid->MaxScroll(), 100 * 100 - 10 - 400);
+    EXPECT_LE(mostShown, 15);
+    EXPECT_LE(grid->MadeItemCount(), 15);
+    EXPECT_LE(scene.ObjectCount(), objectsAtStart + 3);   // a few more for a fifth row, never one per item
+    grid->MoveToIndex(299);
+    EXPECT_NE(grid->GetShownItem(299), nullptr);
+    EXPECT_EQ(grid->GetShownItem(0), nullptr);
+}
+
+TEST_F(ScrollGridFixture, MoveToIndexPutsTheRowAtTheTopAndRefreshAsksAgain)
+{
+    Init(300);
+    grid->MoveToIndex(31);   // row 10
+    EXPECT_FLOAT_EQ(grid->ScrollOffset(), 1000);
+    eng::Object* item = grid->GetShownItem(30);
+    ASSERT_NE(item, nullptr);
+    const eng::Vec3 top = item->WorldPosition();
+    EXPECT_FLOAT_EQ(top.y, 200 - 45);   // its centre half an item below the viewport's top edge
+    EXPECT_EQ(grid->GetShownItem(29), nullptr);
+
+    const int before = provided;
+    grid->RefreshAllShownItems();
+    EXPECT_EQ(provided - before, grid->ShownItemCount());
+    EXPECT_EQ(ShownIndices().size(), static_cast<std::size_t>(grid->ShownItemCount()));
+
+    grid->MoveToIndex(10000);   // clamped at the end
+    EXPECT_FLOAT_EQ(grid->ScrollOffset(), grid->MaxScroll());
+}
+
+TEST_F(ScrollGridFixture, DragScrollsAndCoastsToAStop)
+{
+    Init(300);
+    Drag(-150, 150, 10);   // finger up the screen by 300 units in 10 frames
+    const float released = grid->ScrollOffset();   // the frame of the release already coasts a little
+    EXPECT_GE(released, 300.0f);
+    EXPECT_LT(released, 340.0f);
+    EXPECT_GT(grid->Velocity(), 0.0f);
+    for (int i = 0; i < 600 && grid->Velocity() != 0.0f; ++i) engine.Step();
+    EXPECT_EQ(grid->Velocity(), 0.0f);
+    EXPECT_GT(grid->ScrollOffset(), released + 100);   // coasted on
+    EXPECT_EQ(ShownIndices().size(), static_cast<std::size_t>(grid->ShownItemCount()));
+
+    // Dragging back further than the list goes stops at its top, without coasting.
+    grid->inertia = false;
+    for (int i = 0; i < 4; ++i) Drag(190, -190, 2);
+    EXPECT_FLOAT_EQ(grid->ScrollOffset(), 0.0f);
+    EXPECT_EQ(grid->Velocity(), 0.0f);
+    EXPECT_NE(grid->GetShownItem(0), nullptr);
+}
+
+TEST_F(ScrollGridFixture, WheelScrollsByStepsWithinTheList)
+{
+    Init(30);
+    ui.QueueWheel(uitest::Screen({0, 0}), {0, -2});   // towards the user: further down the list
+    engine.Step();
+    EXPECT_FLOAT_EQ(grid->ScrollOffset(), 2 * grid->wheelStep);
+    ui.QueueWheel(uitest::Screen({0, 0}), {0, 50});
+    engine.Step();
+    EXPECT_FLOAT_EQ(grid->ScrollOffset(), 0);
+    ui.QueueWheel(uitest::Screen({200, 0}), {0, -2});   // outside the list
+    engine.Step();
+    EXPECT_FLOAT_EQ(grid->ScrollOffset(), 0);
+}
+
+TEST_F(ScrollGridFixture, ShrinkingTheListDropsItemsPastTheEnd)
+{
+    Init(300);
+    grid->MoveToIndex(150);
+    grid->SetItemCount(10);
+    EXPECT_FLOAT_EQ(grid->ScrollOffset(), 0);
+    EXPECT_EQ(ShownIndices(), (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+} // namespace
