@@ -2,11 +2,13 @@
 
 #include "core/ObjectPool.h"
 #include "core/Singleton.h"
+#include "board/MatchManager.h"
 #include "core/Util.h"
 #include "effects/ItemEffect.h"
 #include "effects/ParticleManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "pieces/ItemManager.h"
 
 namespace m3
 {
@@ -59,9 +61,18 @@ eng::Object* EffectManager::Template(EffectTemplate which) const
 
 void EffectManager::SetGameField(eng::Object* field) { m_gameField = field ? field->GetHandle() : eng::ObjectHandle{}; }
 
+eng::Object* EffectManager::GameField() const
+{
+    if (eng::Object* field = GetScene().Get(m_gameField)) return field;
+    // Asked each time: the match manager may be made after this manager's first frame.
+    const MatchManager* match = MatchManager::Instance();
+    return match ? match->m_gameField : nullptr;
+}
+
 eng::Color EffectManager::PieceColor(ColorType color) const
 {
     if (pieceColor) return pieceColor(color);
+    if (const ItemManager* items = ItemManager::Instance()) return items->GetColor(color);
     switch (color)
     {
     case ColorType::RED:
@@ -101,7 +112,7 @@ eng::Object* EffectManager::TakeInstance(EffectTemplate which, eng::Object* pare
                               std::string(EffectTemplateName(which)));
         return nullptr;
     }
-    return pool->GetObject(templ, parent ? parent : GetScene().Get(m_gameField));
+    return pool->GetObject(templ, parent ? parent : GameField());
 }
 
 ParticleManager* EffectManager::TakeParticles(EffectTemplate which, eng::Object* parent)

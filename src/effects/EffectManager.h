@@ -40,9 +40,11 @@ public:
     // Scene wiring. Templates are borrowed and must live as long as the scene (they are kept inactive).
     void SetTemplate(EffectTemplate which, eng::Object* templ);
     [[nodiscard]] eng::Object* Template(EffectTemplate which) const;
-    void SetGameField(eng::Object* field); // every effect's parent (the match's game field); null = scene root
-    // The tint of a piece colour: the piece factory's colours once wired in, else a built-in palette (white for
-    // a value outside RED to ORANGE).
+    // Every effect's parent. Unset, it is the match manager's game field (the scene root without one).
+    void SetGameField(eng::Object* field);
+    [[nodiscard]] eng::Object* GameField() const; // may be null
+    // The tint of a piece colour: this hook when set, else the piece factory's colours, else a built-in palette
+    // (white for a value outside RED to ORANGE).
     std::function<eng::Color(ColorType)> pieceColor;
     [[nodiscard]] eng::Color PieceColor(ColorType color) const;
 

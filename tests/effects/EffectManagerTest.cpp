@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "EffectsFixture.h"
+#include "board/MatchManager.h"
 #include "core/Extensions.h"
 #include "effects/ItemEffect.h"
 #include "effects/ParticleShadow.h"
 #include "engine/render/DrawList.h"
+#include "pieces/ItemManager.h"
 
 namespace m3::test
 {
@@ -153,6 +155,29 @@ TEST_F(EffectsFixture, AnEmitterFollowsItsObjectAndDrawsAtItsDepth)
     o.SetActive(false); // back in a pool: nothing left to show when it comes out again
     EXPECT_FALSE(e->System().IsPlaying());
     EXPECT_EQ(e->System().ParticleCount(), 0);
+}
+
+TEST_F(EffectsFixture, UnwiredEffectsGoUnderTheMatchFieldInThePieceFactorysColours)
+{
+    MakeParticleTemplate(EffectTemplate::PF_SmokeEffect, {{"Puff", 0.5f, 0.5f}}, {"Puff"});
+    eng::Object& other = scene.Create("other");
+    EffectManager& bare = other.Add<EffectManager>(); // no game field of its own
+    MatchManager& match = scene.Create("MatchManager").Add<MatchManager>();
+    eng::Object& matchField = scene.Create("MatchField");
+    match.m_gameField = &matchField;
+    ItemManager& items = scene.Create("ItemManager").Add<ItemManager>();
+    items.m_itemColor[1] = {0.1f, 0.2f, 0.3f, 1.0f};
+
+    EXPECT_EQ(bare.GameField(), &matchField);
+    EXPECT_EQ(mgr.GameField(), &field); // a field set by hand wins
+    EXPECT_EQ(bare.PieceColor(ColorType::YELLOW), (eng::Color{0.1f, 0.2f, 0.3f, 1.0f}));
+    bare.pieceColor = [](ColorType) { return eng::Color{0, 0, 1, 1}; };
+    EXPECT_EQ(bare.PieceColor(ColorType::YELLOW), (eng::Color{0, 0, 1, 1}));
+
+    bare.SetTemplate(EffectTemplate::PF_SmokeEffect, mgr.Template(EffectTemplate::PF_SmokeEffect));
+    bare.SmokeEffect({});
+    ASSERT_EQ(matchField.Children().size(), 1u);
+    EXPECT_TRUE(matchField.Children().front()->ActiveSelf());
 }
 
 } // namespace
