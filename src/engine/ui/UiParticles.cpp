@@ -39,6 +39,15 @@ ParticleTransform UiParticles::PoseNow() const
     return p;
 }
 
+void UiParticles::SetDesc(ParticleSystemDesc d)
+{
+    const bool wasPlaying = (m_system && m_system->IsEmitting()) || m_playPending;
+    desc = std::move(d);
+    m_system.reset();
+    m_playPending = false;
+    if (wasPlaying) Play();
+}
+
 void UiParticles::Play()
 {
     m_playPending = !EnsureSystem();

@@ -21,10 +21,11 @@ public:
     UiParticles& operator=(const UiParticles&) = delete;
     ~UiParticles() override;
 
-    ParticleSystemDesc desc;
+    ParticleSystemDesc desc;       // read when the system is made (first play); SetDesc replaces it later
     bool playOnEnable = true;
     std::uint32_t tag = 0;
 
+    void SetDesc(ParticleSystemDesc d);   // remakes the system; it plays on when it was playing
     void Play();
     void Stop(ParticleStop how = ParticleStop::StopEmitting);
     [[nodiscard]] bool IsPlaying() const { return m_system && m_system->IsPlaying(); }

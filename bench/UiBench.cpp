@@ -1,0 +1,93 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "AllocCounter.h"
+#include "engine/render/Camera2D.h"
+#include "engine/render/null/NullRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/text/TextEngine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiContext.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+
+namespace {
+
+eng::Object& Rect(eng::Scene& scene, eng::Object& parent, eng::Vec2 pos, eng::Vec2 size)
+{
+    eng::Object& o = scene.Create("e", &parent);
+    o.Add<eng::RectTransform>(eng::RectLayout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size});
+    return o;
+}
+
+// One frame of a 300-element screen (20 masked panels of a sliced frame, 10 icons, a fill bar, two labels and a
+// button each): updated, laid out and drawn into the frame's draw list, and with the argument 1 also handed to the
+// null renderer. Labels are rastered once, before measuring.
+void BM_UiFrame300Elements(benchmark::State& state)
+{
+    const bool withRenderer = state.range(0) != 0;
+    eng::NullRenderer renderer;
+    eng::TextEngine text;
+    eng::UiContext context{&renderer, &text, nullptr};
+    eng::Engine engine;
+    eng::Scene& scene = engine.GetScene();
+    eng::Object& root = scene.Create("Canvas");
+    root.SetLocalPosition({0.0f, 0.0f, -100.0f});
+    root.Add<eng::Canvas>().context = &context;
+    int elements = 0;
+    for (int p = 0; p < 20; ++p)
+    {
+        eng::Object& panel = Rect(scene, root, {-135.0f + 270.0f * (p % 2), 430.0f - 90.0f * (p / 2)}, {260, 84});
+        auto& frame = panel.Add<eng::UiImage>();
+        frame.sprite = "ui/panel";
+        frame.type = eng::ImageType::Sliced;
+        frame.border = {12, 12, 12, 12};
+        panel.Add<eng::RectMask>();
+        ++elements;
+        for (int i = 0; i < 10; ++i)
+        {
+            Rect(scene, panel, {-110.0f + 24.0f * i, 20.0f}, {22, 22}).Add<eng::UiImage>().sprite = "ui/gem";
+            ++elements;
+        }
+        auto& bar = Rect(scene, panel, {-40, -20}, {160, 12}).Add<eng::UiImage>();
+        bar.type = eng::ImageType::Filled;
+        bar.fillAmount = 0.05f * static_cast<float>(p);
+        ++elements;
+        Rect(scene, panel, {-60, -30}, {120, 20}).Add<eng::UiText>().SetText("Stage " + std::to_string(p + 1));
+        Rect(scene, panel, {60, -30}, {100, 20}).Add<eng::UiText>().SetFormatted("N0", 1000 * (p + 1));
+        elements += 2;
+        eng::Object& button = Rect(scene, panel, {100, -20}, {50, 30});
+        button.Add<eng::UiImage>().sprite = "ui/button";
+        button.Add<eng::Button>();
+        ++elements;
+    }
+    eng::DrawList list;
+    const eng::Camera2D world({0.0f, 0.0f}, 4.8f);
+    engine.draw = [&](eng::Scene& s) {
+        list.Clear();
+        eng::DrawContext dc{list, [&](std::string_view n, int w, int h) { return renderer.LoadTexture(n, w, h); }};
+        s.Draw(dc);
+        if (withRenderer) renderer.Draw(list, world, eng::Canvas::SceneUiCamera(s));
+    };
+    for (int i = 0; i < 10; ++i) engine.Step();   // textures made, buffers grown: steady state
+    const std::uint64_t before = bench::Allocations();
+    std::uint64_t frames = 0;
+    for (auto _ : state)
+    {
+        engine.Step();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames ? frames : 1);
+    state.counters["elements"] = elements;
+    state.counters["draws"] = static_cast<double>(list.Commands().size());
+}
+BENCHMARK(BM_UiFrame300Elements)->ArgName("renderer")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
