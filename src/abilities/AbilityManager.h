@@ -8,6 +8,8 @@
 #include "engine/scene/Component.h"
 #include "stage/ColorType.h"
 #include "stage/ItemType.h"
+#include "stage/MissionKind.h"
+#include "stage/MissionType.h"
 
 namespace eng {
 struct Color;
@@ -41,6 +43,8 @@ public:
     MatchManager* m_MatchMgr = nullptr;      // taken on the first frame, or on first use before it
     IAbilityEffects* m_EffectMgr = nullptr;
     IBoardBrust* m_BoardBrust = nullptr;
+    // Where the special pieces count their goals (the mission manager's MissionApply); none = not counted.
+    std::function<void(eng::Object& target, MissionType type, MissionKind kind)> missionApply;
 
     void Update(const eng::FrameTime& time) override;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -207,14 +208,22 @@ protected:
 
     void TearDown() override { SceneContext::current = nullptr; }
 
+    // A piece template: the kind's component over a child "sprite"; decorate adds children before the component.
     template <class T>
-    void AddTemplate(ItemType type)
+    eng::Object& AddTemplate(ItemType type, const std::function<void(eng::Object&)>& decorate = {})
     {
+        if (eng::Object* old = items->TemplateOf(type))
+        {
+            std::erase_if(items->List_Item, [&](const ItemObj& row) { return row.m_ItemType == type; });
+            scene.Destroy(*old);
+        }
         eng::Object& o = scene.Create(std::string(ItemTypeName(type)), templates);
         eng::Object& sprite = scene.Create("sprite", &o);
         sprite.Add<eng::SpriteRenderer>();
+        if (decorate) decorate(o);
         o.Add<T>();
         items->List_Item.push_back({type, &o});
+        return o;
     }
 
     [[nodiscard]] Board* Cell(int x, int y) const { return match->GetBoard(x, y); }

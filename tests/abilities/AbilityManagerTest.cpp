@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,7 @@ struct WalkerCase
     Cells holes;
     std::vector<Cells> walkers;   // each walker's cells in order; together they are every cell hit
 };
+void PrintTo(const WalkerCase& c, std::ostream* os) { *os << c.name; }
 
 class LineWalkers : public AbilityManagerTest, public ::testing::WithParamInterface<WalkerCase>
 {
@@ -190,6 +192,7 @@ struct BombCase
     bool effect;
     std::vector<Cells> waves;   // list order within each wave
 };
+void PrintTo(const BombCase& c, std::ostream* os) { *os << c.name; }
 
 class BombWaves : public AbilityManagerTest, public ::testing::WithParamInterface<BombCase>
 {
@@ -293,6 +296,7 @@ struct BonusCrossCase
     int x, y;
     Cells diagonals;
 };
+void PrintTo(const BonusCrossCase& c, std::ostream* os) { *os << c.name; }
 
 class BonusCrossHits : public AbilityManagerTest, public ::testing::WithParamInterface<BonusCrossCase>
 {
@@ -426,6 +430,7 @@ struct CompletionCase
     ItemType kindA;
     ItemType kindB;
 };
+void PrintTo(const CompletionCase& c, std::ostream* os) { *os << c.name; }
 
 class CompletionOnce : public AbilityManagerTest, public ::testing::WithParamInterface<CompletionCase>
 {
@@ -487,6 +492,7 @@ struct CombineCase
     ItemType partner;
     bool runnerIsA;
 };
+void PrintTo(const CombineCase& c, std::ostream* os) { *os << CombineAbilityName(c.ability); }
 
 class CombineCompletion : public AbilityManagerTest, public ::testing::WithParamInterface<CombineCase>
 {

@@ -1,0 +1,42 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "stage/ColorType.h"
+#include "stage/ItemType.h"
+#include "stage/MissionKind.h"
+
+namespace eng {
+class ParticleEmitter;
+}
+
+namespace m3 {
+
+class Board;
+class Item;
+class AbilityManager;
+
+// What the special piece kinds share: finding the ability runner, combining, reporting goals, the glow.
+namespace SpecialPieces {
+
+// The scene's ability manager for a piece; null (logged) when the scene has none.
+[[nodiscard]] AbilityManager* Abilities(const Item& piece);
+
+// Stores the partner kind and starts the combination the pair selects; a partner the kind does not handle, or
+// a scene without an ability manager, completes at once.
+void Combine(Item& piece, ItemType partner, std::function<void()> Complete);
+
+// The goal kinds a burst special reports (type OrderS), by its kind and the partner of its combination.
+[[nodiscard]] std::vector<MissionKind> MissionKinds(ItemType kind, ItemType combined);
+
+// Reports the piece's goal kinds once per use of the piece (its m_MissionApplied).
+void ReportMission(Item& piece);
+
+// Tints a glow with a piece colour, keeping the glow's own alpha. With restart, the glow is switched on,
+// stopped, given the colour's frame of its sheet (one frame per colour) and played again.
+void TintLight(eng::ParticleEmitter& light, eng::Color tint, ColorType color, bool restart);
+
+} // namespace SpecialPieces
+
+} // namespace m3
