@@ -34,7 +34,14 @@ SoundManager::SoundManager(const SoundManager& other)
 
 SoundManager::~SoundManager()
 {
-    if (m_backend && m_configToken != 0) m_backend->ConfigurationChanged().Unsubscribe(m_configToken);
+    if (!m_backend) return;
+    if (m_configToken != 0) m_backend->ConfigurationChanged().Unsubscribe(m_configToken);
+    // The backend outlives the scene: a track or loop of this scene must not go on sounding in the next one.
+    for (const AudioSource& s : m_audioSoure)
+    {
+        m_backend->Stop(s.id);
+        m_backend->SetClip(s.id, nullptr);
+    }
 }
 
 void SoundManager::Configure(eng::IAudioBackend& backend, eng::AudioClips& clips, std::vector<std::string> soundList)

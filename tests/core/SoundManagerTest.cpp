@@ -360,4 +360,18 @@ TEST_F(SoundFixture, PlayEffectSoundPlaysItsClipEachTimeItsObjectIsEnabled)
     EXPECT_EQ(audio.PlayedClips(), (Strings{"hit", "hit"}));
 }
 
+TEST_F(SoundFixture, ASceneThatEndsLeavesNothingSounding)
+{
+    sound->PlayBGM("intro_bgm");
+    sound->PlayEffect("box_open", true);
+    const eng::AudioSourceId music = SourceOf("intro_bgm");
+    const eng::AudioSourceId loop = SourceOf("box_open");
+    engine.GetScene().Destroy(sound->GetObject());
+    Step(); // deleted at the end of the frame
+    EXPECT_FALSE(audio.IsPlaying(music));
+    EXPECT_FALSE(audio.IsPlaying(loop));
+    audio.SimulateConfigurationChange(true); // no handler of the gone manager is left to run
+    EXPECT_FALSE(audio.IsPlaying(music));
+}
+
 } // namespace
