@@ -180,5 +180,41 @@ TEST_F(EffectsFixture, UnwiredEffectsGoUnderTheMatchFieldInThePieceFactorysColou
     EXPECT_TRUE(matchField.Children().front()->ActiveSelf());
 }
 
+// Stands in for a scripted effect: records how it was played.
+struct FakeBlink final : eng::ComponentT<FakeBlink>
+{
+    std::string target;
+    float time = 0.0f;
+    float size = 0.0f;
+    void Play(const std::string& t, float seconds, float scale)
+    {
+        target = t;
+        time = seconds;
+        size = scale;
+    }
+};
+
+TEST_F(EffectsFixture, ScriptedEffectsAreHandedOutFromTheirPooledTemplates)
+{
+    for (EffectTemplate which : {EffectTemplate::PF_SignEffect, EffectTemplate::PF_TwinLineEffect})
+    {
+        eng::Object& t = scene.Create(std::string(EffectTemplateName(which)));
+        t.SetActive(false);
+        t.Add<FakeBlink>();
+        mgr.SetTemplate(which, &t);
+    }
+    const std::string sprite = "pieces/red";
+    mgr.SignEffect<FakeBlink>(sprite, 1.5f, 0.8f);
+    FakeBlink* twin = mgr.GetTwinLineEffect<FakeBlink>();
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->GetObject().Parent(), &field);
+    EXPECT_EQ(mgr.GetRainbowConvertEffect<FakeBlink>(), nullptr); // no template
+    ASSERT_EQ(field.Children().size(), 2u);
+    const FakeBlink* blink = field.Children().front()->Get<FakeBlink>();
+    EXPECT_EQ(blink->target, sprite);
+    EXPECT_EQ(blink->time, 1.5f);
+    EXPECT_EQ(blink->size, 0.8f);
+}
+
 } // namespace
 } // namespace m3::test
