@@ -11,29 +11,29 @@ namespace eng
 namespace
 {
 
-constexpr int kMaxDigits = 30; // bounds the padding a spec may ask for
+constexpr int kMaxDigits = 30; // bounds the padding a format may ask for
 
-struct NumberSpec
+struct NumberFormat
 {
     int minIntDigits = 1;
     int decimals = 0;
     bool grouping = false;
 };
 
-std::optional<NumberSpec> ParseSpec(std::string_view spec)
+std::optional<NumberFormat> ParseFormat(std::string_view format)
 {
-    NumberSpec s;
-    if (spec.empty()) return s;
-    if (spec[0] == 'N' || spec[0] == 'n')
+    NumberFormat s;
+    if (format.empty()) return s;
+    if (format[0] == 'N' || format[0] == 'n')
     {
         s.grouping = true;
-        if (spec.size() == 1)
+        if (format.size() == 1)
         {
             s.decimals = 2;
             return s;
         }
         int d = 0;
-        for (char c : spec.substr(1))
+        for (char c : format.substr(1))
         {
             if (c < '0' || c > '9') return std::nullopt;
             d = d * 10 + (c - '0');
@@ -42,9 +42,9 @@ std::optional<NumberSpec> ParseSpec(std::string_view spec)
         s.decimals = d;
         return s;
     }
-    const std::size_t point = spec.find('.');
-    const std::string_view intPart = spec.substr(0, point);
-    const std::string_view decPart = point == std::string_view::npos ? std::string_view{} : spec.substr(point + 1);
+    const std::size_t point = format.find('.');
+    const std::string_view intPart = format.substr(0, point);
+    const std::string_view decPart = point == std::string_view::npos ? std::string_view{} : format.substr(point + 1);
     if (intPart.empty() && decPart.empty()) return std::nullopt;
     for (std::string_view part : {intPart, decPart})
         for (char c : part)
@@ -67,7 +67,7 @@ std::string Group(std::string_view digits)
     return out;
 }
 
-std::string Assemble(bool negative, std::string intDigits, std::string_view decDigits, const NumberSpec& s)
+std::string Assemble(bool negative, std::string intDigits, std::string_view decDigits, const NumberFormat& s)
 {
     if (intDigits == "0" && s.minIntDigits == 0) intDigits.clear();
     while (static_cast<int>(intDigits.size()) < s.minIntDigits)
@@ -82,14 +82,14 @@ std::string Assemble(bool negative, std::string intDigits, std::string_view decD
     return out;
 }
 
-std::string FormatInteger(long long v, const NumberSpec& s)
+std::string FormatInteger(long long v, const NumberFormat& s)
 {
     const bool negative = v < 0;
     const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(v) : v;
     return Assemble(negative, std::to_string(magnitude), std::string(static_cast<std::size_t>(s.decimals), '0'), s);
 }
 
-std::string FormatReal(double v, const NumberSpec& s)
+std::string FormatReal(double v, const NumberFormat& s)
 {
     if (!std::isfinite(v)) return std::isnan(v) ? "NaN" : (v < 0 ? "-Infinity" : "Infinity");
     // Rounds half away from zero, as players expect from "2.5 -> 3", not to even.
@@ -104,21 +104,21 @@ std::string FormatReal(double v, const NumberSpec& s)
 
 } // namespace
 
-std::string FormatArg::ToString(std::string_view spec) const
+std::string FormatArg::ToString(std::string_view format) const
 {
     if (const auto* text = std::get_if<std::string>(&m_value)) return *text;
-    if (spec.empty())
+    if (format.empty())
     {
         if (const auto* i = std::get_if<long long>(&m_value)) return std::to_string(*i);
         return fmt::format("{}", std::get<double>(m_value));
     }
-    const std::optional<NumberSpec> s = ParseSpec(spec);
+    const std::optional<NumberFormat> s = ParseFormat(format);
     if (!s) return {};
     if (const auto* i = std::get_if<long long>(&m_value)) return FormatInteger(*i, *s);
     return FormatReal(std::get<double>(m_value), *s);
 }
 
-std::string FormatN0(long long value) { return FormatInteger(value, NumberSpec{1, 0, true}); }
+std::string FormatN0(long long value) { return FormatInteger(value, NumberFormat{1, 0, true}); }
 
 std::string FormatList(std::string_view pattern, std::span<const FormatArg> args)
 {
@@ -149,7 +149,7 @@ std::string FormatList(std::string_view pattern, std::span<const FormatArg> args
         const std::string_view inner = pattern.substr(i + 1, close - i - 1);
         const std::size_t colon = inner.find(':');
         const std::string_view indexText = inner.substr(0, colon);
-        const std::string_view spec = colon == std::string_view::npos ? std::string_view{} : inner.substr(colon + 1);
+        const std::string_view format = colon == std::string_view::npos ? std::string_view{} : inner.substr(colon + 1);
         std::size_t index = 0;
         bool valid = !indexText.empty() && indexText.size() <= 4;
         for (char d : indexText)
@@ -157,9 +157,9 @@ std::string FormatList(std::string_view pattern, std::span<const FormatArg> args
             valid = valid && d >= '0' && d <= '9';
             index = index * 10 + static_cast<std::size_t>(d - '0');
         }
-        valid = valid && index < args.size() && (spec.empty() || ParseSpec(spec).has_value());
+        valid = valid && index < args.size() && (format.empty() || ParseFormat(format).has_value());
         if (valid)
-            out += args[index].ToString(spec);
+            out += args[index].ToString(format);
         else
             out.append(pattern.substr(i, close - i + 1));
         i = close + 1;

@@ -19,7 +19,7 @@ public:
     FormatArg(const std::string& v) : m_value(v) {}                                      // NOLINT
     FormatArg(const char* v) : m_value(std::string(v ? v : "")) {}                       // NOLINT
 
-    [[nodiscard]] std::string ToString(std::string_view spec) const;
+    [[nodiscard]] std::string ToString(std::string_view format) const;
 
 private:
     std::variant<long long, double, std::string> m_value;
@@ -28,9 +28,9 @@ private:
 // Whole number with a comma between each group of three digits: 12345 -> "12,345", -1000 -> "-1,000".
 [[nodiscard]] std::string FormatN0(long long value);
 
-// Replaces {i} by argument i and {i:spec} by argument i in that format. Specs: zeros give the minimum number of
+// Replaces {i} by argument i and {i:format} by argument i in that format. Formats: zeros give the minimum number of
 // integer digits ("00": 5 -> "05"), a point and zeros the decimals ("0.0"), "N<d>" thousands separators with d
-// decimals. "{{" and "}}" are literal braces. A placeholder with a bad index or an unknown spec is left as written,
+// decimals. "{{" and "}}" are literal braces. A placeholder with a bad index or an unknown format is left as written,
 // so a broken pattern still shows something readable.
 [[nodiscard]] std::string FormatList(std::string_view pattern, std::span<const FormatArg> args);
 

@@ -24,7 +24,7 @@ TEST(FormatN0, GroupsThousandsWithCommas)
         EXPECT_EQ(eng::FormatN0(value), expected) << value;
 }
 
-TEST(Format, FillsPlaceholdersWithTheirSpecs)
+TEST(Format, FillsPlaceholdersWithTheirFormats)
 {
     EXPECT_EQ(eng::Format("{0:00}:{1:00}", 5, 7), "05:07");
     EXPECT_EQ(eng::Format("{0:00}:{1:00}", 125, 0), "125:00");
@@ -33,7 +33,7 @@ TEST(Format, FillsPlaceholdersWithTheirSpecs)
     EXPECT_EQ(eng::Format("+{0}", 500), "+500");
     EXPECT_EQ(eng::Format("{0:N0} coins", 1234567), "1,234,567 coins");
     EXPECT_EQ(eng::Format("{1}-{0}-{1}", "a", std::string("b")), "b-a-b");
-    EXPECT_EQ(eng::Format("{0:00}", "ab"), "ab"); // a text ignores number specs
+    EXPECT_EQ(eng::Format("{0:00}", "ab"), "ab"); // a text ignores number formats
 }
 
 TEST(Format, RealNumbersRoundHalfAwayFromZero)
@@ -51,7 +51,7 @@ TEST(Format, BrokenPatternsStayReadable)
 {
     EXPECT_EQ(eng::Format("{{0}} {0}", 1), "{0} 1");
     EXPECT_EQ(eng::Format("{2} {0}", 1), "{2} 1"); // no such argument
-    EXPECT_EQ(eng::Format("{0:zz}", 1), "{0:zz}"); // unknown spec
+    EXPECT_EQ(eng::Format("{0:zz}", 1), "{0:zz}"); // unknown format
     EXPECT_EQ(eng::Format("{x} {-1} {}", 1), "{x} {-1} {}");
     EXPECT_EQ(eng::Format("end {0", 1), "end {0");
     EXPECT_EQ(eng::Format("}", 1), "}");
