@@ -15,7 +15,8 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 
-namespace {
+namespace
+{
 
 eng::Object& Rect(eng::Scene& scene, eng::Object& parent, eng::Vec2 pos, eng::Vec2 size)
 {
@@ -67,13 +68,15 @@ void BM_UiFrame300Elements(benchmark::State& state)
     }
     eng::DrawList list;
     const eng::Camera2D world({0.0f, 0.0f}, 4.8f);
-    engine.draw = [&](eng::Scene& s) {
+    engine.draw = [&](eng::Scene& s)
+    {
         list.Clear();
         eng::DrawContext dc{list, [&](std::string_view n, int w, int h) { return renderer.LoadTexture(n, w, h); }};
         s.Draw(dc);
         if (withRenderer) renderer.Draw(list, world, eng::Canvas::SceneUiCamera(s));
     };
-    for (int i = 0; i < 10; ++i) engine.Step();   // textures made, buffers grown: steady state
+    for (int i = 0; i < 10; ++i)
+        engine.Step(); // textures made, buffers grown: steady state
     const std::uint64_t before = bench::Allocations();
     std::uint64_t frames = 0;
     for (auto _ : state)

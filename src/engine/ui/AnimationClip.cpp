@@ -4,7 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-namespace eng {
+namespace eng
+{
 
 int AnimPropertyWidth(AnimProperty p)
 {
@@ -12,12 +13,16 @@ int AnimPropertyWidth(AnimProperty p)
     {
     case AnimProperty::Position:
     case AnimProperty::Scale:
-    case AnimProperty::Rotation: return 3;
-    case AnimProperty::Color: return 4;
+    case AnimProperty::Rotation:
+        return 3;
+    case AnimProperty::Color:
+        return 4;
     case AnimProperty::Alpha:
-    case AnimProperty::Active: return 1;
+    case AnimProperty::Active:
+        return 1;
     case AnimProperty::AnchoredPosition:
-    case AnimProperty::SizeDelta: return 2;
+    case AnimProperty::SizeDelta:
+        return 2;
     }
     return 1;
 }
@@ -27,19 +32,21 @@ std::array<float, 4> AnimationTrack::Sample(float time) const
     if (keys.empty()) return {};
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const AnimationKey& k) { return t < k.time; });
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimationKey& k) { return t < k.time; });
     const AnimationKey& b = *next;
     const AnimationKey& a = *(next - 1);
-    if (property == AnimProperty::Active) return a.value;   // switches, never blends
+    if (property == AnimProperty::Active) return a.value; // switches, never blends
     const float span = b.time - a.time;
     const float f = span > 0.0f ? (time - a.time) / span : 1.0f;
     std::array<float, 4> v{};
-    for (std::size_t i = 0; i < 4; ++i) v[i] = a.value[i] + (b.value[i] - a.value[i]) * f;
+    for (std::size_t i = 0; i < 4; ++i)
+        v[i] = a.value[i] + (b.value[i] - a.value[i]) * f;
     return v;
 }
 
-namespace {
+namespace
+{
 
 bool OnlyKeys(const nlohmann::json& j, std::initializer_list<std::string_view> allowed, const std::string& where,
               std::string& error)
@@ -96,7 +103,8 @@ bool ReadTrack(const nlohmann::json& j, const std::string& where, AnimationTrack
         }
         AnimationKey key;
         key.time = k[0].get<float>();
-        for (int i = 0; i < width; ++i) key.value[static_cast<std::size_t>(i)] = k[static_cast<std::size_t>(i + 1)].get<float>();
+        for (int i = 0; i < width; ++i)
+            key.value[static_cast<std::size_t>(i)] = k[static_cast<std::size_t>(i + 1)].get<float>();
         if (!out.keys.empty() && key.time < out.keys.back().time)
         {
             error = where + ": key times must not decrease";

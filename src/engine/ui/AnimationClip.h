@@ -9,19 +9,20 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace eng {
+namespace eng
+{
 
 // What a track of a clip drives on its target object.
 enum class AnimProperty : std::uint8_t
 {
-    Position,           // local position x, y, z
-    Scale,              // local scale x, y, z
-    Rotation,           // local Euler angles x, y, z (degrees)
-    Color,              // r, g, b, a of the first colour target
-    Alpha,              // a of the first colour target
-    Active,             // >= 0.5 active; held from key to key
-    AnchoredPosition,   // x, y of the RectTransform
-    SizeDelta,          // x, y of the RectTransform
+    Position,         // local position x, y, z
+    Scale,            // local scale x, y, z
+    Rotation,         // local Euler angles x, y, z (degrees)
+    Color,            // r, g, b, a of the first colour target
+    Alpha,            // a of the first colour target
+    Active,           // >= 0.5 active; held from key to key
+    AnchoredPosition, // x, y of the RectTransform
+    SizeDelta,        // x, y of the RectTransform
 };
 inline constexpr std::array<std::pair<AnimProperty, std::string_view>, 8> kAnimPropertyNames{{
     {AnimProperty::Position, "position"},
@@ -39,7 +40,7 @@ inline constexpr std::array<std::pair<AnimProperty, std::string_view>, 8> kAnimP
         if (text == name) return value;
     return std::nullopt;
 }
-[[nodiscard]] int AnimPropertyWidth(AnimProperty p);   // values per key: 1 to 4
+[[nodiscard]] int AnimPropertyWidth(AnimProperty p); // values per key: 1 to 4
 
 struct AnimationKey
 {
@@ -53,7 +54,7 @@ struct AnimationTrack
 {
     std::string path;
     AnimProperty property = AnimProperty::Position;
-    std::vector<AnimationKey> keys;   // by time
+    std::vector<AnimationKey> keys; // by time
 
     [[nodiscard]] std::array<float, 4> Sample(float time) const;
 };
@@ -69,10 +70,10 @@ struct AnimationEvent
 struct AnimationClip
 {
     std::string name;
-    float length = 0.0f;   // seconds
+    float length = 0.0f; // seconds
     bool loop = false;
     std::vector<AnimationTrack> tracks;
-    std::vector<AnimationEvent> events;   // by time, then as written
+    std::vector<AnimationEvent> events; // by time, then as written
 
     // From JSON: {"length", "loop", "tracks": [{"path", "property", "keys": [[t, v...], ...]}],
     // "events": [{"time", "function", "argument"}]}. Unknown keys, wrong types, keys out of order or events

@@ -8,13 +8,15 @@
 #include "engine/scene/Tweens.h"
 #include "engine/ui/RectTransform.h"
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 
 constexpr std::string_view kTag = "ui";
-constexpr int kMaxStatesPerStep = 32;     // transition chains a single step may run through
-constexpr int kMaxLoopsPerStep = 10000;   // a tiny looping clip under a huge step
+constexpr int kMaxStatesPerStep = 32;   // transition chains a single step may run through
+constexpr int kMaxLoopsPerStep = 10000; // a tiny looping clip under a huge step
 // Steps of 1/60 s add up to a little less than whole seconds in floats; times this close count as reached.
 constexpr float kTimeSlack = 1e-5f;
 
@@ -28,8 +30,8 @@ IColorTarget* ColorTargetOf(Object& o)
 } // namespace
 
 Animator::Animator(const Animator& other)
-    : ComponentT<Animator>(other), states(other.states), transitions(other.transitions),
-      parameters(other.parameters), defaultState(other.defaultState), playOnEnable(other.playOnEnable)
+    : ComponentT<Animator>(other), states(other.states), transitions(other.transitions), parameters(other.parameters),
+      defaultState(other.defaultState), playOnEnable(other.playOnEnable)
 {
 }
 
@@ -152,7 +154,7 @@ bool Animator::Call(const AnimationEvent& e)
     for (auto& [name, fn] : m_handlers)
         if (name == e.function && fn)
         {
-            auto call = fn;   // the handler may replace itself
+            auto call = fn; // the handler may replace itself
             call(e.argument);
             handled = true;
             break;
@@ -216,7 +218,7 @@ bool Animator::FireEvents(float from, float to)
 void Animator::Advance(float dt)
 {
     if (m_current < 0 || dt < 0.0f) return;
-    float remaining = dt;   // real seconds of this step not yet played
+    float remaining = dt; // real seconds of this step not yet played
     for (int guard = 0; guard < kMaxStatesPerStep && m_current >= 0; ++guard)
     {
         const AnimatorState& st = states[static_cast<std::size_t>(m_current)];
@@ -257,8 +259,10 @@ void Animator::Sample()
     if (m_current < 0) return;
     const AnimationClip& clip = states[static_cast<std::size_t>(m_current)].clip;
     float t = m_time;
-    if (clip.loop && clip.length > 0.0f) t = std::fmod(m_time, clip.length);
-    else t = std::min(m_time, clip.length);
+    if (clip.loop && clip.length > 0.0f)
+        t = std::fmod(m_time, clip.length);
+    else
+        t = std::min(m_time, clip.length);
     for (std::size_t i = 0; i < clip.tracks.size() && i < m_targets.size(); ++i)
     {
         Object* o = GetScene().Get(m_targets[i]);
@@ -267,9 +271,15 @@ void Animator::Sample()
         const std::array<float, 4> v = track.Sample(t);
         switch (track.property)
         {
-        case AnimProperty::Position: o->SetLocalPosition({v[0], v[1], v[2]}); break;
-        case AnimProperty::Scale: o->SetLocalScale({v[0], v[1], v[2]}); break;
-        case AnimProperty::Rotation: o->SetLocalEuler({v[0], v[1], v[2]}); break;
+        case AnimProperty::Position:
+            o->SetLocalPosition({v[0], v[1], v[2]});
+            break;
+        case AnimProperty::Scale:
+            o->SetLocalScale({v[0], v[1], v[2]});
+            break;
+        case AnimProperty::Rotation:
+            o->SetLocalEuler({v[0], v[1], v[2]});
+            break;
         case AnimProperty::Color:
             if (IColorTarget* c = ColorTargetOf(*o)) c->SetColor({v[0], v[1], v[2], v[3]});
             break;
@@ -281,9 +291,15 @@ void Animator::Sample()
                 c->SetColor(col);
             }
             break;
-        case AnimProperty::Active: o->SetActive(v[0] >= 0.5f); break;
-        case AnimProperty::AnchoredPosition: RectTransform::Ensure(*o).SetAnchoredPosition({v[0], v[1]}); break;
-        case AnimProperty::SizeDelta: RectTransform::Ensure(*o).SetSizeDelta({v[0], v[1]}); break;
+        case AnimProperty::Active:
+            o->SetActive(v[0] >= 0.5f);
+            break;
+        case AnimProperty::AnchoredPosition:
+            RectTransform::Ensure(*o).SetAnchoredPosition({v[0], v[1]});
+            break;
+        case AnimProperty::SizeDelta:
+            RectTransform::Ensure(*o).SetSizeDelta({v[0], v[1]});
+            break;
         }
     }
 }

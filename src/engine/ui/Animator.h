@@ -10,7 +10,8 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/AnimationClip.h"
 
-namespace eng {
+namespace eng
+{
 
 // Takes the animation events of an Animator on the same object: true when it knew the function.
 class IAnimationEventReceiver
@@ -52,31 +53,31 @@ class Animator final : public ComponentT<Animator>
 {
 public:
     Animator() = default;
-    Animator(const Animator& other);   // states, transitions, parameters; no handlers, nothing playing
+    Animator(const Animator& other); // states, transitions, parameters; no handlers, nothing playing
     Animator& operator=(const Animator&) = delete;
 
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
-    std::vector<std::pair<std::string, bool>> parameters;   // declared bools and their values
-    std::string defaultState;   // played when the object becomes active, with playOnEnable
+    std::vector<std::pair<std::string, bool>> parameters; // declared bools and their values
+    std::string defaultState;                             // played when the object becomes active, with playOnEnable
     bool playOnEnable = true;
 
-    bool Play(std::string_view state, float normalizedTime = 0.0f);   // false (logged) for an unknown state
-    void Stop();                                                      // nothing plays; the pose stays
-    void SetBool(std::string_view parameter, bool value);             // an undeclared one is logged and ignored
-    [[nodiscard]] bool GetBool(std::string_view parameter) const;     // false when undeclared
+    bool Play(std::string_view state, float normalizedTime = 0.0f); // false (logged) for an unknown state
+    void Stop();                                                    // nothing plays; the pose stays
+    void SetBool(std::string_view parameter, bool value);           // an undeclared one is logged and ignored
+    [[nodiscard]] bool GetBool(std::string_view parameter) const;   // false when undeclared
     [[nodiscard]] bool HasParameter(std::string_view parameter) const;
 
-    [[nodiscard]] std::string_view CurrentState() const;   // "" when nothing plays
+    [[nodiscard]] std::string_view CurrentState() const; // "" when nothing plays
     [[nodiscard]] bool IsInState(std::string_view state) const { return m_current >= 0 && CurrentState() == state; }
-    [[nodiscard]] float CurrentStateLength() const;        // seconds of the current clip; 0 when nothing plays
-    [[nodiscard]] float StateTime() const { return m_time; }   // seconds in the current state (loops add up)
-    [[nodiscard]] float NormalizedTime() const;             // StateTime / length; loops count past 1
-    [[nodiscard]] bool HasEnded() const;                    // a non-looping clip has reached its end
+    [[nodiscard]] float CurrentStateLength() const;          // seconds of the current clip; 0 when nothing plays
+    [[nodiscard]] float StateTime() const { return m_time; } // seconds in the current state (loops add up)
+    [[nodiscard]] float NormalizedTime() const;              // StateTime / length; loops count past 1
+    [[nodiscard]] bool HasEnded() const;                     // a non-looping clip has reached its end
 
     void SetHandler(std::string function, std::function<void(std::string_view argument)> handler);
-    void Advance(float dt);   // seconds of play (Update does this each frame)
-    void Sample();            // puts the current pose on the targets
+    void Advance(float dt); // seconds of play (Update does this each frame)
+    void Sample();          // puts the current pose on the targets
 
     void Update(const FrameTime& t) override { Advance(t.dt); }
     void OnActivated() override;
@@ -92,11 +93,11 @@ private:
 
     std::vector<std::pair<std::string, std::function<void(std::string_view)>>> m_handlers;
     std::vector<std::string> m_warned;   // unhandled event names already logged
-    std::vector<ObjectHandle> m_targets;  // per track of the current clip
+    std::vector<ObjectHandle> m_targets; // per track of the current clip
     int m_current = -1;
     float m_time = 0.0f;
-    bool m_fresh = false;        // events at the state's start time have not fired yet
-    std::uint32_t m_serial = 0;  // raised by every state change
+    bool m_fresh = false;       // events at the state's start time have not fired yet
+    std::uint32_t m_serial = 0; // raised by every state change
 };
 
 } // namespace eng

@@ -4,7 +4,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiAncestry.h"
 
-namespace eng {
+namespace eng
+{
 
 Button::Button(const Button& other)
     : ComponentT<Button>(other), UiPointerHandler(other), normalTint(other.normalTint),
@@ -26,10 +27,14 @@ void Button::ApplyTint()
 {
     Graphic* g = GetObject().Get<Graphic>();
     if (!g) return;
-    if (!IsInteractable()) g->SetTint(disabledTint);
-    else if (m_pressed) g->SetTint(pressedTint);
-    else if (m_hovered) g->SetTint(highlightedTint);
-    else g->SetTint(normalTint);
+    if (!IsInteractable())
+        g->SetTint(disabledTint);
+    else if (m_pressed)
+        g->SetTint(pressedTint);
+    else if (m_hovered)
+        g->SetTint(highlightedTint);
+    else
+        g->SetTint(normalTint);
 }
 
 void Button::Click()

@@ -4,7 +4,8 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/UiPointerHandler.h"
 
-namespace eng {
+namespace eng
+{
 
 // A clickable element. Its own Graphic is the target of the state tints (normal, highlighted, pressed, disabled);
 // a press that ends over it clicks. Not interactable (itself or through a canvas group above it): no click and no
@@ -28,12 +29,12 @@ public:
     Event<> onPointerDown;
     Event<> onPointerUp;
 
-    bool interactable = true;                    // own flag; SetInteractable also refreshes the look at once
+    bool interactable = true; // own flag; SetInteractable also refreshes the look at once
     void SetInteractable(bool value);
-    [[nodiscard]] bool IsInteractable() const;   // own flag and every canvas group above
+    [[nodiscard]] bool IsInteractable() const; // own flag and every canvas group above
     [[nodiscard]] bool IsPressed() const { return m_pressed; }
     [[nodiscard]] bool IsHovered() const { return m_hovered; }
-    void Click();                                // what a click does, from code (only while interactable)
+    void Click(); // what a click does, from code (only while interactable)
 
     [[nodiscard]] bool WantsHover() const override { return true; }
     [[nodiscard]] bool WantsPress() const override { return true; }
@@ -44,7 +45,7 @@ public:
     void OnUiPointerClick(const UiPointerEvent&) override;
     void OnActivated() override;
     void OnDeactivated() override;
-    void LateUpdate(const FrameTime&) override;   // keeps the tint in step with groups above
+    void LateUpdate(const FrameTime&) override; // keeps the tint in step with groups above
 
 private:
     void ApplyTint();

@@ -7,7 +7,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 
-namespace eng {
+namespace eng
+{
 
 void Canvas::SetScreenSize(Vec2 logicalPixels)
 {
@@ -19,7 +20,7 @@ float Canvas::ScaleFactor() const
 {
     if (space == DrawSpace::World) return m_world.PixelsPerUnit();
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || m_screen.x <= 0.0f || m_screen.y <= 0.0f)
-        return 1.0f;   // a broken setting keeps one pixel per unit rather than dividing by zero
+        return 1.0f; // a broken setting keeps one pixel per unit rather than dividing by zero
     // Blend in log space, so that half-way between a screen twice as wide and one twice as high is scale 1.
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     const float w = std::log2(m_screen.x / referenceResolution.x);

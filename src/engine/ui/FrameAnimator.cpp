@@ -8,7 +8,8 @@
 #include "engine/ui/SpriteMask.h"
 #include "engine/ui/UiImage.h"
 
-namespace eng {
+namespace eng
+{
 
 FrameAnimator::FrameAnimator(const FrameAnimator& other)
     : ComponentT<FrameAnimator>(other), frames(other.frames), framerate(other.framerate), loop(other.loop),
@@ -24,10 +25,13 @@ int FrameAnimator::StartIndex() const
 void FrameAnimator::Show()
 {
     if (frames.empty()) return;
-    const std::string& sprite = frames[static_cast<std::size_t>(std::clamp(m_index, 0, static_cast<int>(frames.size()) - 1))];
+    const std::string& sprite =
+        frames[static_cast<std::size_t>(std::clamp(m_index, 0, static_cast<int>(frames.size()) - 1))];
     Object& o = GetObject();
-    if (UiImage* img = o.Get<UiImage>()) img->sprite = sprite;
-    else if (SpriteRenderer* sr = o.Get<SpriteRenderer>()) sr->sprite = sprite;
+    if (UiImage* img = o.Get<UiImage>())
+        img->sprite = sprite;
+    else if (SpriteRenderer* sr = o.Get<SpriteRenderer>())
+        sr->sprite = sprite;
     if (feedMask)
         if (SpriteMask* m = o.Get<SpriteMask>()) m->sprite = sprite;
 }
@@ -58,8 +62,10 @@ void FrameAnimator::Stop()
     m_playing = false;
     m_onFinished = nullptr;
     Object& o = GetObject();
-    if (UiImage* img = o.Get<UiImage>()) img->sprite.clear();
-    else if (SpriteRenderer* sr = o.Get<SpriteRenderer>()) sr->sprite.clear();
+    if (UiImage* img = o.Get<UiImage>())
+        img->sprite.clear();
+    else if (SpriteRenderer* sr = o.Get<SpriteRenderer>())
+        sr->sprite.clear();
     if (feedMask)
         if (SpriteMask* m = o.Get<SpriteMask>()) m->sprite.clear();
 }

@@ -6,7 +6,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAncestry.h"
 
-namespace eng {
+namespace eng
+{
 
 Rect Graphic::LocalRect() const
 {
@@ -20,7 +21,7 @@ void Graphic::Draw(DrawContext& context)
 {
     const UiAncestry a = ResolveUiAncestry(GetObject());
     if (!a.canvas) return;
-    if (a.hasClip && (a.clip.w <= 0.0f || a.clip.h <= 0.0f)) return;   // clipped away entirely
+    if (a.hasClip && (a.clip.w <= 0.0f || a.clip.h <= 0.0f)) return; // clipped away entirely
     Color c = Multiply(color, m_tint);
     c.a *= a.alpha;
     if (c.a <= 0.0f) return;

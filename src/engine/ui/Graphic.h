@@ -6,7 +6,8 @@
 #include "engine/scene/Math.h"
 #include "engine/scene/Tweens.h"
 
-namespace eng {
+namespace eng
+{
 
 class Canvas;
 struct UiAncestry;
@@ -20,7 +21,7 @@ class Graphic : public Component, public IColorTarget
 public:
     Color color;
     bool raycastTarget = true;
-    std::uint32_t tag = 0;   // copied onto every draw command (tests count draws by tag)
+    std::uint32_t tag = 0; // copied onto every draw command (tests count draws by tag)
 
     [[nodiscard]] Color GetColor() const override { return color; }
     void SetColor(Color c) override { color = c; }
@@ -30,7 +31,7 @@ public:
     void Draw(DrawContext& context) final;
     // Whether a point of the object's local space hits the element (masks are checked by the caller).
     [[nodiscard]] virtual bool HitsLocal(Vec2 local) const;
-    [[nodiscard]] Rect LocalRect() const;   // the RectTransform's rectangle; empty without one
+    [[nodiscard]] Rect LocalRect() const; // the RectTransform's rectangle; empty without one
 
 protected:
     struct DrawArgs
@@ -38,10 +39,10 @@ protected:
         DrawContext& context;
         const Canvas& canvas;
         Affine world;
-        Rect rect;           // local
+        Rect rect; // local
         DrawSpace space;
         float z;
-        Color color;         // colour x tint x group alpha
+        Color color; // colour x tint x group alpha
         bool hasClip;
         Rect clip;
         std::uint32_t tag;

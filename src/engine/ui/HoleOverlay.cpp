@@ -6,7 +6,8 @@
 #include "engine/ui/OverlayHole.h"
 #include "engine/ui/UiAncestry.h"
 
-namespace eng {
+namespace eng
+{
 
 void HoleOverlay::CollectHoles(const Object& o, const Affine& toLocal) const
 {
@@ -31,7 +32,8 @@ const std::vector<Rect>& HoleOverlay::Holes() const
     m_holes.clear();
     CollectHoles(GetObject(), GetObject().WorldMatrix().Inverse());
     const Rect r = LocalRect();
-    for (Rect& h : m_holes) h = IntersectRects(h, r);
+    for (Rect& h : m_holes)
+        h = IntersectRects(h, r);
     std::erase_if(m_holes, [](const Rect& h) { return h.w <= 0.0f || h.h <= 0.0f; });
     return m_holes;
 }
@@ -72,7 +74,8 @@ void HoleOverlay::DrawGraphic(const DrawArgs& args)
     m_xs.erase(std::unique(m_xs.begin(), m_xs.end()), m_xs.end());
     std::sort(m_ys.begin(), m_ys.end());
     m_ys.erase(std::unique(m_ys.begin(), m_ys.end()), m_ys.end());
-    auto covered = [&holes](float x, float y) {
+    auto covered = [&holes](float x, float y)
+    {
         for (const Rect& h : holes)
             if (x > h.x && x < h.x + h.w && y > h.y && y < h.y + h.h) return true;
         return false;
@@ -90,7 +93,8 @@ void HoleOverlay::DrawGraphic(const DrawArgs& args)
                 continue;
             }
             std::size_t k = i + 1;
-            while (k + 1 < m_xs.size() && !covered((m_xs[k] + m_xs[k + 1]) * 0.5f, cy)) ++k;
+            while (k + 1 < m_xs.size() && !covered((m_xs[k] + m_xs[k + 1]) * 0.5f, cy))
+                ++k;
             EmitQuad(args, 0, {m_xs[i], y0, m_xs[k] - m_xs[i], y1 - y0}, {0.0f, 0.0f, 1.0f, 1.0f}, args.color);
             i = k;
         }

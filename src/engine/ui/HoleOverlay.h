@@ -3,7 +3,8 @@
 
 #include "engine/ui/Graphic.h"
 
-namespace eng {
+namespace eng
+{
 
 // A shade over its rectangle with holes cut by the active OverlayHole objects below it (the tutorial's dark
 // layer). The pointer hits the shade, and so stops there, everywhere except in a hole, where it passes to what
@@ -16,7 +17,7 @@ public:
     HoleOverlay& operator=(const HoleOverlay&) = delete;
 
     [[nodiscard]] bool HitsLocal(Vec2 local) const override;
-    [[nodiscard]] bool InHole(Vec2 local) const;   // a point of the overlay's local space
+    [[nodiscard]] bool InHole(Vec2 local) const; // a point of the overlay's local space
     // The holes in the overlay's local space, clipped to its rectangle; refreshed by each call.
     [[nodiscard]] const std::vector<Rect>& Holes() const;
 
@@ -26,7 +27,7 @@ protected:
 private:
     void CollectHoles(const Object& o, const Affine& toLocal) const;
 
-    mutable std::vector<Rect> m_holes;   // scratch, capacity kept between frames
+    mutable std::vector<Rect> m_holes; // scratch, capacity kept between frames
     std::vector<float> m_xs;
     std::vector<float> m_ys;
 };

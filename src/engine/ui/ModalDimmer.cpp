@@ -3,7 +3,8 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/Canvas.h"
 
-namespace eng {
+namespace eng
+{
 
 void ModalDimmer::DrawGraphic(const DrawArgs& args)
 {

@@ -3,7 +3,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiPointerHandler.h"
 
-namespace eng {
+namespace eng
+{
 
 // A full-canvas shade behind a modal window. While active it takes every press, drag and wheel over the whole
 // screen, so nothing drawn before it (lower siblings, the board) is touched. Drawn over the canvas's rectangle,
@@ -15,7 +16,7 @@ public:
     ModalDimmer(const ModalDimmer& other) : ComponentT<ModalDimmer, Graphic>(other), UiPointerHandler(other) {}
     ModalDimmer& operator=(const ModalDimmer&) = delete;
 
-    Event<> onClick;   // a tap on the shade itself; not copied
+    Event<> onClick; // a tap on the shade itself; not copied
 
     [[nodiscard]] bool HitsLocal(Vec2) const override { return true; }
     [[nodiscard]] bool WantsPress() const override { return true; }

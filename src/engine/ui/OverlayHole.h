@@ -2,7 +2,8 @@
 #include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
 
-namespace eng {
+namespace eng
+{
 
 // A hole in the HoleOverlay above it: the overlay is not drawn there and lets the pointer through. The hole is a
 // rectangle of `size` whose `pivot` sits at the object's origin ({0, 0}: the lower-left corner is at the origin).

@@ -5,7 +5,8 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/RectTransform.h"
 
-namespace eng {
+namespace eng
+{
 
 Rect RectMask::CanvasRect() const
 {

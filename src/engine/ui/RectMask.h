@@ -2,7 +2,8 @@
 #include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
 
-namespace eng {
+namespace eng
+{
 
 // Clips every UI element below it (not its own) to its rectangle, for drawing and for the pointer. The renderer
 // clips with an axis-aligned rectangle, so a rotated mask clips to its bounds.
@@ -10,7 +11,7 @@ class RectMask final : public ComponentT<RectMask>
 {
 public:
     bool enabled = true;
-    [[nodiscard]] Rect CanvasRect() const;   // in the canvas's space; empty without a RectTransform
+    [[nodiscard]] Rect CanvasRect() const; // in the canvas's space; empty without a RectTransform
 };
 
 } // namespace eng

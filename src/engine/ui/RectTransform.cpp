@@ -3,9 +3,11 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/Canvas.h"
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 
 Vec2 Add(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
 Vec2 Sub(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
@@ -63,7 +65,7 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max)
 void RectTransform::SetPivot(Vec2 v)
 {
     m_pivot = v;
-    ApplyTree();   // children hang off the rectangle's corner, which moved
+    ApplyTree(); // children hang off the rectangle's corner, which moved
 }
 
 void RectTransform::SetSizeDelta(Vec2 v)
@@ -75,7 +77,7 @@ void RectTransform::SetSizeDelta(Vec2 v)
 void RectTransform::SetAnchoredPosition(Vec2 v)
 {
     m_anchored = v;
-    m_hasWritten = false;   // the new value replaces any move made elsewhere
+    m_hasWritten = false; // the new value replaces any move made elsewhere
     Apply();
 }
 

@@ -8,7 +8,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
-namespace eng {
+namespace eng
+{
 
 ScrollGrid::ScrollGrid(const ScrollGrid& other)
     : ComponentT<ScrollGrid>(other), UiPointerHandler(other), columns(other.columns), itemSize(other.itemSize),
@@ -30,8 +31,10 @@ void ScrollGrid::ResolveTemplates()
     if (!m_templates.empty() || templatePaths.empty()) return;
     for (const std::string& path : templatePaths)
     {
-        if (Object* t = GetObject().FindChild(path)) AddTemplate(*t);
-        else LogWarn("ui", "scroll grid '" + GetObject().Name() + "': no item template at '" + path + "'");
+        if (Object* t = GetObject().FindChild(path))
+            AddTemplate(*t);
+        else
+            LogWarn("ui", "scroll grid '" + GetObject().Name() + "': no item template at '" + path + "'");
     }
 }
 
@@ -73,14 +76,16 @@ float ScrollGrid::MaxScroll() const
 int ScrollGrid::MadeItemCount() const
 {
     int n = 0;
-    for (const Made& m : m_made) n += GetScene().Get(m.object) != nullptr;
+    for (const Made& m : m_made)
+        n += GetScene().Get(m.object) != nullptr;
     return n;
 }
 
 void ScrollGrid::Init(int itemCount, ItemProvider provider)
 {
     ResolveTemplates();
-    for (const Shown& s : m_shown) Recycle(s);
+    for (const Shown& s : m_shown)
+        Recycle(s);
     m_shown.clear();
     m_provider = std::move(provider);
     m_count = std::max(0, itemCount);
@@ -127,7 +132,8 @@ Object* ScrollGrid::NewItem(std::string_view templateName)
         m_made.push_back({o.GetHandle(), static_cast<int>(t)});
         return &o;
     }
-    LogWarn("ui", "scroll grid '" + GetObject().Name() + "': no item template named '" + std::string(templateName) + "'");
+    LogWarn("ui",
+            "scroll grid '" + GetObject().Name() + "': no item template named '" + std::string(templateName) + "'");
     return nullptr;
 }
 
@@ -148,7 +154,7 @@ void ScrollGrid::Recycle(const Shown& s)
     Object* o = GetScene().Get(s.object);
     if (!o) return;
     o->SetActive(false);
-    if (s.templateIndex < 0) return;   // not made by this grid: only hidden
+    if (s.templateIndex < 0) return; // not made by this grid: only hidden
     if (m_free.size() <= static_cast<std::size_t>(s.templateIndex)) m_free.resize(s.templateIndex + 1);
     m_free[s.templateIndex].push_back(s.object);
 }
@@ -181,8 +187,10 @@ void ScrollGrid::UpdateShown()
     m_scratch.clear();
     for (const Shown& s : m_shown)
     {
-        if (s.index >= begin && s.index < end && GetScene().Get(s.object)) m_scratch.push_back(s);
-        else Recycle(s);
+        if (s.index >= begin && s.index < end && GetScene().Get(s.object))
+            m_scratch.push_back(s);
+        else
+            Recycle(s);
     }
     m_shown.swap(m_scratch);
     for (int i = begin; i < end; ++i)
@@ -197,7 +205,8 @@ void ScrollGrid::UpdateShown()
 
 void ScrollGrid::RefreshAllShownItems()
 {
-    for (const Shown& s : m_shown) Recycle(s);
+    for (const Shown& s : m_shown)
+        Recycle(s);
     m_shown.clear();
     UpdateShown();
 }
@@ -275,7 +284,7 @@ void ScrollGrid::Update(const FrameTime& t)
         // Stop at an edge, and once it has slowed to under a unit per second.
         if (m_offset == before || std::fabs(m_velocity) < 1.0f) m_velocity = 0.0f;
     }
-    if (ViewHeight() != m_shownForView) SetScrollOffset(m_offset);   // the viewport was resized
+    if (ViewHeight() != m_shownForView) SetScrollOffset(m_offset); // the viewport was resized
 }
 
 } // namespace eng

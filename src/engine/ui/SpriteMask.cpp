@@ -6,7 +6,8 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 
-namespace eng {
+namespace eng
+{
 
 Rect SpriteMask::SpaceRect() const
 {
@@ -14,7 +15,8 @@ Rect SpriteMask::SpaceRect() const
     if (const RectTransform* rt = GetObject().Get<RectTransform>()) local = rt->GetRect();
     const Affine m = GetObject().WorldMatrix();
     const Vec3 c[4] = {m.Apply({local.x, local.y, 0.0f}), m.Apply({local.x + local.w, local.y, 0.0f}),
-                       m.Apply({local.x + local.w, local.y + local.h, 0.0f}), m.Apply({local.x, local.y + local.h, 0.0f})};
+                       m.Apply({local.x + local.w, local.y + local.h, 0.0f}),
+                       m.Apply({local.x, local.y + local.h, 0.0f})};
     const float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x});
     const float x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
     const float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y});

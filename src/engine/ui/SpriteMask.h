@@ -4,7 +4,8 @@
 #include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
 
-namespace eng {
+namespace eng
+{
 
 // A sprite-shaped window onto what lies below it: world sprites (SpriteRenderer) and UI elements under this
 // object show only inside it. The renderer has no alpha masks, so the shape is the sprite's rectangle; the sprite
@@ -13,11 +14,11 @@ class SpriteMask final : public ComponentT<SpriteMask>
 {
 public:
     std::string sprite;
-    Vec2 size{1.0f, 1.0f};     // local units; a RectTransform on the object replaces size and pivot
+    Vec2 size{1.0f, 1.0f}; // local units; a RectTransform on the object replaces size and pivot
     Vec2 pivot{0.5f, 0.5f};
     bool enabled = true;
 
-    [[nodiscard]] Rect SpaceRect() const;   // the mask in its draw space (world or canvas), axis-aligned bounds
+    [[nodiscard]] Rect SpaceRect() const; // the mask in its draw space (world or canvas), axis-aligned bounds
     // After all updates: every SpriteRenderer below is clipped to the mask (or unclipped when it is disabled).
     void LateUpdate(const FrameTime&) override;
     void OnDeactivated() override;

@@ -8,7 +8,8 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/SpriteMask.h"
 
-namespace eng {
+namespace eng
+{
 
 Rect IntersectRects(const Rect& a, const Rect& b)
 {
@@ -25,7 +26,8 @@ bool RectContains(const Rect& r, Vec2 p) { return p.x >= r.x && p.x <= r.x + r.w
 UiAncestry ResolveUiAncestry(const Object& o)
 {
     UiAncestry a;
-    auto clipTo = [&a](const Rect& r) {
+    auto clipTo = [&a](const Rect& r)
+    {
         a.clip = a.hasClip ? IntersectRects(a.clip, r) : r;
         a.hasClip = true;
     };
@@ -46,7 +48,7 @@ UiAncestry ResolveUiAncestry(const Object& o)
                 if (const auto* s = dynamic_cast<const SpriteMask*>(comp); s && s->enabled) clipTo(s->SpaceRect());
             }
             if (auto* canvas = dynamic_cast<const Canvas*>(comp))
-                a.canvas = const_cast<Canvas*>(canvas);   // the tree is the caller's; only the lookup is const
+                a.canvas = const_cast<Canvas*>(canvas); // the tree is the caller's; only the lookup is const
         }
         if (a.canvas) return a;
     }

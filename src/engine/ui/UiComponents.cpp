@@ -26,9 +26,11 @@
 #include "engine/ui/UiParticles.h"
 #include "engine/ui/UiText.h"
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 
 using nlohmann::json;
 using Made = Result<std::unique_ptr<Component>, std::string>;
@@ -64,7 +66,8 @@ bool ReadName(const json& p, const char* key, const std::array<std::pair<E, std:
             return true;
         }
     std::string known;
-    for (const auto& entry : table) known += (known.empty() ? "" : ", ") + std::string(entry.second);
+    for (const auto& entry : table)
+        known += (known.empty() ? "" : ", ") + std::string(entry.second);
     error = "\"" + std::string(key) + "\" must be one of " + known + ", not \"" + name + "\"";
     return false;
 }
@@ -99,11 +102,14 @@ constexpr std::array<std::pair<HAlign, std::string_view>, 3> kHAligns{
 constexpr std::array<std::pair<VAlign, std::string_view>, 3> kVAligns{
     {{VAlign::Top, "Top"}, {VAlign::Middle, "Middle"}, {VAlign::Bottom, "Bottom"}}};
 constexpr std::array<std::pair<TextDirection, std::string_view>, 3> kDirections{
-    {{TextDirection::Auto, "Auto"}, {TextDirection::LeftToRight, "LeftToRight"},
+    {{TextDirection::Auto, "Auto"},
+     {TextDirection::LeftToRight, "LeftToRight"},
      {TextDirection::RightToLeft, "RightToLeft"}}};
 constexpr std::array<std::pair<CjkVariant, std::string_view>, 4> kCjkVariants{
-    {{CjkVariant::Japanese, "Japanese"}, {CjkVariant::Korean, "Korean"},
-     {CjkVariant::SimplifiedChinese, "SimplifiedChinese"}, {CjkVariant::TraditionalChinese, "TraditionalChinese"}}};
+    {{CjkVariant::Japanese, "Japanese"},
+     {CjkVariant::Korean, "Korean"},
+     {CjkVariant::SimplifiedChinese, "SimplifiedChinese"},
+     {CjkVariant::TraditionalChinese, "TraditionalChinese"}}};
 constexpr std::array<std::pair<DrawSpace, std::string_view>, 2> kSpaces{
     {{DrawSpace::Ui, "Ui"}, {DrawSpace::World, "World"}}};
 
@@ -151,8 +157,9 @@ Made MakeImage(const json& p)
     std::string e;
     float border[4] = {0, 0, 0, 0};
     Vec2 uvPos{c->uv.x, c->uv.y}, uvSize{c->uv.w, c->uv.h};
-    if (!OnlyKeys(p, {"sprite", "color", "raycastTarget", "tag", "type", "border", "fillCenter", "fillMethod",
-                      "fillOrigin", "fillAmount", "preserveAspect", "uvPosition", "uvSize"},
+    if (!OnlyKeys(p,
+                  {"sprite", "color", "raycastTarget", "tag", "type", "border", "fillCenter", "fillMethod",
+                   "fillOrigin", "fillAmount", "preserveAspect", "uvPosition", "uvSize"},
                   e) ||
         !ReadGraphic(p, *c, e) || !P::ReadString(p, "sprite", c->sprite, e) ||
         !ReadName(p, "type", kImageTypes, c->type, e) || !P::ReadBool(p, "fillCenter", c->fillCenter, e) ||
@@ -166,7 +173,8 @@ Made MakeImage(const json& p)
         if (!it->is_array() || it->size() != 4 ||
             !std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_number() && v.get<float>() >= 0; }))
             return Made::Fail("\"border\" must be [left, bottom, right, top], each 0 or more");
-        for (std::size_t i = 0; i < 4; ++i) border[i] = (*it)[i].get<float>();
+        for (std::size_t i = 0; i < 4; ++i)
+            border[i] = (*it)[i].get<float>();
         c->border = {border[0], border[1], border[2], border[3]};
     }
     if (c->fillAmount < 0.0f || c->fillAmount > 1.0f) return Made::Fail("\"fillAmount\" must lie in 0..1");
@@ -180,9 +188,10 @@ Made MakeText(const json& p)
     std::string e;
     std::string text;
     TextStyle& s = c->style;
-    if (!OnlyKeys(p, {"text", "color", "raycastTarget", "tag", "size", "bold", "outline", "outlineColor", "align",
-                      "valign", "wrap", "bestFit", "minSize", "maxSize", "lineSpacing", "markup", "direction", "cjk",
-                      "glyphQuads"},
+    if (!OnlyKeys(p,
+                  {"text", "color", "raycastTarget", "tag", "size", "bold", "outline", "outlineColor", "align",
+                   "valign", "wrap", "bestFit", "minSize", "maxSize", "lineSpacing", "markup", "direction", "cjk",
+                   "glyphQuads"},
                   e) ||
         !ReadGraphic(p, *c, e) || !P::ReadString(p, "text", text, e) || !P::ReadInt(p, "size", s.sizePx, e) ||
         !P::ReadBool(p, "bold", s.bold, e) || !P::ReadInt(p, "outline", s.outlinePx, e) ||
@@ -264,8 +273,9 @@ Made MakeScrollGrid(const json& p)
 {
     auto c = std::make_unique<ScrollGrid>();
     std::string e;
-    if (!OnlyKeys(p, {"columns", "itemSize", "spacing", "paddingTop", "paddingBottom", "paddingLeft", "inertia",
-                      "decelerationRate", "wheelStep", "templates"},
+    if (!OnlyKeys(p,
+                  {"columns", "itemSize", "spacing", "paddingTop", "paddingBottom", "paddingLeft", "inertia",
+                   "decelerationRate", "wheelStep", "templates"},
                   e) ||
         !P::ReadInt(p, "columns", c->columns, e) || !P::ReadVec2(p, "itemSize", c->itemSize, e) ||
         !P::ReadVec2(p, "spacing", c->spacing, e) || !P::ReadFloat(p, "paddingTop", c->paddingTop, e) ||
@@ -301,8 +311,8 @@ Made MakeAnimator(const json& p)
         for (const json& s : *it)
         {
             AnimatorState state;
-            if (!s.is_object() || !OnlyKeys(s, {"name", "speed", "clip"}, e) || !P::ReadString(s, "name", state.name, e) ||
-                !P::ReadFloat(s, "speed", state.speed, e))
+            if (!s.is_object() || !OnlyKeys(s, {"name", "speed", "clip"}, e) ||
+                !P::ReadString(s, "name", state.name, e) || !P::ReadFloat(s, "speed", state.speed, e))
                 return Made::Fail(e.empty() ? "a state must be an object" : e);
             if (state.name.empty()) return Made::Fail("every state needs a \"name\"");
             if (const auto clip = s.find("clip"); clip != s.end())
@@ -314,9 +324,8 @@ Made MakeAnimator(const json& p)
             c->states.push_back(std::move(state));
         }
     }
-    auto known = [&c](const std::string& name) {
-        return std::any_of(c->states.begin(), c->states.end(), [&](const AnimatorState& s) { return s.name == name; });
-    };
+    auto known = [&c](const std::string& name)
+    { return std::any_of(c->states.begin(), c->states.end(), [&](const AnimatorState& s) { return s.name == name; }); };
     if (!c->defaultState.empty() && !known(c->defaultState))
         return Made::Fail("\"defaultState\" names no state: \"" + c->defaultState + "\"");
     if (const auto it = p.find("transitions"); it != p.end())
@@ -332,7 +341,8 @@ Made MakeAnimator(const json& p)
                 return Made::Fail("transition \"" + tr.from + "\" -> \"" + tr.to + "\" names an unknown state");
             if (const auto exit = t.find("exitTime"); exit != t.end())
             {
-                if (!exit->is_number() || exit->get<float>() < 0.0f) return Made::Fail("\"exitTime\" must be 0 or more");
+                if (!exit->is_number() || exit->get<float>() < 0.0f)
+                    return Made::Fail("\"exitTime\" must be 0 or more");
                 tr.exitTime = exit->get<float>();
             }
             if (const auto conds = t.find("conditions"); conds != t.end())

@@ -1,6 +1,7 @@
 #pragma once
 
-namespace eng {
+namespace eng
+{
 
 class TemplateLoader;
 

@@ -13,15 +13,17 @@
 #include "engine/ui/UiLayouts.h"
 #include "engine/ui/UiText.h"
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 
 // Bends a label's characters along an arc each time it is laid out again: the glyph quads at work.
 class ArcGlyphs final : public ComponentT<ArcGlyphs>
 {
 public:
-    float bendUnits = 18.0f;   // how far the middle rises above the ends
+    float bendUnits = 18.0f; // how far the middle rises above the ends
 
     void LateUpdate(const FrameTime&) override
     {
@@ -34,7 +36,7 @@ public:
         if (img.w <= 0.0f) return;
         for (GlyphQuad& q : text->GlyphQuads())
         {
-            const float t = (q.midX - img.x) / img.w * 2.0f - 1.0f;   // -1 .. 1 across the text
+            const float t = (q.midX - img.x) / img.w * 2.0f - 1.0f; // -1 .. 1 across the text
             const float lift = bendUnits * (1.0f - t * t);
             const float angle = std::atan(-2.0f * bendUnits * t / (img.w * 0.5f));
             const float c = std::cos(angle), s = std::sin(angle);
@@ -93,11 +95,13 @@ Object* BuildUiGallery(Scene& scene, UiContext& context, const Resources& resour
 
     if (Object* g = root.FindChild("Grid"))
         if (ScrollGrid* grid = g->Get<ScrollGrid>())
-            grid->Init(30, [](ScrollGrid& gr, int index, int, int) -> Object* {
-                Object* item = gr.NewItem();
-                if (item) SetText(*item, "Label", std::to_string(index + 1));
-                return item;
-            });
+            grid->Init(30,
+                       [](ScrollGrid& gr, int index, int, int) -> Object*
+                       {
+                           Object* item = gr.NewItem();
+                           if (item) SetText(*item, "Label", std::to_string(index + 1));
+                           return item;
+                       });
     canvas->Layout();
     return &root;
 }

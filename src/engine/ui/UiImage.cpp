@@ -10,7 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiContext.h"
 
-namespace eng {
+namespace eng
+{
 
 Vec2 UiImage::NativeSize() const
 {
@@ -104,7 +105,7 @@ void UiImage::DrawSliced(const DrawArgs& args)
     const Rect r = args.rect;
     const TextureId tex = TextureFor(args, 0, 0);
     Vec2 native = NativeSize();
-    if (native.x <= 0.0f || native.y <= 0.0f) native = {r.w, r.h};   // unknown size: borders in canvas units
+    if (native.x <= 0.0f || native.y <= 0.0f) native = {r.w, r.h}; // unknown size: borders in canvas units
     // Borders larger than the rectangle shrink together, as a rounded panel would when squeezed.
     float l = border.left, rt = border.right, b = border.bottom, t = border.top;
     if (l + rt > std::fabs(r.w) && l + rt > 0.0f)
@@ -128,7 +129,8 @@ void UiImage::DrawSliced(const DrawArgs& args)
                          uv.y + uv.h * (border.top / native.y), uv.y};
     Vertex v[16];
     for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i) v[j * 4 + i] = {{xs[i], ys[j]}, args.color, {us[i], vs[j]}};
+        for (int i = 0; i < 4; ++i)
+            v[j * 4 + i] = {{xs[i], ys[j]}, args.color, {us[i], vs[j]}};
     int idx[54];
     int n = 0;
     for (int j = 0; j < 3; ++j)
@@ -137,7 +139,8 @@ void UiImage::DrawSliced(const DrawArgs& args)
             if (!fillCenter && i == 1 && j == 1) continue;
             const int a = j * 4 + i;
             const int quad[6] = {a, a + 1, a + 5, a, a + 5, a + 4};
-            for (int k = 0; k < 6; ++k) idx[n++] = quad[k];
+            for (int k = 0; k < 6; ++k)
+                idx[n++] = quad[k];
         }
     EmitMesh(args, tex, v, std::span<const int>(idx, static_cast<std::size_t>(n)));
 }

@@ -4,11 +4,25 @@
 
 #include "engine/ui/Graphic.h"
 
-namespace eng {
+namespace eng
+{
 
-enum class ImageType : std::uint8_t { Simple, Sliced, Filled };
-enum class FillMethod : std::uint8_t { Horizontal, Vertical };
-enum class FillOrigin : std::uint8_t { Start, End };   // left or bottom / right or top
+enum class ImageType : std::uint8_t
+{
+    Simple,
+    Sliced,
+    Filled
+};
+enum class FillMethod : std::uint8_t
+{
+    Horizontal,
+    Vertical
+};
+enum class FillOrigin : std::uint8_t
+{
+    Start,
+    End
+}; // left or bottom / right or top
 
 // Sprite edges that a sliced image keeps unstretched, in sprite pixels (one pixel = one canvas unit).
 struct SliceBorder
@@ -27,11 +41,11 @@ public:
     std::string sprite;
     ImageType type = ImageType::Simple;
     SliceBorder border;
-    bool fillCenter = true;                      // Sliced: false leaves the middle empty
+    bool fillCenter = true; // Sliced: false leaves the middle empty
     FillMethod fillMethod = FillMethod::Horizontal;
     FillOrigin fillOrigin = FillOrigin::Start;
-    float fillAmount = 1.0f;                     // 0..1, Filled only
-    bool preserveAspect = false;                 // Simple and Filled: fit the sprite inside the rectangle
+    float fillAmount = 1.0f;     // 0..1, Filled only
+    bool preserveAspect = false; // Simple and Filled: fit the sprite inside the rectangle
     Rect uv{0.0f, 0.0f, 1.0f, 1.0f};
 
     // The sprite's own size in pixels (from the canvas context's renderer); {0, 0} when unknown or missing.
@@ -51,7 +65,7 @@ private:
     int m_cachedW = -1;
     int m_cachedH = -1;
     TextureId m_cachedTexture = 0;
-    mutable std::string m_nativeFor;   // the sprite m_native was measured for
+    mutable std::string m_nativeFor; // the sprite m_native was measured for
     mutable Vec2 m_native;
     mutable bool m_hasNative = false;
 };

@@ -11,7 +11,8 @@
 #include "engine/ui/SpriteMask.h"
 #include "engine/ui/UiAncestry.h"
 
-namespace eng {
+namespace eng
+{
 
 // ---------------------------------------------------------------------------------------------------------------
 // attachment
@@ -24,7 +25,8 @@ void UiInput::Attach(Engine& engine)
     m_engine = &engine;
     engine.Pointer().SetUiTest([this](Vec2 screen) { return m_engine && IsOverUi(m_engine->GetScene(), screen); });
     m_previousBeforeInput = engine.beforeInput;
-    engine.beforeInput = [this] {
+    engine.beforeInput = [this]
+    {
         if (m_previousBeforeInput) m_previousBeforeInput();
         if (m_engine) Dispatch(m_engine->GetScene());
     };
@@ -59,7 +61,7 @@ struct UiInput::Walk
 struct UiInput::Inherited
 {
     const Canvas* canvas = nullptr;
-    Vec2 point;   // the screen point in the canvas's space
+    Vec2 point; // the screen point in the canvas's space
     bool blocks = true;
     bool hasClip = false;
     Rect clip;
@@ -70,7 +72,7 @@ void UiInput::Visit(Object& o, Walk& w, Inherited in)
     if (!o.ActiveInHierarchy()) return;
     if (Canvas* c = o.Get<Canvas>())
     {
-        c->Layout();   // hits must see this frame's layout, not the last drawn one
+        c->Layout(); // hits must see this frame's layout, not the last drawn one
         in.canvas = c;
         in.point = c->ScreenToCanvas(w.screen);
         in.hasClip = false;
@@ -95,21 +97,24 @@ void UiInput::Visit(Object& o, Walk& w, Inherited in)
     }
     if (in.canvas)
     {
-        auto clipTo = [&in](const Rect& r) {
+        auto clipTo = [&in](const Rect& r)
+        {
             in.clip = in.hasClip ? IntersectRects(in.clip, r) : r;
             in.hasClip = true;
         };
         if (const RectMask* m = o.Get<RectMask>(); m && m->enabled) clipTo(m->CanvasRect());
         if (const SpriteMask* s = o.Get<SpriteMask>(); s && s->enabled) clipTo(s->SpaceRect());
     }
-    for (std::size_t i = 0; i < o.Children().size(); ++i) Visit(*o.Children()[i], w, in);
+    for (std::size_t i = 0; i < o.Children().size(); ++i)
+        Visit(*o.Children()[i], w, in);
 }
 
 Object* UiInput::Raycast(Scene& scene, Vec2 screen)
 {
     Walk w;
     w.screen = screen;
-    for (std::size_t i = 0; i < scene.Roots().size(); ++i) Visit(*scene.Roots()[i], w, {});
+    for (std::size_t i = 0; i < scene.Roots().size(); ++i)
+        Visit(*scene.Roots()[i], w, {});
     return w.best;
 }
 
@@ -118,16 +123,21 @@ bool UiInput::IsOverUi(Scene& scene, Vec2 screen) { return Raycast(scene, screen
 // ---------------------------------------------------------------------------------------------------------------
 // dispatch
 
-namespace {
+namespace
+{
 
 bool Wants(const UiPointerHandler& h, int kind)
 {
     switch (kind)
     {
-    case 0: return h.WantsHover();
-    case 1: return h.WantsPress();
-    case 2: return h.WantsDrag();
-    default: return h.WantsScroll();
+    case 0:
+        return h.WantsHover();
+    case 1:
+        return h.WantsPress();
+    case 2:
+        return h.WantsDrag();
+    default:
+        return h.WantsScroll();
     }
 }
 
@@ -167,7 +177,8 @@ void UiInput::Handle(Scene& scene, const Queued& q)
     if (q.isWheel)
     {
         e.delta = {};
-        Send(TargetFor(Raycast(scene, screen), Kind::Scroll), Kind::Scroll, [&](UiPointerHandler& h) { h.OnUiScroll(e); });
+        Send(TargetFor(Raycast(scene, screen), Kind::Scroll), Kind::Scroll,
+             [&](UiPointerHandler& h) { h.OnUiScroll(e); });
         return;
     }
     m_lastScreen = screen;
@@ -251,7 +262,8 @@ void UiInput::Dispatch(Scene& scene)
         m_uiPress = m_worldPress = m_dragging = false;
     }
     m_dispatching.swap(m_queue);
-    for (const Queued& q : m_dispatching) Handle(scene, q);
+    for (const Queued& q : m_dispatching)
+        Handle(scene, q);
     m_dispatching.clear();
 }
 

@@ -6,7 +6,8 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/UiPointerHandler.h"
 
-namespace eng {
+namespace eng
+{
 
 class Canvas;
 class Scene;
@@ -20,28 +21,34 @@ class UiInput
 {
 public:
     UiInput() = default;
-    ~UiInput();                        // detaches
-    UiInput(const UiInput&) = delete;  // the engine's hooks point at this object
+    ~UiInput();                       // detaches
+    UiInput(const UiInput&) = delete; // the engine's hooks point at this object
     UiInput& operator=(const UiInput&) = delete;
 
     // Hooks into the engine: the "over UI" test of its pointer dispatcher and a dispatch before the world's each
     // frame (wrapping the engine's beforeInput, so set that first). The engine must outlive the attachment.
     void Attach(Engine& engine);
-    void Detach();                     // restores the engine's hooks
+    void Detach(); // restores the engine's hooks
 
     void QueuePointer(PointerPhase phase, PointerInfo info);
-    void QueueWheel(Vec2 screen, Vec2 delta);   // delta y > 0: away from the user
+    void QueueWheel(Vec2 screen, Vec2 delta); // delta y > 0: away from the user
     // Delivers the queued events to the scene's UI now (Attach does this at step 1), forwarding the world's share.
     void Dispatch(Scene& scene);
 
     [[nodiscard]] bool IsOverUi(Scene& scene, Vec2 screen);   // a raycast target is under the point
-    [[nodiscard]] Object* Raycast(Scene& scene, Vec2 screen);  // the element hit, or null
+    [[nodiscard]] Object* Raycast(Scene& scene, Vec2 screen); // the element hit, or null
     [[nodiscard]] bool IsPressOnUi() const { return m_uiPress; }
 
-    float dragThresholdPx = 10.0f;   // screen pixels a press moves before it becomes a drag
+    float dragThresholdPx = 10.0f; // screen pixels a press moves before it becomes a drag
 
 private:
-    enum class Kind : std::uint8_t { Hover, Press, Drag, Scroll };
+    enum class Kind : std::uint8_t
+    {
+        Hover,
+        Press,
+        Drag,
+        Scroll
+    };
     struct Queued
     {
         bool isWheel = false;
@@ -61,12 +68,12 @@ private:
     std::function<void()> m_previousBeforeInput;
     std::vector<Queued> m_queue;
     std::vector<Queued> m_dispatching;
-    Scene* m_scene = nullptr;      // the scene the handles below belong to
+    Scene* m_scene = nullptr; // the scene the handles below belong to
     ObjectHandle m_hover;
     ObjectHandle m_pressTarget;
     ObjectHandle m_dragTarget;
-    bool m_uiPress = false;        // the current press began on the UI
-    bool m_worldPress = false;     // the current press was handed to the world
+    bool m_uiPress = false;    // the current press began on the UI
+    bool m_worldPress = false; // the current press was handed to the world
     bool m_dragging = false;
     Vec2 m_pressScreen;
     Vec2 m_lastScreen;

@@ -8,9 +8,11 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 
 constexpr std::string_view kStoreName = "UiLayoutTemplates";
 

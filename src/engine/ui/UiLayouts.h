@@ -5,7 +5,8 @@
 #include "engine/core/Result.h"
 #include "engine/scene/TemplateLoader.h"
 
-namespace eng {
+namespace eng
+{
 
 class Object;
 class Resources;
@@ -18,7 +19,7 @@ class Scene;
 class UiLayouts
 {
 public:
-    UiLayouts(const Resources& resources, const TemplateLoader& loader)   // both borrowed
+    UiLayouts(const Resources& resources, const TemplateLoader& loader) // both borrowed
         : m_resources(resources), m_loader(loader)
     {
     }
@@ -26,8 +27,7 @@ public:
     // The layout's template (inactive, never to be shown itself).
     [[nodiscard]] Result<Object*, TemplateError> Template(Scene& scene, std::string_view path) const;
     // A copy of the template under parent (named like it, active as the layout says).
-    [[nodiscard]] Result<Object*, TemplateError> Instantiate(Scene& scene, std::string_view path,
-                                                             Object* parent) const;
+    [[nodiscard]] Result<Object*, TemplateError> Instantiate(Scene& scene, std::string_view path, Object* parent) const;
 
 private:
     const Resources& m_resources;

@@ -9,7 +9,8 @@
 #include "engine/ui/UiAncestry.h"
 #include "engine/ui/UiContext.h"
 
-namespace eng {
+namespace eng
+{
 
 UiParticles::UiParticles(const UiParticles& other)
     : ComponentT<UiParticles>(other), desc(other.desc), playOnEnable(other.playOnEnable), tag(other.tag)
@@ -101,10 +102,10 @@ void UiParticles::Draw(DrawContext& context)
     for (const DrawCommand& c : m_scratch.Commands())
     {
         m_vertexScratch.assign(verts.begin() + c.firstVertex, verts.begin() + c.firstVertex + c.vertexCount);
-        for (Vertex& v : m_vertexScratch) v.color.a *= a.alpha;
-        DrawCommand& out = context.list.AddMesh(
-            c.texture, a.canvas->space, c.z, m_vertexScratch,
-            std::span<const int>(idx.data() + c.firstIndex, c.indexCount));
+        for (Vertex& v : m_vertexScratch)
+            v.color.a *= a.alpha;
+        DrawCommand& out = context.list.AddMesh(c.texture, a.canvas->space, c.z, m_vertexScratch,
+                                                std::span<const int>(idx.data() + c.firstIndex, c.indexCount));
         out.tag = c.tag;
         out.hasClip = a.hasClip;
         out.clip = a.clip;

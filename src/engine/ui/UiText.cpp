@@ -12,9 +12,11 @@
 #include "engine/ui/UiAncestry.h"
 #include "engine/ui/UiContext.h"
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 
 constexpr std::string_view kTag = "ui";
 
@@ -181,7 +183,7 @@ std::optional<std::string> UiText::LinkAt(Vec2 local) const
     if (!m_cache.built) return std::nullopt;
     const Rect img = ImageRect();
     const float ppu = m_cache.ppu > 0.0f ? m_cache.ppu : 1.0f;
-    const Vec2 p{(local.x - img.x) * ppu, (img.y + img.h - local.y) * ppu};   // image pixels, y down
+    const Vec2 p{(local.x - img.x) * ppu, (img.y + img.h - local.y) * ppu}; // image pixels, y down
     for (const TextLink& link : m_cache.layout.links)
         for (const Rect& r : link.rects)
             if (RectContains(r, p)) return link.id;
@@ -203,7 +205,8 @@ void UiText::DrawGraphic(const DrawArgs& args)
     const Color c{tint.r, tint.g, tint.b, args.color.a};
     if (useGlyphQuads)
     {
-        for (const GlyphQuad& q : m_cache.quads) EmitCorners(args, m_cache.texture, q.corners, q.uv, Multiply(c, q.color));
+        for (const GlyphQuad& q : m_cache.quads)
+            EmitCorners(args, m_cache.texture, q.corners, q.uv, Multiply(c, q.color));
         return;
     }
     EmitQuad(args, m_cache.texture, ImageRect(), {0.0f, 0.0f, 1.0f, 1.0f}, c);

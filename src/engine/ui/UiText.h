@@ -13,7 +13,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiPointerHandler.h"
 
-namespace eng {
+namespace eng
+{
 
 class IRenderer;
 
@@ -21,14 +22,14 @@ class IRenderer;
 // by one (arched text). Rebuilt flat each time the text is laid out again.
 struct GlyphQuad
 {
-    Vec2 corners[4];         // lower-left, lower-right, upper-right, upper-left
-    Rect uv;                 // the character's cell in the text texture
-    Color color;             // multiplies the text's colour (white = as rendered)
-    int index = 0;           // code point index in the plain text
+    Vec2 corners[4]; // lower-left, lower-right, upper-right, upper-left
+    Rect uv;         // the character's cell in the text texture
+    Color color;     // multiplies the text's colour (white = as rendered)
+    int index = 0;   // code point index in the plain text
     char32_t codepoint = 0;
     int line = 0;
-    float midX = 0.0f;       // local x of the cell's centre
-    float baseline = 0.0f;   // local y of its baseline
+    float midX = 0.0f;     // local x of the cell's centre
+    float baseline = 0.0f; // local y of its baseline
 };
 
 // A text label over the element's rectangle, laid out and rasterised by the text engine: a font chain per script,
@@ -39,20 +40,19 @@ class UiText final : public ComponentT<UiText, Graphic>, public UiPointerHandler
 {
 public:
     UiText() = default;
-    UiText(const UiText& other);   // a copy renders its own texture; link handlers are not copied
+    UiText(const UiText& other); // a copy renders its own texture; link handlers are not copied
     UiText& operator=(const UiText&) = delete;
-    ~UiText() override;            // releases the texture through the renderer that made it
+    ~UiText() override; // releases the texture through the renderer that made it
 
-    TextStyle style;               // colour and box come from the element; sizes are canvas units
-    bool useGlyphQuads = false;    // draw the quads of GlyphQuads() instead of one quad
-    std::function<void(const std::string& linkId)> onLinkClick;   // a click on a [url=id] span
+    TextStyle style;            // colour and box come from the element; sizes are canvas units
+    bool useGlyphQuads = false; // draw the quads of GlyphQuads() instead of one quad
+    std::function<void(const std::string& linkId)> onLinkClick; // a click on a [url=id] span
 
     void SetText(std::string_view text);
     [[nodiscard]] const std::string& Text() const { return m_text; }
     // A number or a pattern through the text formatter: "N0" alone formats the first argument with thousands
     // separators; "{0:00}:{1:00}", "x{0}" and "+{0}" are patterns.
-    template <class... Args>
-    void SetFormatted(std::string_view pattern, const Args&... args)
+    template <class... Args> void SetFormatted(std::string_view pattern, const Args&... args)
     {
         const FormatArg list[] = {FormatArg(args)..., FormatArg(0)};
         SetFormattedList(pattern, std::span<const FormatArg>(list, sizeof...(Args)));
@@ -62,12 +62,12 @@ public:
     // Lays out and rasterises now when anything changed (the element must be under a canvas with a text engine);
     // true when it did.
     bool Rebuild();
-    [[nodiscard]] const TextLayout* Layout() const;   // null before the first layout
-    [[nodiscard]] std::uint32_t Version() const { return m_cache.version; }   // raised by each new layout
-    [[nodiscard]] Rect ImageRect() const;    // where the text image lies, local units
+    [[nodiscard]] const TextLayout* Layout() const;                         // null before the first layout
+    [[nodiscard]] std::uint32_t Version() const { return m_cache.version; } // raised by each new layout
+    [[nodiscard]] Rect ImageRect() const;                                   // where the text image lies, local units
     [[nodiscard]] TextureId Texture() const { return m_cache.texture; }
     [[nodiscard]] std::span<GlyphQuad> GlyphQuads() { return m_cache.quads; }
-    void ResetGlyphQuads();                  // back to the flat layout
+    void ResetGlyphQuads(); // back to the flat layout
     [[nodiscard]] std::optional<std::string> LinkAt(Vec2 local) const;
 
     [[nodiscard]] bool WantsPress() const override { return onLinkClick && Layout() && !Layout()->links.empty(); }
@@ -84,11 +84,11 @@ private:
         Cache(const Cache&) {}
         Cache& operator=(const Cache&) = delete;
 
-        IRenderer* renderer = nullptr;   // made the texture
+        IRenderer* renderer = nullptr; // made the texture
         TextureId texture = 0;
         bool built = false;
         std::string text;
-        TextStyle style;                 // as sent to the engine: pixels, box and colour filled in
+        TextStyle style; // as sent to the engine: pixels, box and colour filled in
         Rect rect;
         float ppu = 1.0f;
         TextLayout layout;

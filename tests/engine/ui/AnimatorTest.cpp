@@ -9,7 +9,8 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/UiImage.h"
 
-namespace {
+namespace
+{
 
 using Calls = std::vector<std::string>;
 
@@ -41,9 +42,11 @@ protected:
     AnimatorFixture()
     {
         anim.playOnEnable = false;
-        anim.states.push_back({"Show", Clip(1.0f, false, {{0.0f, "Begin", ""}, {0.25f, "NextStar", "1"},
-                                                          {0.5f, "Gold", "false"}, {1.0f, "End", ""}}),
-                               1.0f});
+        anim.states.push_back(
+            {"Show",
+             Clip(1.0f, false,
+                  {{0.0f, "Begin", ""}, {0.25f, "NextStar", "1"}, {0.5f, "Gold", "false"}, {1.0f, "End", ""}}),
+             1.0f});
         anim.states.push_back({"Idle", Clip(0.5f, true, {{0.0f, "Tick", ""}}), 1.0f});
         anim.states.push_back({"Out", Clip(0.2f, false, {{0.1f, "Gone", ""}}), 1.0f});
         anim.parameters = {{"TO_BOTTOM", false}};
@@ -69,7 +72,8 @@ TEST_F(AnimatorFixture, EventsFireOnceAtTheirTime)
         const std::size_t before = calls.size();
         engine.Step();
         ++frames;
-        for (std::size_t i = before; i < calls.size(); ++i) firedAt.push_back(frames);
+        for (std::size_t i = before; i < calls.size(); ++i)
+            firedAt.push_back(frames);
     }
     EXPECT_EQ(calls, (Calls{"Begin", "NextStar(1)", "Gold(false)", "End"}));
     // 0.25 s is frame 15, 0.5 s frame 30, 1 s frame 60 (a step ending on the time fires it).
@@ -88,16 +92,16 @@ TEST_F(AnimatorFixture, OneLargeStepFiresEveryEventItPassesInOrder)
     // A looping clip fires once per pass the step covers.
     calls.clear();
     anim.Play("Idle");
-    engine.Step(1.2f);   // passes starting at 0, 0.5 and 1.0
+    engine.Step(1.2f); // passes starting at 0, 0.5 and 1.0
     EXPECT_EQ(calls, (Calls{"Tick", "Tick", "Tick"}));
 }
 
 TEST_F(AnimatorFixture, TransitionsCarryTheRestOfTheStepIntoTheNextState)
 {
     anim.transitions.push_back({"Show", "Idle", {}, 1.0f});              // at the end of Show
-    anim.transitions.push_back({"*", "Out", {{"TO_BOTTOM", true}}, {}});  // whenever the flag is set
+    anim.transitions.push_back({"*", "Out", {{"TO_BOTTOM", true}}, {}}); // whenever the flag is set
     anim.Play("Show");
-    engine.Step(1.6f);   // Show to its end, then 0.6 s of Idle: passes at 0 and 0.5
+    engine.Step(1.6f); // Show to its end, then 0.6 s of Idle: passes at 0 and 0.5
     EXPECT_EQ(calls, (Calls{"Begin", "NextStar(1)", "Gold(false)", "End", "Tick", "Tick"}));
     EXPECT_TRUE(anim.IsInState("Idle"));
     EXPECT_NEAR(anim.StateTime(), 0.6f, 1e-4f);
@@ -112,10 +116,12 @@ TEST_F(AnimatorFixture, TransitionsCarryTheRestOfTheStepIntoTheNextState)
 
 TEST_F(AnimatorFixture, AHandlerThatPlaysAnotherStateEndsTheStep)
 {
-    anim.SetHandler("NextStar", [this](std::string_view) {
-        calls.push_back("switch");
-        anim.Play("Out");
-    });
+    anim.SetHandler("NextStar",
+                    [this](std::string_view)
+                    {
+                        calls.push_back("switch");
+                        anim.Play("Out");
+                    });
     anim.Play("Show");
     engine.Step(5.0f);
     // The handler replaced the receiver; Show's later events are dropped; Out starts with the next step.
@@ -137,9 +143,11 @@ TEST_F(AnimatorFixture, DeactivatingTheObjectFromAnEventStopsTheRest)
 TEST_F(AnimatorFixture, UnhandledEventsAreLoggedOnceAndPlayGoesOn)
 {
     int warnings = 0;
-    eng::ScopedLogSink sink([&](eng::LogLevel level, std::string_view, std::string_view msg) {
-        if (level == eng::LogLevel::Warning && msg.find("Mystery") != std::string_view::npos) ++warnings;
-    });
+    eng::ScopedLogSink sink(
+        [&](eng::LogLevel level, std::string_view, std::string_view msg)
+        {
+            if (level == eng::LogLevel::Warning && msg.find("Mystery") != std::string_view::npos) ++warnings;
+        });
     anim.states.push_back({"Loop", Clip(0.1f, true, {{0.05f, "Mystery", ""}}), 1.0f});
     anim.Play("Loop");
     engine.Step(1.0f);
@@ -165,18 +173,18 @@ TEST(AnimatorTracks, SampleThePoseAndPlayTheDefaultStateOnEnable)
     anim.states.push_back({"Pop", clip, 2.0f});
     anim.defaultState = "Pop";
 
-    root.SetActive(true);   // plays Pop from its start
+    root.SetActive(true); // plays Pop from its start
     EXPECT_TRUE(anim.IsInState("Pop"));
     EXPECT_FALSE(star.ActiveSelf());
-    anim.Advance(0.125f);   // speed 2: clip time 0.25
+    anim.Advance(0.125f); // speed 2: clip time 0.25
     EXPECT_FLOAT_EQ(star.LocalScale().x, 1.25f);
     EXPECT_FLOAT_EQ(star.LocalScale().y, 1.5f);
     EXPECT_FLOAT_EQ(image.color.a, 0.5f);
-    EXPECT_FALSE(star.ActiveSelf());   // switches, does not blend
+    EXPECT_FALSE(star.ActiveSelf()); // switches, does not blend
     anim.Advance(0.25f);
     EXPECT_TRUE(star.ActiveSelf());
     anim.Advance(10.0f);
-    EXPECT_FLOAT_EQ(star.LocalScale().y, 3.0f);   // held at the last key
+    EXPECT_FLOAT_EQ(star.LocalScale().y, 3.0f); // held at the last key
 }
 
 } // namespace

@@ -10,7 +10,8 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiParticles.h"
 
-namespace {
+namespace
+{
 
 class FrameAnimatorFixture : public ::testing::Test
 {
@@ -19,7 +20,7 @@ protected:
     {
         o.Add<eng::UiImage>();
         anim.frames = {"f0", "f1", "f2"};
-        anim.framerate = 10.0f;   // a frame every 0.1 s
+        anim.framerate = 10.0f; // a frame every 0.1 s
     }
     void Step(float dt)
     {
@@ -30,7 +31,7 @@ protected:
 
     eng::Scene scene;
     eng::Object& o = scene.Create("Food");
-    eng::FrameAnimator& anim = o.Add<eng::FrameAnimator>();   // added after the object is active: not autoplayed
+    eng::FrameAnimator& anim = o.Add<eng::FrameAnimator>(); // added after the object is active: not autoplayed
 };
 
 TEST_F(FrameAnimatorFixture, OneShotRunEndsOnItsLastFrameAndCallsBackOnce)
@@ -41,14 +42,14 @@ TEST_F(FrameAnimatorFixture, OneShotRunEndsOnItsLastFrameAndCallsBackOnce)
     EXPECT_EQ(Shown(), "f0");
     Step(0.1f);
     EXPECT_EQ(Shown(), "f1");
-    Step(0.25f);   // past two frame times: the run leaves the list
+    Step(0.25f); // past two frame times: the run leaves the list
     EXPECT_EQ(Shown(), "f2");
     EXPECT_FALSE(anim.IsPlaying());
     EXPECT_EQ(ended, 1);
     Step(1.0f);
     EXPECT_EQ(ended, 1);
 
-    anim.Play();   // played again after it ended: from the first frame, without the old callback
+    anim.Play(); // played again after it ended: from the first frame, without the old callback
     EXPECT_EQ(Shown(), "f0");
     Step(1.0f);
     EXPECT_EQ(ended, 1);
@@ -65,7 +66,7 @@ TEST_F(FrameAnimatorFixture, LoopsBothWaysAndFeedsTheMask)
     Step(0.1f);
     EXPECT_EQ(Shown(), "f1");
     Step(0.2f);
-    EXPECT_EQ(Shown(), "f2");   // wrapped round
+    EXPECT_EQ(Shown(), "f2"); // wrapped round
     EXPECT_EQ(mask.sprite, "f2");
     anim.Pause();
     Step(1.0f);
@@ -77,17 +78,18 @@ TEST_F(FrameAnimatorFixture, LoopsBothWaysAndFeedsTheMask)
 
 TEST(UiParticlesTest, SimulatesOnEngineTimeAndDrawsInTheCanvasDeterministically)
 {
-    auto run = [](std::uint32_t seed) {
+    auto run = [](std::uint32_t seed)
+    {
         eng::SeededRandom random(seed);
         eng::UiContext context{nullptr, nullptr, &random};
         eng::Scene scene;
         eng::Canvas& canvas = uitest::MakeCanvas(scene, &context);
         eng::Object& o = uitest::MakeRect(scene, canvas.GetObject(), "Sparks", {100, 50}, {10, 10});
-        auto& p = o.Add<eng::UiParticles>();   // plays at once, with an empty desc
+        auto& p = o.Add<eng::UiParticles>(); // plays at once, with an empty desc
         eng::ParticleSystemDesc desc;
         desc.bursts = {{0.0f, 8}};
         desc.startSpeed = {10.0f, 50.0f};
-        p.SetDesc(desc);                        // remade, and playing on
+        p.SetDesc(desc); // remade, and playing on
         p.tag = 7;
         for (int i = 0; i < 10; ++i)
         {
@@ -113,7 +115,8 @@ TEST(UiParticlesTest, SimulatesOnEngineTimeAndDrawsInTheCanvasDeterministically)
     EXPECT_NEAR(p0.y, 50.0f, 20.0f);
     const eng::DrawList b = run(3);
     ASSERT_EQ(b.Vertices().size(), a.Vertices().size());
-    for (std::size_t i = 0; i < a.Vertices().size(); ++i) EXPECT_EQ(a.Vertices()[i].pos, b.Vertices()[i].pos);
+    for (std::size_t i = 0; i < a.Vertices().size(); ++i)
+        EXPECT_EQ(a.Vertices()[i].pos, b.Vertices()[i].pos);
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 #include "engine/scene/Tweens.h"
 #include "engine/ui/Canvas.h"
 
-namespace {
+namespace
+{
 
 using eng::Rect;
 using eng::Vec2;
@@ -54,22 +55,43 @@ TEST_P(RectLayout, PlacesThePivotAndSizesTheRectangle)
 INSTANTIATE_TEST_SUITE_P(
     AnchorsPivotsParents, RectLayout,
     ::testing::Values(
-        LayoutCase{"CentreCentre", {200, 100}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {50, 40}, {10, 20},
+        LayoutCase{"CentreCentre",
+                   {200, 100},
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {10, 20},
+                   {50, 40},
+                   {10, 20},
                    {-25, -20, 50, 40}},
         LayoutCase{"LowerLeftCorner", {200, 100}, {0, 0}, {0, 0}, {0, 0}, {5, 5}, {20, 10}, {-95, -45}, {0, 0, 20, 10}},
-        LayoutCase{"UpperRightCorner", {200, 100}, {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {20, 10}, {95, 45},
-                   {-20, -10, 20, 10}},
-        LayoutCase{"StretchInset", {200, 100}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {0, 0},
-                   {-90, -45, 180, 90}},
-        LayoutCase{"StretchTopLeftPivot", {200, 100}, {0, 0}, {1, 1}, {0, 1}, {0, 0}, {0, 0}, {-100, 50},
-                   {0, -100, 200, 100}},
+        LayoutCase{
+            "UpperRightCorner", {200, 100}, {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {20, 10}, {95, 45}, {-20, -10, 20, 10}},
+        LayoutCase{
+            "StretchInset", {200, 100}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {0, 0}, {-90, -45, 180, 90}},
+        LayoutCase{
+            "StretchTopLeftPivot", {200, 100}, {0, 0}, {1, 1}, {0, 1}, {0, 0}, {0, 0}, {-100, 50}, {0, -100, 200, 100}},
         LayoutCase{"TopBand", {200, 100}, {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-40, 30}, {0, 40}, {-80, -30, 160, 30}},
-        LayoutCase{"PortraitBottomBand", {540, 960}, {0, 0}, {1, 0}, {0.5f, 0}, {0, 20}, {0, 80}, {0, -460},
+        LayoutCase{"PortraitBottomBand",
+                   {540, 960},
+                   {0, 0},
+                   {1, 0},
+                   {0.5f, 0},
+                   {0, 20},
+                   {0, 80},
+                   {0, -460},
                    {-270, 0, 540, 80}},
-        LayoutCase{"OffCentreAnchorsAndPivot", {540, 960}, {0.25f, 0.5f}, {0.75f, 0.5f}, {0.2f, 0.8f}, {0, 0},
-                   {0, 100}, {-81, 0}, {-54, -80, 270, 100}},
-        LayoutCase{"EmptyParentStretch", {0, 0}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {3, 4}, {30, 40}, {3, 4},
-                   {-15, -20, 30, 40}}),
+        LayoutCase{"OffCentreAnchorsAndPivot",
+                   {540, 960},
+                   {0.25f, 0.5f},
+                   {0.75f, 0.5f},
+                   {0.2f, 0.8f},
+                   {0, 0},
+                   {0, 100},
+                   {-81, 0},
+                   {-54, -80, 270, 100}},
+        LayoutCase{
+            "EmptyParentStretch", {0, 0}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {3, 4}, {30, 40}, {3, 4}, {-15, -20, 30, 40}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class RectFixture : public ::testing::Test
@@ -112,7 +134,7 @@ TEST_F(RectFixture, OffsetsMoveOneCornerEach)
 
 TEST_F(RectFixture, ParentResizeKeepsAnchoredPositionAndRelaysChildren)
 {
-    rt.SetAnchors({1, 0}, {1, 0});   // lower-right corner
+    rt.SetAnchors({1, 0}, {1, 0}); // lower-right corner
     rt.SetAnchoredPosition({-10, 10});
     EXPECT_FLOAT_EQ(child.LocalPosition().x, 90);
     parent.Get<eng::RectTransform>()->SetSizeDelta({400, 300});
@@ -159,9 +181,9 @@ struct ScalerCase
 TEST(CanvasScaler, FitsThePortraitReferenceToTheScreen)
 {
     const ScalerCase cases[] = {
-        {{540, 960}, 0.0f, 1.0f, {540, 960}},    {{1080, 1920}, 0.0f, 2.0f, {540, 960}},
-        {{1080, 1080}, 0.0f, 2.0f, {540, 540}},  {{1080, 1080}, 1.0f, 1.125f, {960, 960}},
-        {{1080, 1080}, 0.5f, 1.5f, {720, 720}},  {{270, 960}, 1.0f, 1.0f, {270, 960}},
+        {{540, 960}, 0.0f, 1.0f, {540, 960}},   {{1080, 1920}, 0.0f, 2.0f, {540, 960}},
+        {{1080, 1080}, 0.0f, 2.0f, {540, 540}}, {{1080, 1080}, 1.0f, 1.125f, {960, 960}},
+        {{1080, 1080}, 0.5f, 1.5f, {720, 720}}, {{270, 960}, 1.0f, 1.0f, {270, 960}},
     };
     for (const ScalerCase& c : cases)
     {
@@ -184,7 +206,7 @@ TEST(CanvasConversions, WorldScreenAndRectangleSpacesMeetThroughTheCameras)
     eng::Scene scene;
     eng::Object& root = scene.Create("Canvas");
     auto& canvas = root.Add<eng::Canvas>();
-    canvas.SetWorldCamera(eng::Camera2D({0.0f, 0.0f}, 4.8f));   // 100 px per world unit
+    canvas.SetWorldCamera(eng::Camera2D({0.0f, 0.0f}, 4.8f)); // 100 px per world unit
     eng::Object& icon = scene.Create("Icon", &root);
     auto& rt = icon.Add<eng::RectTransform>();
     rt.SetAnchoredPosition({50, 50});

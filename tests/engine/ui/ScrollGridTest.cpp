@@ -12,7 +12,8 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiInput.h"
 
-namespace {
+namespace
+{
 
 // What the provider wrote into an item: the index it shows.
 class ItemIndex final : public eng::ComponentT<ItemIndex>
@@ -32,7 +33,7 @@ protected:
         grid = &view.Add<eng::ScrollGrid>();
         grid->columns = 3;
         grid->itemSize = {90, 90};
-        grid->spacing = {10, 10};   // rows every 100 units: 4 in view, a fifth while between rows
+        grid->spacing = {10, 10}; // rows every 100 units: 4 in view, a fifth while between rows
         eng::Object& templ = scene.Create("Item");
         templ.Add<eng::UiImage>();
         templ.Add<ItemIndex>();
@@ -40,12 +41,14 @@ protected:
     }
     void Init(int count)
     {
-        grid->Init(count, [this](eng::ScrollGrid& g, int index, int, int) {
-            ++provided;
-            eng::Object* item = g.NewItem("Item");
-            item->Get<ItemIndex>()->index = index;
-            return item;
-        });
+        grid->Init(count,
+                   [this](eng::ScrollGrid& g, int index, int, int)
+                   {
+                       ++provided;
+                       eng::Object* item = g.NewItem("Item");
+                       item->Get<ItemIndex>()->index = index;
+                       return item;
+                   });
     }
     // The indices the shown items carry, checked against where the grid says they are.
     std::set<int> ShownIndices() const
@@ -101,7 +104,7 @@ TEST_F(ScrollGridFixture, ScrollingThreeHundredItemsKeepsTheObjectCountBounded)
     EXPECT_EQ(grid->MaxScroll(), 100 * 100 - 10 - 400);
     EXPECT_LE(mostShown, 15);
     EXPECT_LE(grid->MadeItemCount(), 15);
-    EXPECT_LE(scene.ObjectCount(), objectsAtStart + 3);   // a few more for a fifth row, never one per item
+    EXPECT_LE(scene.ObjectCount(), objectsAtStart + 3); // a few more for a fifth row, never one per item
     grid->MoveToIndex(299);
     EXPECT_NE(grid->GetShownItem(299), nullptr);
     EXPECT_EQ(grid->GetShownItem(0), nullptr);
@@ -110,12 +113,12 @@ TEST_F(ScrollGridFixture, ScrollingThreeHundredItemsKeepsTheObjectCountBounded)
 TEST_F(ScrollGridFixture, MoveToIndexPutsTheRowAtTheTopAndRefreshAsksAgain)
 {
     Init(300);
-    grid->MoveToIndex(31);   // row 10
+    grid->MoveToIndex(31); // row 10
     EXPECT_FLOAT_EQ(grid->ScrollOffset(), 1000);
     eng::Object* item = grid->GetShownItem(30);
     ASSERT_NE(item, nullptr);
     const eng::Vec3 top = item->WorldPosition();
-    EXPECT_FLOAT_EQ(top.y, 200 - 45);   // its centre half an item below the viewport's top edge
+    EXPECT_FLOAT_EQ(top.y, 200 - 45); // its centre half an item below the viewport's top edge
     EXPECT_EQ(grid->GetShownItem(29), nullptr);
 
     const int before = provided;
@@ -123,26 +126,28 @@ TEST_F(ScrollGridFixture, MoveToIndexPutsTheRowAtTheTopAndRefreshAsksAgain)
     EXPECT_EQ(provided - before, grid->ShownItemCount());
     EXPECT_EQ(ShownIndices().size(), static_cast<std::size_t>(grid->ShownItemCount()));
 
-    grid->MoveToIndex(10000);   // clamped at the end
+    grid->MoveToIndex(10000); // clamped at the end
     EXPECT_FLOAT_EQ(grid->ScrollOffset(), grid->MaxScroll());
 }
 
 TEST_F(ScrollGridFixture, DragScrollsAndCoastsToAStop)
 {
     Init(300);
-    Drag(-150, 150, 10);   // finger up the screen by 300 units in 10 frames
-    const float released = grid->ScrollOffset();   // the frame of the release already coasts a little
+    Drag(-150, 150, 10);                         // finger up the screen by 300 units in 10 frames
+    const float released = grid->ScrollOffset(); // the frame of the release already coasts a little
     EXPECT_GE(released, 300.0f);
     EXPECT_LT(released, 340.0f);
     EXPECT_GT(grid->Velocity(), 0.0f);
-    for (int i = 0; i < 600 && grid->Velocity() != 0.0f; ++i) engine.Step();
+    for (int i = 0; i < 600 && grid->Velocity() != 0.0f; ++i)
+        engine.Step();
     EXPECT_EQ(grid->Velocity(), 0.0f);
-    EXPECT_GT(grid->ScrollOffset(), released + 100);   // coasted on
+    EXPECT_GT(grid->ScrollOffset(), released + 100); // coasted on
     EXPECT_EQ(ShownIndices().size(), static_cast<std::size_t>(grid->ShownItemCount()));
 
     // Dragging back further than the list goes stops at its top, without coasting.
     grid->inertia = false;
-    for (int i = 0; i < 4; ++i) Drag(190, -190, 2);
+    for (int i = 0; i < 4; ++i)
+        Drag(190, -190, 2);
     EXPECT_FLOAT_EQ(grid->ScrollOffset(), 0.0f);
     EXPECT_EQ(grid->Velocity(), 0.0f);
     EXPECT_NE(grid->GetShownItem(0), nullptr);
@@ -151,13 +156,13 @@ TEST_F(ScrollGridFixture, DragScrollsAndCoastsToAStop)
 TEST_F(ScrollGridFixture, WheelScrollsByStepsWithinTheList)
 {
     Init(30);
-    ui.QueueWheel(uitest::Screen({0, 0}), {0, -2});   // towards the user: further down the list
+    ui.QueueWheel(uitest::Screen({0, 0}), {0, -2}); // towards the user: further down the list
     engine.Step();
     EXPECT_FLOAT_EQ(grid->ScrollOffset(), 2 * grid->wheelStep);
     ui.QueueWheel(uitest::Screen({0, 0}), {0, 50});
     engine.Step();
     EXPECT_FLOAT_EQ(grid->ScrollOffset(), 0);
-    ui.QueueWheel(uitest::Screen({200, 0}), {0, -2});   // outside the list
+    ui.QueueWheel(uitest::Screen({200, 0}), {0, -2}); // outside the list
     engine.Step();
     EXPECT_FLOAT_EQ(grid->ScrollOffset(), 0);
 }

@@ -15,7 +15,8 @@
 #include "engine/ui/UiContext.h"
 #include "engine/ui/UiImage.h"
 
-namespace {
+namespace
+{
 
 using eng::Vec2;
 
@@ -32,7 +33,8 @@ protected:
     void Draw()
     {
         list.Clear();
-        eng::DrawContext dc{list, [this](std::string_view n, int w, int h) {
+        eng::DrawContext dc{list, [this](std::string_view n, int w, int h)
+                            {
                                 ++textureLookups;
                                 lastPixels = {static_cast<float>(w), static_cast<float>(h)};
                                 return renderer.LoadTexture(n, w, h);
@@ -62,7 +64,7 @@ protected:
         return area;
     }
 
-    eng::NullRenderer renderer;   // every sprite loads as 64 x 64 at its own size
+    eng::NullRenderer renderer; // every sprite loads as 64 x 64 at its own size
     eng::UiContext context{&renderer, nullptr, nullptr};
     eng::Scene scene;
     eng::Canvas& canvas = uitest::MakeCanvas(scene, &context);
@@ -80,10 +82,10 @@ TEST_F(UiDrawFixture, SimpleImageCoversItsRectangleThroughTheTransform)
     ASSERT_EQ(list.Commands().size(), 1u);
     const eng::DrawCommand& c = list.Commands()[0];
     EXPECT_EQ(c.space, eng::DrawSpace::Ui);
-    EXPECT_FLOAT_EQ(c.z, -100.0f);   // the canvas plane, in front of the board
+    EXPECT_FLOAT_EQ(c.z, -100.0f); // the canvas plane, in front of the board
     EXPECT_EQ(Pos(0, 0), (Vec2{10 - 100, 20 - 25}));
     EXPECT_EQ(Pos(0, 2), (Vec2{10 + 100, 20 + 25}));
-    EXPECT_EQ(lastPixels, (Vec2{104, 56}));   // rastered at its size in steps of 8 px (scale left out)
+    EXPECT_EQ(lastPixels, (Vec2{104, 56})); // rastered at its size in steps of 8 px (scale left out)
     EXPECT_NE(c.texture, 0u);
 }
 
@@ -116,7 +118,7 @@ TEST_F(UiDrawFixture, SlicedImageKeepsItsCornersAndStretchesTheRest)
         EXPECT_FLOAT_EQ(Uv(0, static_cast<std::size_t>(i)).x, us[i]);
     }
     EXPECT_FLOAT_EQ(Pos(0, 4).y, -50 + 16);
-    EXPECT_FLOAT_EQ(Uv(0, 0).y, 1.0f);   // the bottom row samples the texture's last rows
+    EXPECT_FLOAT_EQ(Uv(0, 0).y, 1.0f); // the bottom row samples the texture's last rows
     EXPECT_FLOAT_EQ(Uv(0, 4).y, 0.75f);
     EXPECT_NEAR(Area(0), 200 * 100, 1e-2f);
 
@@ -143,7 +145,7 @@ TEST_F(UiDrawFixture, FilledImageCutsItsRectangleAndTextureTogether)
         eng::FillMethod method;
         eng::FillOrigin origin;
         float amount;
-        Vec2 lowerLeft, upperRight;   // of the quad
+        Vec2 lowerLeft, upperRight; // of the quad
         Vec2 uvLowerLeft, uvUpperRight;
     };
     const Case cases[] = {
@@ -179,10 +181,10 @@ TEST_F(UiDrawFixture, MasksClipWhatLiesBelowThemAndGroupsFadeIt)
     Image(inner, {0, 0}, {300, 300});
     Draw();
     ASSERT_EQ(list.Commands().size(), 2u);
-    EXPECT_FALSE(list.Commands()[0].hasClip);   // a mask does not clip its own object
+    EXPECT_FALSE(list.Commands()[0].hasClip); // a mask does not clip its own object
     const eng::DrawCommand& c = list.Commands()[1];
     ASSERT_TRUE(c.hasClip);
-    EXPECT_FLOAT_EQ(c.clip.x, -50);   // the two masks intersected: x -50..100, y -20..20
+    EXPECT_FLOAT_EQ(c.clip.x, -50); // the two masks intersected: x -50..100, y -20..20
     EXPECT_FLOAT_EQ(c.clip.w, 150);
     EXPECT_FLOAT_EQ(c.clip.y, -20);
     EXPECT_FLOAT_EQ(c.clip.h, 40);
@@ -190,7 +192,8 @@ TEST_F(UiDrawFixture, MasksClipWhatLiesBelowThemAndGroupsFadeIt)
     auto& group = window.Add<eng::CanvasGroup>();
     group.alpha = 0.5f;
     Draw();
-    for (const eng::Vertex& v : list.Vertices()) EXPECT_FLOAT_EQ(v.color.a, 0.5f);
+    for (const eng::Vertex& v : list.Vertices())
+        EXPECT_FLOAT_EQ(v.color.a, 0.5f);
     group.alpha = 0.0f;
     Draw();
     EXPECT_TRUE(list.Commands().empty());
@@ -214,18 +217,20 @@ TEST_F(UiDrawFixture, ShadeIsDrawnEverywhereButInItsHoles)
 {
     eng::Object& shade = uitest::MakeRect(scene, root, "Shade", {0, 0}, {100, 100});
     auto& overlay = shade.Add<eng::HoleOverlay>();
-    auto hole = [&](Vec2 corner, Vec2 size) {
+    auto hole = [&](Vec2 corner, Vec2 size)
+    {
         eng::Object& h = scene.Create("Hole", &shade);
         h.Add<eng::OverlayHole>().size = size;
         h.SetLocalPosition({corner.x, corner.y, 0});
         return &h;
     };
     hole({-10, -10}, {20, 20});
-    hole({10, -10}, {20, 20});    // touches the first one
-    hole({40, 40}, {30, 30});     // partly outside the shade
+    hole({10, -10}, {20, 20}); // touches the first one
+    hole({40, 40}, {30, 30});  // partly outside the shade
     Draw();
     float area = 0.0f;
-    for (std::size_t i = 0; i < list.Commands().size(); ++i) area += Area(i);
+    for (std::size_t i = 0; i < list.Commands().size(); ++i)
+        area += Area(i);
     EXPECT_NEAR(area, 100 * 100 - 400 - 400 - 100, 1e-2f);
     EXPECT_EQ(overlay.Holes().size(), 3u);
     EXPECT_TRUE(overlay.InHole({0, 0}));

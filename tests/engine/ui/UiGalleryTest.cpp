@@ -22,11 +22,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiContext.h"
 
-namespace {
+namespace
+{
 
 const std::filesystem::path kGolden = std::filesystem::path(M3_SOURCE_DIR) / "tests/fixtures/ui/gallery.png";
-constexpr int kChannelTolerance = 24;       // antialiased edges may differ a little between library builds
-constexpr double kMaxDifferentShare = 0.002;   // ... on a small share of the pixels
+constexpr int kChannelTolerance = 24;        // antialiased edges may differ a little between library builds
+constexpr double kMaxDifferentShare = 0.002; // ... on a small share of the pixels
 
 // An RGBA copy of a PNG file.
 class Png
@@ -71,16 +72,19 @@ TEST(UiGallery, MatchesTheGoldenScreenshot)
     const eng::Resources resources({{}, {}, std::filesystem::path(M3_SOURCE_DIR) / "assets"});
     const std::filesystem::path shot = std::filesystem::path(M3_BINARY_DIR) / "ui_gallery.png";
     {
-        eng::Engine engine;   // destroyed before the renderer: its labels free their textures through it
+        eng::Engine engine; // destroyed before the renderer: its labels free their textures through it
         ASSERT_NE(eng::BuildUiGallery(engine.GetScene(), context, resources), nullptr);
         eng::DrawList list;
-        engine.draw = [&](eng::Scene& scene) {
+        engine.draw = [&](eng::Scene& scene)
+        {
             list.Clear();
-            eng::DrawContext dc{list, [&](std::string_view name, int w, int h) { return renderer->LoadTexture(name, w, h); }};
+            eng::DrawContext dc{list,
+                                [&](std::string_view name, int w, int h) { return renderer->LoadTexture(name, w, h); }};
             scene.Draw(dc);
             renderer->Draw(list, eng::Camera2D({0.0f, 0.0f}, 4.8f), eng::Canvas::SceneUiCamera(scene));
         };
-        for (int i = 0; i < 30; ++i) engine.Step();
+        for (int i = 0; i < 30; ++i)
+            engine.Step();
         ASSERT_TRUE(renderer->Screenshot(shot));
     }
 
@@ -104,7 +108,8 @@ TEST(UiGallery, MatchesTheGoldenScreenshot)
             const Uint8* a = now.At(x, y);
             const Uint8* b = golden.At(x, y);
             int d = 0;
-            for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(static_cast<int>(a[c]) - static_cast<int>(b[c])));
+            for (int c = 0; c < 4; ++c)
+                d = std::max(d, std::abs(static_cast<int>(a[c]) - static_cast<int>(b[c])));
             worst = std::max(worst, d);
             if (d > kChannelTolerance) ++different;
         }

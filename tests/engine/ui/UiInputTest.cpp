@@ -16,7 +16,8 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/UiImage.h"
 
-namespace {
+namespace
+{
 
 using eng::PointerPhase;
 using eng::Vec2;
@@ -82,7 +83,7 @@ protected:
     }
 
     eng::Engine engine;
-    eng::UiInput ui;   // detaches before the engine goes
+    eng::UiInput ui; // detaches before the engine goes
     eng::Scene& scene = engine.GetScene();
     eng::Canvas& canvas = uitest::MakeCanvas(scene);
     std::vector<PressCounter*> cells;
@@ -114,10 +115,10 @@ TEST_F(UiInputFixture, HoleInTheShadeLetsATouchThroughToTheBoard)
     shadeObj.Add<eng::HoleOverlay>();
     eng::Object& hole = scene.Create("Hole", &shadeObj);
     hole.Add<eng::OverlayHole>().size = {100, 100};
-    hole.SetLocalPosition({-50, -50, 0});   // corner at the origin: the hole covers cell 0 only
+    hole.SetLocalPosition({-50, -50, 0}); // corner at the origin: the hole covers cell 0 only
 
-    Tap({0, 0});      // in the hole, over cell 0
-    Tap({100, 0});    // on the shade, over cell 1
+    Tap({0, 0});   // in the hole, over cell 0
+    Tap({100, 0}); // on the shade, over cell 1
     EXPECT_EQ(cells[0]->begins, 1);
     EXPECT_EQ(cells[1]->begins, 0);
 
@@ -132,7 +133,7 @@ TEST_F(UiInputFixture, APressThatBeganOnTheUiStaysOffTheBoard)
     eng::Object& panel = uitest::MakeRect(scene, canvas.GetObject(), "Panel", {0, 200}, {200, 100});
     panel.Add<eng::UiImage>();
     Pointer(PointerPhase::Down, {0, 200});
-    Pointer(PointerPhase::Move, {0, 0});     // slides onto cell 0 while pressed
+    Pointer(PointerPhase::Move, {0, 0}); // slides onto cell 0 while pressed
     Pointer(PointerPhase::Move, {100, 0});
     Pointer(PointerPhase::Up, {100, 0});
     EXPECT_EQ(cells[0]->begins + cells[0]->enters + cells[1]->begins + cells[1]->enters, 0);
@@ -155,11 +156,11 @@ TEST_F(UiInputFixture, TopmostElementWins)
     const eng::Object* lowerPtr = &lower;
     const eng::Object* upperPtr = &upper;
 
-    EXPECT_EQ(ui.Raycast(scene, uitest::Screen({50, 0})), upperPtr);    // later sibling draws on top
+    EXPECT_EQ(ui.Raycast(scene, uitest::Screen({50, 0})), upperPtr); // later sibling draws on top
     EXPECT_EQ(ui.Raycast(scene, uitest::Screen({-50, 0})), lowerPtr);
     upper.SetSiblingIndex(0);
     EXPECT_EQ(ui.Raycast(scene, uitest::Screen({50, 0})), lowerPtr);
-    upper.SetLocalPosition({50, 0, -1});   // nearer than its sibling beats hierarchy order
+    upper.SetLocalPosition({50, 0, -1}); // nearer than its sibling beats hierarchy order
     EXPECT_EQ(ui.Raycast(scene, uitest::Screen({50, 0})), upperPtr);
     upper.Get<eng::UiImage>()->raycastTarget = false;
     EXPECT_EQ(ui.Raycast(scene, uitest::Screen({50, 0})), lowerPtr);
@@ -176,7 +177,7 @@ TEST_F(UiInputFixture, MasksAndGroupsDecideWhatCanBeHit)
     eng::Object& content = uitest::MakeRect(scene, window, "Content", {0, 0}, {300, 300});
     content.Add<eng::UiImage>();
     EXPECT_NE(ui.Raycast(scene, uitest::Screen({40, 40})), nullptr);
-    EXPECT_EQ(ui.Raycast(scene, uitest::Screen({120, 0})), nullptr);   // outside the mask: clipped away
+    EXPECT_EQ(ui.Raycast(scene, uitest::Screen({120, 0})), nullptr); // outside the mask: clipped away
 
     auto& group = window.Add<eng::CanvasGroup>();
     group.blocksRaycasts = false;
@@ -198,18 +199,18 @@ TEST_F(UiInputFixture, ButtonClicksOnlyWhenPressAndReleaseMeetOverIt)
     EXPECT_TRUE(button.IsPressed());
     EXPECT_EQ(b.Get<eng::UiImage>()->Tint(), button.pressedTint);
     Pointer(PointerPhase::Move, {0, 0});
-    Pointer(PointerPhase::Up, {0, 0});   // released elsewhere: no click
+    Pointer(PointerPhase::Up, {0, 0}); // released elsewhere: no click
     EXPECT_EQ(clicks, 1);
 
     button.SetInteractable(false);
     EXPECT_EQ(b.Get<eng::UiImage>()->Tint(), button.disabledTint);
     Tap({0, 300});
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(cells[0]->begins, 0);   // a disabled button still covers the board
+    EXPECT_EQ(cells[0]->begins, 0); // a disabled button still covers the board
 
     button.SetInteractable(true);
     auto& group = b.Add<eng::CanvasGroup>();
-    group.interactable = false;   // a locked window locks its buttons
+    group.interactable = false; // a locked window locks its buttons
     Tap({0, 300});
     EXPECT_EQ(clicks, 1);
     engine.Step();
@@ -227,10 +228,10 @@ TEST_F(UiInputFixture, DragTakenByAParentCancelsTheClick)
     auto& itemRec = item.Add<Recorder>();
 
     Pointer(PointerPhase::Down, {0, 0});
-    Pointer(PointerPhase::Move, {0, 4});    // under the drag threshold
+    Pointer(PointerPhase::Move, {0, 4}); // under the drag threshold
     Pointer(PointerPhase::Move, {0, 30});
     Pointer(PointerPhase::Up, {0, 30});
-    EXPECT_EQ(itemRec.events, (std::vector<std::string>{"enter", "down", "up"}));   // still hovered, no click
+    EXPECT_EQ(itemRec.events, (std::vector<std::string>{"enter", "down", "up"})); // still hovered, no click
     EXPECT_EQ(listRec.events, (std::vector<std::string>{"begin-drag", "drag", "end-drag"}));
 }
 

@@ -17,7 +17,8 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -83,7 +84,7 @@ TEST_F(UiLayoutsFixture, BuildsATemplateOnceAndCopiesIt)
     eng::Object& w = *a.Value();
     EXPECT_EQ(w.Name(), "Window");
     EXPECT_TRUE(w.ActiveInHierarchy());
-    EXPECT_EQ(w.Get<eng::RectTransform>()->Size(), (eng::Vec2{500, 920}));   // stretched in the 540 x 960 canvas
+    EXPECT_EQ(w.Get<eng::RectTransform>()->Size(), (eng::Vec2{500, 920})); // stretched in the 540 x 960 canvas
     EXPECT_EQ(w.Get<eng::UiImage>()->type, eng::ImageType::Sliced);
     EXPECT_EQ(w.FindChild("Title")->Get<eng::UiText>()->Text(), "Paused");
     EXPECT_FLOAT_EQ(w.FindChild("Title")->LocalPosition().y, 100);
@@ -92,7 +93,7 @@ TEST_F(UiLayoutsFixture, BuildsATemplateOnceAndCopiesIt)
     EXPECT_FALSE(close->Get<eng::Button>()->interactable);
     eng::Animator* anim = close->Get<eng::Animator>();
     ASSERT_NE(anim, nullptr);
-    EXPECT_TRUE(anim->IsInState("In"));   // played when the copy became active
+    EXPECT_TRUE(anim->IsInState("In")); // played when the copy became active
     EXPECT_EQ(anim->transitions.size(), 1u);
 }
 
@@ -121,9 +122,8 @@ TEST_F(UiLayoutsFixture, ErrorsNameTheFileAndTheObject)
         {"NotJson", R"({"name":"Root",)", "ui/NotJson.json: not JSON"},
     };
     int warnings = 0;
-    eng::ScopedLogSink sink([&](eng::LogLevel level, std::string_view, std::string_view) {
-        warnings += level == eng::LogLevel::Warning;
-    });
+    eng::ScopedLogSink sink([&](eng::LogLevel level, std::string_view, std::string_view)
+                            { warnings += level == eng::LogLevel::Warning; });
     for (const BrokenCase& c : cases)
     {
         Write(c.name, c.json);
@@ -133,7 +133,7 @@ TEST_F(UiLayoutsFixture, ErrorsNameTheFileAndTheObject)
         EXPECT_NE(made.Error().message.find(c.wantInMessage), std::string::npos)
             << c.name << ": " << made.Error().message;
         scene.CommitPending();
-        EXPECT_LE(scene.ObjectCount(), before + 1) << c.name;   // at most the template store, made once
+        EXPECT_LE(scene.ObjectCount(), before + 1) << c.name; // at most the template store, made once
     }
     EXPECT_EQ(warnings, static_cast<int>(std::size(cases)));
     auto missing = layouts.Instantiate(scene, "ui/Nowhere", &canvas);

@@ -5,7 +5,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
-namespace uitest {
+namespace uitest
+{
 
 // A 540 x 960 canvas in front of the world (z -100) with a world camera of 100 px per unit centred on the origin.
 inline eng::Canvas& MakeCanvas(eng::Scene& scene, eng::UiContext* context = nullptr)
@@ -19,8 +20,7 @@ inline eng::Canvas& MakeCanvas(eng::Scene& scene, eng::UiContext* context = null
 }
 
 // An object under parent with a rectangle centred at `centre` (parent's centre-relative units) of `size`.
-inline eng::Object& MakeRect(eng::Scene& scene, eng::Object& parent, const char* name, eng::Vec2 centre,
-                             eng::Vec2 size)
+inline eng::Object& MakeRect(eng::Scene& scene, eng::Object& parent, const char* name, eng::Vec2 centre, eng::Vec2 size)
 {
     eng::Object& o = scene.Create(name, &parent);
     o.Add<eng::RectTransform>(eng::RectLayout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, centre, size});

@@ -11,7 +11,8 @@
 #include "engine/ui/UiContext.h"
 #include "engine/ui/UiInput.h"
 
-namespace {
+namespace
+{
 
 class UiTextFixture : public ::testing::Test
 {
@@ -62,7 +63,8 @@ TEST_F(UiTextFixture, WrapsInsideTheRectangleInThreeScripts)
         const eng::TextLayout* l = t.Layout();
         ASSERT_NE(l, nullptr);
         EXPECT_GT(l->lines.size(), 1u) << s.script;
-        for (const eng::TextLine& line : l->lines) EXPECT_LE(line.rect.w, 180.0f) << s.script;
+        for (const eng::TextLine& line : l->lines)
+            EXPECT_LE(line.rect.w, 180.0f) << s.script;
         EXPECT_TRUE(l->fits) << s.script;
         EXPECT_NE(t.Texture(), 0u);
         scene.Destroy(t.GetObject());
@@ -89,7 +91,7 @@ TEST_F(UiTextFixture, BestFitShrinksUntilTheTextFitsInThreeScripts)
 
 TEST_F(UiTextFixture, RastersAtScreenPixelsAndDrawsInCanvasUnits)
 {
-    canvas.SetScreenSize({1080, 1920});   // two pixels per unit
+    canvas.SetScreenSize({1080, 1920}); // two pixels per unit
     eng::UiText& t = Label({300, 100}, "Score");
     ASSERT_TRUE(t.Rebuild());
     EXPECT_EQ(t.Layout()->sizePx, 48);
@@ -105,7 +107,7 @@ TEST_F(UiTextFixture, TextureIsMadeOnceAndRemadeOnlyWhenTheTextChanges)
     Draw();
     EXPECT_EQ(renderer.LiveTextureCount(), 1);
     const eng::TextureId first = t.Texture();
-    t.color.a = 0.5f;   // a fade: same texture, fainter vertices
+    t.color.a = 0.5f; // a fade: same texture, fainter vertices
     Draw();
     EXPECT_EQ(t.Texture(), first);
     ASSERT_EQ(list.Commands().size(), 1u);
@@ -113,9 +115,9 @@ TEST_F(UiTextFixture, TextureIsMadeOnceAndRemadeOnlyWhenTheTextChanges)
     t.SetText("2,000");
     Draw();
     EXPECT_NE(t.Texture(), first);
-    EXPECT_EQ(renderer.LiveTextureCount(), 1);   // the old one was released
+    EXPECT_EQ(renderer.LiveTextureCount(), 1); // the old one was released
     const eng::TextureId second = t.Texture();
-    t.color = {1, 0, 0, 1};                      // a new colour is rastered in
+    t.color = {1, 0, 0, 1}; // a new colour is rastered in
     Draw();
     EXPECT_NE(t.Texture(), second);
     EXPECT_EQ(renderer.LiveTextureCount(), 1);
@@ -144,7 +146,7 @@ TEST_F(UiTextFixture, GlyphQuadsCoverTheCharactersAndCanBeMoved)
     t.tag = eng::DrawTag("glyph");
     ASSERT_TRUE(t.Rebuild());
     auto quads = t.GlyphQuads();
-    ASSERT_EQ(quads.size(), 3u);   // spaces draw nothing
+    ASSERT_EQ(quads.size(), 3u); // spaces draw nothing
     EXPECT_EQ(quads[0].codepoint, U'A');
     EXPECT_EQ(quads[2].codepoint, U'C');
     const eng::Rect img = t.ImageRect();
@@ -155,7 +157,7 @@ TEST_F(UiTextFixture, GlyphQuadsCoverTheCharactersAndCanBeMoved)
         EXPECT_LT(q.corners[0].x, q.corners[1].x);
     }
     EXPECT_LT(quads[0].midX, quads[1].midX);
-    quads[1].corners[0].y += 10;   // a deformer moves a character
+    quads[1].corners[0].y += 10; // a deformer moves a character
     Draw();
     ASSERT_EQ(list.Commands().size(), 3u);
     EXPECT_EQ(list.Commands()[0].tag, eng::DrawTag("glyph"));
@@ -191,9 +193,8 @@ TEST_F(UiTextFixture, ClickOnALinkNamesIt)
 TEST(UiTextWithoutEngine, DrawsNothingAndSaysSoOnce)
 {
     int warnings = 0;
-    eng::ScopedLogSink sink([&](eng::LogLevel level, std::string_view, std::string_view) {
-        warnings += level == eng::LogLevel::Warning;
-    });
+    eng::ScopedLogSink sink([&](eng::LogLevel level, std::string_view, std::string_view)
+                            { warnings += level == eng::LogLevel::Warning; });
     eng::Scene scene;
     eng::Canvas& canvas = uitest::MakeCanvas(scene);
     eng::Object& o = uitest::MakeRect(scene, canvas.GetObject(), "Label", {0, 0}, {100, 40});
