@@ -261,6 +261,13 @@ void ScrollGrid::OnUiEndDrag(const UiPointerEvent&)
     if (!inertia) m_velocity = 0.0f;
 }
 
+void ScrollGrid::OnDeactivated()
+{
+    m_dragging = false;
+    m_velocity = 0.0f;
+    m_dragUnits = 0.0f;
+}
+
 void ScrollGrid::OnUiScroll(const UiPointerEvent& e)
 {
     m_velocity = 0.0f;

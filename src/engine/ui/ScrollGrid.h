@@ -70,6 +70,7 @@ public:
     void OnUiEndDrag(const UiPointerEvent& e) override;
     void OnUiScroll(const UiPointerEvent& e) override;
     void Update(const FrameTime& t) override; // inertia and the items in view
+    void OnDeactivated() override;            // a drag cut short by hiding the list ends there, without coasting
 
 private:
     struct Shown

@@ -153,6 +153,25 @@ TEST_F(ScrollGridFixture, DragScrollsAndCoastsToAStop)
     EXPECT_NE(grid->GetShownItem(0), nullptr);
 }
 
+TEST_F(ScrollGridFixture, HidingTheListMidDragStopsIt)
+{
+    Init(300);
+    auto at = [](float y) { return eng::PointerInfo{{}, uitest::Screen({0, y})}; };
+    ui.QueuePointer(eng::PointerPhase::Down, at(-100));
+    ui.QueuePointer(eng::PointerPhase::Move, at(0));
+    engine.Step();
+    grid->GetObject().SetActive(false);
+    ui.QueuePointer(eng::PointerPhase::Move, at(100));
+    ui.QueuePointer(eng::PointerPhase::Up, at(100));
+    engine.Step();
+    grid->GetObject().SetActive(true);
+    const float offset = grid->ScrollOffset();
+    for (int i = 0; i < 30; ++i)
+        engine.Step();
+    EXPECT_FLOAT_EQ(grid->ScrollOffset(), offset);
+    EXPECT_EQ(grid->Velocity(), 0.0f);
+}
+
 TEST_F(ScrollGridFixture, WheelScrollsByStepsWithinTheList)
 {
     Init(30);

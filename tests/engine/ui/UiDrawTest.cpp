@@ -6,6 +6,7 @@
 #include "engine/render/DrawTag.h"
 #include "engine/render/null/NullRenderer.h"
 #include "engine/scene/SpriteRenderer.h"
+#include "engine/scene/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/HoleOverlay.h"
 #include "engine/ui/ModalDimmer.h"
@@ -247,6 +248,25 @@ TEST_F(UiDrawFixture, DimmerCoversTheCanvasWhateverItsRectangle)
     ASSERT_EQ(list.Commands().size(), 1u);
     EXPECT_EQ(Pos(0, 0), (Vec2{-270, -480}));
     EXPECT_EQ(Pos(0, 2), (Vec2{270, 480}));
+}
+
+TEST_F(UiDrawFixture, ColourTweensFadeImagesAndWholeGroups)
+{
+    eng::UiImage& img = Image(root, {0, 0}, {10, 10});
+    eng::Object& window = uitest::MakeRect(scene, root, "Window", {0, 0}, {100, 100});
+    auto& group = window.Add<eng::CanvasGroup>();
+    eng::UiImage& inside = Image(window, {0, 0}, {10, 10});
+    scene.Tweens().Play(eng::ColorTo(img.GetObject(), {1, 0, 0, 0}, 1.0f));
+    scene.Tweens().Play(eng::AlphaTo(window, 0.0f, 1.0f));
+    scene.BeginFrame({0.5f, 0.5, 1});
+    scene.AdvanceTweensAndCalls();
+    EXPECT_FLOAT_EQ(img.color.g, 0.5f);
+    EXPECT_FLOAT_EQ(img.color.a, 0.5f);
+    EXPECT_FLOAT_EQ(group.alpha, 0.5f);
+    EXPECT_FLOAT_EQ(inside.color.a, 1.0f); // the group fades it at draw time
+    Draw();
+    ASSERT_EQ(list.Commands().size(), 2u);
+    EXPECT_FLOAT_EQ(list.Vertices()[list.Commands()[1].firstVertex].color.a, 0.5f);
 }
 
 TEST_F(UiDrawFixture, NativeSizeComesFromTheSprite)
