@@ -60,7 +60,7 @@ void UiText::SetFormattedList(std::string_view pattern, std::span<const FormatAr
 {
     if (pattern.find('{') == std::string_view::npos && !args.empty())
     {
-        // A bare spec ("N0", "00") formats the first argument.
+        // A bare format ("N0", "00") applies to the first argument.
         SetText(args[0].ToString(pattern));
         return;
     }

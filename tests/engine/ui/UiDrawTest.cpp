@@ -278,6 +278,29 @@ TEST_F(UiDrawFixture, NativeSizeComesFromTheSprite)
     EXPECT_FALSE(img.SetNativeSize());
 }
 
+TEST(WorldCanvas, DrawsAndConvertsInWorldUnits)
+{
+    eng::NullRenderer renderer;
+    eng::UiContext context{&renderer, nullptr, nullptr};
+    eng::Scene scene;
+    eng::Canvas& canvas = uitest::MakeCanvas(scene, &context);
+    canvas.space = eng::DrawSpace::World;
+    canvas.referenceResolution = {6.48f, 6.48f}; // a layer the size of the board, 0.72 units a cell
+    canvas.GetObject().SetLocalPosition({0, 0, -5});
+    eng::Object& cell = uitest::MakeRect(scene, canvas.GetObject(), "Cell", {0.72f, 0}, {0.72f, 0.72f});
+    cell.Add<eng::UiImage>();
+    eng::DrawList list;
+    eng::DrawContext dc{list, {}};
+    scene.Draw(dc);
+    ASSERT_EQ(list.Commands().size(), 1u);
+    EXPECT_EQ(list.Commands()[0].space, eng::DrawSpace::World);
+    EXPECT_NEAR(list.Vertices()[0].pos.x, 0.36f, 1e-5f);
+    EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 100.0f); // the world camera's pixels per unit
+    const eng::Vec2 p = canvas.ScreenToCanvas({270 + 72, 480});
+    EXPECT_NEAR(p.x, 0.72f, 1e-5f);
+    EXPECT_NEAR(canvas.ScreenToLocal(cell, {270 + 72, 480}).x, 0.0f, 1e-5f);
+}
+
 TEST(SpriteMaskTest, ClipsTheWorldSpritesBelowIt)
 {
     eng::Scene scene;
