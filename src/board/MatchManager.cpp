@@ -427,6 +427,8 @@ void MatchManager::Switching(Item* A, Item* B)
 {
     if (!A || !B || isSwitching) return;
     if (m_ui && m_ui->IsTutorial() && !m_ui->TrySwitchingApply(A, B)) return;
+    // A piece held by a cage or a layer stays where it is; the request is dropped without a word.
+    if (!A->m_Board || !B->m_Board || !A->m_Board->IsNowItemSwitch() || !B->m_Board->IsNowItemSwitch()) return;
     if (onSwitching) onSwitching(A, B);
 }
 

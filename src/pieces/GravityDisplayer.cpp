@@ -36,6 +36,8 @@ void GravityDisplayer::OnCreated()
 {
     m_target = GetObject().GetInChildren<eng::SpriteRenderer>(true);
     offset = {0.0f, 0.0f, -10.0f};
+    m_Board = nullptr;   // a copy must not keep its template's cell
+    Bind();
     SetAlpha(0.0f);
 }
 

@@ -364,6 +364,7 @@ eng::Routine Item::FallStep(eng::Vec3 des, bool Create, bool side, bool hasTarge
         // Behind an occupied cell the spawned piece starts again slowly instead of running into the one ahead.
         if (m_ItemDrop.CreateDrop && bd->GravityReferenceItemExist()) m_ItemDrop.Init(tuning);
     }
+    m_fall = {};   // a fall started from the completion must not stop this finished one
     if (onComplete) onComplete();
 }
 

@@ -1,0 +1,224 @@
+#include "board/PlayTemplates.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "board/Board.h"
+#include "board/MatchManager.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TemplateLoader.h"
+#include "obstacles/BottleCagePanel.h"
+#include "obstacles/BreadPanel.h"
+#include "obstacles/CakePanel.h"
+#include "obstacles/ConveyerBeltPanel.h"
+#include "obstacles/CrackerPanel.h"
+#include "obstacles/CreatorEmptyPanel.h"
+#include "obstacles/CreatorPanel.h"
+#include "obstacles/DefaultPanel.h"
+#include "obstacles/EmptyPanel.h"
+#include "obstacles/FixedPanel.h"
+#include "obstacles/FoodArvPanel.h"
+#include "obstacles/IceCagePanel.h"
+#include "obstacles/IceCreamCreatorPanel.h"
+#include "obstacles/IceCreamPanel.h"
+#include "obstacles/JamPanel.h"
+#include "obstacles/JellyBearStartPanel.h"
+#include "obstacles/JewelTreePanel.h"
+#include "obstacles/LollyCagePanel.h"
+#include "obstacles/MagicColorPanel.h"
+#include "obstacles/PanelManager.h"
+#include "obstacles/RingPanel.h"
+#include "obstacles/S_TreePanel.h"
+#include "obstacles/SteleHidePanel.h"
+#include "obstacles/StelePanel.h"
+#include "obstacles/WaferPanel.h"
+#include "obstacles/WarpInPanel.h"
+#include "obstacles/WarpOutPanel.h"
+#include "pieces/BombItem.h"
+#include "pieces/BonusBombItem.h"
+#include "pieces/BonusCrossItem.h"
+#include "pieces/ButterFlyItem.h"
+#include "pieces/ChameleonItem.h"
+#include "pieces/DonutItem.h"
+#include "pieces/FoodItem.h"
+#include "pieces/GhostItem.h"
+#include "pieces/GravityDisplayer.h"
+#include "pieces/ItemManager.h"
+#include "pieces/JellyBearItem.h"
+#include "pieces/JellyMon.h"
+#include "pieces/KeyItem.h"
+#include "pieces/LineCItem.h"
+#include "pieces/LineXItem.h"
+#include "pieces/LineYItem.h"
+#include "pieces/MysteryItem.h"
+#include "pieces/NormalItem.h"
+#include "pieces/RainbowItem.h"
+#include "pieces/SpiralItem.h"
+#include "pieces/TimeBombItem.h"
+
+namespace m3 {
+
+using nlohmann::json;
+using FactoryResult = eng::Result<std::unique_ptr<eng::Component>, std::string>;
+namespace P = eng::TemplateProps;
+
+namespace {
+
+bool ReadItem(const json& p, Item& i, std::string& e)
+{
+    return P::ReadStrings(p, "List_KindSprite", i.List_KindSprite, e) && P::ReadInt(p, "CreateScore", i.CreateScore, e) &&
+           P::ReadInt(p, "DestoryScore", i.DestoryScore, e) && P::ReadBool(p, "Match", i.Match, e) &&
+           P::ReadBool(p, "Switch", i.Switch, e) && P::ReadBool(p, "Drop", i.Drop, e) &&
+           P::ReadBool(p, "m_Brust", i.m_Brust, e) && P::ReadBool(p, "ArountBrust", i.ArountBrust, e) &&
+           P::ReadBool(p, "HaveNextItem", i.HaveNextItem, e);
+}
+
+bool ReadPanel(const json& p, Panel& x, std::string& e)
+{
+    return P::ReadStrings(p, "List_Sprite", x.List_Sprite, e) && P::ReadInt(p, "CreateScore", x.CreateScore, e) &&
+           P::ReadInt(p, "DestoryScore", x.DestoryScore, e) && P::ReadBool(p, "ItemExist", x.ItemExist, e) &&
+           P::ReadBool(p, "ItemDrop", x.ItemDrop, e) && P::ReadBool(p, "ItemMatch", x.ItemMatch, e) &&
+           P::ReadBool(p, "ItemSwitch", x.ItemSwitch, e) && P::ReadBool(p, "ItemBrust", x.ItemBrust, e) &&
+           P::ReadBool(p, "PanelBrust", x.PanelBrust, e) && P::ReadBool(p, "PanelDestroy", x.PanelDestroy, e) &&
+           P::ReadBool(p, "ArountBrust", x.ArountBrust, e) && P::ReadBool(p, "TogetherMission", x.TogetherMission, e);
+}
+
+template <class T>
+void RegisterItem(eng::TemplateLoader& loader, const char* name)
+{
+    loader.Register(name, [](const json& p) -> FactoryResult {
+        auto c = std::make_unique<T>();
+        std::string e;
+        if (!ReadItem(p, *c, e)) return FactoryResult::Fail(e);
+        return FactoryResult(std::move(c));
+    });
+}
+
+template <class T>
+void RegisterPanel(eng::TemplateLoader& loader, const char* name)
+{
+    loader.Register(name, [](const json& p) -> FactoryResult {
+        auto c = std::make_unique<T>();
+        std::string e;
+        if (!ReadPanel(p, *c, e)) return FactoryResult::Fail(e);
+        if constexpr (std::is_same_v<T, CreatorPanel>)
+            if (!P::ReadVec3(p, "rotation", c->rotation, e)) return FactoryResult::Fail(e);
+        return FactoryResult(std::move(c));
+    });
+}
+
+std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());   // the order of the tables does not depend on the file system
+    return files;
+}
+
+} // namespace
+
+void RegisterPlayComponents(eng::TemplateLoader& loader)
+{
+    RegisterItem<NormalItem>(loader, "NormalItem");
+    RegisterItem<ButterFlyItem>(loader, "ButterFlyItem");
+    RegisterItem<LineXItem>(loader, "LineXItem");
+    RegisterItem<LineYItem>(loader, "LineYItem");
+    RegisterItem<LineCItem>(loader, "LineCItem");
+    RegisterItem<BombItem>(loader, "BombItem");
+    RegisterItem<RainbowItem>(loader, "RainbowItem");
+    RegisterItem<DonutItem>(loader, "DonutItem");
+    RegisterItem<SpiralItem>(loader, "SpiralItem");
+    RegisterItem<JellyBearItem>(loader, "JellyBearItem");
+    RegisterItem<TimeBombItem>(loader, "TimeBombItem");
+    RegisterItem<MysteryItem>(loader, "MysteryItem");
+    RegisterItem<ChameleonItem>(loader, "ChameleonItem");
+    RegisterItem<JellyMon>(loader, "JellyMon");
+    RegisterItem<GhostItem>(loader, "GhostItem");
+    RegisterItem<KeyItem>(loader, "KeyItem");
+    RegisterItem<BonusCrossItem>(loader, "BonusCrossItem");
+    RegisterItem<BonusBombItem>(loader, "BonusBombItem");
+    RegisterItem<FoodItem>(loader, "FoodItem");
+
+    RegisterPanel<DefaultPanel>(loader, "DefaultPanel");
+    RegisterPanel<EmptyPanel>(loader, "EmptyPanel");
+    RegisterPanel<CreatorEmptyPanel>(loader, "CreatorEmptyPanel");
+    RegisterPanel<FixedPanel>(loader, "FixedPanel");
+    RegisterPanel<IceCreamCreatorPanel>(loader, "IceCreamCreatorPanel");
+    RegisterPanel<MagicColorPanel>(loader, "MagicColorPanel");
+    RegisterPanel<CreatorPanel>(loader, "CreatorPanel");
+    RegisterPanel<WarpInPanel>(loader, "WarpInPanel");
+    RegisterPanel<WarpOutPanel>(loader, "WarpOutPanel");
+    RegisterPanel<FoodArvPanel>(loader, "FoodArvPanel");
+    RegisterPanel<JellyBearStartPanel>(loader, "JellyBearStartPanel");
+    RegisterPanel<LollyCagePanel>(loader, "LollyCagePanel");
+    RegisterPanel<IceCagePanel>(loader, "IceCagePanel");
+    RegisterPanel<BottleCagePanel>(loader, "BottleCagePanel");
+    RegisterPanel<BreadPanel>(loader, "BreadPanel");
+    RegisterPanel<IceCreamPanel>(loader, "IceCreamPanel");
+    RegisterPanel<CrackerPanel>(loader, "CrackerPanel");
+    RegisterPanel<S_TreePanel>(loader, "S_TreePanel");
+    RegisterPanel<RingPanel>(loader, "RingPanel");
+    RegisterPanel<JamPanel>(loader, "JamPanel");
+    RegisterPanel<WaferPanel>(loader, "WaferPanel");
+    RegisterPanel<CakePanel>(loader, "CakePanel");
+    RegisterPanel<JewelTreePanel>(loader, "JewelTreePanel");
+    RegisterPanel<SteleHidePanel>(loader, "SteleHidePanel");
+    RegisterPanel<StelePanel>(loader, "StelePanel");
+    RegisterPanel<ConveyerBeltPanel>(loader, "ConveyerBeltPanel");
+
+    loader.Register("Board", [](const json&) -> FactoryResult { return FactoryResult(std::make_unique<Board>()); });
+    loader.Register("GravityDisplayer", [](const json& p) -> FactoryResult {
+        auto c = std::make_unique<GravityDisplayer>();
+        std::string e;
+        std::vector<std::string> sprites;
+        if (!P::ReadStrings(p, "m_dropDirections", sprites, e)) return FactoryResult::Fail(e);
+        if (!sprites.empty() && sprites.size() != 4)
+            return FactoryResult::Fail("\"m_dropDirections\" needs four sprites: U, D, L, R");
+        for (std::size_t i = 0; i < sprites.size(); ++i) c->m_dropDirections[i] = sprites[i];
+        return FactoryResult(std::move(c));
+    });
+}
+
+eng::Result<PlayTemplateCounts, std::string> LoadPlayTemplates(eng::Scene& scene, const eng::TemplateLoader& loader,
+                                                              const std::filesystem::path& folder,
+                                                              eng::Object& container, MatchManager& match,
+                                                              ItemManager& items, PanelManager& panels)
+{
+    using R = eng::Result<PlayTemplateCounts, std::string>;
+    PlayTemplateCounts counts;
+    auto board = loader.LoadFile(scene, folder / "board" / "Board.json", &container);
+    if (!board) return R::Fail(board.Error().message);
+    if (!board.Value()->Get<Board>()) return R::Fail((folder / "board" / "Board.json").string() + ": no Board component");
+    match.Board_Prefab = board.Value();
+
+    for (const auto& file : JsonFiles(folder / "pieces"))
+    {
+        const std::string stem = file.stem().string();
+        const auto type = ItemTypeFromName(stem);
+        if (!type || *type == ItemType::None) return R::Fail(file.string() + ": the file name is not a piece kind");
+        auto made = loader.LoadFile(scene, file, &container);
+        if (!made) return R::Fail(made.Error().message);
+        if (!made.Value()->Get<Item>()) return R::Fail(file.string() + ": " + stem + ": no piece component");
+        items.List_Item.push_back({*type, made.Value()});
+        ++counts.pieces;
+    }
+    for (const auto& file : JsonFiles(folder / "panels"))
+    {
+        const std::string stem = file.stem().string();
+        const auto type = PanelTypeFromName(stem);
+        if (!type) return R::Fail(file.string() + ": the file name is not a panel type");
+        auto made = loader.LoadFile(scene, file, &container);
+        if (!made) return R::Fail(made.Error().message);
+        if (!made.Value()->Get<Panel>()) return R::Fail(file.string() + ": " + stem + ": no panel component");
+        panels.AddTemplate(*type, made.Value());
+        ++counts.panels;
+    }
+    return R(counts);
+}
+
+} // namespace m3

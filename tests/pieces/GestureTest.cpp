@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/MatchManager.h"
+#include "board/PlayContext.h"
+#include "pieces/Item.h"
+#include "support/PlayHarness.h"
+
+namespace {
+
+using m3::Item;
+
+// A 3 × 3 board of plain pieces around (1, 1); the cell right of the centre row holds a caged piece.
+constexpr const char* kMap =
+    "R G B . .\n"
+    "Y P R{Ice_Cage} . .\n"
+    "G B Y . .\n";
+
+class Gesture : public ::testing::Test
+{
+protected:
+    test::PlayHarness h;
+    std::vector<std::pair<Item*, Item*>> swaps;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(h.LoadMap(kMap));
+        h.Match().onSwitching = [this](Item* a, Item* b) { swaps.emplace_back(a, b); };
+    }
+};
+
+TEST_F(Gesture, DragFromThePressedPieceDecidesTheSwap)
+{
+    struct Case
+    {
+        std::string name;
+        std::vector<std::pair<int, int>> path;   // cells the pressed pointer moves onto after pressing (1, 1)
+        bool swapped;
+        std::pair<int, int> partner;
+    };
+    const std::vector<Case> cases = {
+        {"up", {{1, 0}}, true, {1, 0}},
+        {"down", {{1, 2}}, true, {1, 2}},
+        {"left", {{0, 1}}, true, {0, 1}},
+        {"diagonal", {{0, 0}}, false, {}},
+        {"diagonal then a neighbour", {{0, 0}, {1, 0}}, false, {}},
+        {"neighbour then a third piece", {{1, 0}, {2, 0}}, true, {1, 0}},
+        {"off the board", {{5, 5}}, false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        swaps.clear();
+        h.Press(1, 1);
+        for (auto [x, y] : c.path)
+        {
+            if (x >= 5)
+                h.MoveWorld({-10.0f, -10.0f});
+            else
+                h.MoveTo(x, y);
+        }
+        h.Release(1, 1);
+        if (c.swapped)
+        {
+            ASSERT_EQ(swaps.size(), 1u) << c.name;
+            EXPECT_EQ(swaps[0].first, h.ItemAt(1, 1)) << c.name;
+            EXPECT_EQ(swaps[0].second, h.ItemAt(c.partner.first, c.partner.second)) << c.name;
+            auto& ctx = m3::PlayContext::For(h.Scene());
+            EXPECT_TRUE(ctx.Swap_A.Is(h.ItemAt(1, 1))) << c.name;
+            EXPECT_TRUE(ctx.Swap_B.Is(swaps[0].second)) << c.name;
+        }
+        else
+        {
+            EXPECT_TRUE(swaps.empty()) << c.name;
+        }
+    }
+}
+
+TEST_F(Gesture, ARefusedSwapOrAClosedGateRequestsNothing)
+{
+    struct Case
+    {
+        std::string name;
+        std::function<void()> close;
+        std::function<void()> open;
+        std::pair<int, int> target;
+    };
+    m3::MatchManager& mm = h.Match();
+    const std::vector<Case> cases = {
+        {"onto a caged piece", [] {}, [] {}, {2, 1}},
+        {"pieces falling", [&] { mm.m_StepType = m3::StepType::Matching; }, [&] { mm.m_StepType = m3::StepType::Wait; },
+         {1, 0}},
+        {"before play", [&] { mm.m_MatchState = m3::MatchState::PrepareGame; },
+         [&] { mm.m_MatchState = m3::MatchState::Playing; }, {1, 0}},
+        {"over the interface", [&] { h.Ui().overUi = true; }, [&] { h.Ui().overUi = false; }, {1, 0}},
+        {"touches locked", [&] { mm.m_TouchState = m3::TouchState::NotTouch; },
+         [&] { mm.m_TouchState = m3::TouchState::Switching; }, {1, 0}},
+        {"a swap running", [&] { mm.isSwitching = true; }, [&] { mm.isSwitching = false; }, {1, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        swaps.clear();
+        c.close();
+        h.Press(1, 1);
+        h.MoveTo(c.target.first, c.target.second);
+        h.Release(1, 1);
+        c.open();
+        EXPECT_TRUE(swaps.empty()) << c.name;
+    }
+    // The same drag with the gate open swaps, so the cases above failed for their own reason.
+    h.Press(1, 1);
+    h.MoveTo(1, 0);
+    h.Release(1, 1);
+    EXPECT_EQ(swaps.size(), 1u);
+}
+
+TEST_F(Gesture, PressesInATutorialIgnoreTheInterfaceButNotTheStep)
+{
+    h.Ui().tutorial = true;
+    h.Ui().overUi = true;
+    h.Press(1, 1);
+    h.MoveTo(1, 0);
+    h.Release(1, 1);
+    EXPECT_EQ(swaps.size(), 1u);
+
+    swaps.clear();
+    h.Match().m_StepType = m3::StepType::Matching;
+    h.Press(1, 1);
+    h.MoveTo(1, 0);
+    h.Release(1, 1);
+    EXPECT_TRUE(swaps.empty());
+}
+
+TEST_F(Gesture, EveryAcceptedPressIsAnnouncedAndABoosterPressAimsAtTheCell)
+{
+    int clicks = 0;
+    m3::PlayContext::For(h.Scene()).OnClickItem.Subscribe([&](Item*) { ++clicks; });
+    h.Match().m_TouchState = m3::TouchState::CashItemUse;
+    h.Press(0, 2);
+    h.Release(0, 2);
+    EXPECT_EQ(clicks, 1);
+    ASSERT_EQ(h.Ui().cashItemCells.size(), 1u);
+    EXPECT_EQ(h.Ui().cashItemCells[0], h.Cell(0, 2));
+    EXPECT_TRUE(swaps.empty());
+}
+
+TEST_F(Gesture, APieceDestroyedMidPressLeavesNoDanglingTouch)
+{
+    h.Press(1, 1);
+    auto& ctx = m3::PlayContext::For(h.Scene());
+    ASSERT_TRUE(ctx.touch_A.Is(h.ItemAt(1, 1)));
+    h.Cell(1, 1)->ItemDestroy();
+    EXPECT_FALSE(ctx.touch_A);
+    h.MoveTo(1, 0);
+    h.Release(1, 0);
+    EXPECT_TRUE(swaps.empty());
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "board/Board.h"
+#include "board/MatchManager.h"
+#include "board/PlayContext.h"
+#include "core/ObjectPool.h"
+#include "pieces/GravityDisplayer.h"
+#include "pieces/Item.h"
+#include "pieces/ItemManager.h"
+#include "support/PlayHarness.h"
+
+namespace {
+
+using m3::ColorType;
+using m3::Item;
+using m3::ItemType;
+
+TEST(Item, AReusedPieceStartsCleanAndReportsAgain)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.LoadMap("R .\n"));
+    Item* first = h.ItemAt(0, 0);
+    first->SetDestroyTime(0.5f, false);
+    first->m_Conbinetype = ItemType::Bomb;
+    first->MissionApply();
+    first->m_WarpPassCount = 3;
+    h.Cell(0, 0)->ItemDestroy();
+    Item* again = h.Cell(1, 0)->GenItem(ItemType::Normal, ColorType::BLUE, false, false, false);
+    ASSERT_EQ(again, first);   // the pool hands the same object out again
+    EXPECT_TRUE(again->m_BrustEffect && again->m_BrustScore && again->m_BrustArround && again->m_BrustSound);
+    EXPECT_FLOAT_EQ(again->m_ItemDestoryTime, 0.25f);
+    EXPECT_EQ(again->m_Conbinetype, ItemType::None);
+    EXPECT_FALSE(again->m_MissionApplied);
+    EXPECT_EQ(again->m_WarpPassCount, 0);
+    EXPECT_EQ(again->m_Board, h.Cell(1, 0));
+}
+
+TEST(Item, ARandomColourComesFromTheStagePool)
+{
+    test::PlayHarness h({.seed = 7});
+    m3::Stage stage = test::StageFromMap("* * * * * * * *\n");
+    stage.appearColor = {false, true, false, false, true, false};   // yellow and purple
+    ASSERT_TRUE(h.LoadStage(stage));
+    for (int x = 0; x < 8; ++x)
+    {
+        const ColorType c = h.ItemAt(x, 0)->m_Color;
+        EXPECT_TRUE(c == ColorType::YELLOW || c == ColorType::PURPLE) << x;
+    }
+}
+
+TEST(Item, AnotherColourWithASingleColourPoolIsThatColour)
+{
+    test::PlayHarness h;
+    m3::Stage stage = test::StageFromMap("G\n");
+    stage.appearColor = {false, false, true, false, false, false};
+    ASSERT_TRUE(h.LoadStage(stage));
+    EXPECT_EQ(h.ItemAt(0, 0)->GetRandomOtherColor(), ColorType::GREEN);
+}
+
+TEST(Item, AnotherColourDiffersEvenWhenTheSourceKeepsDrawingTheSame)
+{
+    test::PlayHarness h({.scripted = true});
+    ASSERT_TRUE(h.LoadMap("R\n"));   // pool red, yellow, green, blue; the empty script always draws index 0, red
+    EXPECT_NE(h.ItemAt(0, 0)->GetRandomOtherColor(), ColorType::RED);
+}
+
+TEST(Item, LiveCountsFollowActivationOnly)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.LoadMap(". . .\n"));
+    auto& ctx = m3::PlayContext::For(h.Scene());
+    h.Cell(0, 0)->GenItem(ItemType::Donut, ColorType::None, false, false, false);
+    h.Cell(1, 0)->GenItem(ItemType::Donut, ColorType::None, false, false, false);
+    h.Cell(2, 0)->GenItem(ItemType::TimeBomb, ColorType::RED, false, false, false);
+    EXPECT_EQ(ctx.LiveCount(m3::LiveKind::Donut), 2);
+    EXPECT_EQ(ctx.LiveCount(m3::LiveKind::TimeBomb), 1);
+    Item* donut = h.ItemAt(0, 0);
+    h.Cell(0, 0)->ItemDestroy();
+    donut->Destroy();   // a second return of a free object changes nothing
+    EXPECT_EQ(ctx.LiveCount(m3::LiveKind::Donut), 1);
+    h.Cell(0, 0)->GenItem(ItemType::Normal, ColorType::RED, false, false, false);
+    EXPECT_EQ(ctx.LiveCount(m3::LiveKind::Donut), 1);
+    // A new stage returns everything: the counts match the (empty) board.
+    ASSERT_TRUE(h.LoadMap(". . .\n"));
+    EXPECT_EQ(ctx.LiveCount(m3::LiveKind::Donut), 0);
+    EXPECT_EQ(ctx.LiveCount(m3::LiveKind::TimeBomb), 0);
+}
+
+TEST(Item, GenItemReportsTheReplacedPieceExceptABearTurnedPlain)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.LoadMap("R JellyBear:- JellyBear:-\n"));
+    Item* plain = h.ItemAt(0, 0);
+    Item* bearA = h.ItemAt(1, 0);
+    Item* bearB = h.ItemAt(2, 0);
+    // Checked one by one: the pool hands a returned object out again, which clears its mark.
+    h.Cell(0, 0)->GenItem(ItemType::Bomb, ColorType::RED, false, false, false);
+    EXPECT_TRUE(plain->m_MissionApplied);
+    h.Cell(1, 0)->GenItem(ItemType::Normal, ColorType::RED, false, false, false);
+    EXPECT_FALSE(bearA->m_MissionApplied);
+    h.Cell(2, 0)->GenItem(ItemType::Line_X, ColorType::RED, false, false, false);
+    EXPECT_TRUE(bearB->m_MissionApplied);
+    EXPECT_EQ(h.Cell(0, 0)->GenItem(ItemType::None, ColorType::RED, false, false, false), nullptr);
+    EXPECT_EQ(h.ItemAt(0, 0)->m_ItemType, ItemType::Bomb);   // None leaves the cell as it was
+}
+
+TEST(Item, GenItemPlacesAFallingPieceOneCellUpstreamAndScoresWhenAsked)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.LoadMap(". .\n"));
+    Item* item = h.Cell(0, 0)->GenItem(ItemType::Line_X, ColorType::RED, true, true, false);
+    const eng::Vec3 cell = h.Cell(0, 0)->GetBoardPos();
+    EXPECT_NEAR(item->GetObject().WorldPosition().y, cell.y + 0.72f, 1e-5f);
+    EXPECT_FLOAT_EQ(item->GetObject().LocalScale().x, 0.5f);   // grows from half size
+    h.Step(10);
+    EXPECT_FLOAT_EQ(item->GetObject().LocalScale().x, 1.0f);
+    ASSERT_EQ(h.Ui().scoreTexts.size(), 1u);
+    EXPECT_EQ(h.Ui().scoreTexts[0].score, item->CreateScore);
+    EXPECT_EQ(h.Match().GameScore, item->CreateScore);
+}
+
+TEST(Item, ShadowsAreNoneWhileSwitchedOff)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.LoadMap("R\n"));
+    EXPECT_EQ(h.ItemAt(0, 0)->CreateShadow(), nullptr);
+    h.Items().Shadow = true;
+    Item* shadow = h.ItemAt(0, 0)->CreateShadow();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_NE(shadow, h.ItemAt(0, 0));
+    EXPECT_EQ(h.ItemAt(0, 0)->m_ItemType, ItemType::Normal);   // the shadow is not put into the cell
+    shadow->DestoryShadow();
+    EXPECT_FALSE(shadow->GetObject().ActiveSelf());
+}
+
+TEST(Item, NeighboursAreTheFourSidesOnly)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.LoadMap("R G B\nY P R\nG B Y\n"));
+    const Item* centre = h.ItemAt(1, 1);
+    EXPECT_TRUE(centre->CheackNeighbor(h.ItemAt(1, 0)));
+    EXPECT_TRUE(centre->CheackNeighbor(h.ItemAt(0, 1)));
+    EXPECT_FALSE(centre->CheackNeighbor(h.ItemAt(0, 0)));
+    EXPECT_FALSE(centre->CheackNeighbor(h.ItemAt(1, 1)));
+    EXPECT_FALSE(centre->CheackNeighbor(nullptr));
+}
+
+TEST(GravityArrows, AWaveRunsDownTheChainAndAPressFadesIt)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.LoadMap("R\nG\nB\nY\n"));
+    m3::MatchManager& mm = h.Match();
+    ASSERT_FALSE(mm.m_ListDropHead.empty());
+    EXPECT_EQ(mm.m_ListDropHead[0], h.Cell(0, 0));
+    mm.ShowGravity();
+    auto* top = h.Cell(0, 0)->m_GravityDisplayer;
+    auto* below = h.Cell(0, 1)->m_GravityDisplayer;
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(below, nullptr);
+    EXPECT_TRUE(top->IsPlaying());
+    EXPECT_FALSE(below->IsPlaying());
+    h.Step(8);   // past 15 % of the 0.8 s: the next cell takes over
+    EXPECT_TRUE(below->IsPlaying());
+    EXPECT_TRUE(m3::GravityDisplayer::UseDefaultGravity());   // straight down: the wave shows once only
+    h.Step(10);
+    ASSERT_GT(top->Alpha(), 0.0f);
+    h.Press(0, 3);
+    EXPECT_FALSE(top->IsPlaying());
+    h.Step(20);
+    EXPECT_EQ(top->Alpha(), 0.0f);
+    EXPECT_EQ(below->Alpha(), 0.0f);
+}
+
+} // namespace

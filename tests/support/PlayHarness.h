@@ -1,0 +1,121 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "board/IMatchUi.h"
+#include "board/IPlaySound.h"
+#include "board/PlayScene.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Engine.h"
+#include "stage/Stage.h"
+
+namespace m3 {
+class Board;
+class Item;
+} // namespace m3
+
+namespace test {
+
+// Records what the play shows on the screen.
+class RecordingUi final : public m3::IMatchUi
+{
+public:
+    struct ScoreTextCall
+    {
+        int score;
+        eng::Vec3 pos;
+        m3::ColorType color;
+    };
+    void ScoreText(int score, eng::Vec3 worldPos, m3::ColorType color) override { scoreTexts.push_back({score, worldPos, color}); }
+    void ScoreUpdate(int score) override { lastScore = score; }
+    void CashItemUse(m3::Board& cell) override { cashItemCells.push_back(&cell); }
+    [[nodiscard]] bool IsTutorial() const override { return tutorial; }
+    [[nodiscard]] bool IsPointerOverUi(eng::Vec2) const override { return overUi; }
+
+    std::vector<ScoreTextCall> scoreTexts;
+    std::vector<m3::Board*> cashItemCells;
+    int lastScore = 0;
+    bool tutorial = false;
+    bool overUi = false;
+};
+
+// Records the names of the clips played.
+class RecordingSound final : public m3::IPlaySound
+{
+public:
+    void PlayEffect(std::string_view clip) override { clips.emplace_back(clip); }
+    void PlayBGM(std::string_view clip) override { music.emplace_back(clip); }
+    [[nodiscard]] int Count(std::string_view clip) const;
+    std::vector<std::string> clips;
+    std::vector<std::string> music;
+};
+
+struct HarnessOptions
+{
+    std::uint32_t seed = 1;
+    bool scripted = false;   // a ScriptedRandom instead of the seeded one
+};
+
+// A stage from a small text map: one line per row, tokens separated by blanks, the map in the top-left corner and
+// every cell outside it a hole. Tokens: "R" "Y" "G" "B" "P" "O" a plain piece of that colour, "*" a plain piece of
+// a random colour, "." an empty board cell, "#" a wall, "_" a hole, "Kind:C" a piece kind with a colour letter
+// ("-" none). Suffixes: "{PanelType}" or "{PanelType:value}" or "{PanelType:value:defence}" adds a layer or
+// marker; "[U]" (or D, L, R, several letters for a gravity cell, "*" for a list-drop start) sets the fall sides.
+[[nodiscard]] m3::Stage StageFromMap(std::string_view map);
+
+// A headless play scene on the real templates: fresh context, null backends, fixed 1/60 s frames.
+class PlayHarness
+{
+public:
+    explicit PlayHarness(HarnessOptions options = {});
+    ~PlayHarness();
+    PlayHarness(const PlayHarness&) = delete;
+    PlayHarness& operator=(const PlayHarness&) = delete;
+
+    [[nodiscard]] eng::Engine& Engine() { return m_engine; }
+    [[nodiscard]] eng::Scene& Scene() { return m_engine.GetScene(); }
+    [[nodiscard]] m3::PlayScene& Play() { return m_play; }
+    [[nodiscard]] m3::MatchManager& Match() { return *m_play.match; }
+    [[nodiscard]] m3::ItemManager& Items() { return *m_play.items; }
+    [[nodiscard]] RecordingUi& Ui() { return m_ui; }
+    [[nodiscard]] RecordingSound& Sound() { return m_sound; }
+    [[nodiscard]] eng::ScriptedRandom& Scripted() { return m_scripted; }
+    [[nodiscard]] m3::PlaySceneOptions& Options() { return m_options; }
+
+    // Lays a stage on the board and runs the opening fill to its end. False when the set-up refused it.
+    bool LoadStage(const m3::Stage& stage);
+    bool LoadMap(std::string_view map) { return LoadStage(StageFromMap(map)); }
+
+    void Step(int frames = 1);
+    // Steps until pred holds; fails after maxFrames with the board in the message.
+    [[nodiscard]] ::testing::AssertionResult RunUntil(const std::function<bool()>& pred, int maxFrames);
+
+    [[nodiscard]] m3::Board* Cell(int x, int y);
+    [[nodiscard]] m3::Item* ItemAt(int x, int y);
+    // Pointer input over a cell (queued for the next frame, then one frame is stepped).
+    void Press(int x, int y);
+    void MoveTo(int x, int y);
+    void Release(int x, int y);
+    void PressWorld(eng::Vec2 world);
+    void MoveWorld(eng::Vec2 world);
+    void ReleaseWorld(eng::Vec2 world);
+
+    // The board as rows of tokens ("R", ".", "#", "Line_X:B" ...), with the marks of busy cells.
+    [[nodiscard]] std::string DumpBoard();
+
+private:
+    eng::Engine m_engine;
+    eng::SeededRandom m_seeded;
+    eng::ScriptedRandom m_scripted;
+    RecordingUi m_ui;
+    RecordingSound m_sound;
+    m3::PlaySceneOptions m_options;
+    m3::PlayScene m_play;
+};
+
+} // namespace test
