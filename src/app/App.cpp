@@ -23,6 +23,9 @@
 #include "engine/input/sdl/SdlInput.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiContext.h"
+#include "engine/ui/UiGallery.h"
 #include "services/LocalShellServices.h"
 #include "ui/PlainText.h"
 
@@ -74,13 +77,14 @@ int RunApp(const Options& options)
     SceneContext::current = &engine.GetScene();
 
     eng::DrawList drawList;
+    bool uiCanvas = false;   // the scene has a UI canvas whose camera the renderer uses
     engine.draw = [&](eng::Scene& scene) {
         drawList.Clear();
         eng::DrawContext ctx{drawList,
                              [&](std::string_view name, int w, int h) { return p.renderer->LoadTexture(name, w, h); },
                              p.worldCamera.PixelsPerUnit()};
         scene.Draw(ctx);
-        p.renderer->Draw(drawList, p.worldCamera, p.uiCamera);
+        p.renderer->Draw(drawList, p.worldCamera, uiCanvas ? eng::Canvas::SceneUiCamera(scene) : p.uiCamera);
     };
     std::optional<InputScript> script;
     if (!options.script.empty())
@@ -99,7 +103,13 @@ int RunApp(const Options& options)
     PlainText::textEngine = p.text.get();
     PlainText::renderer = p.renderer.get();
 
-    if (options.demo)
+    eng::UiContext uiContext{p.renderer.get(), p.text.get(), &p.random};
+    if (options.uiGallery)
+    {
+        if (!eng::BuildUiGallery(engine.GetScene(), uiContext, p.resources)) return 1;
+        uiCanvas = true;
+    }
+    else if (options.demo)
     {
         BuildDemoScene(engine.GetScene(), {*p.renderer, *p.text, *p.audio, *p.clips, p.random});
     }

@@ -65,7 +65,12 @@ std::unique_ptr<Platform> Platform::Create(const Options& options)
         eng::LogError("app", "no window can be opened; try --headless");
         return nullptr;
     }
-    p->renderer->SetSpriteLookup(eng::FolderSpriteLookup(p->assetsDir / "sprites"));
+    // Sprites by name under assets/sprites/; UI layouts name theirs from the asset root ("ui/sprites/panel").
+    p->renderer->SetSpriteLookup([sprites = eng::FolderSpriteLookup(p->assetsDir / "sprites"),
+                                  root = eng::FolderSpriteLookup(p->assetsDir)](std::string_view name) {
+        if (auto file = sprites(name)) return file;
+        return root(name);
+    });
 
     p->audio = eng::CreateAudioBackend(options.headless ? eng::AudioOutput::Silent : eng::AudioOutput::Device);
     p->clips = std::make_unique<eng::AudioClips>(p->packedDir / "Sound");
