@@ -15,6 +15,17 @@ namespace {
 constexpr int kColorCount = 6;
 }
 
+eng::Object* FindPart(const eng::Object& root, std::string_view name)
+{
+    for (eng::Object* child : root.Children())
+    {
+        if (child->Destroyed()) continue;
+        if (child->Name() == name) return child;
+        if (eng::Object* below = FindPart(*child, name)) return below;
+    }
+    return nullptr;
+}
+
 AbilityManager* Abilities(const Item& piece)
 {
     AbilityManager* manager = AbilityManager::For(piece.GetScene());

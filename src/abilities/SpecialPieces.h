@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -8,8 +9,9 @@
 #include "stage/MissionKind.h"
 
 namespace eng {
+class Object;
 class ParticleEmitter;
-}
+} // namespace eng
 
 namespace m3 {
 
@@ -19,6 +21,9 @@ class AbilityManager;
 
 // What the special piece kinds share: finding the ability runner, combining, reporting goals, the glow.
 namespace SpecialPieces {
+
+// The first object named `name` below root, depth first (the parts sit under the piece's picture); may be null.
+[[nodiscard]] eng::Object* FindPart(const eng::Object& root, std::string_view name);
 
 // The scene's ability manager for a piece; null (logged) when the scene has none.
 [[nodiscard]] AbilityManager* Abilities(const Item& piece);

@@ -12,7 +12,7 @@ namespace m3 {
 void LineXItem::OnCreated()
 {
     Item::OnCreated();
-    eng::Object* light = GetObject().FindChild("Light");
+    eng::Object* light = SpecialPieces::FindPart(GetObject(), "Light");
     Light = light ? light->Get<eng::ParticleEmitter>() : nullptr;
 }
 

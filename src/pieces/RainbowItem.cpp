@@ -14,7 +14,7 @@ namespace {
 
 eng::SpriteRenderer* SpriteOn(const eng::Object& root, std::string_view child)
 {
-    const eng::Object* o = root.FindChild(child);
+    const eng::Object* o = SpecialPieces::FindPart(root, child);
     return o ? o->Get<eng::SpriteRenderer>() : nullptr;
 }
 
@@ -28,10 +28,10 @@ void Show(eng::SpriteRenderer* sprite, bool on)
 void RainbowItem::OnCreated()
 {
     Item::OnCreated();
-    m_AuraEffect = GetObject().FindChild("aura");
+    m_AuraEffect = SpecialPieces::FindPart(GetObject(), "aura");
     m_spriteAni1 = SpriteOn(GetObject(), "ani1");
     m_spriteAni2 = SpriteOn(GetObject(), "ani2");
-    m_Effect = GetObject().FindChild("effect");
+    m_Effect = SpecialPieces::FindPart(GetObject(), "effect");
 }
 
 void RainbowItem::Init(Board* board, ItemType type, ColorType color)
