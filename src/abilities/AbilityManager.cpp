@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "abilities/AbilityEffects.h"
 #include "abilities/IAbilityEffects.h"
 #include "abilities/IBoardBrust.h"
 #include "board/Board.h"
@@ -69,6 +70,18 @@ AbilityManager* AbilityManager::Instance()
     return scene ? For(*scene) : nullptr;
 }
 
+AbilityManager::AbilityManager() = default;
+
+AbilityManager::AbilityManager(const AbilityManager& other)
+    : eng::ComponentT<AbilityManager>(other), m_MatchMgr(other.m_MatchMgr), m_EffectMgr(other.m_EffectMgr),
+      m_BoardBrust(other.m_BoardBrust), missionApply(other.missionApply)
+{
+}
+
+AbilityManager::~AbilityManager() = default;
+
+void AbilityManager::OnCreated() { m_sceneEffects = std::make_unique<AbilityEffects>(GetScene()); }
+
 void AbilityManager::Update(const eng::FrameTime& time)
 {
     (void)time;
@@ -82,7 +95,11 @@ MatchManager* AbilityManager::Match()
     return m_MatchMgr;
 }
 
-IAbilityEffects& AbilityManager::Effects() const { return m_EffectMgr ? *m_EffectMgr : s_noEffects; }
+IAbilityEffects& AbilityManager::Effects() const
+{
+    if (m_EffectMgr) return *m_EffectMgr;
+    return m_sceneEffects ? *m_sceneEffects : s_noEffects;
+}
 
 // ---- Single pieces -------------------------------------------------------------------------------------------
 

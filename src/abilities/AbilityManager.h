@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "abilities/Combination.h"
@@ -39,13 +40,18 @@ public:
     [[nodiscard]] static AbilityManager* Instance();                  // of SceneContext::current; null when none
     [[nodiscard]] static AbilityManager* For(const eng::Scene& scene);   // the scene's manager; null when none
 
-    // Wiring (borrowed). Without m_BoardBrust no cell is hit (logged once); without m_EffectMgr nothing is shown.
+    // Wiring (borrowed). Without m_BoardBrust no cell is hit (logged once); without m_EffectMgr the effects go
+    // to the scene's effect manager, and nothing is shown when it has none.
     MatchManager* m_MatchMgr = nullptr;      // taken on the first frame, or on first use before it
     IAbilityEffects* m_EffectMgr = nullptr;
     IBoardBrust* m_BoardBrust = nullptr;
     // Where the special pieces count their goals (the mission manager's MissionApply); none = not counted.
     std::function<void(eng::Object& target, MissionType type, MissionKind kind)> missionApply;
 
+    AbilityManager();
+    AbilityManager(const AbilityManager& other);   // the wiring; the copy shows its effects in its own scene
+    ~AbilityManager() override;
+    void OnCreated() override;
     void Update(const eng::FrameTime& time) override;
 
     // ---- Single pieces ----
@@ -120,6 +126,7 @@ private:
     static void Finish(AbilityCallback& complete);   // calls it once when set
 
     bool m_warnedNoBrust = false;
+    std::unique_ptr<IAbilityEffects> m_sceneEffects;   // the effect manager's, made in OnCreated
 };
 
 } // namespace m3

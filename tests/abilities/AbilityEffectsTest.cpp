@@ -88,9 +88,9 @@ TEST_F(AbilityEffectsTest, BlinkCoversTheSpriteFromDarkAndLeavesAfterItsTime)
     EXPECT_FALSE(blink->ActiveSelf());
 }
 
-TEST_F(AbilityEffectsTest, BombAbilityPlaysTheManagersBlastAndPieceEffect)
+TEST_F(AbilityEffectsTest, UnwiredAbilitiesShowTheirEffectsThroughTheScenesManager)
 {
-    abilities->m_EffectMgr = &shots;
+    abilities->m_EffectMgr = nullptr;
     Item* bomb = Put(4, 4, ItemType::Bomb, ColorType::YELLOW);
     bomb->Brust([] {});
     RunSeconds(0.65f);
