@@ -11,19 +11,22 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Tweens.h"
 
-namespace m3 {
+namespace m3
+{
 
-namespace {
+namespace
+{
 
-constexpr int kRowLine = 0;      // the template's line objects: row, column, then the two diagonals
+constexpr int kRowLine = 0; // the template's line objects: row, column, then the two diagonals
 constexpr int kColumnLine = 1;
 constexpr int kDiagonalLine = 2;
-constexpr float kSignCell = 0.72f;   // the blink covers one cell
-constexpr float kBlinkHalf = 0.1f;   // seconds from dark to light
+constexpr float kSignCell = 0.72f; // the blink covers one cell
+constexpr float kBlinkHalf = 0.1f; // seconds from dark to light
 
 void Tint(eng::Object& half, eng::Color tint)
 {
-    if (auto* sprite = half.Get<eng::SpriteRenderer>()) sprite->color = eng::Color{tint.r, tint.g, tint.b, sprite->color.a};
+    if (auto* sprite = half.Get<eng::SpriteRenderer>())
+        sprite->color = eng::Color{tint.r, tint.g, tint.b, sprite->color.a};
     std::vector<eng::ParticleEmitter*> emitters;
     half.GetAllInChildren(emitters, true);
     for (eng::ParticleEmitter* e : emitters)
@@ -44,7 +47,8 @@ void StopParticles(eng::Object& line)
 {
     std::vector<eng::ParticleEmitter*> emitters;
     line.GetAllInChildren(emitters, true);
-    for (eng::ParticleEmitter* e : emitters) e->System().Stop(eng::ParticleStop::StopEmittingAndClear);
+    for (eng::ParticleEmitter* e : emitters)
+        e->System().Stop(eng::ParticleStop::StopEmittingAndClear);
 }
 
 } // namespace
@@ -57,10 +61,7 @@ EffectManager* AbilityEffects::Manager() const
 
 void AbilityEffects::LineXEffect(eng::Vec3 pos, ColorType color, float size) { Shot(pos, color, size, kRowLine, 1); }
 
-void AbilityEffects::LineYEffect(eng::Vec3 pos, ColorType color, float size)
-{
-    Shot(pos, color, size, kColumnLine, 1);
-}
+void AbilityEffects::LineYEffect(eng::Vec3 pos, ColorType color, float size) { Shot(pos, color, size, kColumnLine, 1); }
 
 void AbilityEffects::LineCEffect(eng::Vec3 pos, ColorType color, float size)
 {
@@ -122,8 +123,8 @@ void AbilityEffects::SignEffect(eng::SpriteRenderer& sprite, float time, float s
     blink->sprite = sprite.sprite;
     blink->size = {kSignCell, kSignCell};
     blink->color = eng::Color{0.0f, 0.0f, 0.0f, 1.0f};
-    m_scene.Tweens().Play(eng::ColorTo(*effect, eng::Color{1.0f, 1.0f, 1.0f, 1.0f}, kBlinkHalf)
-                              .SetLoops(-1, eng::LoopType::Yoyo));
+    m_scene.Tweens().Play(
+        eng::ColorTo(*effect, eng::Color{1.0f, 1.0f, 1.0f, 1.0f}, kBlinkHalf).SetLoops(-1, eng::LoopType::Yoyo));
     ReturnLater(*effect, time);
 }
 
@@ -153,15 +154,18 @@ void AbilityEffects::ReturnLater(eng::Object& effect, float seconds)
     const std::uint32_t use = effect.Use();
     eng::Scene& scene = m_scene;
     // The timer is not targeted at the effect: returning it to the pool kills the effect's own tweens.
-    scene.Tweens().Play(eng::Delay(seconds).OnComplete([&scene, handle, use] {
-        eng::Object* o = scene.Get(handle);
-        if (!o || o->Use() != use || !o->ActiveSelf()) return;   // already back, or out again for someone else
-        for (eng::Object* line : o->Children()) StopParticles(*line);
-        if (ObjectPool* pool = ObjectPool::Instance())
-            pool->Restore(o);
-        else
-            o->SetActive(false);
-    }));
+    scene.Tweens().Play(eng::Delay(seconds).OnComplete(
+        [&scene, handle, use]
+        {
+            eng::Object* o = scene.Get(handle);
+            if (!o || o->Use() != use || !o->ActiveSelf()) return; // already back, or out again for someone else
+            for (eng::Object* line : o->Children())
+                StopParticles(*line);
+            if (ObjectPool* pool = ObjectPool::Instance())
+                pool->Restore(o);
+            else
+                o->SetActive(false);
+        }));
 }
 
 } // namespace m3

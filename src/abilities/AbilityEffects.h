@@ -2,7 +2,8 @@
 #include "abilities/IAbilityEffects.h"
 #include "engine/scene/Component.h"
 
-namespace m3 {
+namespace m3
+{
 
 class EffectManager;
 
@@ -31,7 +32,7 @@ public:
 
 private:
     void Shot(eng::Vec3 pos, ColorType color, float size, int firstLine, int lineCount);
-    void ReturnLater(eng::Object& effect, float seconds);   // to the pool, unless it was reused meanwhile
+    void ReturnLater(eng::Object& effect, float seconds); // to the pool, unless it was reused meanwhile
     [[nodiscard]] EffectManager* Manager() const;
 
     eng::Scene& m_scene;

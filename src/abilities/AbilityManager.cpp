@@ -21,14 +21,16 @@
 #include "pieces/Item.h"
 #include "pieces/ItemManager.h"
 
-namespace m3 {
+namespace m3
+{
 
-namespace {
+namespace
+{
 
 constexpr std::string_view kTag = "Ability";
-constexpr float kLeadIn = 0.3f;             // every lead-in tween
-constexpr float kCombineWait = 0.4f;        // combination lead-in before the partner release
-constexpr float kCrossDelay = 0.08485281f;  // SerialBrustDelay × √2: diagonal steps are longer
+constexpr float kLeadIn = 0.3f;            // every lead-in tween
+constexpr float kCombineWait = 0.4f;       // combination lead-in before the partner release
+constexpr float kCrossDelay = 0.08485281f; // SerialBrustDelay × √2: diagonal steps are longer
 
 struct Cache
 {
@@ -36,16 +38,16 @@ struct Cache
     eng::ObjectHandle handle;
     AbilityManager* manager = nullptr;
 };
-Cache s_cache;   // a look-up shortcut only: always checked against the scene
+Cache s_cache; // a look-up shortcut only: always checked against the scene
 
-IAbilityEffects s_noEffects;   // every call does nothing
+IAbilityEffects s_noEffects; // every call does nothing
 
 // The z offset of a piece's sprite child stays; only x and y jitter.
 void OffsetSprite(Item& item, float x, float y)
 {
     if (!item.m_SpriteRender) return;
     eng::Object& sprite = item.m_SpriteRender->GetObject();
-    if (&sprite == &item.GetObject()) return;   // a sprite on the piece itself would move the piece
+    if (&sprite == &item.GetObject()) return; // a sprite on the piece itself would move the piece
     const eng::Vec3 p = sprite.LocalPosition();
     sprite.SetLocalPosition({x, y, p.z});
 }
@@ -166,7 +168,8 @@ eng::Routine AbilityManager::Co_Ability_Bomb(Board* board, Ref<Item> item, int r
     const eng::Vec3 pos = board->GetBoardPos();
     if (effect)
     {
-        if (Item* piece = item.Get(); piece && piece->m_SpriteRender) Effects().SignEffect(*piece->m_SpriteRender, 0.5f, 1.0f);
+        if (Item* piece = item.Get(); piece && piece->m_SpriteRender)
+            Effects().SignEffect(*piece->m_SpriteRender, 0.5f, 1.0f);
         co_await eng::WaitSeconds{0.3f};
         Effects().BombEffect(pos, tint, 1.0f);
         co_await eng::WaitSeconds{0.3f};
@@ -182,7 +185,8 @@ eng::Routine AbilityManager::Co_Ability_Bomb(Board* board, Ref<Item> item, int r
     Finish(complete);
 
     std::vector<std::vector<Board*>> waves;
-    for (int r = 1; r <= range; ++r) waves.push_back(board->GetBoardAround(r, true));
+    for (int r = 1; r <= range; ++r)
+        waves.push_back(board->GetBoardAround(r, true));
     // The tips reach one step past the rings, orthogonally: with range 1 a diamond of 13 cells.
     std::vector<Board*> tips;
     MatchManager* mm = Match();
@@ -350,24 +354,60 @@ void AbilityManager::StartCombine(CombineAbility ability, Item& runner, AbilityC
     const ColorType color = runner.m_Color;
     switch (ability)
     {
-    case CombineAbility::None: Finish(complete); return;
-    case CombineAbility::ButterflyButterfly: Ability_ButterflyButterfly(color, std::move(complete)); return;
-    case CombineAbility::LineXButterfly: Ability_LineXButterfly(std::move(complete)); return;
-    case CombineAbility::LineYButterfly: Ability_LineYButterfly(std::move(complete)); return;
-    case CombineAbility::CrossButterfly: Ability_CrossButterfly(std::move(complete)); return;
-    case CombineAbility::BombButterfly: Ability_BombButterfly(std::move(complete)); return;
-    case CombineAbility::LineLine: Ability_LineLine(color, std::move(complete)); return;
-    case CombineAbility::CrossLine: Ability_CrossLine(color, std::move(complete)); return;
-    case CombineAbility::BombLine: Ability_BombLine(color, std::move(complete)); return;
-    case CombineAbility::BombCross: Ability_BombCross(color, std::move(complete)); return;
-    case CombineAbility::BombBomb: Ability_BombBomb(cell, 3, std::move(complete)); return;
-    case CombineAbility::RainbowButterfly: Ability_RainbowButterfly(cell, std::move(complete)); return;
-    case CombineAbility::RainbowLine: Ability_RainbowLine(cell, std::move(complete)); return;
-    case CombineAbility::RainbowCross: Ability_RainbowCross(cell, std::move(complete)); return;
-    case CombineAbility::RainbowBomb: Ability_RainbowBomb(cell, std::move(complete)); return;
-    case CombineAbility::RainbowRainbow: Ability_RainbowRainbow(cell, std::move(complete)); return;
-    case CombineAbility::RainbowNormal: Ability_RainbowNormal(cell, std::move(complete)); return;
-    case CombineAbility::Ghost: Ability_Ghost(cell, std::move(complete), true); return;
+    case CombineAbility::None:
+        Finish(complete);
+        return;
+    case CombineAbility::ButterflyButterfly:
+        Ability_ButterflyButterfly(color, std::move(complete));
+        return;
+    case CombineAbility::LineXButterfly:
+        Ability_LineXButterfly(std::move(complete));
+        return;
+    case CombineAbility::LineYButterfly:
+        Ability_LineYButterfly(std::move(complete));
+        return;
+    case CombineAbility::CrossButterfly:
+        Ability_CrossButterfly(std::move(complete));
+        return;
+    case CombineAbility::BombButterfly:
+        Ability_BombButterfly(std::move(complete));
+        return;
+    case CombineAbility::LineLine:
+        Ability_LineLine(color, std::move(complete));
+        return;
+    case CombineAbility::CrossLine:
+        Ability_CrossLine(color, std::move(complete));
+        return;
+    case CombineAbility::BombLine:
+        Ability_BombLine(color, std::move(complete));
+        return;
+    case CombineAbility::BombCross:
+        Ability_BombCross(color, std::move(complete));
+        return;
+    case CombineAbility::BombBomb:
+        Ability_BombBomb(cell, 3, std::move(complete));
+        return;
+    case CombineAbility::RainbowButterfly:
+        Ability_RainbowButterfly(cell, std::move(complete));
+        return;
+    case CombineAbility::RainbowLine:
+        Ability_RainbowLine(cell, std::move(complete));
+        return;
+    case CombineAbility::RainbowCross:
+        Ability_RainbowCross(cell, std::move(complete));
+        return;
+    case CombineAbility::RainbowBomb:
+        Ability_RainbowBomb(cell, std::move(complete));
+        return;
+    case CombineAbility::RainbowRainbow:
+        Ability_RainbowRainbow(cell, std::move(complete));
+        return;
+    case CombineAbility::RainbowNormal:
+        Ability_RainbowNormal(cell, std::move(complete));
+        return;
+    case CombineAbility::Ghost:
+        Ability_Ghost(cell, std::move(complete), true);
+        return;
     }
     Finish(complete);
 }
@@ -567,7 +607,7 @@ void AbilityManager::CombineEffect(Item* itemA, Item* itemB, float size)
     if (!itemA || !itemB) return;
     eng::Object& a = itemA->GetObject();
     eng::Object& b = itemB->GetObject();
-    a.SetWorldPosition(a.WorldPosition() + eng::Vec3{0.0f, 0.0f, -1.0f});   // in front of the board
+    a.SetWorldPosition(a.WorldPosition() + eng::Vec3{0.0f, 0.0f, -1.0f}); // in front of the board
     eng::TweenRunner& tweens = GetScene().Tweens();
     tweens.Play(eng::ScaleTo(a, 2.0f, kLeadIn).SetEase(eng::Ease::OutBack));
     tweens.Play(eng::ScaleTo(b, 0.5f, kLeadIn).SetEase(eng::Ease::OutBack));

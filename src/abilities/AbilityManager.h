@@ -12,11 +12,13 @@
 #include "stage/MissionKind.h"
 #include "stage/MissionType.h"
 
-namespace eng {
+namespace eng
+{
 struct Color;
 }
 
-namespace m3 {
+namespace m3
+{
 
 class Board;
 class Item;
@@ -34,22 +36,22 @@ class AbilityManager final : public eng::ComponentT<AbilityManager>
 {
 public:
     static constexpr std::string_view kObjectName = "AbilityManager";
-    static constexpr float SerialBrustDelay = 0.06f;   // between two cells of an orthogonal line walker
-    static constexpr float RoundBrustDelay = 0.1f;     // between two waves of a ring ability
+    static constexpr float SerialBrustDelay = 0.06f; // between two cells of an orthogonal line walker
+    static constexpr float RoundBrustDelay = 0.1f;   // between two waves of a ring ability
 
-    [[nodiscard]] static AbilityManager* Instance();                  // of SceneContext::current; null when none
-    [[nodiscard]] static AbilityManager* For(const eng::Scene& scene);   // the scene's manager; null when none
+    [[nodiscard]] static AbilityManager* Instance();                   // of SceneContext::current; null when none
+    [[nodiscard]] static AbilityManager* For(const eng::Scene& scene); // the scene's manager; null when none
 
     // Wiring (borrowed). Without m_BoardBrust no cell is hit (logged once); without m_EffectMgr the effects go
     // to the scene's effect manager, and nothing is shown when it has none.
-    MatchManager* m_MatchMgr = nullptr;      // taken on the first frame, or on first use before it
+    MatchManager* m_MatchMgr = nullptr; // taken on the first frame, or on first use before it
     IAbilityEffects* m_EffectMgr = nullptr;
     IBoardBrust* m_BoardBrust = nullptr;
     // Where the special pieces count their goals (the mission manager's MissionApply); none = not counted.
     std::function<void(eng::Object& target, MissionType type, MissionKind kind)> missionApply;
 
     AbilityManager();
-    AbilityManager(const AbilityManager& other);   // the wiring; the copy shows its effects in its own scene
+    AbilityManager(const AbilityManager& other); // the wiring; the copy shows its effects in its own scene
     ~AbilityManager() override;
     void OnCreated() override;
     void Update(const eng::FrameTime& time) override;
@@ -59,12 +61,12 @@ public:
     void Ability_LineY(Board* board, ColorType color);
     void Ability_Cross(Board* board, ColorType color);
     void Ability_Bomb(Board* board, Item* item, int range, bool effect, AbilityCallback complete);
-    void Ability_BonusBomb(Board* board, int range, AbilityCallback complete);   // range is not used
+    void Ability_BonusBomb(Board* board, int range, AbilityCallback complete); // range is not used
     void Ability_BonusCross(Board* board, AbilityCallback complete);
 
     // ---- Combinations of two specials (centred on the cell of Swap_B) ----
     void Ability_LineLine(ColorType color, AbilityCallback complete);
-    void Ability_CrossLine(ColorType color, AbilityCallback complete);   // also cross + cross
+    void Ability_CrossLine(ColorType color, AbilityCallback complete); // also cross + cross
     // Starts what `ability` names for the running piece (its colour and cell); None completes at once.
     void StartCombine(CombineAbility ability, Item& runner, AbilityCallback complete);
 
@@ -88,21 +90,21 @@ public:
     void Ability_RainbowRainbow(Board* board, AbilityCallback complete);
 
     // ---- Building blocks ----
-    void Shake(float power);   // the pieces' sprites jitter for six frames
+    void Shake(float power); // the pieces' sprites jitter for six frames
     // Line walkers from board (null = nothing) in direction dir: each cell hit, then delay seconds.
     [[nodiscard]] eng::Routine Shot_Dir(Board* board, SQR_DIR dir, float delay, bool jam);
     // As Shot_Dir; with noWaitOne the wait after the first cell is one frame.
     [[nodiscard]] eng::Routine BigShot_Dir(Board* board, SQR_DIR dir, float delay, bool jam, bool noWaitOne);
     // Lead-ins of combinations; each returns at once and its tweens last 0.3 s. Null pieces are skipped.
-    void CombineEffect(Item* itemA, Item* itemB, float size);   // size is not used
+    void CombineEffect(Item* itemA, Item* itemB, float size); // size is not used
     void StartCombineEffect(Item* itemA, Item* itemB, float size, float dist, int effectCount);
-    void EndCombineEffect(Item* itemA, Item* itemB, float size);   // size is not used
+    void EndCombineEffect(Item* itemA, Item* itemB, float size); // size is not used
 
     // The special-effect hold: one flag on the match manager, not a counter.
     void SetSpecialEffect(bool hold);
 
 private:
-    eng::Routine Co_Ability_Line(Board* board, ColorType color, bool row);   // row: line X, else line Y
+    eng::Routine Co_Ability_Line(Board* board, ColorType color, bool row); // row: line X, else line Y
     eng::Routine Co_Ability_Cross(Board* board, ColorType color);
     eng::Routine Co_Ability_Bomb(Board* board, Ref<Item> item, int range, bool effect, AbilityCallback complete);
     eng::Routine Co_Ability_BonusBomb(Board* board, AbilityCallback complete);
@@ -114,19 +116,19 @@ private:
 
     // Until the ability exists: the partner swap piece bursts, then the running piece with its own burst.
     void BurstBothInTurn(Item* runner, AbilityCallback complete);
-    [[nodiscard]] Item* SwapPieceOfKind(ItemType kind) const;   // Swap_A first; null when neither is that kind
+    [[nodiscard]] Item* SwapPieceOfKind(ItemType kind) const; // Swap_A first; null when neither is that kind
     [[nodiscard]] Item* SwapPartnerOf(const Item* runner) const;
 
     void Hit(Board* board, bool rangebrust, float delay, bool sound, bool comboscore);
-    void Release(Board* board);   // partner release: the piece bursts without an ability of its own
+    void Release(Board* board); // partner release: the piece bursts without an ability of its own
     void Sound(std::string_view clip);
     [[nodiscard]] MatchManager* Match();
     [[nodiscard]] IAbilityEffects& Effects() const;
     [[nodiscard]] eng::Color Tint(ColorType color) const;
-    static void Finish(AbilityCallback& complete);   // calls it once when set
+    static void Finish(AbilityCallback& complete); // calls it once when set
 
     bool m_warnedNoBrust = false;
-    std::unique_ptr<IAbilityEffects> m_sceneEffects;   // the effect manager's, made in OnCreated
+    std::unique_ptr<IAbilityEffects> m_sceneEffects; // the effect manager's, made in OnCreated
 };
 
 } // namespace m3

@@ -1,8 +1,10 @@
 #include "abilities/Combination.h"
 
-namespace m3 {
+namespace m3
+{
 
-namespace {
+namespace
+{
 
 [[nodiscard]] constexpr bool IsLine(ItemType t) { return t == ItemType::Line_X || t == ItemType::Line_Y; }
 
@@ -54,7 +56,7 @@ CombineAbility SelectCombine(ItemType running, ItemType partner)
         if (partner == ItemType::Rainbow) return CombineAbility::RainbowRainbow;
         return IsRainbowColorSource(partner) ? CombineAbility::RainbowNormal : CombineAbility::None;
     case ItemType::Ghost:
-        return CombineAbility::Ghost;   // a ghost takes any piece along
+        return CombineAbility::Ghost; // a ghost takes any piece along
     default:
         return CombineAbility::None;
     }

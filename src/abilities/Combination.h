@@ -6,12 +6,13 @@
 #include "stage/EnumNames.h"
 #include "stage/ItemType.h"
 
-namespace m3 {
+namespace m3
+{
 
 // The ability a swap of two pieces starts. Not stored in files; the names serve logs and tests.
 enum class CombineAbility : std::uint8_t
 {
-    None,                 // no combination: the pieces simply swap
+    None, // no combination: the pieces simply swap
     ButterflyButterfly,
     LineXButterfly,
     LineYButterfly,
@@ -65,7 +66,7 @@ inline constexpr EnumNameTable<CombineAbility, 18> kCombineAbilityNames{{
 struct CombineChoice
 {
     CombineAbility ability = CombineAbility::None;
-    bool aRuns = false;   // A runs it on A's cell; else B on B's cell (meaningless when ability is None)
+    bool aRuns = false; // A runs it on A's cell; else B on B's cell (meaningless when ability is None)
 };
 [[nodiscard]] CombineChoice ResolveCombine(ItemType a, ItemType b);
 

@@ -3,12 +3,14 @@
 #include "engine/scene/Math.h"
 #include "stage/ColorType.h"
 
-namespace eng {
+namespace eng
+{
 class Object;
 class SpriteRenderer;
 } // namespace eng
 
-namespace m3 {
+namespace m3
+{
 
 // The board effects the abilities show. Every call has a do-nothing default, so a headless run needs no effects;
 // the game forwards them to its effect manager, tests record them. Positions are world positions.

@@ -1,7 +1,8 @@
 #pragma once
 #include "stage/ItemType.h"
 
-namespace m3 {
+namespace m3
+{
 
 class Board;
 

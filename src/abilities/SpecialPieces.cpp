@@ -9,9 +9,11 @@
 #include "engine/scene/Object.h"
 #include "pieces/Item.h"
 
-namespace m3::SpecialPieces {
+namespace m3::SpecialPieces
+{
 
-namespace {
+namespace
+{
 constexpr int kColorCount = 6;
 }
 

@@ -8,19 +8,22 @@
 #include "stage/ItemType.h"
 #include "stage/MissionKind.h"
 
-namespace eng {
+namespace eng
+{
 class Object;
 class ParticleEmitter;
 } // namespace eng
 
-namespace m3 {
+namespace m3
+{
 
 class Board;
 class Item;
 class AbilityManager;
 
 // What the special piece kinds share: finding the ability runner, combining, reporting goals, the glow.
-namespace SpecialPieces {
+namespace SpecialPieces
+{
 
 // The first object named `name` below root, depth first (the parts sit under the piece's picture); may be null.
 [[nodiscard]] eng::Object* FindPart(const eng::Object& root, std::string_view name);

@@ -7,7 +7,8 @@
 #include "engine/scene/Object.h"
 #include "pieces/ItemManager.h"
 
-namespace m3 {
+namespace m3
+{
 
 void BombItem::OnCreated()
 {

@@ -1,11 +1,13 @@
 #pragma once
 #include "pieces/Item.h"
 
-namespace eng {
+namespace eng
+{
 class ParticleEmitter;
 }
 
-namespace m3 {
+namespace m3
+{
 
 // The bomb that clears the cells around it.
 class BombItem final : public eng::ComponentT<BombItem, Item>
@@ -13,14 +15,14 @@ class BombItem final : public eng::ComponentT<BombItem, Item>
 public:
     [[nodiscard]] static constexpr bool IsKind(ItemType type) { return type == ItemType::Bomb; }
 
-    eng::ParticleEmitter* Light = nullptr;   // borrowed: the glow on the child "Light"; may be null
+    eng::ParticleEmitter* Light = nullptr; // borrowed: the glow on the child "Light"; may be null
 
     void OnCreated() override;
-    void Brust(ItemCallback Complete) override;           // completes when the blast goes off
+    void Brust(ItemCallback Complete) override; // completes when the blast goes off
     [[nodiscard]] bool CheckCombine(ItemType type) override;
     void CombineBrust(ItemType type, ItemCallback Complete) override;
     void MissionApply() override;
-    void SetColor(ColorType color) override;              // also tints the glow
+    void SetColor(ColorType color) override; // also tints the glow
 };
 
 } // namespace m3

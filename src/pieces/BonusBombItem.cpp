@@ -9,7 +9,8 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Tweens.h"
 
-namespace m3 {
+namespace m3
+{
 
 int BonusBombItem::GetDestoryScore(bool combo)
 {

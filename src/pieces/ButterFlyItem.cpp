@@ -3,7 +3,8 @@
 #include "abilities/AbilityManager.h"
 #include "abilities/SpecialPieces.h"
 
-namespace m3 {
+namespace m3
+{
 
 void ButterFlyItem::Brust(ItemCallback Complete)
 {

@@ -8,7 +8,8 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/ui/FrameAnimator.h"
 
-namespace m3 {
+namespace m3
+{
 
 void GhostItem::OnCreated()
 {
@@ -19,7 +20,8 @@ void GhostItem::OnCreated()
     m_Effect = SpecialPieces::FindPart(GetObject(), "effect");
     m_startPos.clear();
     if (const eng::Object* points = SpecialPieces::FindPart(GetObject(), "startPos"))
-        for (eng::Object* point : points->Children()) m_startPos.push_back(point);
+        for (eng::Object* point : points->Children())
+            m_startPos.push_back(point);
 }
 
 void GhostItem::OnActivated()
@@ -30,7 +32,7 @@ void GhostItem::OnActivated()
 
 void GhostItem::OnDeactivated()
 {
-    Item::OnDeactivated();   // stops every routine, the idle one included
+    Item::OnDeactivated(); // stops every routine, the idle one included
     Stop();
     IsIdle = false;
     m_idle = {};

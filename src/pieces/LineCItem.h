@@ -1,11 +1,13 @@
 #pragma once
 #include "pieces/Item.h"
 
-namespace eng {
+namespace eng
+{
 class ParticleEmitter;
 }
 
-namespace m3 {
+namespace m3
+{
 
 // The cross line piece that clears both diagonals through its cell.
 class LineCItem final : public eng::ComponentT<LineCItem, Item>
@@ -13,15 +15,15 @@ class LineCItem final : public eng::ComponentT<LineCItem, Item>
 public:
     [[nodiscard]] static constexpr bool IsKind(ItemType type) { return type == ItemType::Line_C; }
 
-    eng::ParticleEmitter* Light = nullptr;   // borrowed: the glow on the child "Light"; may be null
+    eng::ParticleEmitter* Light = nullptr; // borrowed: the glow on the child "Light"; may be null
 
     void OnCreated() override;
-    void Brust(ItemCallback Complete) override;           // starts the shot and completes at once
+    void Brust(ItemCallback Complete) override; // starts the shot and completes at once
     [[nodiscard]] bool CheckCombine(ItemType type) override;
     void CombineBrust(ItemType type, ItemCallback Complete) override;
     void MissionApply() override;
-    void SetColor(ColorType color) override;              // also tints the glow and picks its colour frame
-    Item* CreateShadow() override;                        // the shadow shows no glow
+    void SetColor(ColorType color) override; // also tints the glow and picks its colour frame
+    Item* CreateShadow() override;           // the shadow shows no glow
 };
 
 } // namespace m3

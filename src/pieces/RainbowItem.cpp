@@ -8,9 +8,11 @@
 
 #include <cmath>
 
-namespace m3 {
+namespace m3
+{
 
-namespace {
+namespace
+{
 
 eng::SpriteRenderer* SpriteOn(const eng::Object& root, std::string_view child)
 {
@@ -46,8 +48,9 @@ void RainbowItem::Init(Board* board, ItemType type, ColorType color)
 void RainbowItem::Brust(ItemCallback Complete)
 {
     Board* cell = m_Board;
-    if (cell) cell->IsDropAnim = true;   // nothing falls into the cell while the rainbow works
-    ItemCallback done = [cell, Complete = std::move(Complete)] {
+    if (cell) cell->IsDropAnim = true; // nothing falls into the cell while the rainbow works
+    ItemCallback done = [cell, Complete = std::move(Complete)]
+    {
         if (Complete) Complete();
         if (cell) cell->IsDropAnim = false;
     };
@@ -97,7 +100,7 @@ void RainbowItem::Update(const eng::FrameTime& time)
     if (!m_AuraEffect) return;
     eng::Vec3 e = m_AuraEffect->LocalEuler();
     e.z += m_AuraEffectSpeed * time.dt;
-    if (e.z >= 360.0f || e.z <= -360.0f) e.z = std::fmod(e.z, 360.0f);   // keeps the angle small over long idles
+    if (e.z >= 360.0f || e.z <= -360.0f) e.z = std::fmod(e.z, 360.0f); // keeps the angle small over long idles
     m_AuraEffect->SetLocalEuler(e);
 }
 

@@ -7,8 +7,10 @@
 #include "effects/EffectTemplates.h"
 #include "engine/scene/TemplateLoader.h"
 
-namespace m3::test {
-namespace {
+namespace m3::test
+{
+namespace
+{
 
 class AbilityEffectsTest : public AbilityFixture
 {
@@ -47,7 +49,8 @@ TEST_F(AbilityEffectsTest, RowShotSlidesItsHalvesApartInThePieceColourAndGoesBac
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->WorldPosition(), (eng::Vec3{1.0f, -2.0f, AbilityEffects::kShotDepth}));
     EXPECT_TRUE(shot->FindChild("Line0")->ActiveSelf());
-    for (const char* other : {"Line1", "Line2", "Line3"}) EXPECT_FALSE(shot->FindChild(other)->ActiveSelf()) << other;
+    for (const char* other : {"Line1", "Line2", "Line3"})
+        EXPECT_FALSE(shot->FindChild(other)->ActiveSelf()) << other;
     const eng::Color green = manager->PieceColor(ColorType::GREEN);
     EXPECT_FLOAT_EQ(shot->FindChild("Line0/alpha")->Get<eng::SpriteRenderer>()->color.g, green.g);
 

@@ -35,7 +35,8 @@
 #include "pieces/RainbowItem.h"
 #include "pieces/SpiralItem.h"
 
-namespace m3::test {
+namespace m3::test
+{
 
 // One call an ability made on a cell, with the engine time it arrived.
 struct CellCall
@@ -70,13 +71,13 @@ public:
     }
     void CombineBrust(Board& board, ItemType partner) override
     {
-        calls.push_back({CellCall::What::Combine, board.X, board.Y, m_scene.Time().time, false, 0.0f, false, false,
-                         partner});
+        calls.push_back(
+            {CellCall::What::Combine, board.X, board.Y, m_scene.Time().time, false, 0.0f, false, false, partner});
     }
     void JamPanelCreate(Board& board, float delay) override
     {
-        calls.push_back({CellCall::What::Jam, board.X, board.Y, m_scene.Time().time, false, delay, false, false,
-                         ItemType::None});
+        calls.push_back(
+            {CellCall::What::Jam, board.X, board.Y, m_scene.Time().time, false, delay, false, false, ItemType::None});
     }
     bool JamPanelCreateCountinue(Board& board, bool jam) override
     {
@@ -96,7 +97,7 @@ public:
     }
 
     std::vector<CellCall> calls;
-    std::vector<int> jamAccepting;   // cell indices that take jam and keep the trail on
+    std::vector<int> jamAccepting; // cell indices that take jam and keep the trail on
 
 private:
     const eng::Scene& m_scene;
@@ -200,7 +201,8 @@ protected:
         AddTemplate<BonusCrossItem>(ItemType::BonusCross);
         match->BoardCreate();
         for (Board* cell : match->m_ListBoard)
-            cell->GetObject().SetWorldPosition({static_cast<float>(cell->X) * kPitch, -static_cast<float>(cell->Y) * kPitch, 0.0f});
+            cell->GetObject().SetWorldPosition(
+                {static_cast<float>(cell->X) * kPitch, -static_cast<float>(cell->Y) * kPitch, 0.0f});
         abilities = &scene.Create("AbilityManager").Add<AbilityManager>();
         abilities->m_BoardBrust = &brust;
         abilities->m_EffectMgr = &effects;
@@ -209,8 +211,7 @@ protected:
     void TearDown() override { SceneContext::current = nullptr; }
 
     // A piece template: the kind's component over a child "sprite"; decorate adds children before the component.
-    template <class T>
-    eng::Object& AddTemplate(ItemType type, const std::function<void(eng::Object&)>& decorate = {})
+    template <class T> eng::Object& AddTemplate(ItemType type, const std::function<void(eng::Object&)>& decorate = {})
     {
         if (eng::Object* old = items->TemplateOf(type))
         {
@@ -238,8 +239,7 @@ protected:
     }
 
     // A layer of panel class T on a cell: a tree stops line shots, an empty panel makes a hole.
-    template <class T>
-    void PutPanel(int x, int y, PanelType type)
+    template <class T> void PutPanel(int x, int y, PanelType type)
     {
         Board* cell = Cell(x, y);
         eng::Object& o = scene.Create(std::string(PanelTypeName(type)), &cell->GetObject());
@@ -257,7 +257,8 @@ protected:
 
     void Step(int frames = 1)
     {
-        for (int i = 0; i < frames; ++i) engine.Step();
+        for (int i = 0; i < frames; ++i)
+            engine.Step();
     }
     void RunSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
     [[nodiscard]] double Now() const { return scene.Time().time; }

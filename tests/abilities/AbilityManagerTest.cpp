@@ -10,8 +10,10 @@
 
 #include "abilities/AbilityFixture.h"
 
-namespace m3::test {
-namespace {
+namespace m3::test
+{
+namespace
+{
 
 using Cells = std::vector<std::pair<int, int>>;
 constexpr double kFrame = 1.0 / 60.0;
@@ -31,7 +33,8 @@ protected:
     [[nodiscard]] Cells HitCells() const
     {
         Cells out;
-        for (const CellCall& c : brust.Of(CellCall::What::Brust)) out.emplace_back(c.x, c.y);
+        for (const CellCall& c : brust.Of(CellCall::What::Brust))
+            out.emplace_back(c.x, c.y);
         return out;
     }
 };
@@ -53,7 +56,7 @@ struct WalkerCase
     Cells spirals;
     Cells trees;
     Cells holes;
-    std::vector<Cells> walkers;   // each walker's cells in order; together they are every cell hit
+    std::vector<Cells> walkers; // each walker's cells in order; together they are every cell hit
 };
 void PrintTo(const WalkerCase& c, std::ostream* os) { *os << c.name; }
 
@@ -73,16 +76,25 @@ Cells Run(int fromX, int fromY, int dx, int dy, int stopAfter = 99)
 TEST_P(LineWalkers, HitEachCellInOrderOneDelayApart)
 {
     const WalkerCase& c = GetParam();
-    for (auto [x, y] : c.spirals) Put(x, y, ItemType::Spiral, ColorType::None);
-    for (auto [x, y] : c.trees) PutPanel<S_TreePanel>(x, y, PanelType::S_Tree);
-    for (auto [x, y] : c.holes) PutPanel<EmptyPanel>(x, y, PanelType::Default_Empty);
+    for (auto [x, y] : c.spirals)
+        Put(x, y, ItemType::Spiral, ColorType::None);
+    for (auto [x, y] : c.trees)
+        PutPanel<S_TreePanel>(x, y, PanelType::S_Tree);
+    for (auto [x, y] : c.holes)
+        PutPanel<EmptyPanel>(x, y, PanelType::Default_Empty);
     Board* start = Cell(c.x, c.y);
     const double t0 = Now();
     switch (c.shot)
     {
-    case Shot::LineX: abilities->Ability_LineX(start, ColorType::BLUE); break;
-    case Shot::LineY: abilities->Ability_LineY(start, ColorType::BLUE); break;
-    case Shot::Cross: abilities->Ability_Cross(start, ColorType::BLUE); break;
+    case Shot::LineX:
+        abilities->Ability_LineX(start, ColorType::BLUE);
+        break;
+    case Shot::LineY:
+        abilities->Ability_LineY(start, ColorType::BLUE);
+        break;
+    case Shot::Cross:
+        abilities->Ability_Cross(start, ColorType::BLUE);
+        break;
     }
     RunSeconds(1.5f);
 
@@ -132,11 +144,23 @@ INSTANTIATE_TEST_SUITE_P(
         WalkerCase{"row_stops_at_spiral", Shot::LineX, 4, 4, {{6, 4}}, {}, {}, {Run(3, 4, -1, 0), Run(5, 4, 1, 0, 2)}},
         WalkerCase{"column_stops_at_tree", Shot::LineY, 4, 4, {}, {{4, 2}}, {}, {Run(4, 3, 0, -1, 2), Run(4, 5, 0, 1)}},
         WalkerCase{"row_crosses_a_hole", Shot::LineX, 4, 4, {}, {}, {{2, 4}}, {Run(3, 4, -1, 0), Run(5, 4, 1, 0)}},
-        WalkerCase{"cross_centre", Shot::Cross, 4, 4, {}, {}, {},
+        WalkerCase{"cross_centre",
+                   Shot::Cross,
+                   4,
+                   4,
+                   {},
+                   {},
+                   {},
                    {Run(3, 3, -1, -1), Run(5, 3, 1, -1), Run(3, 5, -1, 1), Run(5, 5, 1, 1)}},
         WalkerCase{"cross_corner", Shot::Cross, 0, 0, {}, {}, {}, {Run(1, 1, 1, 1)}},
         WalkerCase{"cross_right_edge", Shot::Cross, 8, 2, {}, {}, {}, {Run(7, 1, -1, -1), Run(7, 3, -1, 1)}},
-        WalkerCase{"cross_stops_at_spiral", Shot::Cross, 4, 4, {{2, 6}}, {}, {},
+        WalkerCase{"cross_stops_at_spiral",
+                   Shot::Cross,
+                   4,
+                   4,
+                   {{2, 6}},
+                   {},
+                   {},
                    {Run(3, 3, -1, -1), Run(5, 3, 1, -1), Run(3, 5, -1, 1, 2), Run(5, 5, 1, 1)}}),
     [](const ::testing::TestParamInfo<WalkerCase>& info) { return std::string(info.param.name); });
 
@@ -178,9 +202,10 @@ TEST_F(AbilityManagerTest, WideWalkerWaitsOneFrameAfterItsFirstCell)
 TEST_F(AbilityManagerTest, WalkerFromOutsideTheGridHitsNothing)
 {
     abilities->StartRoutine(abilities->Shot_Dir(nullptr, SQR_DIR::LEFT, 0.06f, true));
-    abilities->Ability_LineX(Cell(0, 0), ColorType::RED);   // its left walker starts outside
+    abilities->Ability_LineX(Cell(0, 0), ColorType::RED); // its left walker starts outside
     RunSeconds(1.0f);
-    for (const CellCall& c : brust.Of(CellCall::What::Brust)) EXPECT_GT(c.x, 0);
+    for (const CellCall& c : brust.Of(CellCall::What::Brust))
+        EXPECT_GT(c.x, 0);
 }
 
 // ---- Bomb ------------------------------------------------------------------------------------------------------
@@ -190,7 +215,7 @@ struct BombCase
     const char* name;
     int x, y, range;
     bool effect;
-    std::vector<Cells> waves;   // list order within each wave
+    std::vector<Cells> waves; // list order within each wave
 };
 void PrintTo(const BombCase& c, std::ostream* os) { *os << c.name; }
 
@@ -205,17 +230,20 @@ TEST_P(BombWaves, HitRingsThenTipsAfterTheBlast)
     int completions = 0;
     double completedAt = -1.0;
     const double t0 = Now();
-    abilities->Ability_Bomb(Cell(c.x, c.y), bomb, c.range, c.effect, [&] {
-        ++completions;
-        completedAt = Now();
-    });
+    abilities->Ability_Bomb(Cell(c.x, c.y), bomb, c.range, c.effect,
+                            [&]
+                            {
+                                ++completions;
+                                completedAt = Now();
+                            });
     RunSeconds(2.0f);
 
     const double blast = t0 + (c.effect ? 0.6 : 0.0);
     EXPECT_EQ(completions, 1);
     EXPECT_NEAR(completedAt, blast, kFrame + kEps);
     Cells expected;
-    for (const Cells& wave : c.waves) expected.insert(expected.end(), wave.begin(), wave.end());
+    for (const Cells& wave : c.waves)
+        expected.insert(expected.end(), wave.begin(), wave.end());
     EXPECT_EQ(HitCells(), expected) << c.name;
     std::size_t i = 0;
     const std::vector<CellCall> hits = brust.Of(CellCall::What::Brust);
@@ -264,7 +292,8 @@ TEST_F(AbilityManagerTest, BombOnJamCellSpreadsJamToEveryCellItHits)
     abilities->Ability_Bomb(Cell(4, 4), bomb, 1, false, [] {});
     RunSeconds(1.0f);
     Cells jam;
-    for (const CellCall& c : brust.Of(CellCall::What::Jam)) jam.emplace_back(c.x, c.y);
+    for (const CellCall& c : brust.Of(CellCall::What::Jam))
+        jam.emplace_back(c.x, c.y);
     EXPECT_EQ(jam, HitCells());
     EXPECT_EQ(jam.size(), 12u);
 }
@@ -276,14 +305,17 @@ TEST_F(AbilityManagerTest, BonusBombHitsTheExistingNeighboursAfterItsWait)
     Put(0, 4, ItemType::BonusBomb, ColorType::None);
     double completedAt = -1.0;
     int completions = 0;
-    abilities->Ability_BonusBomb(Cell(0, 4), 1, [&] {
-        ++completions;
-        completedAt = Now();
-    });
+    abilities->Ability_BonusBomb(Cell(0, 4), 1,
+                                 [&]
+                                 {
+                                     ++completions;
+                                     completedAt = Now();
+                                 });
     EXPECT_TRUE(brust.calls.empty()) << "nothing is hit before the wait";
     RunSeconds(1.0f);
     EXPECT_EQ(HitCells(), (Cells{{0, 3}, {0, 5}, {1, 4}}));
-    for (const CellCall& c : brust.calls) EXPECT_NEAR(c.time, 0.3, kEps);
+    for (const CellCall& c : brust.calls)
+        EXPECT_NEAR(c.time, 0.3, kEps);
     EXPECT_EQ(completions, 1);
     EXPECT_NEAR(completedAt, 0.3, kEps);
     ASSERT_EQ(effects.Named("Bomb").size(), 1u);
@@ -311,7 +343,8 @@ TEST_P(BonusCrossHits, OwnCellFourTimesAtOnceAndDiagonalsLater)
     EXPECT_EQ(completions, 1) << "completes at once, after scheduling its hits";
     const std::vector<CellCall> own = HitsAt(c.x, c.y);
     ASSERT_EQ(own.size(), 4u);
-    for (const CellCall& h : own) EXPECT_EQ(h.delay, 0.0f);
+    for (const CellCall& h : own)
+        EXPECT_EQ(h.delay, 0.0f);
     Cells diagonals;
     for (const CellCall& h : brust.Of(CellCall::What::Brust))
         if (h.x != c.x || h.y != c.y)
@@ -330,9 +363,8 @@ INSTANTIATE_TEST_SUITE_P(Ability, BonusCrossHits,
                          ::testing::Values(BonusCrossCase{"centre", 4, 4, {{3, 3}, {5, 3}, {3, 5}, {5, 5}}},
                                            BonusCrossCase{"corner", 0, 0, {{1, 1}}},
                                            BonusCrossCase{"top_edge", 3, 0, {{2, 1}, {4, 1}}}),
-                         [](const ::testing::TestParamInfo<BonusCrossCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<BonusCrossCase>& info)
+                         { return std::string(info.param.name); });
 
 // ---- Line and cross combinations -------------------------------------------------------------------------------
 
@@ -344,10 +376,12 @@ TEST_F(AbilityManagerTest, LineLineReleasesBothThenShootsRowAndColumnThroughSwap
     Swap(a, b);
     double completedAt = -1.0;
     int completions = 0;
-    abilities->Ability_LineLine(ColorType::RED, [&] {
-        ++completions;
-        completedAt = Now();
-    });
+    abilities->Ability_LineLine(ColorType::RED,
+                                [&]
+                                {
+                                    ++completions;
+                                    completedAt = Now();
+                                });
     EXPECT_FLOAT_EQ(a->GetObject().WorldPosition().z, -1.0f) << "the dragged piece comes in front";
     RunSeconds(0.2f);
     EXPECT_TRUE(brust.calls.empty());
@@ -448,40 +482,33 @@ TEST_P(CompletionOnce, ArrivesExactlyOnce)
     EXPECT_EQ(completions, 1) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ability, CompletionOnce,
-    ::testing::Values(
-        CompletionCase{"bomb_effect",
-                       [](AbilityManager& m, Item* a, AbilityCallback cb) {
-                           m.Ability_Bomb(a->m_Board, a, 1, true, std::move(cb));
-                       },
-                       ItemType::Bomb, ItemType::Normal},
-        CompletionCase{"bomb_plain",
-                       [](AbilityManager& m, Item* a, AbilityCallback cb) {
-                           m.Ability_Bomb(a->m_Board, a, 2, false, std::move(cb));
-                       },
-                       ItemType::Bomb, ItemType::Normal},
-        CompletionCase{"bonus_bomb",
-                       [](AbilityManager& m, Item* a, AbilityCallback cb) {
-                           m.Ability_BonusBomb(a->m_Board, 1, std::move(cb));
-                       },
-                       ItemType::BonusBomb, ItemType::Normal},
-        CompletionCase{"bonus_cross",
-                       [](AbilityManager& m, Item* a, AbilityCallback cb) {
-                           m.Ability_BonusCross(a->m_Board, std::move(cb));
-                       },
-                       ItemType::BonusCross, ItemType::Normal},
-        CompletionCase{"line_line",
-                       [](AbilityManager& m, Item*, AbilityCallback cb) {
-                           m.Ability_LineLine(ColorType::RED, std::move(cb));
-                       },
-                       ItemType::Line_X, ItemType::Line_Y},
-        CompletionCase{"cross_line",
-                       [](AbilityManager& m, Item*, AbilityCallback cb) {
-                           m.Ability_CrossLine(ColorType::RED, std::move(cb));
-                       },
-                       ItemType::Line_C, ItemType::Line_C}),
-    [](const ::testing::TestParamInfo<CompletionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ability, CompletionOnce,
+                         ::testing::Values(CompletionCase{"bomb_effect",
+                                                          [](AbilityManager& m, Item* a, AbilityCallback cb)
+                                                          { m.Ability_Bomb(a->m_Board, a, 1, true, std::move(cb)); },
+                                                          ItemType::Bomb, ItemType::Normal},
+                                           CompletionCase{"bomb_plain",
+                                                          [](AbilityManager& m, Item* a, AbilityCallback cb)
+                                                          { m.Ability_Bomb(a->m_Board, a, 2, false, std::move(cb)); },
+                                                          ItemType::Bomb, ItemType::Normal},
+                                           CompletionCase{"bonus_bomb",
+                                                          [](AbilityManager& m, Item* a, AbilityCallback cb)
+                                                          { m.Ability_BonusBomb(a->m_Board, 1, std::move(cb)); },
+                                                          ItemType::BonusBomb, ItemType::Normal},
+                                           CompletionCase{"bonus_cross",
+                                                          [](AbilityManager& m, Item* a, AbilityCallback cb)
+                                                          { m.Ability_BonusCross(a->m_Board, std::move(cb)); },
+                                                          ItemType::BonusCross, ItemType::Normal},
+                                           CompletionCase{"line_line",
+                                                          [](AbilityManager& m, Item*, AbilityCallback cb)
+                                                          { m.Ability_LineLine(ColorType::RED, std::move(cb)); },
+                                                          ItemType::Line_X, ItemType::Line_Y},
+                                           CompletionCase{"cross_line",
+                                                          [](AbilityManager& m, Item*, AbilityCallback cb)
+                                                          { m.Ability_CrossLine(ColorType::RED, std::move(cb)); },
+                                                          ItemType::Line_C, ItemType::Line_C}),
+                         [](const ::testing::TestParamInfo<CompletionCase>& info)
+                         { return std::string(info.param.name); });
 
 // Every combination the swap can select, started through the one entry the pieces use: the pairs whose own
 // ability is not in yet burst both pieces in turn and still complete exactly once.
@@ -511,10 +538,11 @@ TEST_P(CombineCompletion, CompletesOnceAndBurstsThePartner)
     abilities->StartCombine(c.ability, *runner, [&] { ++completions; });
     RunSeconds(3.0f);
     EXPECT_EQ(completions, 1) << CombineAbilityName(c.ability);
-    const bool partnerReached = !HitsAt(4, 5).empty() ||
-                                std::any_of(brust.calls.begin(), brust.calls.end(), [](const CellCall& call) {
-                                    return call.what == CellCall::What::Combine && call.x == 4 && call.y == 5;
-                                });
+    const bool partnerReached = !HitsAt(4, 5).empty() || std::any_of(brust.calls.begin(), brust.calls.end(),
+                                                                     [](const CellCall& call) {
+                                                                         return call.what == CellCall::What::Combine &&
+                                                                                call.x == 4 && call.y == 5;
+                                                                     });
     EXPECT_TRUE(partnerReached) << CombineAbilityName(c.ability) << ": the partner piece is burst or released";
 }
 
@@ -537,9 +565,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CombineCase{CombineAbility::RainbowRainbow, ItemType::Rainbow, ItemType::Rainbow, true},
                       CombineCase{CombineAbility::RainbowNormal, ItemType::Rainbow, ItemType::Key, false},
                       CombineCase{CombineAbility::Ghost, ItemType::Ghost, ItemType::Donut, true}),
-    [](const ::testing::TestParamInfo<CombineCase>& info) {
-        return std::string(CombineAbilityName(info.param.ability));
-    });
+    [](const ::testing::TestParamInfo<CombineCase>& info)
+    { return std::string(CombineAbilityName(info.param.ability)); });
 
 TEST_F(AbilityManagerTest, NoCombinationCompletesAtOnce)
 {
@@ -616,7 +643,7 @@ TEST_F(AbilityManagerTest, StartCombineEffectPushesThePiecesApartAlongTheSwap)
 
 TEST_F(AbilityManagerTest, StartCombineEffectVerticalSwapMovesTheLowerPieceDown)
 {
-    Item* a = Put(3, 6, ItemType::Line_C, ColorType::RED);   // lower on the board
+    Item* a = Put(3, 6, ItemType::Line_C, ColorType::RED); // lower on the board
     Item* b = Put(3, 5, ItemType::Line_Y, ColorType::BLUE);
     const float ay = a->GetObject().WorldPosition().y;
     const float by = b->GetObject().WorldPosition().y;
@@ -634,7 +661,7 @@ TEST_F(AbilityManagerTest, CombineEffectGrowsTheFirstPieceOverTheSecond)
     RunSeconds(0.4f);
     EXPECT_NEAR(a->GetObject().LocalScale().x, 2.0f, 1e-3f);
     EXPECT_NEAR(b->GetObject().LocalScale().x, 0.5f, 1e-3f);
-    abilities->CombineEffect(nullptr, b, 1.0f);   // a missing piece is skipped
+    abilities->CombineEffect(nullptr, b, 1.0f); // a missing piece is skipped
 }
 
 TEST_F(AbilityManagerTest, InstanceIsTheCurrentScenesManager)

@@ -6,29 +6,32 @@
 
 #include <gtest/gtest.h>
 
-namespace m3 {
-namespace {
+namespace m3
+{
+namespace
+{
 
 using CA = CombineAbility;
 using IT = ItemType;
 
 // Every kind a swap can meet on the board.
-const std::vector<IT> kKinds{IT::Normal,    IT::Butterfly, IT::Line_X,   IT::Line_Y,     IT::Line_C,
-                             IT::Bomb,      IT::Rainbow,   IT::Donut,    IT::Spiral,     IT::JellyBear,
-                             IT::TimeBomb,  IT::Mystery,   IT::Chameleon, IT::JellyMon,  IT::Ghost,
-                             IT::Key,       IT::BonusCross, IT::BonusBomb, IT::Misson_Food1, IT::Misson_Food6};
+const std::vector<IT> kKinds{IT::Normal,   IT::Butterfly,  IT::Line_X,    IT::Line_Y,       IT::Line_C,
+                             IT::Bomb,     IT::Rainbow,    IT::Donut,     IT::Spiral,       IT::JellyBear,
+                             IT::TimeBomb, IT::Mystery,    IT::Chameleon, IT::JellyMon,     IT::Ghost,
+                             IT::Key,      IT::BonusCross, IT::BonusBomb, IT::Misson_Food1, IT::Misson_Food6};
 
 struct Expected
 {
     CA ability;
-    IT runner;   // the kind that runs it
+    IT runner; // the kind that runs it
 };
 
 // The whole table, one row per unordered pair that combines; every pair not listed is an ordinary swap.
 std::map<std::pair<IT, IT>, Expected> Table()
 {
     std::map<std::pair<IT, IT>, Expected> t;
-    auto add = [&](IT a, IT b, CA ability, IT runner) {
+    auto add = [&](IT a, IT b, CA ability, IT runner)
+    {
         t[{a, b}] = {ability, runner};
         t[{b, a}] = {ability, runner};
     };
@@ -39,8 +42,10 @@ std::map<std::pair<IT, IT>, Expected> Table()
     add(IT::Butterfly, IT::Bomb, CA::BombButterfly, IT::Bomb);
     add(IT::Butterfly, IT::Rainbow, CA::RainbowButterfly, IT::Rainbow);
     for (IT a : {IT::Line_X, IT::Line_Y})
-        for (IT b : {IT::Line_X, IT::Line_Y}) add(a, b, CA::LineLine, IT::None);   // A runs
-    for (IT a : {IT::Line_X, IT::Line_Y, IT::Line_C}) add(IT::Line_C, a, CA::CrossLine, IT::Line_C);
+        for (IT b : {IT::Line_X, IT::Line_Y})
+            add(a, b, CA::LineLine, IT::None); // A runs
+    for (IT a : {IT::Line_X, IT::Line_Y, IT::Line_C})
+        add(IT::Line_C, a, CA::CrossLine, IT::Line_C);
     add(IT::Bomb, IT::Line_X, CA::BombLine, IT::Bomb);
     add(IT::Bomb, IT::Line_Y, CA::BombLine, IT::Bomb);
     add(IT::Bomb, IT::Line_C, CA::BombCross, IT::Bomb);
@@ -52,7 +57,8 @@ std::map<std::pair<IT, IT>, Expected> Table()
     add(IT::Rainbow, IT::Rainbow, CA::RainbowRainbow, IT::Rainbow);
     for (IT b : {IT::Normal, IT::JellyBear, IT::TimeBomb, IT::Mystery, IT::Chameleon, IT::JellyMon, IT::Key})
         add(IT::Rainbow, b, CA::RainbowNormal, IT::Rainbow);
-    for (IT b : kKinds) add(IT::Ghost, b, CA::Ghost, IT::Ghost);   // written last: the ghost wins every pair
+    for (IT b : kKinds)
+        add(IT::Ghost, b, CA::Ghost, IT::Ghost); // written last: the ghost wins every pair
     return t;
 }
 
@@ -93,7 +99,8 @@ TEST(Combination, PlainAndObstacleKindsRunNothing)
 
 TEST(Combination, NoPartnerSelectsNothing)
 {
-    for (IT running : kKinds) EXPECT_EQ(SelectCombine(running, IT::None), CA::None) << ItemTypeName(running);
+    for (IT running : kKinds)
+        EXPECT_EQ(SelectCombine(running, IT::None), CA::None) << ItemTypeName(running);
 }
 
 } // namespace

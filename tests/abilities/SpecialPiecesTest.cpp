@@ -8,8 +8,10 @@
 #include "abilities/AbilityFixture.h"
 #include "engine/particles/ParticleEmitter.h"
 
-namespace m3::test {
-namespace {
+namespace m3::test
+{
+namespace
+{
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -21,9 +23,8 @@ protected:
     void SetUp() override
     {
         AbilityFixture::SetUp();
-        abilities->missionApply = [this](eng::Object&, MissionType type, MissionKind kind) {
-            reports.emplace_back(type, kind);
-        };
+        abilities->missionApply = [this](eng::Object&, MissionType type, MissionKind kind)
+        { reports.emplace_back(type, kind); };
     }
 };
 
@@ -32,9 +33,9 @@ protected:
 struct BurstCase
 {
     ItemType kind;
-    double completesAt;        // seconds after the burst
-    const char* firstEffect;   // what the ability shows first; null = nothing
-    int cellsHit;              // cells the ability hits within two seconds (the piece at (4, 4))
+    double completesAt;      // seconds after the burst
+    const char* firstEffect; // what the ability shows first; null = nothing
+    int cellsHit;            // cells the ability hits within two seconds (the piece at (4, 4))
 };
 void PrintTo(const BurstCase& c, std::ostream* os) { *os << ItemTypeName(c.kind); }
 
@@ -48,10 +49,12 @@ TEST_P(SpecialBurst, StartsItsAbilityAndCompletesOnce)
     Item* piece = Put(4, 4, c.kind, ColorType::GREEN);
     int completions = 0;
     double completedAt = -1.0;
-    piece->Brust([&] {
-        ++completions;
-        completedAt = Now();
-    });
+    piece->Brust(
+        [&]
+        {
+            ++completions;
+            completedAt = Now();
+        });
     RunSeconds(2.0f);
     EXPECT_EQ(completions, 1) << ItemTypeName(c.kind);
     EXPECT_NEAR(completedAt, c.completesAt, kFrame / 2) << ItemTypeName(c.kind);
@@ -68,19 +71,14 @@ TEST_P(SpecialBurst, StartsItsAbilityAndCompletesOnce)
     EXPECT_EQ(static_cast<int>(brust.Of(CellCall::What::Brust).size()), c.cellsHit) << ItemTypeName(c.kind);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pieces, SpecialBurst,
-                         ::testing::Values(BurstCase{ItemType::Line_X, 0.0, "LineX", 8},
-                                           BurstCase{ItemType::Line_Y, 0.0, "LineY", 8},
-                                           BurstCase{ItemType::Line_C, 0.0, "LineC", 16},
-                                           BurstCase{ItemType::Bomb, 0.6, "Sign", 12},
-                                           BurstCase{ItemType::BonusBomb, 0.3, "Bomb", 4},
-                                           BurstCase{ItemType::BonusCross, 0.0, "LineC", 8},
-                                           BurstCase{ItemType::Butterfly, 0.0, nullptr, 0},
-                                           BurstCase{ItemType::Rainbow, 0.0, nullptr, 0},
-                                           BurstCase{ItemType::Ghost, 0.0, nullptr, 0}),
-                         [](const ::testing::TestParamInfo<BurstCase>& info) {
-                             return std::string(ItemTypeName(info.param.kind));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, SpecialBurst,
+    ::testing::Values(BurstCase{ItemType::Line_X, 0.0, "LineX", 8}, BurstCase{ItemType::Line_Y, 0.0, "LineY", 8},
+                      BurstCase{ItemType::Line_C, 0.0, "LineC", 16}, BurstCase{ItemType::Bomb, 0.6, "Sign", 12},
+                      BurstCase{ItemType::BonusBomb, 0.3, "Bomb", 4}, BurstCase{ItemType::BonusCross, 0.0, "LineC", 8},
+                      BurstCase{ItemType::Butterfly, 0.0, nullptr, 0}, BurstCase{ItemType::Rainbow, 0.0, nullptr, 0},
+                      BurstCase{ItemType::Ghost, 0.0, nullptr, 0}),
+    [](const ::testing::TestParamInfo<BurstCase>& info) { return std::string(ItemTypeName(info.param.kind)); });
 
 TEST_F(SpecialPiecesTest, LineShotTakesThePiecesColour)
 {
@@ -179,9 +177,10 @@ TEST_P(SpecialMissions, ReportEachGoalKindOncePerUse)
     Item* piece = Put(0, 0, c.kind, ColorType::RED);
     piece->m_Conbinetype = c.combined;
     piece->MissionApply();
-    piece->MissionApply();   // a second report of the same burst counts nothing
+    piece->MissionApply(); // a second report of the same burst counts nothing
     std::vector<std::pair<MissionType, MissionKind>> expected;
-    for (MissionKind k : c.kinds) expected.emplace_back(MissionType::OrderS, k);
+    for (MissionKind k : c.kinds)
+        expected.emplace_back(MissionType::OrderS, k);
     EXPECT_EQ(reports, expected) << ItemTypeName(c.kind) << " with " << ItemTypeName(c.combined);
     EXPECT_EQ(SpecialPieces::MissionKinds(c.kind, c.combined), c.kinds);
 }
@@ -227,9 +226,8 @@ TEST_F(SpecialPiecesTest, LineGlowTakesThePieceTintAndItsColourFrame)
     glow.textureSheet.enabled = true;
     glow.textureSheet.tilesX = 6;
     glow.loop = true;
-    AddTemplate<LineXItem>(ItemType::Line_X, [&](eng::Object& o) {
-        scene.Create("Light", &o).Add<eng::ParticleEmitter>(glow, random);
-    });
+    AddTemplate<LineXItem>(ItemType::Line_X,
+                           [&](eng::Object& o) { scene.Create("Light", &o).Add<eng::ParticleEmitter>(glow, random); });
     auto* line = static_cast<LineXItem*>(Put(2, 2, ItemType::Line_X, ColorType::BLUE));
     ASSERT_NE(line->Light, nullptr);
     const eng::ParticleSystem& system = line->Light->System();

@@ -14,8 +14,10 @@
 #include "engine/ui/FrameAnimator.h"
 #include "engine/ui/UiComponents.h"
 
-namespace m3::test {
-namespace {
+namespace m3::test
+{
+namespace
+{
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -37,12 +39,15 @@ void CollectSprites(const json& node, std::vector<std::string>& out)
         for (const char* key : {"sprite"})
             if (auto it = node.find(key); it != node.end() && it->is_string()) out.push_back(it->get<std::string>());
         if (auto it = node.find("frames"); it != node.end() && it->is_array())
-            for (const json& f : *it) out.push_back(f.get<std::string>());
-        for (const auto& [key, value] : node.items()) CollectSprites(value, out);
+            for (const json& f : *it)
+                out.push_back(f.get<std::string>());
+        for (const auto& [key, value] : node.items())
+            CollectSprites(value, out);
     }
     else if (node.is_array())
     {
-        for (const json& v : node) CollectSprites(v, out);
+        for (const json& v : node)
+            CollectSprites(v, out);
     }
 }
 
@@ -63,7 +68,8 @@ protected:
         for (json& child : piece["children"])
             if (child.value("name", "") == "sprite")
             {
-                for (const json& part : parts["children"]) child["children"].push_back(part);
+                for (const json& part : parts["children"])
+                    child["children"].push_back(part);
                 merged = true;
             }
         EXPECT_TRUE(merged) << kind << ": the piece template has no \"sprite\" child";
@@ -130,7 +136,8 @@ TEST_P(SpecialTemplates, EverySpriteOfThePartsExists)
     std::vector<std::string> sprites;
     CollectSprites(parts, sprites);
     EXPECT_FALSE(sprites.empty());
-    for (const std::string& s : sprites) EXPECT_TRUE(fs::exists(kAssets / "sprites" / (s + ".svg"))) << s;
+    for (const std::string& s : sprites)
+        EXPECT_TRUE(fs::exists(kAssets / "sprites" / (s + ".svg"))) << s;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, SpecialTemplates,

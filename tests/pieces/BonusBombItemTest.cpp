@@ -3,18 +3,21 @@
 #include "abilities/AbilityFixture.h"
 #include "pieces/BonusCrossItem.h"
 
-namespace m3::test {
-namespace {
+namespace m3::test
+{
+namespace
+{
 
 using BonusBombItemTest = AbilityFixture;
 
 TEST_F(BonusBombItemTest, ConsecutiveBonusPiecesScoreOneTwoThreeTimesAndAskingAgainKeepsTheScore)
 {
-    match->BonusComboCnt = 1;   // bonus time starts the multiplier at 1
+    match->BonusComboCnt = 1; // bonus time starts the multiplier at 1
     Item* first = Put(0, 0, ItemType::BonusBomb, ColorType::None);
     Item* second = Put(1, 0, ItemType::BonusCross, ColorType::None);
     Item* third = Put(2, 0, ItemType::BonusBomb, ColorType::None);
-    for (Item* piece : {first, second, third}) piece->DestoryScore = 100;
+    for (Item* piece : {first, second, third})
+        piece->DestoryScore = 100;
 
     EXPECT_EQ(first->GetDestoryScore(true), 100);
     EXPECT_EQ(first->GetDestoryScore(false), 100) << "the same burst asked twice scores the same";
@@ -38,7 +41,7 @@ TEST_F(BonusBombItemTest, ReusedPieceScoresWithTheNewMultiplier)
 
 TEST_F(BonusBombItemTest, CreatedPieceTurnsItsSpriteOnce)
 {
-    random.PushInt(1);   // the turn goes the negative way
+    random.PushInt(1); // the turn goes the negative way
     Item* piece = Put(3, 3, ItemType::BonusBomb, ColorType::None);
     eng::Object& sprite = piece->m_SpriteRender->GetObject();
     RunSeconds(0.2f);

@@ -3,23 +3,27 @@
 #include "abilities/AbilityFixture.h"
 #include "engine/ui/FrameAnimator.h"
 
-namespace m3::test {
-namespace {
+namespace m3::test
+{
+namespace
+{
 
 class GhostItemTest : public AbilityFixture
 {
 protected:
     GhostItem* MakeGhost()
     {
-        AddTemplate<GhostItem>(ItemType::Ghost, [&](eng::Object& o) {
-            eng::Object& body = scene.Create("body", &o);
-            body.Add<eng::SpriteRenderer>();
-            auto& anim = body.Add<eng::FrameAnimator>();
-            anim.frames = {"ghost_0", "ghost_1", "ghost_2"};
-            scene.Create("effect", &o);
-            eng::Object& shadow = scene.Create("shadow", &o);
-            shadow.Add<eng::SpriteRenderer>();
-        });
+        AddTemplate<GhostItem>(ItemType::Ghost,
+                               [&](eng::Object& o)
+                               {
+                                   eng::Object& body = scene.Create("body", &o);
+                                   body.Add<eng::SpriteRenderer>();
+                                   auto& anim = body.Add<eng::FrameAnimator>();
+                                   anim.frames = {"ghost_0", "ghost_1", "ghost_2"};
+                                   scene.Create("effect", &o);
+                                   eng::Object& shadow = scene.Create("shadow", &o);
+                                   shadow.Add<eng::SpriteRenderer>();
+                               });
         return static_cast<GhostItem*>(Put(4, 4, ItemType::Ghost, ColorType::None));
     }
 };
