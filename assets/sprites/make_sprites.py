@@ -121,9 +121,10 @@ def mark_timebomb(c):
 
 
 def mark_mystery(c):
+    # A question mark drawn as strokes: the sprite rasteriser draws no text.
     return ('  <circle cx="50" cy="50" r="26" fill="#ffffff" opacity="0.9" stroke="#333" stroke-width="3"/>\n'
-            '  <text x="50" y="63" font-family="sans-serif" font-size="38" font-weight="bold" text-anchor="middle" '
-            'fill="#333">?</text>\n')
+            '  <path d="M40 42 Q40 30 50 30 Q61 30 61 40 Q61 47 52 51 L50 56" stroke="#333" stroke-width="7" '
+            'fill="none" stroke-linecap="round"/>\n  <circle cx="50" cy="67" r="4.5" fill="#333"/>\n')
 
 
 def mark_chameleon(c):
@@ -248,8 +249,9 @@ def cracks(n):
 def bread(defence):
     return ('  <rect x="6" y="14" width="88" height="76" rx="22" fill="#e0a95b" stroke="#8d5524" stroke-width="5"/>\n'
             '  <rect x="14" y="26" width="72" height="56" rx="16" fill="#f6d39c"/>\n'
-            f'  <text x="50" y="66" font-family="sans-serif" font-size="30" font-weight="bold" text-anchor="middle" '
-            f'fill="#8d5524">{defence}</text>\n' + cracks(max(0, 5 - defence) // 2))
+            + "".join(f'  <circle cx="{50 + (i - (defence - 1) / 2) * 14:.1f}" cy="54" r="5" fill="#8d5524"/>\n'
+                      for i in range(defence))
+            + cracks(max(0, 5 - defence) // 2))
 
 
 def wafer(defence):
@@ -277,12 +279,21 @@ def panels():
                           'stroke="#3a3a44" stroke-width="4"/>\n')
     out["creator_empty"] = ('  <rect x="10" y="10" width="80" height="30" rx="10" fill="#7e57c2" stroke="#311b92" stroke-width="4"/>\n'
                             + poly([(50, 72), (30, 44), (70, 44)], "#ffffff"))
+    icons = {
+        "F": lambda x: f'  <circle cx="{x - 4}" cy="42" r="6" fill="#d7263d"/><circle cx="{x + 5}" cy="40" r="6" fill="#d7263d"/>\n',
+        "S": lambda x: f'  <circle cx="{x}" cy="39" r="9" fill="none" stroke="#ffffff" stroke-width="3"/>'
+                       f'<circle cx="{x + 2}" cy="39" r="4" fill="none" stroke="#ffffff" stroke-width="3"/>\n',
+        "T": lambda x: f'  <circle cx="{x}" cy="39" r="10" fill="#ffffff"/><path d="M{x} 39 L{x} 32 M{x} 39 L{x + 5} 42" '
+                       f'stroke="#222" stroke-width="2.5"/>\n',
+        "K": lambda x: f'  <circle cx="{x - 5}" cy="39" r="5" fill="none" stroke="#ffd84a" stroke-width="3.5"/>'
+                       f'<path d="M{x} 39 L{x + 11} 39 M{x + 8} 39 L{x + 8} 44" stroke="#ffd84a" stroke-width="3.5"/>\n',
+    }
     for name, glyph in [("creator_food", "F"), ("creator_sprial", "S"), ("creator_timebomb", "T"),
                         ("creator_food_sprial", "FS"), ("creator_food_timebomb", "FT"), ("creator_sprial_timebomb", "ST"),
                         ("creator_key", "K"), ("creator_key_food", "KF"), ("creator_key_timebomb", "KT")]:
-        out[name] = ('  <path d="M8 20 L92 20 L78 58 L22 58 Z" fill="#8e24aa" stroke="#4a148c" stroke-width="4"/>\n'
-                     f'  <text x="50" y="48" font-family="sans-serif" font-size="22" font-weight="bold" text-anchor="middle" '
-                     f'fill="#ffffff">{glyph}</text>\n')
+        xs = [50] if len(glyph) == 1 else [35, 65]
+        marks = "".join(icons[g](x) for g, x in zip(glyph, xs))
+        out[name] = ('  <path d="M8 20 L92 20 L78 58 L22 58 Z" fill="#8e24aa" stroke="#4a148c" stroke-width="4"/>\n' + marks)
     out["creator_handle"] = '  <rect x="44" y="4" width="12" height="30" rx="5" fill="#ffd54f" stroke="#8d6e00" stroke-width="3"/>\n'
     out["icecream_creator"] = ('  <circle cx="50" cy="50" r="40" fill="#f8bbd0" stroke="#ad1457" stroke-width="5"/>\n'
                                + poly(star(50, 50, 30, 12, 6), "#ffffff"))

@@ -1,4 +1,5 @@
-// Sections: grid and neighbours | fall sides and drop graph | piece and layer queries | set-up | pieces | matches
+// Sections: grid and neighbours | fall sides and drop graph | piece and layer queries | set-up | pieces | matches |
+//           refill | bursting and layer damage | jam
 #include "board/Board.h"
 
 #include <algorithm>
@@ -9,7 +10,11 @@
 #include "core/Util.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Tweens.h"
+#include "pieces/FoodItem.h"
+#include "board/MissionManager.h"
 #include "obstacles/BottleCagePanel.h"
+#include "obstacles/CreatorPanel.h"
+#include "obstacles/JamPanel.h"
 #include "obstacles/ConveyerBeltPanel.h"
 #include "obstacles/PanelManager.h"
 #include "obstacles/RingPanel.h"
@@ -490,6 +495,7 @@ void Board::Init(int x, int y, const Stage& stage)
     m_ScoreShowing = m_ItemScoreDelay = m_PanelScoreDelay = false;
     m_BrustScore = 0;
     StopAllRoutines();
+    GetScene().Tweens().KillTarget(GetObject().Key(), eng::Complete::No);   // pending delayed bursts
     Side_Dir = Ctx().Random().Range(0, 2) == 0 ? SQR_DIR::TOPLEFT : SQR_DIR::TOPRIGHT;
 }
 
@@ -897,6 +903,566 @@ const std::vector<Board*>& Board::FindMatchesAround()
     if (FindMatches2X2(i->m_Color, TempList))
         for (Board* b : TempList) addOnce(b);
     return MatchItemList;
+}
+
+void Board::FindMatches_Dir_Recursive(SQR_DIR dir, ColorType color, std::vector<Board*>& out) const
+{
+    for (Board* b = (*this)[dir]; b; b = (*b)[dir])
+    {
+        const Item* i = b->GetItem();
+        if (!i || !b->IsNowItemMatch() || i->m_Color != color) break;
+        out.push_back(b);
+    }
+}
+
+// ---- Refill ---------------------------------------------------------------------------------------------------
+
+Board* Board::GetDropBoard() const
+{
+    if (IsWarpOutBoard) return m_warpInBoard;
+    Board* b = Drop();
+    // Holes are passed straight through; the walk is bounded by the grid in case holes feed each other.
+    for (int guard = 0; b && b->IsEmptyPanel() && guard < kCellCount; ++guard)
+    {
+        Board* source = b->Drop();
+        if (source && source->IsGravityBoard()) break;
+        b = source;
+    }
+    return b;
+}
+
+void Board::ChangeDropDir()
+{
+    const int n = static_cast<int>(m_PossibleDropDirs.size());
+    if (n < 2) return;
+    SeleteDropIndex = Ctx().Random().Range(0, n);
+    const Board* chosen = Drop();
+    if (!chosen || chosen->IsNowItemDrop()) return;
+    for (int i = 0; i < n; ++i)
+        if (const Board* nb = (*this)[m_PossibleDropDirs[static_cast<std::size_t>(i)]]; nb && nb->IsNowItemDrop())
+            SeleteDropIndex = i;
+}
+
+bool Board::IsCheckDropLine(const Board* a) const
+{
+    if (!a) return false;
+    for (const Board* s : Drops())
+        if (s)
+            for (const Board* ss : s->Drops())
+                if (ss == a) return true;
+    return false;
+}
+
+bool Board::GravityDropItemRow(Board* asker) { return GravityDropItemRow(asker, 0); }
+
+bool Board::GravityDropItemRow(Board* asker, int depth)
+{
+    // Chains are at most as long as the board; a loop of warps must not recurse without end.
+    if (depth > kCellCount) return false;
+    if (IsPanelFixed()) return false;
+    if (asker)
+        if (const Board* n = asker->Drop(); n && !n->m_defaultPanel && n->DropDir() != asker->DropDir()) return false;
+    if (IsGravityBoard())
+    {
+        if (!IsNowItemEmpty()) return false;
+        ChangeDropDir();
+    }
+    Board* top = GetDropBoard();
+    if (!IsNowItemEmpty())
+    {
+        if (top && top->m_PossibleDropDirs.size() == 1) top->GravityDropItemRow(this, depth + 1);
+        return IsCondItemDrop();
+    }
+    if (!top) return TopSpawnItem() && IsCondItemDrop();
+    bool got = CreatorSpawnItem(top);
+    if (!got && top->IsNowItemDrop())
+    {
+        ItemDrop(top, false);
+        got = true;
+    }
+    if (top->IsGravityBoard()) return got && IsCondItemDrop();
+    if (top->GravityDropItemRow(this, depth + 1)) return IsCondItemDrop();
+    if (IsItemExist()) return got && IsCondItemDrop();
+    if (Board* d = SideDrop())
+    {
+        if (d->CheckLastDrop())
+        {
+            ItemDrop(d, true);
+            got = true;
+        }
+        return got && IsCondItemDrop();
+    }
+    if (const Board* source = Drop(); source && source->IsEmptyPanel() && !IsWarpInBoard)
+    {
+        if (Board* left = DropLeft(); left && CreatorSpawnItem_Side(left)) return IsCondItemDrop();
+        if (Board* right = DropRight()) return (got || CreatorSpawnItem_Side(right)) && IsCondItemDrop();
+    }
+    return got && IsCondItemDrop();
+}
+
+bool Board::SpawnPiece(ItemType type, ColorType color)
+{
+    if (!GenItem(type, color, true, false, false)) return false;
+    ItemDropAnim(true, false);
+    return true;
+}
+
+bool Board::TopSpawnItem()
+{
+    if (!m_stage) return false;
+    if (!m_stage->defaultSpawnLine[static_cast<std::size_t>(X)]) return false;
+    if (m_stage->isUseGravity && !m_stage->defaultSpawnLineY[static_cast<std::size_t>(Y)]) return false;
+    PlayContext& ctx = Ctx();
+    if (ctx.IsTutorialSeed && !ctx.ListSeed.empty())
+    {
+        const ColorType seed = ctx.ListSeed.front();
+        ctx.ListSeed.erase(ctx.ListSeed.begin());
+        if (ctx.ListSeed.empty()) ctx.IsTutorialSeed = false;
+        return SpawnPiece(ItemType::Normal, seed);
+    }
+    ctx.IsTutorialSeed = ctx.IsTutorialSeed && !ctx.ListSeed.empty();
+    if (MissionManager* missions = ctx.Missions(); missions && missions->CreatFoodItem(this, true))
+    {
+        ItemDropAnim(true, false);
+        return true;
+    }
+    ItemManager* im = ctx.Items();
+    if (im)
+    {
+        // Asked in this order, stopping at the first yes: a later kind's spawn is then not recorded.
+        if (im->IsCreateSpiral(this, true)) return SpawnPiece(ItemType::Spiral, ColorType::None);
+        if (im->IsCreateDonut(this)) return SpawnPiece(ItemType::Donut, ColorType::None);
+        if (im->IsCreateTimeBomb(this, true)) return SpawnPiece(ItemType::TimeBomb, ColorType::Rnd);
+        if (im->IsCreateMystery(this)) return SpawnPiece(ItemType::Mystery, ColorType::Rnd);
+        if (im->IsCreateChameleon(this)) return SpawnPiece(ItemType::Chameleon, ColorType::Rnd);
+        if (im->IsCreateKey(this, true)) return SpawnPiece(ItemType::Key, ColorType::Rnd);
+    }
+    return SpawnPiece(ItemType::Normal, ColorType::Rnd);
+}
+
+bool Board::CreatorSpawnItem(Board* top)
+{
+    if (!top) return false;
+    if (IsWarpOutBoard)
+    {
+        if (!top->IsNowItemDrop()) return false;
+        if (Panel* p = m_warpOutPanel.Get()) p->PlayEffect();
+        if (Panel* p = top->m_warpInPanel.Get()) p->PlayEffect();
+        WarpOutItemCreate(top);
+        WarpInItemDestroy(top);
+        return true;
+    }
+    if (top->IsCreatorEmpty) return TopSpawnItem();
+    PlayContext& ctx = Ctx();
+    ItemManager* im = ctx.Items();
+    MissionManager* missions = ctx.Missions();
+    auto food = [&] { return missions && missions->CreatFoodItem(this, false); };
+    auto spiral = [&] { return im && im->IsCreateSpiral(this, false) && GenItem(ItemType::Spiral, ColorType::None, true, false, false); };
+    auto timeBomb = [&] { return im && im->IsCreateTimeBomb(this, false) && GenItem(ItemType::TimeBomb, ColorType::Rnd, true, false, false); };
+    auto key = [&] { return im && im->IsCreateKey(this, false) && GenItem(ItemType::Key, ColorType::Rnd, true, false, false); };
+    auto plain = [&] { return GenItem(ItemType::Normal, ColorType::Rnd, true, false, false) != nullptr; };
+    bool made = false;
+    if (top->IsCreatorFood) made = food() || plain();
+    else if (top->IsCreatorSprial) made = spiral() || plain();
+    else if (top->IsCreatorTimeBomb) made = timeBomb() || plain();
+    else if (top->IsCreatorFoodSprial) made = food() || spiral() || plain();
+    else if (top->IsCreatorFoodTimeBomb) made = food() || timeBomb() || plain();
+    else if (top->IsCreatorSprialTimeBomb) made = spiral() || timeBomb() || plain();
+    else if (top->IsCreatorKey) made = key() || plain();
+    else if (top->IsCreatorKeyFood) made = key() || food() || plain();
+    else if (top->IsCreatorKeyTimeBomb) made = key() || timeBomb() || plain();
+    else return false;
+    if (CreatorPanel* creator = top->GetPanel<CreatorPanel>()) creator->AddAction();
+    if (made) ItemDropAnim(true, false);
+    return made;
+}
+
+bool Board::CreatorSpawnItem_Side(Board* side)
+{
+    return side && side->IsCreatorEmpty && TopSpawnItem();
+}
+
+void Board::ItemDrop(Board* source, bool side)
+{
+    Item* piece = source ? source->GetItem() : nullptr;
+    if (!piece) return;
+    source->m_item.Reset();
+    SetItem(piece);
+    ItemDropAnim(false, side);
+}
+
+void Board::ItemDropAnim(bool create, bool side)
+{
+    Item* piece = GetItem();
+    if (!piece) return;
+    IsDropAnim = true;
+    auto arrived = [this] {
+        ChangeDropDir();
+        IsMatchingCheck = true;
+        IsDropAnim = false;
+    };
+    if (!piece->GetObject().ActiveInHierarchy())
+    {
+        // A hidden board runs no falls: the piece is simply there.
+        piece->GetObject().SetWorldPosition(GetBoardPos());
+        arrived();
+        return;
+    }
+    piece->DropAnim(GetBoardPos(), create, side, this, arrived, DropDir());
+}
+
+Board* Board::SideDrop()
+{
+    Board* a = DropLeft();
+    Board* b = DropRight();
+    if (Side_Dir != SQR_DIR::TOPLEFT) std::swap(a, b);
+    auto takes = [this](const Board* x) {
+        if (!x || !x->IsNowItemDrop()) return false;
+        const bool sameLine = x->m_PossibleDropDirs.size() == 1 && m_PossibleDropDirs.size() == 1 &&
+                              x->DropDir() == DropDir();
+        return sameLine || IsCheckDropLine(x);
+    };
+    if (takes(a)) return a;
+    if (takes(b))
+    {
+        // The next slide of this cell tries first the side it just used.
+        Side_Dir = Side_Dir == SQR_DIR::TOPLEFT ? SQR_DIR::TOPRIGHT : SQR_DIR::TOPLEFT;
+        return b;
+    }
+    return nullptr;
+}
+
+void Board::WarpOutItemCreate(Board* entrance)
+{
+    Item* p = entrance ? entrance->GetItem() : nullptr;
+    if (!p) return;
+    Item* copy = GenItem(p->m_ItemType, p->m_Color, false, false, false);
+    if (!copy) return;
+    copy->Copy(p);
+    copy->m_ItemDrop.Copy(p->m_ItemDrop);
+    copy->m_WarpPassCount = p->m_WarpPassCount + 1;
+    copy->GetObject().SetWorldPosition(GetBoardPos() - GetWarpDropVector(0.02f));
+    IsDropAnim = true;
+    Ref<Item> ref = copy;
+    auto arrived = [this, ref] {
+        IsMatchingCheck = true;
+        IsDropAnim = false;
+        if (Item* i = ref.Get()) i->GetObject().SetWorldPosition(GetBoardPos());
+    };
+    if (!copy->GetObject().ActiveInHierarchy())
+    {
+        arrived();
+        return;
+    }
+    copy->DropAnim(GetBoardPos() - eng::Vec3{0.0f, 0.0f, 0.02f}, false, false, this, arrived, DropDir());
+}
+
+void Board::WarpInItemDestroy(Board* entrance)
+{
+    Item* p = entrance ? entrance->GetItem() : nullptr;
+    if (!p) return;
+    entrance->m_item.Reset();
+    p->GetObject().SetWorldPosition(entrance->GetBoardPos() + eng::Vec3{0.0f, 0.0f, 0.02f});
+    Ref<Item> ref = p;
+    if (!p->GetObject().ActiveInHierarchy())
+    {
+        p->Destroy();
+        return;
+    }
+    p->DropAnim(entrance->GetBoardPos() + entrance->GetWarpDropVector(0.02f), false, false, nullptr,
+                [ref] {
+                    if (Item* i = ref.Get()) i->Destroy();
+                },
+                entrance->DropDir());
+}
+
+// ---- Bursting and layer damage -------------------------------------------------------------------------------
+
+void Board::BackToMatching() const
+{
+    MatchManager* mm = m_matchMgr;
+    if (!mm) return;
+    // Only a stage in play goes back to matching; a finished or failed stage keeps its step.
+    if (mm->m_MatchState != MatchState::Playing && mm->m_MatchState != MatchState::BonusTime) return;
+    if (mm->m_StepType != StepType::Matching) mm->SetStep(StepType::Matching);
+}
+
+void Board::Brust(bool rangebrust, float delay, bool sound, bool comboscore)
+{
+    if (rangebrust && delay > 0.0f)
+    {
+        // The cell is not marked while the timer runs.
+        GetScene().Tweens().Play(eng::Delay(delay)
+                                     .OnComplete([this, sound, comboscore] { StartRoutine(Co_Brust(0.0f, sound, comboscore)); })
+                                     .SetTarget(GetObject().Key()));
+        return;
+    }
+    StartRoutine(Co_Brust(delay, sound, comboscore));
+}
+
+eng::Routine Board::Co_Brust(float delay, bool sound, bool comboscore)
+{
+    if (!IsNowItemBrust())
+    {
+        if (delay > 0.0f)
+        {
+            IsPanelBrusting = true;
+            co_await eng::WaitSeconds{delay};
+            IsPanelBrusting = false;
+        }
+        PanelBrust(nullptr);
+        co_return;
+    }
+    IsItemBrusting = true;
+    m_ItemScoreDelay = true;
+    ShowSore_Init(this, GetItem()->m_Color);
+    if (delay > 0.0f) co_await eng::WaitSeconds{delay};
+    Item* item = GetItem();
+    if (!item)
+    {
+        // The piece left during the wait (an ability took it): nothing is left to burst here.
+        m_ItemScoreDelay = false;
+        IsItemBrusting = false;
+        co_return;
+    }
+    item->m_BrustSound = sound;
+    Ref<Item> ref = item;
+    item->Brust([this, ref, comboscore] {
+        Item* it = ref.Get();
+        m_BrustScore += it ? it->GetDestoryScore(comboscore) : 0;
+        m_ItemScoreDelay = false;
+        PanelBrust(nullptr);
+        StartRoutine(Co_ItemBrustComplete(ref));
+    });
+}
+
+void Board::CombineBrust(ItemType kind) { StartRoutine(Co_CombineBrust(kind)); }
+
+eng::Routine Board::Co_CombineBrust(ItemType kind)
+{
+    Item* item = GetItem();
+    if (IsItemBrusting || !item) co_return;
+    IsItemBrusting = true;
+    m_ItemScoreDelay = true;
+    ShowSore_Init(this, item->m_Color);
+    Ref<Item> ref = item;
+    item->CombineBrust(kind, [this, ref] {
+        Item* it = ref.Get();
+        m_BrustScore += it ? it->GetDestoryScore(false) : 0;
+        m_ItemScoreDelay = false;
+        PanelBrust(nullptr);
+        StartRoutine(Co_ItemBrustComplete(ref));
+    });
+}
+
+eng::Routine Board::Co_ItemBrustComplete(Ref<Item> ref)
+{
+    Item* item = ref.Get();
+    if (!item)
+    {
+        IsItemBrusting = false;
+        BackToMatching();
+        co_return;
+    }
+    if (item->m_BrustArround && !IsItemArountBrust()) AroundBrust();
+    if (item->m_ItemType == ItemType::Mystery && m_NextItemType == ItemType::None)
+    {
+        const ColorType color = item->m_Color;
+        co_await eng::WaitSeconds{item->m_ItemDestoryTime};
+        MysteryChange(color);
+        IsMatchingCheck = true;
+    }
+    else
+    {
+        item->SetVisible(false);
+        const ColorType color = item->m_Color;
+        co_await eng::WaitSeconds{item->m_ItemDestoryTime};
+        if (Item* still = ref.Get(); still && m_item.Is(still)) still->MissionApply();
+        const ItemType next = m_NextItemType;
+        switch (next)
+        {
+        case ItemType::Normal:
+        case ItemType::Butterfly:
+        case ItemType::Line_X:
+        case ItemType::Line_Y:
+        case ItemType::Line_C:
+        case ItemType::Bomb:
+            GenItem(next, color, false, true, false);
+            IsMatchingCheck = true;
+            break;
+        case ItemType::Rainbow:
+            GenItem(ItemType::Rainbow, ColorType::None, false, true, false);
+            break;
+        case ItemType::None:
+            if (m_item.Is(ref.Get())) ItemDestroy();
+            break;
+        default:
+            break;
+        }
+        m_NextItemType = ItemType::None;
+    }
+    BackToMatching();
+    IsItemBrusting = false;
+}
+
+void Board::AroundBrust()
+{
+    for (Board* n : {Top(), Bottom(), Left(), Right()})
+    {
+        if (!n) continue;
+        Item* piece = n->GetItem();
+        if (piece && n->IsNowItemBrust() && piece->ArountBrust)
+        {
+            n->IsItemBrusting = true;
+            n->m_ItemScoreDelay = true;
+            ShowSore_Init(n, piece->m_Color);
+            Ref<Item> ref = piece;
+            piece->Brust([n, ref] {
+                Item* it = ref.Get();
+                n->m_BrustScore += it ? it->GetDestoryScore(false) : 0;
+                n->m_ItemScoreDelay = false;
+                n->StartRoutine(n->Co_ItemBrustComplete(ref));
+            });
+        }
+        else if (n->IsPanelArountBrust())
+        {
+            n->PanelBrust(this);
+        }
+    }
+}
+
+void Board::PanelBrust(Board* root)
+{
+    if (IsPanelBrusting) return;
+    for (auto it = m_listPanel.rbegin(); it != m_listPanel.rend(); ++it)
+    {
+        Panel* p = it->Get();
+        if (!p) continue;
+        if (root && !p->ArountBrust) continue;
+        if (p->Kind() == PanelClass::Jam) continue;
+        // A layer that takes no hit shields the ones under it; so does the piece for layers behind it when the
+        // piece itself reacts to nearby bursts.
+        if (!p->PanelBrust || p->Defence <= 0 || (static_cast<int>(p->m_PanelType) > 0 && IsItemArountBrust())) return;
+        ++PanelBrustingCount;
+        IsPanelBrusting = true;
+        m_PanelScoreDelay = true;
+        ShowSore_Init(this, ColorType::None);
+        p->Brust(root, [this](bool isbrust, Panel* panel) {
+            if (isbrust && panel) m_BrustScore += panel->DestoryScore;
+            m_PanelScoreDelay = false;
+            StartRoutine(Co_PanelBrustComplete(Ref<Panel>(panel), isbrust, panel && panel->Defence == 0));
+        });
+        return;
+    }
+}
+
+eng::Routine Board::Co_PanelBrustComplete(Ref<Panel> ref, bool isbrust, bool destroy)
+{
+    if (!isbrust)
+    {
+        IsPanelBrusting = false;
+        --PanelBrustingCount;
+        co_return;
+    }
+    if (Panel* p = ref.Get(); p && destroy) p->SetVisible(false);
+    co_await eng::WaitSeconds{0.15f};
+    IsPanelBrusting = false;
+    co_await eng::WaitSeconds{0.1f};
+    if (Panel* p = ref.Get())
+    {
+        p->MissionApply();
+        if (destroy) PanelDestroy(p);
+    }
+    IsMatchingCheck = true;
+    --PanelBrustingCount;
+    BackToMatching();
+}
+
+void Board::ShowSore_Init(Board* cell, ColorType color)
+{
+    if (!cell || cell->m_ScoreShowing) return;
+    cell->StartRoutine(cell->Co_ShowScore(color));
+}
+
+eng::Routine Board::Co_ShowScore(ColorType color)
+{
+    m_ScoreShowing = true;
+    co_await eng::WaitWhile{[this] { return m_ItemScoreDelay || m_PanelScoreDelay; }};
+    if (m_BrustScore > 0 && m_matchMgr) m_matchMgr->ScoreTextShow(m_BrustScore, this, color);
+    m_BrustScore = 0;
+    m_ScoreShowing = false;
+}
+
+void Board::Take()
+{
+    Item* item = GetItem();
+    if (IsItemBrusting || !item) return;
+    IsItemBrusting = true;
+    Ref<Item> ref = item;
+    item->Take([this, ref] { StartRoutine(Co_Take(ref)); });
+}
+
+eng::Routine Board::Co_Take(Ref<Item> ref)
+{
+    if (Item* item = ref.Get())
+    {
+        item->SetVisible(false);
+        item->MissionApply();
+        if (m_matchMgr) m_matchMgr->ScoreTextShow(item->GetDestoryScore(false), this, item->m_Color);
+        co_await eng::WaitSeconds{item->m_ItemDestoryTime};
+        if (m_item.Is(ref.Get())) ItemDestroy();
+    }
+    IsItemBrusting = false;
+}
+
+void Board::PanelDestroy(PanelType type)
+{
+    if (Panel* p = GetPanel(type)) PanelDestroy(p);
+}
+
+void Board::PanelDestroy(Panel* panel)
+{
+    if (!panel) return;
+    const auto it = std::find_if(m_listPanel.begin(), m_listPanel.end(), [panel](const Ref<Panel>& r) { return r.Is(panel); });
+    if (it == m_listPanel.end()) return;
+    m_listPanel.erase(it);
+    if (ObjectPool* pool = ObjectPool::Instance()) pool->Restore(&panel->GetObject());
+}
+
+// ---- Jam -----------------------------------------------------------------------------------------------------
+
+bool Board::IsJamPanelPossible() const
+{
+    return !IsPanelFixed() && !IsSteleHide && IsPanelItemExist() && IsPanelItemBrust() && !IsPanelNeverMission();
+}
+
+void Board::JamPanelCreate(float delay)
+{
+    if (IsJamBoard) return;
+    if (delay > 0.0f)
+    {
+        StartRoutine(Co_JamCreate(delay));
+        return;
+    }
+    if (!IsJamPanelPossible()) return;
+    if (Panel* jam = GenPanel(PanelType::Jam, -1, 0, {})) jam->Create();
+}
+
+eng::Routine Board::Co_JamCreate(float delay)
+{
+    co_await eng::WaitSeconds{delay};
+    if (!IsJamBoard) JamPanelCreate(0.0f);
+}
+
+bool Board::JamPanelCreateCountinue(bool jam)
+{
+    if (!jam) return false;
+    if (IsJamPanelPossible())
+    {
+        JamPanelCreate(0.0f);
+        return true;
+    }
+    return IsPanelNeverMission();
 }
 
 } // namespace m3

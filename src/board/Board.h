@@ -194,6 +194,37 @@ public:
     void ItemDestroy();
     void SetItem(Item* item);                                // puts a piece into the cell (no animation)
 
+    // ---- Refill and falling ----
+    bool GravityDropItemRow(Board* asker);                   // the refill of the chain ending in this cell
+    bool TopSpawnItem();                                     // spawns into this open cell from a spawn line
+    bool CreatorSpawnItem(Board* top);                       // a creator or warp above this open cell feeds it
+    bool CreatorSpawnItem_Side(Board* side);
+    void ItemDrop(Board* source, bool side);                 // the source's piece moves into this cell
+    void ItemDropAnim(bool create, bool side);
+    [[nodiscard]] Board* SideDrop();                         // the diagonal cell to take from; null when none
+    [[nodiscard]] Board* GetDropBoard() const;               // the cell that feeds this one, past holes
+    void ChangeDropDir();                                    // a gravity cell picks a side
+    [[nodiscard]] bool IsCheckDropLine(const Board* a) const;   // a feeds one of this cell's sources
+    void WarpOutItemCreate(Board* entrance);                 // this exit receives a copy of the entrance's piece
+    void WarpInItemDestroy(Board* entrance);                 // the entrance's piece sinks into the warp
+
+    // ---- Bursting and layer damage ----
+    void Brust(bool rangebrust, float delay, bool sound, bool comboscore);
+    void CombineBrust(ItemType kind);
+    void PanelBrust(Board* root);                            // one hit on the layers; root = the spreading cell
+    void AroundBrust();
+    void Take();                                             // collects the piece (a food at its exit)
+    [[nodiscard]] bool IsJamPanelPossible() const;
+    void JamPanelCreate(float delay);
+    [[nodiscard]] bool JamPanelCreateCountinue(bool jam);
+    void PanelDestroy(PanelType type);
+    void PanelDestroy(Panel* panel);
+    static void ShowSore_Init(Board* cell, ColorType color);
+    [[nodiscard]] bool IsBusy() const                        // any of the four busy marks
+    {
+        return IsItemBrusting || IsPanelBrusting || PanelBrustingCount > 0 || IsDropAnim;
+    }
+
     // ---- Matches (swap test, clean-up, shuffle) ----
     void FindMatchesHorizontal(std::vector<Board*>& list) const;
     void FindMatchesVertical(std::vector<Board*>& list) const;
@@ -201,6 +232,8 @@ public:
     bool FindMatches2X2(ColorType color, SQR_DIR exception, std::vector<Board*>& list) const;
     const std::vector<Board*>& FindMatchesAround();         // fills and returns MatchItemList
     [[nodiscard]] bool IsRunCell(ColorType color) const;   // may continue a run of that colour
+    // The cells after this one in dir whose piece can match and has the colour (this cell not included).
+    void FindMatches_Dir_Recursive(SQR_DIR dir, ColorType color, std::vector<Board*>& out) const;
 
 private:
     [[nodiscard]] Board* At(int x, int y) const;
@@ -211,6 +244,16 @@ private:
     void RemoveAllPanels();
     Panel* MakePanel(PanelType type);                        // taken from the pool under this cell and placed
     void Apply2X2(ColorType color, int quadrant, std::vector<Board*>& list, bool& found) const;
+    bool GravityDropItemRow(Board* asker, int depth);
+    [[nodiscard]] bool SpawnPiece(ItemType type, ColorType color);   // GenItem falling in, then its fall
+    eng::Routine Co_Brust(float delay, bool sound, bool comboscore);
+    eng::Routine Co_CombineBrust(ItemType kind);
+    eng::Routine Co_ItemBrustComplete(Ref<Item> item);
+    eng::Routine Co_PanelBrustComplete(Ref<Panel> panel, bool isbrust, bool destroy);
+    eng::Routine Co_ShowScore(ColorType color);
+    eng::Routine Co_Take(Ref<Item> item);
+    eng::Routine Co_JamCreate(float delay);
+    void BackToMatching() const;                             // a finished burst or hit hands the turn back
 };
 
 } // namespace m3

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -7,7 +9,11 @@
 #include "board/MatchEnums.h"
 #include "engine/scene/Component.h"
 #include "stage/ColorType.h"
+#include "board/Ref.h"
+#include "board/SQR_DIR.h"
+#include "engine/core/Result.h"
 #include "stage/Stage.h"
+#include "stage/StageLoadError.h"
 
 namespace m3 {
 
@@ -18,6 +24,10 @@ class PanelManager;
 class IMatchUi;
 class IPlaySound;
 class PlayContext;
+class BaseStep;
+class MissionManager;
+class MatchingStep;
+class DataManager;
 
 // The controller of one running stage: the 81 cells, the stage set-up, the colour pool, and the turn state.
 class MatchManager final : public eng::ComponentT<MatchManager>
@@ -65,11 +75,28 @@ public:
     bool isSwitching = false;
     int CreateCnt = 0;
     int MaxShuffleTryCount = 999;
+    bool m_IsFocus = false;
+    std::vector<Ref<Item>> List_FocusItem;
+    bool m_HintOffer = false;
     int m_HintBoard = -1;
+    std::vector<SQR_DIR> m_HintDirList{SQR_DIR::TOP, SQR_DIR::LEFT, SQR_DIR::BOTTOM, SQR_DIR::RIGHT};
+    float m_HintTime = 0.0f;
+    std::vector<Ref<Item>> List_HintItem;
+    std::vector<Board*> hintbds;
+    std::vector<Board*> hintbds2x2;
+    std::vector<Board*> li_board_x;
+    std::vector<Board*> li_board_y;
+    bool IsShowComboText = false;
+    MissionManager* m_missionMgr = nullptr;   // borrowed; may be null
+    std::function<eng::Result<Stage, StageLoadError>(int stage)> loadStage;   // StartGame(int) reads stages here
+    std::function<void(int stage, bool isFail)> stageFinished;   // the saved stage record (fail streak)
     bool regenRunning = false;            // the opening fill is still running
     bool shuffleFailedAtSetUp = false;    // the opening board had no move and could not be shuffled
 
+    MatchManager();
+    MatchManager(const MatchManager& other);   // settings only: steps and cells belong to one scene
     void OnCreated() override;
+    void Update(const eng::FrameTime& time) override;
     ~MatchManager() override;
 
     // ---- Grid ----
@@ -81,6 +108,7 @@ public:
     // Loads the cells for a stage (the set-up sequence below, the fill started); false when the stage cannot be
     // played (no colour in its pool), logged, the board left empty.
     [[nodiscard]] bool SetUpStage(const Stage& stage);
+    [[nodiscard]] bool LayBoard();                       // SetUpStage's work on the stage already in m_CSD
     [[nodiscard]] bool StageSetting(const Stage& stage);   // colour pool; false when it is empty
     void CrazyLevelSetting();
     [[nodiscard]] bool TryCrazyLevelColor(ColorType c) const;
@@ -99,10 +127,58 @@ public:
     void ShowGravity();
     void EndGame();
 
-    // ---- Score and swap entry ----
+    // ---- Stage attempt and step machine ----
+    [[nodiscard]] bool StartGame(int stage);             // loads the stage; false (logged) when it does not load
+    [[nodiscard]] bool StartGame(const Stage& stage);    // the set-up sequence; play starts when the goals close
+    void OnMissionWindowClosed();                        // the goals window's close: play begins
+    void VariableInit();
+    void SetStep(StepType step);
+    void SetMatchState(MatchState state);
+    void SetTouchState(TouchState state) { m_TouchState = state; }
+    [[nodiscard]] BaseStep* Step(StepType step) const;
+    [[nodiscard]] MatchingStep& Matching() const;
+    bool TutorialCheck();                                // starts the stage's tutorial when it has one
+
+    // ---- Score and swap ----
     void ScoreTextShow(int Score, Board* board, ColorType color);
     void Switching(Item* A, Item* B);                    // the player's swap request
-    std::function<void(Item*, Item*)> onSwitching;       // receives swap requests (the turn machine)
+    std::function<void(Item*, Item*)> onSwitching;       // when set, receives swap requests instead of the swap
+    void ComboPlus(bool sound);
+    void ComboText();
+    void MatchBrust(const std::vector<Board*>& boards);
+    void SpendMove(Item* A, Item* B);
+
+    // ---- Board queries ----
+    [[nodiscard]] Board* GetNormalItemBoard();
+    [[nodiscard]] std::vector<Board*> GetNormalItemBoards(int cnt);
+    [[nodiscard]] Board* GetSpecialItem() const;
+
+    // ---- Moves, shuffle, hints, focus ----
+    [[nodiscard]] bool ShufflingCheck();
+    [[nodiscard]] int GetCanSwitchingCount(Board* bd);
+    [[nodiscard]] bool IsPossibleMatch(Board* bd, ColorType color, SQR_DIR exception);
+    [[nodiscard]] bool IsPossibleCombin(Board* a, Board* b) const;
+    [[nodiscard]] std::vector<Board*> GetCanSwitching(Board* bd);
+    void ShufflePass();
+    void Start_Shuffling();
+    void HintTimeInit() { m_HintTime = 0.0f; }
+    void HintOffer(float time);
+    void HintOffer();
+    void HintInit();
+    [[nodiscard]] bool HintContainsItem(const Item* i) const;
+    [[nodiscard]] std::vector<Board*> GetHintBoard(SQR_DIR& dir);
+    [[nodiscard]] SQR_DIR GetHintBoard(Board* bd, int countX, int countY, bool cheackY, bool focusItem);
+    [[nodiscard]] SQR_DIR GetHintBoard2x2(Board* bd, bool focusItem);
+    void GetHintBoardCombin(Board* bd, SQR_DIR& dir, bool focusItem);
+    [[nodiscard]] std::vector<Board*> GetPossibleMatch(Board* n, ColorType color, SQR_DIR exception, int countX,
+                                                       int countY, bool cheackY);
+    // Plays the move the hint search finds (the autoplay of headless runs); false when there is none.
+    bool PlayHintMove();
+    void FocusShow();
+    void FocusShow(const std::vector<Item*>& items);
+    void FocusInit();
+    [[nodiscard]] bool FocusContainsItem(const Item* i) const;
+    [[nodiscard]] bool CompFocusItem(const std::vector<Board*>& listBoard) const;
     std::function<void()> onRegenDone;                   // the opening fill has finished
     std::function<void()> onLeaveStage;                  // the stage is left (the shell shows the world map)
     void PlayEffectSound(std::string_view clip) const;
@@ -111,6 +187,16 @@ public:
 
 private:
     eng::Routine RegenMatches();
+    eng::Routine SwapRoutine(Ref<Item> A, Ref<Item> B);
+    eng::Routine Co_Shuffling();
+    eng::Routine PlayWhenReady();
+    eng::Routine HintWatcher();
+    eng::Routine FocusWatcher();
+    void BuildSteps();
+    void ShowHintPieces(const std::vector<Board*>& cells, SQR_DIR dir, std::vector<Ref<Item>>& into);
+
+    std::array<std::unique_ptr<BaseStep>, kStepCount> m_DicStep;
+    BaseStep* m_Step = nullptr;
 };
 
 } // namespace m3

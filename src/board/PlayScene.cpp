@@ -1,7 +1,10 @@
 #include "board/PlayScene.h"
 
+#include "abilities/AbilityManager.h"
 #include "board/Board.h"
+#include "board/BoardBrust.h"
 #include "board/MatchManager.h"
+#include "board/MissionManager.h"
 #include "board/PlayContext.h"
 #include "board/PlayTemplates.h"
 #include "core/ObjectPool.h"
@@ -12,6 +15,10 @@
 #include "pieces/ItemManager.h"
 
 namespace m3 {
+
+namespace {
+BoardBrust s_boardBrust;   // holds no state: every call goes to the cell it names
+} // namespace
 
 eng::Result<PlayScene, std::string> BuildPlayScene(eng::Scene& scene, const PlaySceneOptions& options)
 {
@@ -27,7 +34,9 @@ eng::Result<PlayScene, std::string> BuildPlayScene(eng::Scene& scene, const Play
     play.items = &scene.Create("ItemManager").Add<ItemManager>();
     play.panels = &scene.Create("PanelManager").Add<PanelManager>();
     play.gameField = &scene.Create("GameField");
+    play.missions = &scene.Create("MissionManager").Add<MissionManager>();
     play.match = &scene.Create("MatchManager").Add<MatchManager>();
+    play.abilities = &scene.Create("AbilityManager").Add<AbilityManager>();
 
     MatchManager& mm = *play.match;
     mm.m_gameField = play.gameField;
@@ -36,6 +45,17 @@ eng::Result<PlayScene, std::string> BuildPlayScene(eng::Scene& scene, const Play
     mm.m_ui = options.ui;
     mm.m_sound = options.sound;
     mm.stageFailCount = options.stageFailCount;
+    mm.stageFinished = options.stageFinished;
+    mm.loadStage = options.loadStage;
+    mm.m_missionMgr = play.missions;
+    play.missions->Matchmgr = &mm;
+    play.missions->MatchUI = options.ui;
+    play.abilities->m_MatchMgr = &mm;
+    play.abilities->m_BoardBrust = &s_boardBrust;
+    MissionManager* missions = play.missions;
+    play.abilities->missionApply = [missions](eng::Object& target, MissionType type, MissionKind kind) {
+        missions->MissionApply(target, type, kind);
+    };
     play.items->MatchMgr = &mm;
     play.items->loadMysteryData = options.loadMysteryData;
     play.items->loadSTreeData = options.loadSTreeData;
@@ -50,19 +70,8 @@ eng::Result<PlayScene, std::string> BuildPlayScene(eng::Scene& scene, const Play
 
 bool StartPlayStage(PlayScene& play, const PlaySceneOptions& options, int stage)
 {
-    if (!options.loadStage)
-    {
-        eng::LogError("stage", "no stage loader; stage " + std::to_string(stage) + " not started");
-        return false;
-    }
-    auto loaded = options.loadStage(stage);
-    if (!loaded)
-    {
-        eng::LogError("stage", "stage " + std::to_string(stage) + " did not load: " + loaded.Error().Describe());
-        return false;
-    }
-    play.match->m_StageIndex = stage;
-    return play.match->SetUpStage(loaded.Value());
+    (void)options;   // the stage loader was handed to the match manager when the scene was built
+    return play.match && play.match->StartGame(stage);
 }
 
 } // namespace m3

@@ -18,7 +18,9 @@ class Scene;
 
 namespace m3 {
 
+class AbilityManager;
 class IMatchUi;
+class MissionManager;
 class IPlaySound;
 class ItemManager;
 class MatchManager;
@@ -36,6 +38,7 @@ struct PlaySceneOptions
     std::function<std::optional<MysteryData>()> loadMysteryData;
     std::function<std::optional<S_TreeData>()> loadSTreeData;
     std::function<int(int stage)> stageFailCount;
+    std::function<void(int stage, bool isFail)> stageFinished;   // the saved stage record's fail streak
 };
 
 // The objects of a built play scene (all owned by the scene).
@@ -45,6 +48,8 @@ struct PlayScene
     MatchManager* match = nullptr;
     ItemManager* items = nullptr;
     PanelManager* panels = nullptr;
+    MissionManager* missions = nullptr;
+    AbilityManager* abilities = nullptr;
     eng::Object* gameField = nullptr;
     eng::Object* templates = nullptr;   // inactive container of every template
 };
@@ -52,8 +57,8 @@ struct PlayScene
 // Builds the pool, the managers, the templates and the 81 cells in a scene. An error text names the bad file.
 [[nodiscard]] eng::Result<PlayScene, std::string> BuildPlayScene(eng::Scene& scene, const PlaySceneOptions& options);
 
-// Loads stage N and lays it on the board (the opening fill then runs over the next frames). False when the stage
-// cannot be loaded or played; logged, the board left empty.
+// Starts stage N: loads it, lays it on the board and starts the turn machine (play begins once the opening fill
+// has run and the goals window, if any, closed). False when the stage cannot be loaded or played; logged.
 [[nodiscard]] bool StartPlayStage(PlayScene& play, const PlaySceneOptions& options, int stage);
 
 } // namespace m3

@@ -216,7 +216,7 @@ TEST(StageSetUp, TheOpeningCleanUpLeavesNoMatchOnRandomCells)
 TEST(StageSetUp, FixedColoursKeepTheirOpeningMatches)
 {
     test::PlayHarness h;
-    ASSERT_TRUE(h.LoadMap("R R R\n"));
+    ASSERT_TRUE(h.LoadMap("R R R _ Y Y B Y\n"));   // the right part keeps a move, so nothing is shuffled
     EXPECT_FALSE(h.Cell(0, 0)->FindMatchesAround().empty());
     EXPECT_EQ(h.ItemAt(1, 0)->m_Color, ColorType::RED);
 }

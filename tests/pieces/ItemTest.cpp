@@ -63,6 +63,7 @@ TEST(Item, AnotherColourDiffersEvenWhenTheSourceKeepsDrawingTheSame)
 {
     test::PlayHarness h({.scripted = true});
     ASSERT_TRUE(h.LoadMap("R\n"));   // pool red, yellow, green, blue; the empty script always draws index 0, red
+    h.ItemAt(0, 0)->SetColor(ColorType::RED);
     EXPECT_NE(h.ItemAt(0, 0)->GetRandomOtherColor(), ColorType::RED);
 }
 

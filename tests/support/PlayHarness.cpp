@@ -142,6 +142,8 @@ Stage StageFromMap(std::string_view map)
     stage.defaultSpawnLineY.fill(false);
     stage.defaultSpawnLineY[0] = true;
     stage.limit_Move = 20;
+    stage.isOrderNMission = true;   // a goal far away: a map stage neither clears nor fails by itself
+    stage.missionInfo = {{MissionType::OrderN, MissionKind::Red, 999}};
     int y = 0;
     for (const std::string& line : Split(map, '\n'))
     {
@@ -189,6 +191,28 @@ bool PlayHarness::LoadStage(const Stage& stage)
     const bool done = RunUntil([&] { return !m_play.match->regenRunning; }, 10);
     EXPECT_TRUE(done);
     return done;
+}
+
+bool PlayHarness::StartStage(const Stage& stage, int maxFrames)
+{
+    if (!m_play.match || !m_play.match->StartGame(stage)) return false;
+    const auto ready = RunUntil([&] { return InWait(); }, maxFrames);
+    EXPECT_TRUE(ready);
+    return static_cast<bool>(ready);
+}
+
+bool PlayHarness::InWait() const
+{
+    const MatchManager* mm = m_play.match;
+    return mm && mm->m_MatchState == MatchState::Playing && mm->m_StepType == StepType::Wait && !mm->isSwitching;
+}
+
+void PlayHarness::Swap(int ax, int ay, int bx, int by)
+{
+    Item* a = ItemAt(ax, ay);
+    Item* b = ItemAt(bx, by);
+    EXPECT_TRUE(a && b) << "no piece to swap at (" << ax << "," << ay << ") or (" << bx << "," << by << ")";
+    if (a && b) m_play.match->Switching(a, b);
 }
 
 void PlayHarness::Step(int frames)

@@ -36,8 +36,26 @@ public:
     void CashItemUse(m3::Board& cell) override { cashItemCells.push_back(&cell); }
     [[nodiscard]] bool IsTutorial() const override { return tutorial; }
     [[nodiscard]] bool IsPointerOverUi(eng::Vec2) const override { return overUi; }
+    void MoveCountSetting(int moves) override { movesShown.push_back(moves); }
+    void MoveWarning() override { ++moveWarnings; }
+    void MissionUpdate(int slot, const m3::MissionInfo& goal) override { goalUpdates.emplace_back(slot, goal.count); }
+    [[nodiscard]] bool SetComboText(int combo) override
+    {
+        combos.push_back(combo);
+        return combo > 3;
+    }
+    void SetShuffling() override { ++shuffles; }
+    void OnGameClear(int score, int stars) override { cleared.push_back({score, stars}); }
+    void OnGameFail(m3::FailType why) override { failed.push_back(why); }
 
     std::vector<ScoreTextCall> scoreTexts;
+    std::vector<int> movesShown;
+    int moveWarnings = 0;
+    std::vector<std::pair<int, int>> goalUpdates;   // (slot, shown count)
+    std::vector<int> combos;
+    int shuffles = 0;
+    std::vector<std::pair<int, int>> cleared;        // (score, stars)
+    std::vector<m3::FailType> failed;
     std::vector<m3::Board*> cashItemCells;
     int lastScore = 0;
     bool tutorial = false;
@@ -90,6 +108,13 @@ public:
     // Lays a stage on the board and runs the opening fill to its end. False when the set-up refused it.
     bool LoadStage(const m3::Stage& stage);
     bool LoadMap(std::string_view map) { return LoadStage(StageFromMap(map)); }
+
+    // Starts a stage through the turn machine and runs until the player may move (the Wait step).
+    bool StartStage(const m3::Stage& stage, int maxFrames = 600);
+    bool StartMap(std::string_view map) { return StartStage(StageFromMap(map)); }
+    // Asks for the swap of two neighbouring cells' pieces, as the touch gesture does.
+    void Swap(int ax, int ay, int bx, int by);
+    [[nodiscard]] bool InWait() const;
 
     void Step(int frames = 1);
     // Steps until pred holds; fails after maxFrames with the board in the message.

@@ -1,0 +1,69 @@
+#include "board/BaseStep.h"
+
+#include "board/Board.h"
+#include "board/MatchManager.h"
+#include "board/MissionManager.h"
+#include "board/PlayContext.h"
+#include "obstacles/FoodArvPanel.h"
+#include "obstacles/RingPanel.h"
+#include "pieces/FoodItem.h"
+#include "pieces/Item.h"
+
+namespace m3 {
+
+bool BaseStep::isItemStep() const { return MatchMgr->Ctx().isItemStep; }
+
+void BaseStep::SetItemStep(bool value) { MatchMgr->Ctx().isItemStep = value; }
+
+bool BaseStep::SpecialItmeStep_Before()
+{
+    if (isItemStep()) return false;
+    // Bears left once their goal is met become plain pieces in the bear steps; until those exist the turn
+    // goes straight on.
+    MatchMgr->SetStep(StepType::Mission);
+    return true;
+}
+
+void BaseStep::SpecialItemStep_After() { MatchMgr->SetStep(StepType::Mission); }
+
+void BaseStep::CheckFood()
+{
+    for (auto& ref : MatchMgr->Ctx().ListFoodArvPanel)
+    {
+        Panel* exit = ref.Get();
+        Board* cell = exit ? exit->m_Board : nullptr;
+        Item* item = cell ? cell->GetItem() : nullptr;
+        if (!item || !FoodItem::IsKind(item->m_ItemType) || cell->IsDropAnim || cell->IsItemBrusting) continue;
+        exit->PlaySpriteAni(0.2f);
+        cell->Take();
+    }
+}
+
+void BaseStep::CheckRing()
+{
+    // A ring that takes a piece leaves the list from its callback: walk a copy, last to first.
+    const std::vector<Ref<RingPanel>> rings = MatchMgr->Ctx().ListRingPanel;
+    for (std::size_t k = rings.size(); k-- > 0;)
+    {
+        RingPanel* ring = rings[k].Get();
+        Board* cell = ring ? ring->m_Board : nullptr;
+        if (!cell) continue;
+        const std::vector<Board*> feeders = cell->Drops();
+        for (std::size_t i = 0; i < feeders.size(); ++i)
+        {
+            Board* f = feeders[i];
+            const Item* piece = f ? f->GetItem() : nullptr;
+            if (!piece || !f->IsNowItemMatch() || f->IsItemBrusting || f->IsDropAnim) continue;
+            if (piece->m_ItemType != ItemType::Normal || piece->m_Color != ring->m_Color) continue;
+            cell->SeleteDropIndex = static_cast<int>(i);
+            PlayContext& ctx = MatchMgr->Ctx();
+            ring->Brust(f, [cell, &ctx](bool, Panel* panel) {
+                cell->IsRingBoard = false;
+                std::erase_if(ctx.ListRingPanel, [panel](const Ref<RingPanel>& r) { return r.Get() == panel || !r; });
+            });
+            break;
+        }
+    }
+}
+
+} // namespace m3

@@ -1,0 +1,181 @@
+#include "board/MatchingStep.h"
+
+#include <algorithm>
+
+#include "board/Board.h"
+#include "board/IMatchUi.h"
+#include "board/MatchManager.h"
+#include "board/MissionManager.h"
+#include "board/PlayContext.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Tweens.h"
+#include "pieces/Item.h"
+
+namespace m3 {
+
+void MatchingStep::Step_Init()
+{
+    PlayContext& ctx = MatchMgr->Ctx();
+    ctx.MatchBrust = false;
+    ctx.MatchCount = 0;
+}
+
+bool MatchingStep::IsSettled() const
+{
+    if (MatchMgr->SpecialEffect) return false;
+    return std::none_of(MatchMgr->m_ListBoard.begin(), MatchMgr->m_ListBoard.end(),
+                        [](const Board* b) { return b->IsBusy(); });
+}
+
+void MatchingStep::Step_Process()
+{
+    MatchManager& mm = *MatchMgr;
+    if (mm.SpecialEffect) return;
+    CheckFood();
+    for (Board* start : mm.m_ListDropStart) start->GravityDropItemRow(nullptr);
+    if (!mm.MatchPause) CheckMatchCondition(mm.m_ListBoard, true);
+    CheckRing();
+    const bool settled = IsSettled();
+    PlayContext& ctx = mm.Ctx();
+    if (ctx.MatchBrust)
+    {
+        mm.ComboPlus(true);
+        ctx.MatchBrust = false;
+        if (MissionMgr) MissionMgr->SequenceInit();
+    }
+    if (!settled) return;
+    mm.ComboText();
+    for (Board* b : mm.m_ListBoard)
+        if (Item* i = b->GetItem()) i->m_WarpPassCount = 0;
+    if (ctx.MatchCount == 1 && mm.m_ui) mm.m_ui->SetAdBtn(true);
+    ++ctx.MatchCount;
+    mm.SetStep(mm.MatchPause ? StepType::Clear : StepType::TimeBomb);
+}
+
+namespace {
+
+// Pass 5: the two arms each point one way only (an L), not both ways (a T or a plus).
+bool IsLShape(const Board* c, const std::vector<Board*>& xs, const std::vector<Board*>& ys)
+{
+    int bits = 0;
+    for (const Board* b : xs) bits |= b->X < c->X ? 1 : 2;
+    for (const Board* b : ys) bits |= b->Y < c->Y ? 8 : 4;
+    return bits == 5 || bits == 6 || bits == 9 || bits == 10;
+}
+
+void AddOnce(std::vector<Board*>& list, Board* b)
+{
+    if (std::find(list.begin(), list.end(), b) == list.end()) list.push_back(b);
+}
+
+} // namespace
+
+void MatchingStep::CheckMatchCondition(const std::vector<Board*>& cells, bool burst)
+{
+    PlayContext& ctx = MatchMgr->Ctx();
+    for (int pass = 6; pass >= 0; --pass)
+    {
+        for (Board* c : cells)
+        {
+            if (!c->IsMatchingCheck || c->IsDropAnim || c->IsItemBrusting || !c->IsNowItemMatch()) continue;
+            const ColorType color = c->GetItem()->m_Color;
+            c->FindMatchesHorizontal(list_x);
+            c->FindMatchesVertical(list_y);
+            c->FindMatches2X2(color, list_2x2);
+            const std::size_t x = list_x.size(), y = list_y.size(), s = list_2x2.size();
+            ItemType special = ItemType::None;
+            const char* sound = nullptr;
+            bool holds = false;
+            switch (pass)
+            {
+            case 6: holds = x >= 4 || y >= 4, special = ItemType::Rainbow, sound = "5m"; break;
+            case 5: holds = x >= 2 && y >= 2 && IsLShape(c, list_x, list_y), special = ItemType::Bomb, sound = "tm"; break;
+            case 4: holds = x >= 2 && y >= 2, special = ItemType::Line_C, sound = "tm"; break;
+            case 3: holds = y >= 3, special = ItemType::Line_X, sound = "4m"; break;
+            case 2: holds = x >= 3, special = ItemType::Line_Y, sound = "4m"; break;
+            case 1: holds = s >= 3, special = ItemType::Butterfly, sound = "4m"; break;
+            default: holds = x == 2 || y == 2; break;
+            }
+            if (!holds) continue;
+            if (sound) MatchMgr->PlayEffectSound(sound);
+
+            // The matched set, each cell once: the run across, the square, the cell, the run down.
+            std::vector<Board*> matched;
+            for (Board* b : list_x) AddOnce(matched, b);
+            if (pass == 1)
+                for (Board* b : list_2x2) AddOnce(matched, b);
+            AddOnce(matched, c);
+            for (Board* b : list_y) AddOnce(matched, b);
+            list_x = matched;
+            if (pass == 0)
+                c->m_NextItemType = ItemType::None;
+            else
+                SetSpecailItem(c, special);
+
+            bool jam = false;
+            for (Board* b : matched)
+            {
+                b->IsMatchingCheck = false;
+                b->IsMatchBrust = true;
+                jam = jam || b->IsJamBoard;
+            }
+            if (jam)
+                for (Board* b : matched)
+                    if (!b->IsJamBoard) b->JamPanelCreate(0.0f);
+            ctx.MatchBrust = true;
+        }
+    }
+    for (Board* b : cells) b->IsMatchingCheck = false;
+    if (burst) MatchMgr->MatchBrust(cells);
+}
+
+void MatchingStep::SetSpecailItem(Board* c, ItemType kind)
+{
+    Board* target = nullptr;
+    const Item* own = c->GetItem();
+    if (own && own->m_Brust && !own->HaveNextItem)
+    {
+        target = c;
+    }
+    else
+    {
+        for (Board* b : list_x)
+            if (const Item* i = b->GetItem(); i && i->m_Brust)
+            {
+                target = b;
+                break;
+            }
+    }
+    SetSpecialEffect(target);
+    if (target) target->m_NextItemType = kind;
+}
+
+void MatchingStep::SetSpecialEffect(Board* target)
+{
+    if (!target || !target->GetItem()) return;
+    eng::Scene& scene = MatchMgr->GetScene();
+    const eng::Vec3 to = target->GetItem()->GetObject().WorldPosition() - eng::Vec3{0.0f, 0.0f, 1.0f};
+    for (Board* b : list_x)
+    {
+        Item* piece = b->GetItem();
+        if (!piece || !b->IsNowItemDrop()) continue;
+        const ItemType kind = piece->m_ItemType;
+        if (kind != ItemType::Normal && kind != ItemType::JellyBear && kind != ItemType::Chameleon) continue;
+        // The matched pieces burst quietly while their copies fly into the special's cell.
+        piece->SetDestroyTime(0.4f, false);
+        Item* copy = b->CreateItem(kind, piece->m_Color);
+        if (!copy) continue;
+        eng::Object& o = copy->GetObject();
+        o.SetWorldPosition(piece->GetObject().WorldPosition() - eng::Vec3{0.0f, 0.0f, 1.0f});
+        Ref<Item> ref = copy;
+        scene.Tweens().Play(eng::Sequence()
+                                .Append(eng::MoveTo(o, to, 0.15f).SetEase(eng::Ease::InQuad))
+                                .AppendInterval(0.1f)
+                                .AppendCallback([ref] {
+                                    if (Item* i = ref.Get()) i->Destroy();
+                                })
+                                .SetTarget(o.Key()));
+    }
+}
+
+} // namespace m3

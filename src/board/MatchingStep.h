@@ -1,0 +1,34 @@
+#pragma once
+#include <vector>
+
+#include "board/BaseStep.h"
+#include "stage/ItemType.h"
+
+namespace m3 {
+
+class Board;
+
+// The step that runs while the board is in motion: refill, match shapes, specials, bursts, combos, until the
+// board settles.
+class MatchingStep final : public BaseStep
+{
+public:
+    std::vector<Board*> list_x;
+    std::vector<Board*> list_y;
+    std::vector<Board*> list_2x2;
+
+    using BaseStep::BaseStep;
+    void Step_Init() override;
+    void Step_Process() override;
+
+    // The shape passes over the given cells; with burst, the matched cells burst.
+    void CheckMatchCondition(const std::vector<Board*>& cells, bool burst);
+    // Where a match's special goes: c, or the first matched cell whose piece can burst when c's cannot.
+    void SetSpecailItem(Board* c, ItemType kind);
+    [[nodiscard]] bool IsSettled() const;
+
+private:
+    void SetSpecialEffect(Board* target);   // the gathering of the matched pieces into the special's cell
+};
+
+} // namespace m3

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+#include "board/Board.h"
+#include "board/MatchManager.h"
+#include "board/MissionManager.h"
+#include "board/PlayContext.h"
+#include "engine/core/Log.h"
+#include "pieces/Item.h"
+#include "support/PlayHarness.h"
+
+namespace {
+
+using m3::Board;
+using m3::ColorType;
+using m3::ItemType;
+using m3::StepType;
+
+// A map stage whose columns spawn nothing: what happens on the board comes from the board alone.
+m3::Stage Closed(const char* map)
+{
+    m3::Stage stage = test::StageFromMap(map);
+    stage.defaultSpawnLine.fill(false);
+    return stage;
+}
+
+bool SwapResolved(test::PlayHarness& h)
+{
+    const m3::MatchManager& mm = h.Match();
+    return !mm.isSwitching && mm.m_StepType != StepType::Matching;
+}
+
+std::map<ItemType, int> Pieces(test::PlayHarness& h)
+{
+    std::map<ItemType, int> count;
+    for (const Board* b : h.Match().m_ListBoard)
+        if (const m3::Item* i = b->GetItem()) ++count[i->m_ItemType];
+    return count;
+}
+
+int PieceCount(test::PlayHarness& h)
+{
+    int n = 0;
+    for (const auto& [type, c] : Pieces(h)) n += c;
+    return n;
+}
+
+TEST(MatchShapes, EachShapeLeavesItsSpecial)
+{
+    struct Case
+    {
+        const char* name;
+        const char* map;
+        int ax, ay, bx, by;   // the swap
+        ItemType special;     // None: a plain three
+        int matched;
+    };
+    const Case cases[] = {
+        {"five in a row: rainbow", "R R G R R\nB Y R Y B\nG B Y B G\n", 2, 0, 2, 1, ItemType::Rainbow, 5},
+        {"four in a row: line Y", "R R G R B\nB Y R Y G\nG B Y B Y\n", 2, 0, 2, 1, ItemType::Line_Y, 4},
+        {"four in a column: line X", "R B G\nR Y B\nG R Y\nR B G\n", 0, 2, 1, 2, ItemType::Line_X, 4},
+        {"an L with the corner swapped in: bomb", "Y G B Y B\nR G R R Y\nB R Y B G\nG R B Y B\n", 0, 1, 1, 1,
+         ItemType::Bomb, 5},
+        {"a T across the middle of the bar: cross line", "Y R B Y\nR G R B\nB R Y G\nG R B Y\n", 1, 0, 1, 1,
+         ItemType::Line_C, 5},
+        {"a square: butterfly", "Y B Y G\nR G R B\nB R R Y\nG B Y G\n", 0, 1, 1, 1, ItemType::Butterfly, 4},
+        {"three in a row: nothing special", "R R G B\nB Y R Y\nG B Y B\n", 2, 0, 2, 1, ItemType::None, 3},
+    };
+    for (const Case& c : cases)
+    {
+        test::PlayHarness h;
+        ASSERT_TRUE(h.StartStage(Closed(c.map))) << c.name;
+        const int before = PieceCount(h);
+        h.Swap(c.ax, c.ay, c.bx, c.by);
+        ASSERT_TRUE(h.RunUntil([&] { return SwapResolved(h); }, 600)) << c.name;
+        const auto pieces = Pieces(h);
+        const int specials = c.special == ItemType::None ? 0 : 1;
+        if (c.special != ItemType::None)
+        {
+            EXPECT_EQ(pieces.count(c.special) ? pieces.at(c.special) : 0, 1) << c.name << "\n" << h.DumpBoard();
+        }
+        EXPECT_EQ(PieceCount(h), before - c.matched + specials) << c.name << "\n" << h.DumpBoard();
+    }
+}
+
+TEST(Swap, ASwapWithoutAMatchGoesBackAndSpendsNoMove)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.StartStage(Closed("R G B\nY B R\nG R Y\nB Y G\n")));
+    const int moves = h.Match().m_CSD.limit_Move;
+    m3::Item* a = h.ItemAt(0, 0);
+    m3::Item* b = h.ItemAt(1, 0);
+    h.Swap(0, 0, 1, 0);
+    EXPECT_TRUE(h.Match().isSwitching);
+    ASSERT_TRUE(h.RunUntil([&] { return !h.Match().isSwitching; }, 120));
+    EXPECT_EQ(h.ItemAt(0, 0), a);
+    EXPECT_EQ(h.ItemAt(1, 0), b);
+    EXPECT_EQ(a->m_Board, h.Cell(0, 0));
+    EXPECT_EQ(h.Match().m_CSD.limit_Move, moves);
+    EXPECT_EQ(h.Match().m_StepType, StepType::Wait);
+    EXPECT_EQ(h.Sound().Count("popup"), 1);
+    EXPECT_FALSE(h.Cell(0, 0)->IsBusy());
+    EXPECT_NEAR(a->GetObject().WorldPosition().x, h.Cell(0, 0)->GetBoardPos().x, 1e-5f);
+}
+
+TEST(Swap, AMatchOnlyWhereThePieceWentStillSpendsTheMove)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.StartStage(Closed("R R G B\nY B R Y\nB Y B G\n")));
+    h.Swap(2, 1, 2, 0);   // red moves up into the line; yellow's new place matches nothing
+    ASSERT_TRUE(h.RunUntil([&] { return SwapResolved(h); }, 600));
+    EXPECT_EQ(h.Match().m_CSD.limit_Move, 19);
+    EXPECT_EQ(h.Ui().movesShown.back(), 19);
+}
+
+TEST(Swap, CascadesCountEveryWaveAsACombo)
+{
+    test::PlayHarness h;
+    // Red across row 1 bursts; the yellow above falls onto two yellows: a second wave.
+    ASSERT_TRUE(h.StartStage(Closed("Y . .\nR R G\nY Y R\nY B B\n")));
+    h.Swap(2, 1, 2, 2);
+    ASSERT_TRUE(h.RunUntil([&] { return SwapResolved(h); }, 600)) << h.DumpBoard();
+    EXPECT_EQ(h.Sound().Count("combo1"), 1);
+    EXPECT_EQ(h.Sound().Count("combo2"), 1);
+    ASSERT_FALSE(h.Ui().combos.empty());
+    EXPECT_EQ(h.Ui().combos.back(), 3);   // reported at the settle, then counting starts again
+    EXPECT_EQ(h.Match().ComboCnt, 1);
+    // Ten pieces, two waves of three; the yellow left on row 2 then slides down into the emptied corner.
+    EXPECT_EQ(PieceCount(h), 4) << h.DumpBoard();
+    ASSERT_NE(h.ItemAt(0, 3), nullptr);
+    EXPECT_EQ(h.ItemAt(0, 3)->m_Color, ColorType::YELLOW);
+    EXPECT_EQ(h.ItemAt(1, 2), nullptr);
+}
+
+TEST(Refill, PiecesComeThroughAWarpAndFallPastAHole)
+{
+    test::PlayHarness h;
+    // Column 0 spawns and sinks into the warp at (0, 1); its pieces come out at the top of column 2 and
+    // fall past the hole at (2, 1).
+    // Columns 4 to 7 only keep a move on the board, so that play starts.
+    m3::Stage stage = test::StageFromMap("* _ .{Warp_Out:4} _ R R B R\n*{Warp_In:4} _ _\n_ _ .\n_ _ .\n");
+    stage.defaultSpawnLine = {true, false, false, false, false, false, false, false, false};
+    stage.isUseGravity = false;
+    ASSERT_TRUE(h.Match().StartGame(stage));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Match().m_MatchState != m3::MatchState::PrepareGame &&
+                                        h.Match().m_StepType != StepType::Matching; },
+                           900))
+        << h.DumpBoard();
+    EXPECT_NE(h.ItemAt(2, 0), nullptr) << h.DumpBoard();
+    EXPECT_EQ(h.ItemAt(2, 1), nullptr);
+    EXPECT_NE(h.ItemAt(2, 2), nullptr) << h.DumpBoard();
+    EXPECT_NE(h.ItemAt(2, 3), nullptr) << h.DumpBoard();
+    EXPECT_NE(h.ItemAt(0, 0), nullptr);
+    EXPECT_NE(h.ItemAt(0, 1), nullptr);
+    for (const Board* b : h.Match().m_ListBoard)
+    {
+        if (const m3::Item* i = b->GetItem())
+        {
+            EXPECT_EQ(i->m_WarpPassCount, 0);   // reset once settled
+        }
+    }
+}
+
+TEST(Refill, ACellUnderAWallTakesFromTheDiagonalItsSideNamesFirst)
+{
+    test::PlayHarness h;
+    m3::Stage stage = Closed("G # B _ R R B R\nR . Y\nB Y R\n");   // the right part keeps a move: no shuffle
+    ASSERT_TRUE(h.Match().StartGame(stage));
+    h.Cell(1, 1)->Side_Dir = m3::SQR_DIR::TOPLEFT;
+    ASSERT_TRUE(h.RunUntil([&] { return h.Match().m_MatchState == m3::MatchState::Playing &&
+                                        h.Match().m_StepType != StepType::Matching; },
+                           600));
+    ASSERT_NE(h.ItemAt(1, 1), nullptr);
+    EXPECT_EQ(h.ItemAt(1, 1)->m_Color, ColorType::GREEN);   // from the top left
+    EXPECT_EQ(h.ItemAt(0, 0), nullptr);
+    EXPECT_NE(h.ItemAt(2, 0), nullptr);
+}
+
+TEST(Stage, ClearedWhenTheLastGoalFallsDrivenByTheFinger)
+{
+    test::PlayHarness h;
+    m3::Stage stage = Closed("R R G B\nY B R Y\nB Y B G\n");
+    stage.missionInfo = {{m3::MissionType::OrderN, m3::MissionKind::Red, 3}};
+    ASSERT_TRUE(h.StartStage(stage));
+    h.Press(2, 1);
+    h.MoveTo(2, 0);
+    h.Release(2, 0);
+    ASSERT_TRUE(h.RunUntil([&] { return !h.Ui().cleared.empty(); }, 600)) << h.DumpBoard();
+    EXPECT_EQ(h.Match().m_MatchState, m3::MatchState::GameClear);
+    EXPECT_TRUE(h.Ui().failed.empty());
+    EXPECT_EQ(h.Play().missions->GetMissionLeftCnt(m3::MissionType::OrderN, m3::MissionKind::Red), 0);
+    EXPECT_EQ(h.Ui().cleared[0].first, h.Match().GameScore);
+    EXPECT_GT(h.Match().GameScore, 0);
+}
+
+TEST(Stage, FailedWhenTheLastMoveMissesTheGoal)
+{
+    test::PlayHarness h;
+    m3::Stage stage = Closed("Y Y G B\nR B Y R\nB R B G\n");
+    stage.limit_Move = 1;
+    ASSERT_TRUE(h.StartStage(stage));
+    h.Press(2, 1);
+    h.MoveTo(2, 0);
+    h.Release(2, 0);
+    ASSERT_TRUE(h.RunUntil([&] { return !h.Ui().failed.empty(); }, 600)) << h.DumpBoard();
+    EXPECT_EQ(h.Ui().failed[0], m3::FailType::Limit_Move);
+    EXPECT_EQ(h.Match().m_MatchState, m3::MatchState::GameFail);
+    EXPECT_EQ(h.Match().m_CSD.limit_Move, 0);
+    EXPECT_TRUE(h.Ui().cleared.empty());
+}
+
+TEST(Stage, AStageThatDoesNotLoadIsNotStarted)
+{
+    test::PlayHarness h;
+    h.Match().loadStage = [](int) {
+        return eng::Result<m3::Stage, m3::StageLoadError>::Fail({m3::StageLoadFailure::Missing, {}, {}});
+    };
+    std::vector<std::string> errors;
+    eng::ScopedLogSink sink([&](eng::LogLevel level, std::string_view, std::string_view m) {
+        if (level == eng::LogLevel::Error) errors.emplace_back(m);
+    });
+    EXPECT_FALSE(h.Match().StartGame(7));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("stage 7"), std::string::npos);
+    EXPECT_EQ(h.ItemAt(0, 0), nullptr);
+}
+
+TEST(Hint, TheSearchFindsTheOnlyMove)
+{
+    test::PlayHarness h;
+    // One move on this board: the green at (3, 2) goes left under the two greens of column 2.
+    ASSERT_TRUE(h.StartStage(Closed("B G G B\nR B G R\nG R B G\nG G R B\n")));
+    m3::SQR_DIR dir = m3::SQR_DIR::NONE;
+    const auto cells = h.Match().GetHintBoard(dir);
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells.back(), h.Cell(3, 2));
+    EXPECT_EQ(dir, m3::SQR_DIR::LEFT);
+    const std::set<Board*> got(cells.begin(), cells.end());
+    EXPECT_EQ(got, (std::set<Board*>{h.Cell(2, 0), h.Cell(2, 1), h.Cell(3, 2)}));
+    int movable = 0;
+    for (Board* b : h.Match().m_ListBoard) movable += h.Match().GetCanSwitchingCount(b) > 0;
+    EXPECT_EQ(movable, 1);
+}
+
+TEST(Hint, ShowsAfterThreeIdleSecondsAndGoesWithTheMove)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.StartStage(Closed("B G G B\nR B G R\nG R B G\nG G R B\n")));
+    h.Step(170);
+    EXPECT_FALSE(h.Match().m_HintOffer);
+    h.Step(15);
+    ASSERT_TRUE(h.Match().m_HintOffer);
+    EXPECT_TRUE(h.Match().HintContainsItem(h.ItemAt(3, 2)));
+    h.Swap(3, 2, 2, 2);
+    EXPECT_FALSE(h.Match().m_HintOffer);
+    EXPECT_TRUE(h.Match().List_HintItem.empty());
+}
+
+TEST(Shuffle, ABoardWithoutAMoveIsShuffledUntilItHasOne)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.StartStage(Closed("B B G R\nB R G G\nG R B R\nG B B G\n")));
+    EXPECT_EQ(h.Ui().shuffles, 0);   // the opening shuffle is silent
+    EXPECT_FALSE(h.Match().ShufflingCheck());
+    for (Board* b : h.Match().m_ListBoard) EXPECT_TRUE(b->FindMatchesAround().empty()) << b->Index();
+}
+
+TEST(Shuffle, DuringPlayTheShuffleIsShownAndPlayGoesOn)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.StartStage(Closed("R G B Y\nG B Y R\nB Y R G\nY R G B\n")));
+    // Paint a board without a move, then let the wait step find out.
+    const char* rows = "BBGRBRGGGRBRGBBG";
+    for (int i = 0; i < 16; ++i)
+        h.ItemAt(i % 4, i / 4)->SetColor(rows[i] == 'B' ? ColorType::BLUE : rows[i] == 'G' ? ColorType::GREEN : ColorType::RED);
+    ASSERT_TRUE(h.Match().ShufflingCheck());
+    h.Match().SetStep(StepType::Wait);
+    EXPECT_EQ(h.Match().m_MatchState, m3::MatchState::Shuffling);
+    EXPECT_EQ(h.Ui().shuffles, 1);
+    ASSERT_TRUE(h.RunUntil([&] { return h.InWait(); }, 300)) << h.DumpBoard();
+    EXPECT_FALSE(h.Match().ShufflingCheck());
+    EXPECT_EQ(h.Sound().Count("shuffle"), 1);
+}
+
+TEST(Shuffle, ABoardNoShuffleCanFixFailsTheStageWhenPlayStarts)
+{
+    test::PlayHarness h;
+    m3::Stage stage = Closed("R G\n");
+    stage.appearColor = {true, true, false, false, false, false};
+    ASSERT_TRUE(h.Match().StartGame(stage));
+    ASSERT_TRUE(h.RunUntil([&] { return !h.Ui().failed.empty(); }, 60));
+    EXPECT_EQ(h.Ui().failed[0], m3::FailType::ShufflingOver);
+}
+
+} // namespace
