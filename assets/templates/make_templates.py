@@ -92,7 +92,8 @@ def panels():
     out["Default_Full"] = panel("Default_Full", "DefaultPanel", ["panels/default_full_0", "panels/default_full_1"],
                                 MARKER, collider=True)
     out["Default_Empty"] = panel("Default_Empty", "EmptyPanel", ["panels/default_empty"], CLOSED)
-    out["Fixed_Block"] = panel("Fixed_Block", "FixedPanel", ["panels/fixed_block"], CLOSED)
+    # A wall still belongs to the playfield: a jam trail stops at it, while it jumps over holes.
+    out["Fixed_Block"] = panel("Fixed_Block", "FixedPanel", ["panels/fixed_block"], dict(CLOSED, TogetherMission=True))
     out["Creator_Empty"] = panel("Creator_Empty", "CreatorEmptyPanel", ["panels/creator_empty"], CLOSED)
     out["IceCream_Creator"] = panel("IceCream_Creator", "IceCreamCreatorPanel", ["panels/icecream_creator"], CLOSED)
     out["MagicColor"] = panel("MagicColor", "MagicColorPanel", ["panels/magic_color"],

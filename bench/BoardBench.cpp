@@ -1,0 +1,109 @@
+// Speed of the board rules: match finding over a full board, and a whole stage played by the hint search.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "board/Board.h"
+#include "board/MatchManager.h"
+#include "board/MatchingStep.h"
+#include "board/PlayScene.h"
+#include "core/Singleton.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Engine.h"
+#include "stage/DataManager.h"
+
+namespace {
+
+m3::Stage StageFile(int number)
+{
+    std::ifstream in(std::string(M3_SOURCE_DIR) + "/assets/Data/Stage/" + std::to_string(number) + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto stage = m3::DataManager::Deserialize<m3::Stage>(text.str());
+    return stage.Ok() ? stage.Value() : m3::Stage{};
+}
+
+struct Play
+{
+    eng::Engine engine;
+    eng::SeededRandom random{7};
+    m3::PlayScene play;
+
+    Play()
+    {
+        m3::SceneContext::current = &engine.GetScene();
+        m3::PlaySceneOptions options;
+        options.templates = std::string(M3_SOURCE_DIR) + "/assets/templates";
+        options.random = &random;
+        auto built = m3::BuildPlayScene(engine.GetScene(), options);
+        if (built) play = built.Value();
+    }
+    ~Play() { m3::SceneContext::current = nullptr; }
+
+    bool Waiting() const
+    {
+        const m3::MatchManager& mm = *play.match;
+        return mm.m_MatchState == m3::MatchState::Playing && mm.m_StepType == m3::StepType::Wait && !mm.isSwitching;
+    }
+    bool RunUntilWait(int cap)
+    {
+        for (int i = 0; i < cap && !Waiting(); ++i) engine.Step();
+        return Waiting();
+    }
+};
+
+// The swap test of every cell and the shape passes of the matching step, on a full 9 × 9 board at rest.
+void BM_MatchFindingFullBoard(benchmark::State& state)
+{
+    Play p;
+    m3::Stage stage = StageFile(6);   // nearly every cell on the board
+    for (auto& goal : stage.missionInfo) goal.count = 9999;
+    if (!p.play.match->StartGame(stage) || !p.RunUntilWait(600))
+    {
+        state.SkipWithError("stage 6 did not start");
+        return;
+    }
+    m3::MatchManager& mm = *p.play.match;
+    for (auto _ : state)
+    {
+        int found = 0;
+        for (m3::Board* b : mm.m_ListBoard) found += !b->FindMatchesAround().empty();
+        for (m3::Board* b : mm.m_ListBoard) b->IsMatchingCheck = true;
+        mm.Matching().CheckMatchCondition(mm.m_ListBoard, false);
+        benchmark::DoNotOptimize(found);
+        benchmark::DoNotOptimize(mm.ShufflingCheck());
+    }
+}
+BENCHMARK(BM_MatchFindingFullBoard);
+
+// A stage from its start through 20 moves that the hint search picks, every frame stepped.
+void BM_StageAutoplayed(benchmark::State& state)
+{
+    m3::Stage stage = StageFile(static_cast<int>(state.range(0)));
+    for (auto& goal : stage.missionInfo) goal.count = 9999;
+    stage.limit_Move = 100;
+    std::int64_t frames = 0;
+    for (auto _ : state)
+    {
+        Play p;
+        if (!p.play.match->StartGame(stage))
+        {
+            state.SkipWithError("the stage did not start");
+            return;
+        }
+        for (int move = 0; move < 20; ++move)
+        {
+            if (!p.RunUntilWait(1200) || !p.play.match->PlayHintMove()) break;
+        }
+        p.RunUntilWait(1200);
+        frames += static_cast<std::int64_t>(p.engine.Time().frame);
+    }
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_StageAutoplayed)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
