@@ -13,6 +13,7 @@
 #include "board/BoardDump.h"
 #include "board/Board.h"
 #include "board/MatchManager.h"
+#include "board/MissionManager.h"
 #include "app/Options.h"
 #include "app/Platform.h"
 #include "core/GameManager.h"
@@ -78,7 +79,11 @@ int RunApp(const Options& options)
 
     eng::DrawList drawList;
     bool uiCanvas = false;   // the scene has a UI canvas whose camera the renderer uses
+    const long long limit = options.frames.value_or(-1);
     engine.draw = [&](eng::Scene& scene) {
+        // Headless, only the frame a screenshot is taken of is drawn: nothing the game does depends on drawing.
+        if (!p.windowed && (options.screenshot.empty() || static_cast<long long>(engine.Time().frame) != limit))
+            return;
         drawList.Clear();
         eng::DrawContext ctx{drawList,
                              [&](std::string_view name, int w, int h) { return p.renderer->LoadTexture(name, w, h); },
@@ -98,6 +103,7 @@ int RunApp(const Options& options)
         p.audio->Update(eng::kFrameDt);
         services.Tick();
         if (script) script->Feed(static_cast<long long>(engine.Time().frame), p.input);
+        if (options.autoplay && game.stages) game.stages->AutoPlay();
         DispatchInput(p, engine);
     };
     PlainText::textEngine = p.text.get();
@@ -138,7 +144,6 @@ int RunApp(const Options& options)
         };
 
     long long frames = 0;
-    const long long limit = options.frames.value_or(-1);
     if (!p.windowed && limit < 0) eng::LogWarn("app", "headless without --frames runs until the game quits");
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -192,7 +197,19 @@ int RunApp(const Options& options)
                 dump["matchState"] = MatchStateName(match.m_MatchState);
                 dump["step"] = StepTypeName(match.m_StepType);
                 dump["stage"] = *game.stages->CurrentStage();
+                dump["movesLeft"] = match.m_CSD.limit_Move;
                 dump["score"] = match.GameScore;
+                const MissionManager* missions = MissionManager::Instance();
+                dump["stars"] = missions ? missions->Stars(match.GameScore) : 0;
+                nlohmann::ordered_json goals = nlohmann::ordered_json::array();
+                for (std::size_t i = 0; i < match.m_CSD.missionInfo.size(); ++i)
+                {
+                    const MissionInfo& goal = match.m_CSD.missionInfo[i];
+                    goals.push_back({{"kind", MissionKindName(goal.kind)},
+                                     {"count", goal.count},
+                                     {"left", missions ? missions->GetMissionLeftCnt(goal.type, goal.kind) : 0}});
+                }
+                dump["missions"] = goals;
                 nlohmann::ordered_json board;
                 DumpBoard(match, board);
                 dump["board"] = board;

@@ -102,10 +102,21 @@ GameSceneHandles BuildGameScene(eng::Scene& scene, Platform& p, const Options& o
     map.label = mapLabel;
     map.GetObject().Add<eng::Collider>().size = {100.0f, 100.0f};   // a press anywhere on the map plays
     map.GetObject().SetLocalPosition({0.0f, 0.0f, 10.0f});
+    stage.game = &gm;
+    stage.hud.status = stageLabel;
+    stageLabel->GetObject().SetLocalPosition({0.0f, 440.0f, 0.0f});
+    stageLabel->sizePx = 22;
+    eng::Object& banner = scene.Create("banner", &stage.GetObject());
+    banner.SetLocalPosition({0.0f, -380.0f, 0.0f});
+    stage.hud.banner = &banner.Add<PlainText>();
+    stage.GetObject().SetLocalPosition({0.0f, 0.0f, -20.0f});   // its press catcher lies in front of the board
+    stage.endCatcher = &stage.GetObject().Add<eng::Collider>();
+    stage.endCatcher->size = {100.0f, 100.0f};
+    stage.endCatcher->enabled = false;
     gm.m_uiRootInfo = {&main, &map, &stage};
     gm.loadingScreen = &main;
 
-    GameSceneHandles handles{&gm, &services, std::make_unique<StageRunner>(scene, p, gm)};
+    GameSceneHandles handles{&gm, &services, std::make_unique<StageRunner>(scene, p, gm, stage.hud)};
     gm.stageRunner = handles.stages.get();
     gm.isPlayFromEditor = options.stage.has_value();
     gm.Begin();

@@ -3,12 +3,17 @@
 #include "app/Platform.h"
 #include "board/MatchManager.h"
 #include "core/GameManager.h"
+#include "core/SoundManager.h"
 #include "engine/core/Log.h"
+#include "ui/PlainHud.h"
 
 namespace m3 {
 
-StageRunner::StageRunner(eng::Scene& scene, Platform& p, GameManager& game) : m_game(game)
+StageRunner::StageRunner(eng::Scene& scene, Platform& p, GameManager& game, PlainHud& hud) : m_game(game)
 {
+    m_options.ui = &hud;
+    m_options.sound = &m_sound;
+    hud.onClear = [this](int score, int stars) { RecordClear(score, stars); };
     m_data = std::make_unique<DataManager>(p.resources, p.settings.GetOr("zipCode", ""));
     m_options.templates = p.assetsDir / "templates";
     m_options.random = &p.random;
@@ -30,6 +35,38 @@ StageRunner::StageRunner(eng::Scene& scene, Platform& p, GameManager& game) : m_
         return;
     }
     m_play = built.Value();
+    m_play->match->onLeaveStage = [this] { m_game.SetGameState(GAMESTATE::WorldMap); };
+}
+
+void StageRunner::Sound::PlayEffect(std::string_view clip)
+{
+    if (SoundManager* s = SoundManager::Instance()) s->PlayEffect(clip);
+}
+
+void StageRunner::Sound::PlayBGM(std::string_view clip)
+{
+    if (SoundManager* s = SoundManager::Instance()) s->PlayBGM(clip, true, true);
+}
+
+void StageRunner::AutoPlay()
+{
+    if (!m_play || !m_stage) return;
+    MatchManager& match = *m_play->match;
+    if (match.m_StepType != StepType::Wait || match.m_MatchState != MatchState::Playing || match.isSwitching ||
+        match.m_TouchState != TouchState::Switching)
+        return;
+    (void)match.PlayHintMove();
+}
+
+void StageRunner::RecordClear(int score, int stars)
+{
+    if (!m_stage || !m_game.prefs) return;
+    StageSaveData& ssd = m_game.m_GameData.SSD_GetData(*m_game.prefs, *m_stage);
+    if (score > ssd.m_bestScore) ssd.SetBestScore(*m_game.prefs, score, true);
+    if (stars > ssd.m_bestStartCnt) ssd.SetBestStarCount(*m_game.prefs, stars, true);
+    GameInfo& info = m_game.m_GameData.gameInfo;
+    if (*m_stage >= info.currentStage && *m_stage < GameManager::kLastStage) info.currentStage = *m_stage + 1;
+    m_game.m_GameData.SaveData(*m_game.prefs);
 }
 
 bool StageRunner::IsPaused() { return m_play && m_play->match->MatchPause; }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 
+#include "board/IPlaySound.h"
 #include "board/PlayScene.h"
 #include "core/ShellServices.h"
 #include "stage/DataManager.h"
@@ -14,12 +15,13 @@ namespace m3 {
 
 struct Platform;
 class GameManager;
+class PlainHud;
 
 // Starts and ends stages for the shell on the play scene: loads the stage file and lays it on the board.
 class StageRunner final : public IStageRunner
 {
 public:
-    StageRunner(eng::Scene& scene, Platform& platform, GameManager& game);
+    StageRunner(eng::Scene& scene, Platform& platform, GameManager& game, PlainHud& hud);
     [[nodiscard]] bool Ready() const { return m_play.has_value(); }
     [[nodiscard]] const PlayScene* Play() const { return m_play ? &*m_play : nullptr; }
     [[nodiscard]] std::optional<int> CurrentStage() const { return m_stage; }
@@ -30,8 +32,19 @@ public:
     void SetBackground(int stage) override { (void)stage; }
     void StartGame(int stage) override;
     void EndGame() override;
+    // When the turn machine waits for the player, plays the hinted move (--autoplay); call once per frame.
+    void AutoPlay();
+    // A cleared stage: its best score and stars, and the next stage opened on the map; saved.
+    void RecordClear(int score, int stars);
 
 private:
+    // The play's sound calls go to the sound manager.
+    struct Sound final : IPlaySound
+    {
+        void PlayEffect(std::string_view clip) override;
+        void PlayBGM(std::string_view clip) override;
+    };
+    Sound m_sound;
     GameManager& m_game;
     std::unique_ptr<DataManager> m_data;
     PlaySceneOptions m_options;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "engine/scene/Pointer.h"
 #include "ui/PlainText.h"
 
 namespace m3 {
@@ -50,6 +51,28 @@ void UI_WorldMap::OnPressBegin(const eng::PointerInfo&)
     if (!game || !game->IsTouch) return;
     game->SetGameState(GAMESTATE::ThreeMatch);
     game->GameStart(NextStage());
+}
+
+} // namespace m3
+
+namespace m3 {
+
+void UI_ThreeMatch::StartUI()
+{
+    hud.ended = false;
+    if (endCatcher) endCatcher->enabled = false;
+}
+
+void UI_ThreeMatch::Update(const eng::FrameTime&)
+{
+    if (endCatcher) endCatcher->enabled = hud.ended;
+}
+
+void UI_ThreeMatch::OnPressBegin(const eng::PointerInfo&)
+{
+    if (!hud.ended || !game) return;
+    hud.ended = false;
+    game->GameEnd();
 }
 
 } // namespace m3
