@@ -42,6 +42,22 @@ Cache s_cache; // a look-up shortcut only: always checked against the scene
 
 IAbilityEffects s_noEffects; // every call does nothing
 
+[[nodiscard]] bool IsLinePiece(const Item& item)
+{
+    return item.m_ItemType == ItemType::Line_X || item.m_ItemType == ItemType::Line_Y;
+}
+
+// The last swap really is the pair a line combination runs on: two neighbouring line pieces, or with a cross,
+// a cross and a line or cross. Anything else is a leftover of an older gesture and must not be burst.
+[[nodiscard]] bool IsSwapPair(const Item* a, const Item* b, bool withCross)
+{
+    if (!a || !b || !a->m_Board || !b->m_Board || !a->CheackNeighbor(b)) return false;
+    if (!withCross) return IsLinePiece(*a) && IsLinePiece(*b);
+    const bool aCross = a->m_ItemType == ItemType::Line_C;
+    const bool bCross = b->m_ItemType == ItemType::Line_C;
+    return (aCross && (bCross || IsLinePiece(*b))) || (bCross && IsLinePiece(*a));
+}
+
 // The z offset of a piece's sprite child stays; only x and y jitter.
 void OffsetSprite(Item& item, float x, float y)
 {
@@ -271,7 +287,7 @@ eng::Routine AbilityManager::Co_Ability_LineLine(ColorType color, AbilityCallbac
     PlayContext& ctx = PlayContext::For(GetScene());
     Item* swapA = ctx.Swap_A.Get();
     Item* swapB = ctx.Swap_B.Get();
-    if (!swapA || !swapB || !swapA->m_Board || !swapB->m_Board)
+    if (!IsSwapPair(swapA, swapB, false))
     {
         eng::LogWarn(kTag, "line+line without its two swapped pieces");
         Finish(complete);
@@ -319,7 +335,7 @@ eng::Routine AbilityManager::Co_Ability_CrossLine(ColorType color, AbilityCallba
     PlayContext& ctx = PlayContext::For(GetScene());
     Item* swapA = ctx.Swap_A.Get();
     Item* swapB = ctx.Swap_B.Get();
-    if (!swapA || !swapB || !swapA->m_Board || !swapB->m_Board)
+    if (!IsSwapPair(swapA, swapB, true))
     {
         eng::LogWarn(kTag, "cross+line without its two swapped pieces");
         Finish(complete);

@@ -449,9 +449,14 @@ TEST_F(AbilityManagerTest, CombinationWithoutItsSwappedPiecesCompletesAtOnce)
     int completions = 0;
     abilities->Ability_LineLine(ColorType::RED, [&] { ++completions; });
     abilities->Ability_CrossLine(ColorType::RED, [&] { ++completions; });
-    EXPECT_EQ(completions, 2);
+    // A leftover swap of an older gesture (pieces far apart, or not the kinds combined) is never burst.
+    Swap(Put(0, 0, ItemType::Line_X), Put(5, 5, ItemType::Line_Y));
+    abilities->Ability_LineLine(ColorType::RED, [&] { ++completions; });
+    Swap(Put(2, 2, ItemType::Bomb), Put(2, 3, ItemType::Line_C));
+    abilities->Ability_CrossLine(ColorType::RED, [&] { ++completions; });
+    EXPECT_EQ(completions, 4);
     RunSeconds(1.0f);
-    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(completions, 4);
     EXPECT_TRUE(brust.calls.empty());
 }
 
