@@ -16,9 +16,12 @@
 namespace {
 
 nlohmann::json RunHeadless(const std::filesystem::path& data, const std::filesystem::path& dump, int frames,
-                           std::optional<int> stage = std::nullopt, const std::string& assets = {}, int expectCode = 0)
+                           std::optional<int> stage = std::nullopt, const std::string& assets = {}, int expectCode = 0,
+                           bool autoplay = false, std::uint32_t seed = 1)
 {
     m3::Options o;
+    o.autoplay = autoplay;
+    o.seed = seed;
     o.stage = stage;
     o.assetsDir = assets;
     o.headless = true;
@@ -85,6 +88,23 @@ TEST(App, StageFromTheCommandLineIsLaidOutAtOnceAndABrokenOneFailsTheRun)
     std::filesystem::create_directories(dir / "bad/Data/Stage");
     std::ofstream(dir / "bad/Data/Stage/1.json") << "{\"panels\": [1, 2";
     RunHeadless(dir / "data", dir / "b.json", 5, 1, (dir / "bad").string(), 2);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+
+namespace {
+
+TEST(App, AutoplayedStageEndsClearedOrFailedNeverStuck)
+{
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "m3-app-autoplay";
+    std::filesystem::remove_all(dir);
+    const nlohmann::json dump = RunHeadless(dir / "data", dir / "a.json", 20000, 3, {}, 0, true, 2);
+    const std::string state = dump.value("matchState", "");
+    EXPECT_TRUE(state == "GameClear" || state == "GameFail") << state;
+    // Every clip the run played is listed, and a cleared stage was recorded for the map.
+    EXPECT_FALSE(dump["clips"].empty());
+    if (state == "GameClear") EXPECT_EQ(dump.value("stars", 0) > 0, true);
     std::filesystem::remove_all(dir);
 }
 
