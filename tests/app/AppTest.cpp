@@ -104,7 +104,10 @@ TEST(App, AutoplayedStageEndsClearedOrFailedNeverStuck)
     EXPECT_TRUE(state == "GameClear" || state == "GameFail") << state;
     // Every clip the run played is listed, and a cleared stage was recorded for the map.
     EXPECT_FALSE(dump["clips"].empty());
-    if (state == "GameClear") EXPECT_EQ(dump.value("stars", 0) > 0, true);
+    if (state == "GameClear")
+    {
+        EXPECT_GE(dump.value("stars", 0), 1);
+    }
     std::filesystem::remove_all(dir);
 }
 
