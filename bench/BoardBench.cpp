@@ -14,7 +14,8 @@
 #include "engine/scene/Engine.h"
 #include "stage/DataManager.h"
 
-namespace {
+namespace
+{
 
 m3::Stage StageFile(int number)
 {
@@ -49,7 +50,8 @@ struct Play
     }
     bool RunUntilWait(int cap)
     {
-        for (int i = 0; i < cap && !Waiting(); ++i) engine.Step();
+        for (int i = 0; i < cap && !Waiting(); ++i)
+            engine.Step();
         return Waiting();
     }
 };
@@ -58,8 +60,9 @@ struct Play
 void BM_MatchFindingFullBoard(benchmark::State& state)
 {
     Play p;
-    m3::Stage stage = StageFile(6);   // nearly every cell on the board
-    for (auto& goal : stage.missionInfo) goal.count = 9999;
+    m3::Stage stage = StageFile(6); // nearly every cell on the board
+    for (auto& goal : stage.missionInfo)
+        goal.count = 9999;
     if (!p.play.match->StartGame(stage) || !p.RunUntilWait(600))
     {
         state.SkipWithError("stage 6 did not start");
@@ -69,8 +72,10 @@ void BM_MatchFindingFullBoard(benchmark::State& state)
     for (auto _ : state)
     {
         int found = 0;
-        for (m3::Board* b : mm.m_ListBoard) found += !b->FindMatchesAround().empty();
-        for (m3::Board* b : mm.m_ListBoard) b->IsMatchingCheck = true;
+        for (m3::Board* b : mm.m_ListBoard)
+            found += !b->FindMatchesAround().empty();
+        for (m3::Board* b : mm.m_ListBoard)
+            b->IsMatchingCheck = true;
         mm.Matching().CheckMatchCondition(mm.m_ListBoard, false);
         benchmark::DoNotOptimize(found);
         benchmark::DoNotOptimize(mm.ShufflingCheck());
@@ -82,7 +87,8 @@ BENCHMARK(BM_MatchFindingFullBoard);
 void BM_StageAutoplayed(benchmark::State& state)
 {
     m3::Stage stage = StageFile(static_cast<int>(state.range(0)));
-    for (auto& goal : stage.missionInfo) goal.count = 9999;
+    for (auto& goal : stage.missionInfo)
+        goal.count = 9999;
     stage.limit_Move = 100;
     std::int64_t frames = 0;
     for (auto _ : state)

@@ -9,7 +9,8 @@
 #include "pieces/FoodItem.h"
 #include "pieces/Item.h"
 
-namespace m3 {
+namespace m3
+{
 
 bool BaseStep::isItemStep() const { return MatchMgr->Ctx().isItemStep; }
 
@@ -57,10 +58,13 @@ void BaseStep::CheckRing()
             if (piece->m_ItemType != ItemType::Normal || piece->m_Color != ring->m_Color) continue;
             cell->SeleteDropIndex = static_cast<int>(i);
             PlayContext& ctx = MatchMgr->Ctx();
-            ring->Brust(f, [cell, &ctx](bool, Panel* panel) {
-                cell->IsRingBoard = false;
-                std::erase_if(ctx.ListRingPanel, [panel](const Ref<RingPanel>& r) { return r.Get() == panel || !r; });
-            });
+            ring->Brust(f,
+                        [cell, &ctx](bool, Panel* panel)
+                        {
+                            cell->IsRingBoard = false;
+                            std::erase_if(ctx.ListRingPanel,
+                                          [panel](const Ref<RingPanel>& r) { return r.Get() == panel || !r; });
+                        });
             break;
         }
     }

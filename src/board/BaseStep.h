@@ -1,6 +1,7 @@
 #pragma once
 
-namespace m3 {
+namespace m3
+{
 
 class MatchManager;
 class MissionManager;
@@ -12,7 +13,7 @@ class BaseStep
 public:
     BaseStep(MatchManager& match, MissionManager* missions) : MatchMgr(&match), MissionMgr(missions) {}
     virtual ~BaseStep() = default;
-    BaseStep(const BaseStep&) = delete;   // one object per step type, owned by the match manager
+    BaseStep(const BaseStep&) = delete; // one object per step type, owned by the match manager
     BaseStep& operator=(const BaseStep&) = delete;
 
     virtual void Step_Init() {}
@@ -30,8 +31,8 @@ public:
     void CheckRing();
 
 protected:
-    MatchManager* MatchMgr;       // borrowed
-    MissionManager* MissionMgr;   // borrowed; may be null
+    MatchManager* MatchMgr;     // borrowed
+    MissionManager* MissionMgr; // borrowed; may be null
 };
 
 } // namespace m3

@@ -2,11 +2,9 @@
 
 #include "board/MatchManager.h"
 
-namespace m3 {
-
-void BearJumpStep::Step_Play()
+namespace m3
 {
-    MatchMgr->SetStep(StepType::BearSpawn);
-}
+
+void BearJumpStep::Step_Play() { MatchMgr->SetStep(StepType::BearSpawn); }
 
 } // namespace m3

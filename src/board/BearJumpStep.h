@@ -1,7 +1,8 @@
 #pragma once
 #include "board/BaseStep.h"
 
-namespace m3 {
+namespace m3
+{
 
 // The bear step: jelly bears climb; until its rules come in, it goes on.
 class BearJumpStep final : public BaseStep

@@ -2,11 +2,9 @@
 
 #include "board/MatchManager.h"
 
-namespace m3 {
-
-void BearSpawnStep::Step_Play()
+namespace m3
 {
-    SpecialItemStep_After();
-}
+
+void BearSpawnStep::Step_Play() { SpecialItemStep_After(); }
 
 } // namespace m3

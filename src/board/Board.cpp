@@ -5,28 +5,30 @@
 #include <algorithm>
 
 #include "board/MatchManager.h"
+#include "board/MissionManager.h"
 #include "board/PlayContext.h"
 #include "core/ObjectPool.h"
 #include "core/Util.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Tweens.h"
-#include "pieces/FoodItem.h"
-#include "board/MissionManager.h"
 #include "obstacles/BottleCagePanel.h"
+#include "obstacles/ConveyerBeltPanel.h"
 #include "obstacles/CreatorPanel.h"
 #include "obstacles/JamPanel.h"
-#include "obstacles/ConveyerBeltPanel.h"
 #include "obstacles/PanelManager.h"
 #include "obstacles/RingPanel.h"
 #include "obstacles/StelePanel.h"
+#include "pieces/FoodItem.h"
 #include "pieces/GravityDisplayer.h"
 #include "pieces/Item.h"
 #include "pieces/ItemManager.h"
 #include "stage/Stage.h"
 
-namespace m3 {
+namespace m3
+{
 
-namespace {
+namespace
+{
 constexpr float kPitch = 0.72f;
 constexpr float kHalf = 0.36f;
 } // namespace
@@ -66,11 +68,16 @@ Board* Board::operator[](DROP_DIR dir) const
 {
     switch (dir)
     {
-    case DROP_DIR::U: return Top();
-    case DROP_DIR::D: return Bottom();
-    case DROP_DIR::L: return Left();
-    case DROP_DIR::R: return Right();
-    case DROP_DIR::List: break;
+    case DROP_DIR::U:
+        return Top();
+    case DROP_DIR::D:
+        return Bottom();
+    case DROP_DIR::L:
+        return Left();
+    case DROP_DIR::R:
+        return Right();
+    case DROP_DIR::List:
+        break;
     }
     return nullptr;
 }
@@ -79,11 +86,16 @@ Board* Board::operator[](int dir) const
 {
     switch (dir)
     {
-    case 0: return Top();
-    case 1: return Bottom();
-    case 2: return Right();
-    case 3: return Left();
-    default: return nullptr;
+    case 0:
+        return Top();
+    case 1:
+        return Bottom();
+    case 2:
+        return Right();
+    case 3:
+        return Left();
+    default:
+        return nullptr;
     }
 }
 
@@ -144,7 +156,8 @@ std::vector<Board*> Board::Drops() const
 {
     std::vector<Board*> out;
     out.reserve(m_PossibleDropDirs.size());
-    for (DROP_DIR d : m_PossibleDropDirs) out.push_back((*this)[d]);
+    for (DROP_DIR d : m_PossibleDropDirs)
+        out.push_back((*this)[d]);
     return out;
 }
 
@@ -156,11 +169,16 @@ Board* Board::DropLeft() const
     if (!s) return nullptr;
     switch (DropDir())
     {
-    case DROP_DIR::U: return s->Left();
-    case DROP_DIR::D: return s->Right();
-    case DROP_DIR::L: return s->Bottom();
-    case DROP_DIR::R: return s->Top();
-    case DROP_DIR::List: break;
+    case DROP_DIR::U:
+        return s->Left();
+    case DROP_DIR::D:
+        return s->Right();
+    case DROP_DIR::L:
+        return s->Bottom();
+    case DROP_DIR::R:
+        return s->Top();
+    case DROP_DIR::List:
+        break;
     }
     return nullptr;
 }
@@ -171,11 +189,16 @@ Board* Board::DropRight() const
     if (!s) return nullptr;
     switch (DropDir())
     {
-    case DROP_DIR::U: return s->Right();
-    case DROP_DIR::D: return s->Left();
-    case DROP_DIR::L: return s->Top();
-    case DROP_DIR::R: return s->Bottom();
-    case DROP_DIR::List: break;
+    case DROP_DIR::U:
+        return s->Right();
+    case DROP_DIR::D:
+        return s->Left();
+    case DROP_DIR::L:
+        return s->Top();
+    case DROP_DIR::R:
+        return s->Bottom();
+    case DROP_DIR::List:
+        break;
     }
     return nullptr;
 }
@@ -218,11 +241,16 @@ eng::Vec3 Board::GetDropVector() const
 {
     switch (DropDir())
     {
-    case DROP_DIR::U: return {0.0f, 1.0f, 0.0f};
-    case DROP_DIR::D: return {0.0f, -1.0f, 0.0f};
-    case DROP_DIR::L: return {-1.0f, 0.0f, 0.0f};
-    case DROP_DIR::R: return {1.0f, 0.0f, 0.0f};
-    case DROP_DIR::List: break;
+    case DROP_DIR::U:
+        return {0.0f, 1.0f, 0.0f};
+    case DROP_DIR::D:
+        return {0.0f, -1.0f, 0.0f};
+    case DROP_DIR::L:
+        return {-1.0f, 0.0f, 0.0f};
+    case DROP_DIR::R:
+        return {1.0f, 0.0f, 0.0f};
+    case DROP_DIR::List:
+        break;
     }
     return {0.0f, 1.0f, 0.0f};
 }
@@ -231,11 +259,16 @@ eng::Vec3 Board::GetWarpDropVector(float z) const
 {
     switch (DropDir())
     {
-    case DROP_DIR::U: return {0.0f, -kPitch, z};
-    case DROP_DIR::D: return {0.0f, kPitch, z};
-    case DROP_DIR::L: return {kPitch, 0.0f, z};
-    case DROP_DIR::R: return {-kPitch, 0.0f, z};
-    case DROP_DIR::List: break;
+    case DROP_DIR::U:
+        return {0.0f, -kPitch, z};
+    case DROP_DIR::D:
+        return {0.0f, kPitch, z};
+    case DROP_DIR::L:
+        return {kPitch, 0.0f, z};
+    case DROP_DIR::R:
+        return {-kPitch, 0.0f, z};
+    case DROP_DIR::List:
+        break;
     }
     return {0.0f, 1.0f, 0.0f};
 }
@@ -298,18 +331,17 @@ std::vector<Panel*> Board::Panels() const
     return out;
 }
 
-namespace {
+namespace
+{
 
-template <class Pred>
-bool Every(const std::vector<Ref<Panel>>& list, Pred pred)
+template <class Pred> bool Every(const std::vector<Ref<Panel>>& list, Pred pred)
 {
     for (const auto& ref : list)
         if (const Panel* p = ref.Get(); p && !pred(*p)) return false;
     return true;
 }
 
-template <class Pred>
-bool Some(const std::vector<Ref<Panel>>& list, Pred pred)
+template <class Pred> bool Some(const std::vector<Ref<Panel>>& list, Pred pred)
 {
     for (const auto& ref : list)
         if (const Panel* p = ref.Get(); p && pred(*p)) return true;
@@ -318,19 +350,46 @@ bool Some(const std::vector<Ref<Panel>>& list, Pred pred)
 
 } // namespace
 
-bool Board::IsPanelItemExist() const { return Every(m_listPanel, [](const Panel& p) { return p.ItemExist; }); }
-bool Board::IsPanelItemDrop() const { return Every(m_listPanel, [](const Panel& p) { return p.ItemDrop; }); }
-bool Board::IsPanelItemMatch() const { return Every(m_listPanel, [](const Panel& p) { return p.ItemMatch; }); }
-bool Board::IsPanelItemSwitch() const { return Every(m_listPanel, [](const Panel& p) { return p.ItemSwitch; }); }
-bool Board::IsPanelItemBrust() const { return Every(m_listPanel, [](const Panel& p) { return p.ItemBrust; }); }
-bool Board::IsPanelBrust() const { return Every(m_listPanel, [](const Panel& p) { return p.PanelBrust; }); }
-bool Board::IsPanelDestory() const { return Every(m_listPanel, [](const Panel& p) { return p.PanelDestroy; }); }
-bool Board::IsPanelArountBrust() const { return Some(m_listPanel, [](const Panel& p) { return p.ArountBrust; }); }
+bool Board::IsPanelItemExist() const
+{
+    return Every(m_listPanel, [](const Panel& p) { return p.ItemExist; });
+}
+bool Board::IsPanelItemDrop() const
+{
+    return Every(m_listPanel, [](const Panel& p) { return p.ItemDrop; });
+}
+bool Board::IsPanelItemMatch() const
+{
+    return Every(m_listPanel, [](const Panel& p) { return p.ItemMatch; });
+}
+bool Board::IsPanelItemSwitch() const
+{
+    return Every(m_listPanel, [](const Panel& p) { return p.ItemSwitch; });
+}
+bool Board::IsPanelItemBrust() const
+{
+    return Every(m_listPanel, [](const Panel& p) { return p.ItemBrust; });
+}
+bool Board::IsPanelBrust() const
+{
+    return Every(m_listPanel, [](const Panel& p) { return p.PanelBrust; });
+}
+bool Board::IsPanelDestory() const
+{
+    return Every(m_listPanel, [](const Panel& p) { return p.PanelDestroy; });
+}
+bool Board::IsPanelArountBrust() const
+{
+    return Some(m_listPanel, [](const Panel& p) { return p.ArountBrust; });
+}
 bool Board::IsPanelTogetherMission() const
 {
     return Some(m_listPanel, [](const Panel& p) { return p.TogetherMission; });
 }
-bool Board::IsPanelCage() const { return Some(m_listPanel, [](const Panel& p) { return p.ItemExist && !p.ItemDrop; }); }
+bool Board::IsPanelCage() const
+{
+    return Some(m_listPanel, [](const Panel& p) { return p.ItemExist && !p.ItemDrop; });
+}
 bool Board::IsPanelFixed() const
 {
     return Some(m_listPanel, [](const Panel& p) { return !p.ItemExist && !p.PanelDestroy; });
@@ -400,7 +459,10 @@ ConveyerBeltPanel* Board::GetConveyerBeltPanel() const
     return nullptr;
 }
 
-bool Board::IsEmptyPanel() const { return Some(m_listPanel, [](const Panel& p) { return p.Kind() == PanelClass::Empty; }); }
+bool Board::IsEmptyPanel() const
+{
+    return Some(m_listPanel, [](const Panel& p) { return p.Kind() == PanelClass::Empty; });
+}
 
 // ---- Set-up --------------------------------------------------------------------------------------------------
 
@@ -432,7 +494,8 @@ void Board::SpecialPanelDestory(PlayContext& c)
     PlayContext* ctx = &c;
     ctx->WarpCount = 0;
     ObjectPool* pool = ObjectPool::Instance();
-    auto giveBack = [pool](auto& list) {
+    auto giveBack = [pool](auto& list)
+    {
         for (auto& ref : list)
             if (auto* p = ref.Get(); p && pool) pool->Restore(&p->GetObject());
         list.clear();
@@ -446,7 +509,8 @@ void Board::SpecialPanelDestory(PlayContext& c)
 void Board::RemoveAllPanels()
 {
     ObjectPool* pool = ObjectPool::Instance();
-    auto giveBack = [pool](Panel* p) {
+    auto giveBack = [pool](Panel* p)
+    {
         if (p && pool) pool->Restore(&p->GetObject());
     };
     giveBack(m_defaultPanel.Get());
@@ -454,7 +518,8 @@ void Board::RemoveAllPanels()
     for (eng::ObjectHandle h : {m_maskX, m_maskY})
         if (eng::Object* mask = GetScene().Get(h)) GetScene().Destroy(*mask);
     m_maskX = m_maskY = {};
-    for (auto& ref : m_listPanel) giveBack(ref.Get());
+    for (auto& ref : m_listPanel)
+        giveBack(ref.Get());
     m_listPanel.clear();
 }
 
@@ -464,10 +529,11 @@ void Board::Init(int x, int y, const Stage& stage)
     X = x;
     Y = y;
     const int index = Index();
-    m_PossibleDropDirs = index < static_cast<int>(stage.DropDirs.size()) ? stage.DropDirs[static_cast<std::size_t>(index)]
-                                                                          : std::vector<DROP_DIR>{DROP_DIR::U};
-    IsListDrop = std::find(m_PossibleDropDirs.begin(), m_PossibleDropDirs.end(), DROP_DIR::List) !=
-                 m_PossibleDropDirs.end();
+    m_PossibleDropDirs = index < static_cast<int>(stage.DropDirs.size())
+                             ? stage.DropDirs[static_cast<std::size_t>(index)]
+                             : std::vector<DROP_DIR>{DROP_DIR::U};
+    IsListDrop =
+        std::find(m_PossibleDropDirs.begin(), m_PossibleDropDirs.end(), DROP_DIR::List) != m_PossibleDropDirs.end();
     std::erase(m_PossibleDropDirs, DROP_DIR::List);
     if (m_PossibleDropDirs.empty())
     {
@@ -495,7 +561,7 @@ void Board::Init(int x, int y, const Stage& stage)
     m_ScoreShowing = m_ItemScoreDelay = m_PanelScoreDelay = false;
     m_BrustScore = 0;
     StopAllRoutines();
-    GetScene().Tweens().KillTarget(GetObject().Key(), eng::Complete::No);   // pending delayed bursts
+    GetScene().Tweens().KillTarget(GetObject().Key(), eng::Complete::No); // pending delayed bursts
     Side_Dir = Ctx().Random().Range(0, 2) == 0 ? SQR_DIR::TOPLEFT : SQR_DIR::TOPRIGHT;
 }
 
@@ -563,17 +629,27 @@ Panel* Board::GenPanel(PanelType type, int def, int val, const std::string& addI
     PlayContext& ctx = Ctx();
     switch (type)
     {
-    case PanelType::Jam: IsJamBoard = true; break;
-    case PanelType::Stele_Hide: IsSteleHide = true; break;
+    case PanelType::Jam:
+        IsJamBoard = true;
+        break;
+    case PanelType::Stele_Hide:
+        IsSteleHide = true;
+        break;
     case PanelType::Stele:
         if (p->Kind() == PanelClass::Stele) static_cast<StelePanel*>(p)->SetSteleBoards(def);
         break;
-    case PanelType::Creator_Empty: IsCreatorEmpty = true; break;
+    case PanelType::Creator_Empty:
+        IsCreatorEmpty = true;
+        break;
     case PanelType::Cake_A:
     case PanelType::Cake_B:
     case PanelType::Cake_C:
-    case PanelType::Cake_D: IsCakeBoard = true; break;
-    case PanelType::MagicColor: ctx.ListMagicColorBoard.push_back(this); break;
+    case PanelType::Cake_D:
+        IsCakeBoard = true;
+        break;
+    case PanelType::MagicColor:
+        ctx.ListMagicColorBoard.push_back(this);
+        break;
     case PanelType::Ring:
         IsRingBoard = true;
         if (p->Kind() == PanelClass::Ring) ctx.ListRingPanel.emplace_back(static_cast<RingPanel*>(p));
@@ -581,16 +657,35 @@ Panel* Board::GenPanel(PanelType type, int def, int val, const std::string& addI
     case PanelType::Bottle_Cage:
         if (p->Kind() == PanelClass::BottleCage) ctx.ListBottlePanel.emplace_back(static_cast<BottleCagePanel*>(p));
         break;
-    case PanelType::Creator_Food: IsCreatorFood = true; break;
-    case PanelType::Creator_Sprial: IsCreatorSprial = true; break;
-    case PanelType::Creator_TimeBomb: IsCreatorTimeBomb = true; break;
-    case PanelType::Creator_Food_Sprial: IsCreatorFoodSprial = true; break;
-    case PanelType::Creator_Food_TimeBomb: IsCreatorFoodTimeBomb = true; break;
-    case PanelType::Creator_Sprial_TimeBomb: IsCreatorSprialTimeBomb = true; break;
-    case PanelType::Creator_Key: IsCreatorKey = true; break;
-    case PanelType::Creator_Key_Food: IsCreatorKeyFood = true; break;
-    case PanelType::Creator_Key_TimeBomb: IsCreatorKeyTimeBomb = true; break;
-    default: break;
+    case PanelType::Creator_Food:
+        IsCreatorFood = true;
+        break;
+    case PanelType::Creator_Sprial:
+        IsCreatorSprial = true;
+        break;
+    case PanelType::Creator_TimeBomb:
+        IsCreatorTimeBomb = true;
+        break;
+    case PanelType::Creator_Food_Sprial:
+        IsCreatorFoodSprial = true;
+        break;
+    case PanelType::Creator_Food_TimeBomb:
+        IsCreatorFoodTimeBomb = true;
+        break;
+    case PanelType::Creator_Sprial_TimeBomb:
+        IsCreatorSprialTimeBomb = true;
+        break;
+    case PanelType::Creator_Key:
+        IsCreatorKey = true;
+        break;
+    case PanelType::Creator_Key_Food:
+        IsCreatorKeyFood = true;
+        break;
+    case PanelType::Creator_Key_TimeBomb:
+        IsCreatorKeyTimeBomb = true;
+        break;
+    default:
+        break;
     }
     return p;
 }
@@ -599,11 +694,16 @@ eng::Vec3 Board::DropEdgePosition(float z) const
 {
     switch (DropDir())
     {
-    case DROP_DIR::U: return {0.0f, -kHalf, z};
-    case DROP_DIR::D: return {0.0f, kHalf, z};
-    case DROP_DIR::L: return {kHalf, 0.0f, z};
-    case DROP_DIR::R: return {-kHalf, 0.0f, z};
-    case DROP_DIR::List: break;
+    case DROP_DIR::U:
+        return {0.0f, -kHalf, z};
+    case DROP_DIR::D:
+        return {0.0f, kHalf, z};
+    case DROP_DIR::L:
+        return {kHalf, 0.0f, z};
+    case DROP_DIR::R:
+        return {-kHalf, 0.0f, z};
+    case DROP_DIR::List:
+        break;
     }
     return {};
 }
@@ -612,11 +712,16 @@ float Board::DropRotation() const
 {
     switch (DropDir())
     {
-    case DROP_DIR::U: return 0.0f;
-    case DROP_DIR::D: return 180.0f;
-    case DROP_DIR::L: return 90.0f;
-    case DROP_DIR::R: return -90.0f;
-    case DROP_DIR::List: break;
+    case DROP_DIR::U:
+        return 0.0f;
+    case DROP_DIR::D:
+        return 180.0f;
+    case DROP_DIR::L:
+        return 90.0f;
+    case DROP_DIR::R:
+        return -90.0f;
+    case DROP_DIR::List:
+        break;
     }
     return 0.0f;
 }
@@ -624,7 +729,8 @@ float Board::DropRotation() const
 void Board::GenSpecialPanel(PanelType type, int def, int val, const std::string& addInfo)
 {
     PlayContext& ctx = Ctx();
-    auto findPartner = [&](PanelType partner) -> Board* {
+    auto findPartner = [&](PanelType partner) -> Board*
+    {
         if (!m_stage || !m_matchMgr) return nullptr;
         for (int i = 0; i < kCellCount; ++i)
             for (const PanelData& d : m_stage->panels[static_cast<std::size_t>(i)].listinfo)
@@ -712,7 +818,7 @@ Item* Board::GenItem(ItemType type, ColorType color, bool falling, bool score, b
         return nullptr;
     }
     item->Init(this, type, color);
-    m_item = item;   // after Init: binding raises the piece's serial
+    m_item = item; // after Init: binding raises the piece's serial
     eng::Vec3 pos = GetBoardPos();
     if (falling) pos += GetDropVector() * kPitch;
     o->SetWorldPosition(pos);
@@ -724,9 +830,11 @@ Item* Board::GenItem(ItemType type, ColorType color, bool falling, bool score, b
                                 .Append(eng::ScaleTo(*o, 0.5f, 0.1f).SetEase(eng::Ease::OutCubic))
                                 .Append(eng::ScaleTo(*o, 1.1f, 0.1f).SetEase(eng::Ease::OutCubic))
                                 .Append(eng::ScaleTo(*o, 1.0f, 0.1f).SetEase(eng::Ease::OutCubic))
-                                .OnComplete([&scene, h = o->GetHandle()] {
-                                    if (eng::Object* obj = scene.Get(h)) obj->SetLocalScale({1.0f, 1.0f, 1.0f});
-                                })
+                                .OnComplete(
+                                    [&scene, h = o->GetHandle()]
+                                    {
+                                        if (eng::Object* obj = scene.Get(h)) obj->SetLocalScale({1.0f, 1.0f, 1.0f});
+                                    })
                                 .SetTarget(o->Key()));
     }
     else
@@ -763,7 +871,7 @@ void Board::MysteryChange(ColorType color)
         if (row < data.List_Prob.size())
         {
             const MysteryData::Row& weights = data.List_Prob[row];
-            const bool onlyItems = IsConveyerBeltBoard;   // a belt carries pieces, never layers
+            const bool onlyItems = IsConveyerBeltBoard; // a belt carries pieces, never layers
             const int total = onlyItems ? data.totalonlyItem[row] : data.total[row];
             const int r = random.Range(0, total);
             int sum = 0;
@@ -782,19 +890,39 @@ void Board::MysteryChange(ColorType color)
     auto piece = [&](ItemType t, ColorType c) { GenItem(t, c, false, false, false); };
     auto line = [&] { return random.Range(0, 2) == 0 ? ItemType::Line_X : ItemType::Line_Y; };
     auto layer = [&](PanelType t, int def) { GenPanel(t, def, 0, {}); };
-    auto clearPiece = [&] { ItemDestroy(); };   // a piece that becomes a layer counts for no goal
+    auto clearPiece = [&] { ItemDestroy(); }; // a piece that becomes a layer counts for no goal
     switch (static_cast<MysteryItemType>(column))
     {
-    case MysteryItemType::Normal: piece(ItemType::Normal, color); break;
-    case MysteryItemType::Line: piece(line(), color); break;
-    case MysteryItemType::Bomb: piece(ItemType::Bomb, color); break;
-    case MysteryItemType::XLine: piece(ItemType::Line_X, color); break;
-    case MysteryItemType::Rainbow: piece(ItemType::Rainbow, ColorType::None); break;
-    case MysteryItemType::Normal_Ice: piece(ItemType::Normal, color), layer(PanelType::Ice_Cage, 1); break;
-    case MysteryItemType::Line_Ice: piece(line(), color), layer(PanelType::Ice_Cage, 1); break;
-    case MysteryItemType::Bomb_Ice: piece(ItemType::Bomb, color), layer(PanelType::Ice_Cage, 1); break;
-    case MysteryItemType::XLine_Ice: piece(ItemType::Line_X, color), layer(PanelType::Ice_Cage, 1); break;
-    case MysteryItemType::Rainbow_Ice: piece(ItemType::Rainbow, ColorType::None), layer(PanelType::Ice_Cage, 1); break;
+    case MysteryItemType::Normal:
+        piece(ItemType::Normal, color);
+        break;
+    case MysteryItemType::Line:
+        piece(line(), color);
+        break;
+    case MysteryItemType::Bomb:
+        piece(ItemType::Bomb, color);
+        break;
+    case MysteryItemType::XLine:
+        piece(ItemType::Line_X, color);
+        break;
+    case MysteryItemType::Rainbow:
+        piece(ItemType::Rainbow, ColorType::None);
+        break;
+    case MysteryItemType::Normal_Ice:
+        piece(ItemType::Normal, color), layer(PanelType::Ice_Cage, 1);
+        break;
+    case MysteryItemType::Line_Ice:
+        piece(line(), color), layer(PanelType::Ice_Cage, 1);
+        break;
+    case MysteryItemType::Bomb_Ice:
+        piece(ItemType::Bomb, color), layer(PanelType::Ice_Cage, 1);
+        break;
+    case MysteryItemType::XLine_Ice:
+        piece(ItemType::Line_X, color), layer(PanelType::Ice_Cage, 1);
+        break;
+    case MysteryItemType::Rainbow_Ice:
+        piece(ItemType::Rainbow, ColorType::None), layer(PanelType::Ice_Cage, 1);
+        break;
     case MysteryItemType::Bread1:
     case MysteryItemType::Bread2:
     case MysteryItemType::Bread3:
@@ -803,14 +931,30 @@ void Board::MysteryChange(ColorType color)
         clearPiece();
         layer(PanelType::Bread_Block, column - static_cast<int>(MysteryItemType::Bread1) + 1);
         break;
-    case MysteryItemType::IceCream: clearPiece(), layer(PanelType::IceCream_Block, 1); break;
-    case MysteryItemType::JellyBear: piece(ItemType::JellyBear, color); break;
-    case MysteryItemType::Spiral: piece(ItemType::Spiral, ColorType::None); break;
-    case MysteryItemType::TimeBomb: piece(ItemType::TimeBomb, color); break;
-    case MysteryItemType::Normal_Lolly: piece(ItemType::Normal, color), layer(PanelType::Lolly_Cage, 1); break;
-    case MysteryItemType::Chameleon: piece(ItemType::Chameleon, color); break;
-    case MysteryItemType::Butterfly: piece(ItemType::Butterfly, color); break;
-    case MysteryItemType::Last: piece(ItemType::Normal, color); break;
+    case MysteryItemType::IceCream:
+        clearPiece(), layer(PanelType::IceCream_Block, 1);
+        break;
+    case MysteryItemType::JellyBear:
+        piece(ItemType::JellyBear, color);
+        break;
+    case MysteryItemType::Spiral:
+        piece(ItemType::Spiral, ColorType::None);
+        break;
+    case MysteryItemType::TimeBomb:
+        piece(ItemType::TimeBomb, color);
+        break;
+    case MysteryItemType::Normal_Lolly:
+        piece(ItemType::Normal, color), layer(PanelType::Lolly_Cage, 1);
+        break;
+    case MysteryItemType::Chameleon:
+        piece(ItemType::Chameleon, color);
+        break;
+    case MysteryItemType::Butterfly:
+        piece(ItemType::Butterfly, color);
+        break;
+    case MysteryItemType::Last:
+        piece(ItemType::Normal, color);
+        break;
     }
 }
 
@@ -834,8 +978,10 @@ void Board::FindMatchesHorizontal(std::vector<Board*>& list) const
     list.clear();
     const Item* i = GetItem();
     if (!i) return;
-    for (Board* b = Left(); b && b->IsRunCell(i->m_Color); b = b->Left()) list.push_back(b);
-    for (Board* b = Right(); b && b->IsRunCell(i->m_Color); b = b->Right()) list.push_back(b);
+    for (Board* b = Left(); b && b->IsRunCell(i->m_Color); b = b->Left())
+        list.push_back(b);
+    for (Board* b = Right(); b && b->IsRunCell(i->m_Color); b = b->Right())
+        list.push_back(b);
     if (list.size() < 2) list.clear();
 }
 
@@ -844,8 +990,10 @@ void Board::FindMatchesVertical(std::vector<Board*>& list) const
     list.clear();
     const Item* i = GetItem();
     if (!i) return;
-    for (Board* b = Top(); b && b->IsRunCell(i->m_Color); b = b->Top()) list.push_back(b);
-    for (Board* b = Bottom(); b && b->IsRunCell(i->m_Color); b = b->Bottom()) list.push_back(b);
+    for (Board* b = Top(); b && b->IsRunCell(i->m_Color); b = b->Top())
+        list.push_back(b);
+    for (Board* b = Bottom(); b && b->IsRunCell(i->m_Color); b = b->Bottom())
+        list.push_back(b);
     if (list.size() < 2) list.clear();
 }
 
@@ -869,7 +1017,8 @@ bool Board::FindMatches2X2(ColorType color, std::vector<Board*>& list) const
 {
     list.clear();
     bool found = false;
-    for (int q = 0; q < 4; ++q) Apply2X2(color, q, list, found);
+    for (int q = 0; q < 4; ++q)
+        Apply2X2(color, q, list, found);
     return found;
 }
 
@@ -879,11 +1028,20 @@ bool Board::FindMatches2X2(ColorType color, SQR_DIR exception, std::vector<Board
     bool found = false;
     switch (exception)
     {
-    case SQR_DIR::TOP: Apply2X2(color, 0, list, found), Apply2X2(color, 1, list, found); break;
-    case SQR_DIR::BOTTOM: Apply2X2(color, 2, list, found), Apply2X2(color, 3, list, found); break;
-    case SQR_DIR::LEFT: Apply2X2(color, 0, list, found), Apply2X2(color, 2, list, found); break;
-    case SQR_DIR::RIGHT: Apply2X2(color, 1, list, found), Apply2X2(color, 3, list, found); break;
-    default: break;
+    case SQR_DIR::TOP:
+        Apply2X2(color, 0, list, found), Apply2X2(color, 1, list, found);
+        break;
+    case SQR_DIR::BOTTOM:
+        Apply2X2(color, 2, list, found), Apply2X2(color, 3, list, found);
+        break;
+    case SQR_DIR::LEFT:
+        Apply2X2(color, 0, list, found), Apply2X2(color, 2, list, found);
+        break;
+    case SQR_DIR::RIGHT:
+        Apply2X2(color, 1, list, found), Apply2X2(color, 3, list, found);
+        break;
+    default:
+        break;
     }
     return found;
 }
@@ -893,15 +1051,19 @@ const std::vector<Board*>& Board::FindMatchesAround()
     MatchItemList.clear();
     const Item* i = GetItem();
     if (!i || !i->Match) return MatchItemList;
-    auto addOnce = [&](Board* b) {
+    auto addOnce = [&](Board* b)
+    {
         if (std::find(MatchItemList.begin(), MatchItemList.end(), b) == MatchItemList.end()) MatchItemList.push_back(b);
     };
     FindMatchesHorizontal(TempList);
-    for (Board* b : TempList) addOnce(b);
+    for (Board* b : TempList)
+        addOnce(b);
     FindMatchesVertical(TempList);
-    for (Board* b : TempList) addOnce(b);
+    for (Board* b : TempList)
+        addOnce(b);
     if (FindMatches2X2(i->m_Color, TempList))
-        for (Board* b : TempList) addOnce(b);
+        for (Board* b : TempList)
+            addOnce(b);
     return MatchItemList;
 }
 
@@ -1057,30 +1219,42 @@ bool Board::CreatorSpawnItem(Board* top)
     ItemManager* im = ctx.Items();
     MissionManager* missions = ctx.Missions();
     auto food = [&] { return missions && missions->CreatFoodItem(this, false); };
-    auto spiral = [&] { return im && im->IsCreateSpiral(this, false) && GenItem(ItemType::Spiral, ColorType::None, true, false, false); };
-    auto timeBomb = [&] { return im && im->IsCreateTimeBomb(this, false) && GenItem(ItemType::TimeBomb, ColorType::Rnd, true, false, false); };
-    auto key = [&] { return im && im->IsCreateKey(this, false) && GenItem(ItemType::Key, ColorType::Rnd, true, false, false); };
+    auto spiral = [&]
+    { return im && im->IsCreateSpiral(this, false) && GenItem(ItemType::Spiral, ColorType::None, true, false, false); };
+    auto timeBomb = [&] {
+        return im && im->IsCreateTimeBomb(this, false) &&
+               GenItem(ItemType::TimeBomb, ColorType::Rnd, true, false, false);
+    };
+    auto key = [&]
+    { return im && im->IsCreateKey(this, false) && GenItem(ItemType::Key, ColorType::Rnd, true, false, false); };
     auto plain = [&] { return GenItem(ItemType::Normal, ColorType::Rnd, true, false, false) != nullptr; };
     bool made = false;
-    if (top->IsCreatorFood) made = food() || plain();
-    else if (top->IsCreatorSprial) made = spiral() || plain();
-    else if (top->IsCreatorTimeBomb) made = timeBomb() || plain();
-    else if (top->IsCreatorFoodSprial) made = food() || spiral() || plain();
-    else if (top->IsCreatorFoodTimeBomb) made = food() || timeBomb() || plain();
-    else if (top->IsCreatorSprialTimeBomb) made = spiral() || timeBomb() || plain();
-    else if (top->IsCreatorKey) made = key() || plain();
-    else if (top->IsCreatorKeyFood) made = key() || food() || plain();
-    else if (top->IsCreatorKeyTimeBomb) made = key() || timeBomb() || plain();
-    else return false;
+    if (top->IsCreatorFood)
+        made = food() || plain();
+    else if (top->IsCreatorSprial)
+        made = spiral() || plain();
+    else if (top->IsCreatorTimeBomb)
+        made = timeBomb() || plain();
+    else if (top->IsCreatorFoodSprial)
+        made = food() || spiral() || plain();
+    else if (top->IsCreatorFoodTimeBomb)
+        made = food() || timeBomb() || plain();
+    else if (top->IsCreatorSprialTimeBomb)
+        made = spiral() || timeBomb() || plain();
+    else if (top->IsCreatorKey)
+        made = key() || plain();
+    else if (top->IsCreatorKeyFood)
+        made = key() || food() || plain();
+    else if (top->IsCreatorKeyTimeBomb)
+        made = key() || timeBomb() || plain();
+    else
+        return false;
     if (CreatorPanel* creator = top->GetPanel<CreatorPanel>()) creator->AddAction();
     if (made) ItemDropAnim(true, false);
     return made;
 }
 
-bool Board::CreatorSpawnItem_Side(Board* side)
-{
-    return side && side->IsCreatorEmpty && TopSpawnItem();
-}
+bool Board::CreatorSpawnItem_Side(Board* side) { return side && side->IsCreatorEmpty && TopSpawnItem(); }
 
 void Board::ItemDrop(Board* source, bool side)
 {
@@ -1096,7 +1270,8 @@ void Board::ItemDropAnim(bool create, bool side)
     Item* piece = GetItem();
     if (!piece) return;
     IsDropAnim = true;
-    auto arrived = [this] {
+    auto arrived = [this]
+    {
         ChangeDropDir();
         IsMatchingCheck = true;
         IsDropAnim = false;
@@ -1116,10 +1291,11 @@ Board* Board::SideDrop()
     Board* a = DropLeft();
     Board* b = DropRight();
     if (Side_Dir != SQR_DIR::TOPLEFT) std::swap(a, b);
-    auto takes = [this](const Board* x) {
+    auto takes = [this](const Board* x)
+    {
         if (!x || !x->IsNowItemDrop()) return false;
-        const bool sameLine = x->m_PossibleDropDirs.size() == 1 && m_PossibleDropDirs.size() == 1 &&
-                              x->DropDir() == DropDir();
+        const bool sameLine =
+            x->m_PossibleDropDirs.size() == 1 && m_PossibleDropDirs.size() == 1 && x->DropDir() == DropDir();
         return sameLine || IsCheckDropLine(x);
     };
     if (takes(a)) return a;
@@ -1144,7 +1320,8 @@ void Board::WarpOutItemCreate(Board* entrance)
     copy->GetObject().SetWorldPosition(GetBoardPos() - GetWarpDropVector(0.02f));
     IsDropAnim = true;
     Ref<Item> ref = copy;
-    auto arrived = [this, ref] {
+    auto arrived = [this, ref]
+    {
         IsMatchingCheck = true;
         IsDropAnim = false;
         if (Item* i = ref.Get()) i->GetObject().SetWorldPosition(GetBoardPos());
@@ -1169,11 +1346,13 @@ void Board::WarpInItemDestroy(Board* entrance)
         p->Destroy();
         return;
     }
-    p->DropAnim(entrance->GetBoardPos() + entrance->GetWarpDropVector(0.02f), false, false, nullptr,
-                [ref] {
-                    if (Item* i = ref.Get()) i->Destroy();
-                },
-                entrance->DropDir());
+    p->DropAnim(
+        entrance->GetBoardPos() + entrance->GetWarpDropVector(0.02f), false, false, nullptr,
+        [ref]
+        {
+            if (Item* i = ref.Get()) i->Destroy();
+        },
+        entrance->DropDir());
 }
 
 // ---- Bursting and layer damage -------------------------------------------------------------------------------
@@ -1192,9 +1371,10 @@ void Board::Brust(bool rangebrust, float delay, bool sound, bool comboscore)
     if (rangebrust && delay > 0.0f)
     {
         // The cell is not marked while the timer runs.
-        GetScene().Tweens().Play(eng::Delay(delay)
-                                     .OnComplete([this, sound, comboscore] { StartRoutine(Co_Brust(0.0f, sound, comboscore)); })
-                                     .SetTarget(GetObject().Key()));
+        GetScene().Tweens().Play(
+            eng::Delay(delay)
+                .OnComplete([this, sound, comboscore] { StartRoutine(Co_Brust(0.0f, sound, comboscore)); })
+                .SetTarget(GetObject().Key()));
         return;
     }
     StartRoutine(Co_Brust(delay, sound, comboscore));
@@ -1227,13 +1407,15 @@ eng::Routine Board::Co_Brust(float delay, bool sound, bool comboscore)
     }
     item->m_BrustSound = sound;
     Ref<Item> ref = item;
-    item->Brust([this, ref, comboscore] {
-        Item* it = ref.Get();
-        m_BrustScore += it ? it->GetDestoryScore(comboscore) : 0;
-        m_ItemScoreDelay = false;
-        PanelBrust(nullptr);
-        StartRoutine(Co_ItemBrustComplete(ref));
-    });
+    item->Brust(
+        [this, ref, comboscore]
+        {
+            Item* it = ref.Get();
+            m_BrustScore += it ? it->GetDestoryScore(comboscore) : 0;
+            m_ItemScoreDelay = false;
+            PanelBrust(nullptr);
+            StartRoutine(Co_ItemBrustComplete(ref));
+        });
 }
 
 void Board::CombineBrust(ItemType kind) { StartRoutine(Co_CombineBrust(kind)); }
@@ -1246,13 +1428,15 @@ eng::Routine Board::Co_CombineBrust(ItemType kind)
     m_ItemScoreDelay = true;
     ShowSore_Init(this, item->m_Color);
     Ref<Item> ref = item;
-    item->CombineBrust(kind, [this, ref] {
-        Item* it = ref.Get();
-        m_BrustScore += it ? it->GetDestoryScore(false) : 0;
-        m_ItemScoreDelay = false;
-        PanelBrust(nullptr);
-        StartRoutine(Co_ItemBrustComplete(ref));
-    });
+    item->CombineBrust(kind,
+                       [this, ref]
+                       {
+                           Item* it = ref.Get();
+                           m_BrustScore += it ? it->GetDestoryScore(false) : 0;
+                           m_ItemScoreDelay = false;
+                           PanelBrust(nullptr);
+                           StartRoutine(Co_ItemBrustComplete(ref));
+                       });
 }
 
 eng::Routine Board::Co_ItemBrustComplete(Ref<Item> ref)
@@ -1317,12 +1501,14 @@ void Board::AroundBrust()
             n->m_ItemScoreDelay = true;
             ShowSore_Init(n, piece->m_Color);
             Ref<Item> ref = piece;
-            piece->Brust([n, ref] {
-                Item* it = ref.Get();
-                n->m_BrustScore += it ? it->GetDestoryScore(false) : 0;
-                n->m_ItemScoreDelay = false;
-                n->StartRoutine(n->Co_ItemBrustComplete(ref));
-            });
+            piece->Brust(
+                [n, ref]
+                {
+                    Item* it = ref.Get();
+                    n->m_BrustScore += it ? it->GetDestoryScore(false) : 0;
+                    n->m_ItemScoreDelay = false;
+                    n->StartRoutine(n->Co_ItemBrustComplete(ref));
+                });
         }
         else if (n->IsPanelArountBrust())
         {
@@ -1347,11 +1533,13 @@ void Board::PanelBrust(Board* root)
         IsPanelBrusting = true;
         m_PanelScoreDelay = true;
         ShowSore_Init(this, ColorType::None);
-        p->Brust(root, [this](bool isbrust, Panel* panel) {
-            if (isbrust && panel) m_BrustScore += panel->DestoryScore;
-            m_PanelScoreDelay = false;
-            StartRoutine(Co_PanelBrustComplete(Ref<Panel>(panel), isbrust, panel && panel->Defence == 0));
-        });
+        p->Brust(root,
+                 [this](bool isbrust, Panel* panel)
+                 {
+                     if (isbrust && panel) m_BrustScore += panel->DestoryScore;
+                     m_PanelScoreDelay = false;
+                     StartRoutine(Co_PanelBrustComplete(Ref<Panel>(panel), isbrust, panel && panel->Defence == 0));
+                 });
         return;
     }
 }
@@ -1423,7 +1611,8 @@ void Board::PanelDestroy(PanelType type)
 void Board::PanelDestroy(Panel* panel)
 {
     if (!panel) return;
-    const auto it = std::find_if(m_listPanel.begin(), m_listPanel.end(), [panel](const Ref<Panel>& r) { return r.Is(panel); });
+    const auto it =
+        std::find_if(m_listPanel.begin(), m_listPanel.end(), [panel](const Ref<Panel>& r) { return r.Is(panel); });
     if (it == m_listPanel.end()) return;
     m_listPanel.erase(it);
     if (ObjectPool* pool = ObjectPool::Instance()) pool->Restore(&panel->GetObject());

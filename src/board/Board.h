@@ -13,7 +13,8 @@
 #include "stage/ItemType.h"
 #include "stage/PanelType.h"
 
-namespace m3 {
+namespace m3
+{
 
 struct Stage;
 class Item;
@@ -30,22 +31,22 @@ class Board final : public eng::ComponentT<Board>, public PoolKeepOnRestoreAll
 {
 public:
     // ---- Static lists (kept in the scene's PlayContext) ----
-    static void Clear();                  // empties the magic-colour, bottle and ring lists (current scene)
-    static void SpecialPanelDestory();    // WarpCount 0; returns warp, food exit, bear start and belt panels
+    static void Clear();               // empties the magic-colour, bottle and ring lists (current scene)
+    static void SpecialPanelDestory(); // WarpCount 0; returns warp, food exit, bear start and belt panels
     static void Clear(PlayContext& ctx);
     static void SpecialPanelDestory(PlayContext& ctx);
 
     // ---- Fields ----
-    MatchManager* m_matchMgr = nullptr;   // borrowed; set when the cell is made
-    ItemManager* m_itemMgr = nullptr;     // borrowed
+    MatchManager* m_matchMgr = nullptr; // borrowed; set when the cell is made
+    ItemManager* m_itemMgr = nullptr;   // borrowed
     int X = 0;
     int Y = 0;
-    const Stage* m_stage = nullptr;       // borrowed: the stage being played
-    Ref<Panel> m_defaultPanel;            // the plain tile under the cell; not a layer
-    eng::Object* m_maskPrefab = nullptr;  // template of the edge mask; may be null (no masks)
+    const Stage* m_stage = nullptr;      // borrowed: the stage being played
+    Ref<Panel> m_defaultPanel;           // the plain tile under the cell; not a layer
+    eng::Object* m_maskPrefab = nullptr; // template of the edge mask; may be null (no masks)
     eng::ObjectHandle m_maskX;
     eng::ObjectHandle m_maskY;
-    std::vector<Ref<Panel>> m_listPanel;  // layers, bottom first
+    std::vector<Ref<Panel>> m_listPanel; // layers, bottom first
     Ref<Item> m_item;
     bool IsMatchingCheck = false;
     bool IsCreatorEmpty = false;
@@ -70,8 +71,8 @@ public:
     bool IsPanelBrusting = false;
     int PanelBrustingCount = 0;
     bool IsDropAnim = false;
-    Board* m_warpInBoard = nullptr;       // the paired entrance of an exit; null without a partner
-    Board* m_warpOutBoard = nullptr;      // the paired exit of an entrance
+    Board* m_warpInBoard = nullptr;  // the paired entrance of an exit; null without a partner
+    Board* m_warpOutBoard = nullptr; // the paired exit of an entrance
     Ref<Panel> m_warpInPanel;
     Ref<Panel> m_warpOutPanel;
     ItemType m_NextItemType = ItemType::None;
@@ -79,7 +80,7 @@ public:
     bool IsListDrop = false;
     std::vector<DROP_DIR> m_PossibleDropDirs;
     int SeleteDropIndex = 0;
-    GravityDisplayer* m_GravityDisplayer = nullptr;   // borrowed: on a child of the cell; may be null
+    GravityDisplayer* m_GravityDisplayer = nullptr; // borrowed: on a child of the cell; may be null
     std::vector<Board*> MatchItemList;
     std::vector<Board*> TempList;
     SQR_DIR Side_Dir = SQR_DIR::TOPLEFT;
@@ -102,20 +103,20 @@ public:
     [[nodiscard]] Board* TopRight() const;
     [[nodiscard]] Board* BottomLeft() const;
     [[nodiscard]] Board* BottomRight() const;
-    [[nodiscard]] Board* operator[](SQR_DIR dir) const;   // null for NONE and at the edge
-    [[nodiscard]] Board* operator[](DROP_DIR dir) const;  // U Top, D Bottom, L Left, R Right; null for List
-    [[nodiscard]] Board* operator[](int dir) const;       // 0 Top, 1 Bottom, 2 Right, 3 Left; null otherwise
+    [[nodiscard]] Board* operator[](SQR_DIR dir) const;  // null for NONE and at the edge
+    [[nodiscard]] Board* operator[](DROP_DIR dir) const; // U Top, D Bottom, L Left, R Right; null for List
+    [[nodiscard]] Board* operator[](int dir) const;      // 0 Top, 1 Bottom, 2 Right, 3 Left; null otherwise
     [[nodiscard]] std::vector<Board*> GetBoardAround(int range, bool onlyboundary) const;
     [[nodiscard]] std::vector<Board*> GetBoardAround2X2(int range, bool onlyboundary) const;
     [[nodiscard]] std::vector<Board*> GetBoardDir(SQR_DIR dir, int rimit) const;
-    [[nodiscard]] eng::Vec3 GetBoardPos() const;          // world position of the cell
+    [[nodiscard]] eng::Vec3 GetBoardPos() const; // world position of the cell
 
     // ---- Fall sides and the drop graph ----
-    [[nodiscard]] DROP_DIR DropDir() const;               // the current side; List when the cell has none
-    void SetDropDir(DROP_DIR dir);                        // selects that side when the cell has it
+    [[nodiscard]] DROP_DIR DropDir() const; // the current side; List when the cell has none
+    void SetDropDir(DROP_DIR dir);          // selects that side when the cell has it
     [[nodiscard]] bool IsGravityBoard() const { return m_PossibleDropDirs.size() > 1; }
-    [[nodiscard]] std::vector<Board*> Drops() const;      // the neighbour of each possible side; may hold nulls
-    [[nodiscard]] Board* Drop() const;                    // the neighbour on the current side
+    [[nodiscard]] std::vector<Board*> Drops() const; // the neighbour of each possible side; may hold nulls
+    [[nodiscard]] Board* Drop() const;               // the neighbour on the current side
     [[nodiscard]] Board* DropLeft() const;
     [[nodiscard]] Board* DropRight() const;
     [[nodiscard]] std::vector<Board*> DropReference() const;
@@ -123,7 +124,7 @@ public:
     [[nodiscard]] bool GravityReferenceItemExist() const;
     [[nodiscard]] eng::Vec3 GetDropVector() const;
     [[nodiscard]] eng::Vec3 GetWarpDropVector(float z) const;
-    [[nodiscard]] bool IsDropSourceOf(const Board* other) const;   // other is fed from this cell on some side
+    [[nodiscard]] bool IsDropSourceOf(const Board* other) const; // other is fed from this cell on some side
     // May a piece leave sideways / has a piece arriving here nowhere further to go.
     [[nodiscard]] bool CheckLastDrop() const;
 
@@ -165,62 +166,61 @@ public:
     [[nodiscard]] bool IsCondItemDrop() const;
 
     // ---- Layer access ----
-    [[nodiscard]] Panel* GetPanel(PanelType type) const;   // first from the bottom; null when none
-    template <class T>
-    [[nodiscard]] T* GetPanel() const                       // first layer of panel class T; null when none
+    [[nodiscard]] Panel* GetPanel(PanelType type) const; // first from the bottom; null when none
+    template <class T> [[nodiscard]] T* GetPanel() const // first layer of panel class T; null when none
     {
         for (const auto& ref : m_listPanel)
             if (Panel* p = ref.Get(); p && p->Kind() == T::kKind) return static_cast<T*>(p);
         return nullptr;
     }
-    [[nodiscard]] Panel* TopPanel() const;                  // the last layer; null when none
+    [[nodiscard]] Panel* TopPanel() const; // the last layer; null when none
     [[nodiscard]] ConveyerBeltPanel* GetConveyerBeltPanel() const;
-    [[nodiscard]] bool IsEmptyPanel() const;                // a hole outside the playfield
-    [[nodiscard]] std::vector<Panel*> Panels() const;       // live layers, bottom first
+    [[nodiscard]] bool IsEmptyPanel() const;          // a hole outside the playfield
+    [[nodiscard]] std::vector<Panel*> Panels() const; // live layers, bottom first
 
     // ---- Set-up (stage start) ----
     void Init(int x, int y, const Stage& stage);
     void DefaultPanel(PanelType type, int def, int val, const std::string& addInfo);
     void MaskPanelX(float y);
     void MaskPanelY(float x);
-    Panel* GenPanel(PanelType type, int def, int val, const std::string& addInfo);   // null when none was made
+    Panel* GenPanel(PanelType type, int def, int val, const std::string& addInfo); // null when none was made
     void GenSpecialPanel(PanelType type, int def, int val, const std::string& addInfo);
-    [[nodiscard]] static float PanelDepth(PanelType type);   // t/100 under the piece, t/100 - 0.5 over it
+    [[nodiscard]] static float PanelDepth(PanelType type); // t/100 under the piece, t/100 - 0.5 over it
 
     // ---- Pieces ----
-    Item* GenItem(ItemType type, ColorType color, bool falling, bool score, bool changed);   // null for None
-    [[nodiscard]] Item* CreateItem(ItemType type, ColorType color);   // bound and placed, not put in the cell
+    Item* GenItem(ItemType type, ColorType color, bool falling, bool score, bool changed); // null for None
+    [[nodiscard]] Item* CreateItem(ItemType type, ColorType color); // bound and placed, not put in the cell
     void MysteryChange(ColorType color);
     void ItemDestroy();
-    void SetItem(Item* item);                                // puts a piece into the cell (no animation)
+    void SetItem(Item* item); // puts a piece into the cell (no animation)
 
     // ---- Refill and falling ----
-    bool GravityDropItemRow(Board* asker);                   // the refill of the chain ending in this cell
-    bool TopSpawnItem();                                     // spawns into this open cell from a spawn line
-    bool CreatorSpawnItem(Board* top);                       // a creator or warp above this open cell feeds it
+    bool GravityDropItemRow(Board* asker); // the refill of the chain ending in this cell
+    bool TopSpawnItem();                   // spawns into this open cell from a spawn line
+    bool CreatorSpawnItem(Board* top);     // a creator or warp above this open cell feeds it
     bool CreatorSpawnItem_Side(Board* side);
-    void ItemDrop(Board* source, bool side);                 // the source's piece moves into this cell
+    void ItemDrop(Board* source, bool side); // the source's piece moves into this cell
     void ItemDropAnim(bool create, bool side);
-    [[nodiscard]] Board* SideDrop();                         // the diagonal cell to take from; null when none
-    [[nodiscard]] Board* GetDropBoard() const;               // the cell that feeds this one, past holes
-    void ChangeDropDir();                                    // a gravity cell picks a side
-    [[nodiscard]] bool IsCheckDropLine(const Board* a) const;   // a feeds one of this cell's sources
-    void WarpOutItemCreate(Board* entrance);                 // this exit receives a copy of the entrance's piece
-    void WarpInItemDestroy(Board* entrance);                 // the entrance's piece sinks into the warp
+    [[nodiscard]] Board* SideDrop();                          // the diagonal cell to take from; null when none
+    [[nodiscard]] Board* GetDropBoard() const;                // the cell that feeds this one, past holes
+    void ChangeDropDir();                                     // a gravity cell picks a side
+    [[nodiscard]] bool IsCheckDropLine(const Board* a) const; // a feeds one of this cell's sources
+    void WarpOutItemCreate(Board* entrance);                  // this exit receives a copy of the entrance's piece
+    void WarpInItemDestroy(Board* entrance);                  // the entrance's piece sinks into the warp
 
     // ---- Bursting and layer damage ----
     void Brust(bool rangebrust, float delay, bool sound, bool comboscore);
     void CombineBrust(ItemType kind);
-    void PanelBrust(Board* root);                            // one hit on the layers; root = the spreading cell
+    void PanelBrust(Board* root); // one hit on the layers; root = the spreading cell
     void AroundBrust();
-    void Take();                                             // collects the piece (a food at its exit)
+    void Take(); // collects the piece (a food at its exit)
     [[nodiscard]] bool IsJamPanelPossible() const;
     void JamPanelCreate(float delay);
     [[nodiscard]] bool JamPanelCreateCountinue(bool jam);
     void PanelDestroy(PanelType type);
     void PanelDestroy(Panel* panel);
     static void ShowSore_Init(Board* cell, ColorType color);
-    [[nodiscard]] bool IsBusy() const                        // any of the four busy marks
+    [[nodiscard]] bool IsBusy() const // any of the four busy marks
     {
         return IsItemBrusting || IsPanelBrusting || PanelBrustingCount > 0 || IsDropAnim;
     }
@@ -230,8 +230,8 @@ public:
     void FindMatchesVertical(std::vector<Board*>& list) const;
     bool FindMatches2X2(ColorType color, std::vector<Board*>& list) const;
     bool FindMatches2X2(ColorType color, SQR_DIR exception, std::vector<Board*>& list) const;
-    const std::vector<Board*>& FindMatchesAround();         // fills and returns MatchItemList
-    [[nodiscard]] bool IsRunCell(ColorType color) const;   // may continue a run of that colour
+    const std::vector<Board*>& FindMatchesAround();      // fills and returns MatchItemList
+    [[nodiscard]] bool IsRunCell(ColorType color) const; // may continue a run of that colour
     // The cells after this one in dir whose piece can match and has the colour (this cell not included).
     void FindMatches_Dir_Recursive(SQR_DIR dir, ColorType color, std::vector<Board*>& out) const;
 
@@ -242,10 +242,10 @@ private:
     [[nodiscard]] eng::Vec3 DropEdgePosition(float z) const;
     [[nodiscard]] float DropRotation() const;
     void RemoveAllPanels();
-    Panel* MakePanel(PanelType type);                        // taken from the pool under this cell and placed
+    Panel* MakePanel(PanelType type); // taken from the pool under this cell and placed
     void Apply2X2(ColorType color, int quadrant, std::vector<Board*>& list, bool& found) const;
     bool GravityDropItemRow(Board* asker, int depth);
-    [[nodiscard]] bool SpawnPiece(ItemType type, ColorType color);   // GenItem falling in, then its fall
+    [[nodiscard]] bool SpawnPiece(ItemType type, ColorType color); // GenItem falling in, then its fall
     eng::Routine Co_Brust(float delay, bool sound, bool comboscore);
     eng::Routine Co_CombineBrust(ItemType kind);
     eng::Routine Co_ItemBrustComplete(Ref<Item> item);
@@ -253,7 +253,7 @@ private:
     eng::Routine Co_ShowScore(ColorType color);
     eng::Routine Co_Take(Ref<Item> item);
     eng::Routine Co_JamCreate(float delay);
-    void BackToMatching() const;                             // a finished burst or hit hands the turn back
+    void BackToMatching() const; // a finished burst or hit hands the turn back
 };
 
 } // namespace m3

@@ -2,7 +2,8 @@
 
 #include "board/Board.h"
 
-namespace m3 {
+namespace m3
+{
 
 void BoardBrust::Brust(Board& board, bool rangebrust, float delay, bool sound, bool comboscore)
 {

@@ -1,7 +1,8 @@
 #pragma once
 #include "abilities/IBoardBrust.h"
 
-namespace m3 {
+namespace m3
+{
 
 // The cell operations the abilities drive, forwarded to the cell's own burst rules.
 class BoardBrust final : public IBoardBrust

@@ -6,7 +6,8 @@
 #include "board/MatchManager.h"
 #include "pieces/Item.h"
 
-namespace m3 {
+namespace m3
+{
 
 void DumpBoard(const MatchManager& match, nlohmann::ordered_json& out)
 {
@@ -25,7 +26,8 @@ void DumpBoard(const MatchManager& match, nlohmann::ordered_json& out)
         cell["color"] = std::string(ColorTypeName(item ? item->m_Color : ColorType::None));
         nlohmann::ordered_json panels = nlohmann::ordered_json::array();
         if (b)
-            for (const Panel* p : b->Panels()) panels.push_back(std::string(PanelTypeName(p->m_PanelType)));
+            for (const Panel* p : b->Panels())
+                panels.push_back(std::string(PanelTypeName(p->m_PanelType)));
         cell["panels"] = std::move(panels);
         out.push_back(std::move(cell));
     }

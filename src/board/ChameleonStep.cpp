@@ -2,11 +2,9 @@
 
 #include "board/MatchManager.h"
 
-namespace m3 {
-
-void ChameleonStep::Step_Play()
+namespace m3
 {
-    MatchMgr->SetStep(StepType::MagicColor);
-}
+
+void ChameleonStep::Step_Play() { MatchMgr->SetStep(StepType::MagicColor); }
 
 } // namespace m3

@@ -1,7 +1,8 @@
 #pragma once
 #include "board/BaseStep.h"
 
-namespace m3 {
+namespace m3
+{
 
 // The chameleon step: chameleons recolour; until its rules come in, it goes on.
 class ChameleonStep final : public BaseStep

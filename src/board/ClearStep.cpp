@@ -2,7 +2,8 @@
 
 #include "board/MatchManager.h"
 
-namespace m3 {
+namespace m3
+{
 
 void ClearStep::Step_Play()
 {

@@ -1,7 +1,8 @@
 #pragma once
 #include "board/BaseStep.h"
 
-namespace m3 {
+namespace m3
+{
 
 // The goals are met: bonus time starts (its own turns come back here and change nothing).
 class ClearStep final : public BaseStep

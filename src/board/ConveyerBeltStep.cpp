@@ -2,11 +2,9 @@
 
 #include "board/MatchManager.h"
 
-namespace m3 {
-
-void ConveyerBeltStep::Step_Play()
+namespace m3
 {
-    MatchMgr->SetStep(StepType::Chameleon);
-}
+
+void ConveyerBeltStep::Step_Play() { MatchMgr->SetStep(StepType::Chameleon); }
 
 } // namespace m3

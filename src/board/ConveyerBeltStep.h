@@ -1,7 +1,8 @@
 #pragma once
 #include "board/BaseStep.h"
 
-namespace m3 {
+namespace m3
+{
 
 // The belt step: belts carry their pieces; until its rules come in, it goes on.
 class ConveyerBeltStep final : public BaseStep

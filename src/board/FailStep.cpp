@@ -2,11 +2,9 @@
 
 #include "board/MatchManager.h"
 
-namespace m3 {
-
-void FailStep::Step_Play()
+namespace m3
 {
-    MatchMgr->SetMatchState(MatchState::GameFail);
-}
+
+void FailStep::Step_Play() { MatchMgr->SetMatchState(MatchState::GameFail); }
 
 } // namespace m3

@@ -1,7 +1,8 @@
 #pragma once
 #include "board/BaseStep.h"
 
-namespace m3 {
+namespace m3
+{
 
 // The stage is lost: the fail state opens the continue offer.
 class FailStep final : public BaseStep

@@ -8,11 +8,13 @@
 #include "stage/ColorType.h"
 #include "stage/MissionInfo.h"
 
-namespace eng {
+namespace eng
+{
 class Object;
 }
 
-namespace m3 {
+namespace m3
+{
 
 class Board;
 class Item;
@@ -26,12 +28,12 @@ public:
     virtual ~IMatchUi() = default;
 
     // ---- Head-up display feeds ----
-    virtual void UI_Init() {}                                              // per-stage reset of the display
+    virtual void UI_Init() {} // per-stage reset of the display
     virtual void ScoreUIInit() {}
     virtual void ScoreText(int score, eng::Vec3 worldPos, ColorType color) { (void)score, (void)worldPos, (void)color; }
     virtual void ScoreUpdate(int score) { (void)score; }
     virtual void MoveCountSetting(int moves) { (void)moves; }
-    virtual void MoveWarning() {}                                          // five moves left
+    virtual void MoveWarning() {} // five moves left
     virtual void MissionInit(const std::vector<MissionInfo>& goals) { (void)goals; }
     virtual void MissionUpdate(int slot, const MissionInfo& goal) { (void)slot, (void)goal; }
     // Flies a cleared target's icon to goal slot `slot`; arrived must be called once when it lands (at once
@@ -42,8 +44,12 @@ public:
         (void)target, (void)slot, (void)kind, (void)sequence, (void)scale;
         if (arrived) arrived();
     }
-    [[nodiscard]] virtual bool SetComboText(int combo) { (void)combo; return false; }   // true: praise shown
-    virtual void SetShuffling() {}                                         // the shuffle banner
+    [[nodiscard]] virtual bool SetComboText(int combo)
+    {
+        (void)combo;
+        return false;
+    }                              // true: praise shown
+    virtual void SetShuffling() {} // the shuffle banner
     virtual void SetAdBtn(bool show) { (void)show; }
 
     // ---- Windows ----
@@ -54,15 +60,23 @@ public:
         (void)stage, (void)play;
         return false;
     }
-    virtual void OnGameClear(int score, int stars) { (void)score, (void)stars; }   // the result window
-    virtual void OnGameFail(FailType why) { (void)why; }                            // the continue window
+    virtual void OnGameClear(int score, int stars) { (void)score, (void)stars; } // the result window
+    virtual void OnGameFail(FailType why) { (void)why; }                         // the continue window
 
     // ---- Input and tutorial ----
-    virtual void CashItemUse(Board& cell) { (void)cell; }                 // the armed booster hits this cell
+    virtual void CashItemUse(Board& cell) { (void)cell; } // the armed booster hits this cell
     [[nodiscard]] virtual bool IsTutorial() const { return false; }
-    [[nodiscard]] virtual bool TrySwitchingApply(Item* a, Item* b) { (void)a, (void)b; return true; }   // tutorial gate
-    virtual void TutorialSwitchingApply(Item* a, Item* b) { (void)a, (void)b; }                          // a spent move
-    [[nodiscard]] virtual bool IsPointerOverUi(eng::Vec2 screen) const { (void)screen; return false; }
+    [[nodiscard]] virtual bool TrySwitchingApply(Item* a, Item* b)
+    {
+        (void)a, (void)b;
+        return true;
+    }                                                                           // tutorial gate
+    virtual void TutorialSwitchingApply(Item* a, Item* b) { (void)a, (void)b; } // a spent move
+    [[nodiscard]] virtual bool IsPointerOverUi(eng::Vec2 screen) const
+    {
+        (void)screen;
+        return false;
+    }
     // World y of the display's top and bottom anchors in board space; the board is centred between them.
     [[nodiscard]] virtual float TopAnchorY() const { return 0.0f; }
     [[nodiscard]] virtual float BottomAnchorY() const { return 0.0f; }

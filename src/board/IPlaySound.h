@@ -1,7 +1,8 @@
 #pragma once
 #include <string_view>
 
-namespace m3 {
+namespace m3
+{
 
 // The sound calls of the play, by clip name. The game wires its sound manager; tests record the names.
 class IPlaySound

@@ -2,11 +2,9 @@
 
 #include "board/MatchManager.h"
 
-namespace m3 {
-
-void IceCreamStep::Step_Play()
+namespace m3
 {
-    MatchMgr->SetStep(StepType::ConveyerBelt);
-}
+
+void IceCreamStep::Step_Play() { MatchMgr->SetStep(StepType::ConveyerBelt); }
 
 } // namespace m3

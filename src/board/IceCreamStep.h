@@ -1,7 +1,8 @@
 #pragma once
 #include "board/BaseStep.h"
 
-namespace m3 {
+namespace m3
+{
 
 // The ice-cream step: ice cream spreads; until its rules come in, it goes on.
 class IceCreamStep final : public BaseStep

@@ -2,11 +2,9 @@
 
 #include "board/MatchManager.h"
 
-namespace m3 {
-
-void MagicColorStep::Step_Play()
+namespace m3
 {
-    MatchMgr->SetStep(StepType::BearJump);
-}
+
+void MagicColorStep::Step_Play() { MatchMgr->SetStep(StepType::BearJump); }
 
 } // namespace m3

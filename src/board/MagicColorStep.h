@@ -1,7 +1,8 @@
 #pragma once
 #include "board/BaseStep.h"
 
-namespace m3 {
+namespace m3
+{
 
 // The magic-colour step: its cells recolour their pieces; until its rules come in, it goes on.
 class MagicColorStep final : public BaseStep

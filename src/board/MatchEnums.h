@@ -4,7 +4,8 @@
 
 #include "stage/EnumNames.h"
 
-namespace m3 {
+namespace m3
+{
 
 // The turn steps, in the order of the step table.
 enum class StepType : std::uint8_t

@@ -13,16 +13,16 @@
 #include "board/ConveyerBeltStep.h"
 #include "board/FailStep.h"
 #include "board/IMatchUi.h"
+#include "board/IPlaySound.h"
 #include "board/IceCreamStep.h"
 #include "board/MagicColorStep.h"
 #include "board/MatchingStep.h"
 #include "board/MissionManager.h"
 #include "board/MissionStep.h"
+#include "board/PlayContext.h"
 #include "board/ShufflingStep.h"
 #include "board/TimeBombStep.h"
 #include "board/WaitStep.h"
-#include "board/IPlaySound.h"
-#include "board/PlayContext.h"
 #include "core/ObjectPool.h"
 #include "core/Util.h"
 #include "engine/core/Log.h"
@@ -35,7 +35,8 @@
 #include "pieces/ItemKind.h"
 #include "pieces/ItemManager.h"
 
-namespace m3 {
+namespace m3
+{
 
 // ---- Instance and grid ---------------------------------------------------------------------------------------
 
@@ -273,9 +274,9 @@ void MatchManager::ConveyerBeltAddSetting()
         ConveyerBeltPanel* start = startRef.Get();
         if (!start || start->m_ConveyerBeltInfo.Type != ConveyerBeltType::Start) continue;
         for (auto& endRef : belts)
-            if (ConveyerBeltPanel* end = endRef.Get(); end && end->m_ConveyerBeltInfo.Type == ConveyerBeltType::End &&
-                                                       end->m_ConveyerBeltInfo.WaropIndex ==
-                                                           start->m_ConveyerBeltInfo.WaropIndex)
+            if (ConveyerBeltPanel* end = endRef.Get();
+                end && end->m_ConveyerBeltInfo.Type == ConveyerBeltType::End &&
+                end->m_ConveyerBeltInfo.WaropIndex == start->m_ConveyerBeltInfo.WaropIndex)
                 start->m_EndBoard = end->m_Board;
     }
 }
@@ -300,7 +301,8 @@ void MatchManager::GetBoardDropStartSetting()
     }
 }
 
-namespace {
+namespace
+{
 
 // visited guards against chains that lead back into themselves through warps.
 void ChainEnds(Board* b, std::vector<Board*>& out, std::vector<const Board*>& visited)
@@ -374,7 +376,8 @@ eng::Routine MatchManager::RegenMatches()
 bool MatchManager::MatchsCheckAndChange()
 {
     bool changed = false;
-    auto recolour = [&changed](Item* item) {
+    auto recolour = [&changed](Item* item)
+    {
         const ColorType before = item->m_Color;
         item->SetColorRandomOther();
         changed = changed || item->m_Color != before;
@@ -391,8 +394,7 @@ bool MatchManager::MatchsCheckAndChange()
         if (!ring) continue;
         // Keep the ring from taking a piece of its colour before the player moves.
         for (Board* source : b->IsGravityBoard() ? b->Drops() : std::vector<Board*>{b->Drop()})
-            if (source && source->GetItem() && source->GetItem()->m_Color == ring->m_Color)
-                recolour(source->GetItem());
+            if (source && source->GetItem() && source->GetItem()->m_Color == ring->m_Color) recolour(source->GetItem());
     }
     return changed;
 }
@@ -412,28 +414,35 @@ void MatchManager::BoardPosionSetting()
 {
     if (!m_gameField) return;
     m_gameField->SetActive(true);
-    auto columnEmpty = [&](int x) {
+    auto columnEmpty = [&](int x)
+    {
         for (int y = 0; y < MatchDefine::MaxY; ++y)
             if (Board* b = GetBoard(x, y); !b || !b->IsEmptyPanel()) return false;
         return true;
     };
-    auto rowEmpty = [&](int y) {
+    auto rowEmpty = [&](int y)
+    {
         for (int x = 0; x < MatchDefine::MaxX; ++x)
             if (Board* b = GetBoard(x, y); !b || !b->IsEmptyPanel()) return false;
         return true;
     };
     int l = 0, r = 0, t = 0, bottom = 0;
-    while (l < MatchDefine::MaxX && columnEmpty(l)) ++l;
-    while (r < MatchDefine::MaxX && columnEmpty(MatchDefine::MaxX - 1 - r)) ++r;
-    while (t < MatchDefine::MaxY && rowEmpty(t)) ++t;
-    while (bottom < MatchDefine::MaxY && rowEmpty(MatchDefine::MaxY - 1 - bottom)) ++bottom;
+    while (l < MatchDefine::MaxX && columnEmpty(l))
+        ++l;
+    while (r < MatchDefine::MaxX && columnEmpty(MatchDefine::MaxX - 1 - r))
+        ++r;
+    while (t < MatchDefine::MaxY && rowEmpty(t))
+        ++t;
+    while (bottom < MatchDefine::MaxY && rowEmpty(MatchDefine::MaxY - 1 - bottom))
+        ++bottom;
     TopEmptyCnt = t;
     BottomEmptyCnt = bottom;
     const float yTop = m_ui ? m_ui->TopAnchorY() : 0.0f;
     const float yBottom = m_ui ? m_ui->BottomAnchorY() : 0.0f;
     const float half = 0.72f * 0.5f;
     m_gameField->SetLocalPosition({static_cast<float>(r - l) * half - 2.88f,
-                                   static_cast<float>(t - bottom) * half + (yTop + yBottom) / 2.0f + 0.1f + 2.88f, 0.0f});
+                                   static_cast<float>(t - bottom) * half + (yTop + yBottom) / 2.0f + 0.1f + 2.88f,
+                                   0.0f});
 }
 
 void MatchManager::ShowGravity()
@@ -555,7 +564,8 @@ bool MatchManager::StartGame(const Stage& stage)
     if (m_sound) m_sound->PlayBGM(Ctx().Random().Range(0, 2) == 0 ? "play_bgm1" : "play_bgm2");
     m_CSD = stage;
     if (!m_CSD.isUseGravity) m_CSD.CreateGravity();
-    for (auto& step : m_DicStep) step->Step_Init();
+    for (auto& step : m_DicStep)
+        step->Step_Init();
     VariableInit();
     if (m_ui) m_ui->UI_Init();
     if (m_missionMgr) m_missionMgr->MissionSetting(m_CSD);
@@ -646,9 +656,13 @@ void MatchManager::SetMatchState(MatchState state)
 
 // ---- Swap routine --------------------------------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
-float Swell(float p, float peak) { return p < 0.5f ? 1.0f + (peak - 1.0f) * (p / 0.5f) : peak + (1.0f - peak) * ((p - 0.5f) / 0.5f); }
+float Swell(float p, float peak)
+{
+    return p < 0.5f ? 1.0f + (peak - 1.0f) * (p / 0.5f) : peak + (1.0f - peak) * ((p - 0.5f) / 0.5f);
+}
 
 void Place(Item* item, eng::Vec3 from, eng::Vec3 to, float p, float peak)
 {
@@ -758,7 +772,7 @@ eng::Routine MatchManager::SwapRoutine(Ref<Item> refA, Ref<Item> refB)
         co_return;
     }
 
-    cellA->m_item = B;   // the model swaps first; each piece keeps its cell link until the swap is final
+    cellA->m_item = B; // the model swaps first; each piece keeps its cell link until the swap is final
     cellB->m_item = A;
     const bool matched = !cellA->FindMatchesAround().empty() || !cellB->FindMatchesAround().empty();
     while (progress < 1.0f)
@@ -822,7 +836,8 @@ eng::Routine MatchManager::SwapRoutine(Ref<Item> refA, Ref<Item> refB)
 
 // ---- Board queries -------------------------------------------------------------------------------------------
 
-namespace {
+namespace
+{
 bool HoldsBurstablePlain(const Board* b)
 {
     const Item* i = b->GetItem();
@@ -865,7 +880,8 @@ Board* MatchManager::GetSpecialItem() const
 
 // ---- Moves and shuffle ---------------------------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 constexpr SQR_DIR kCross[4] = {SQR_DIR::TOP, SQR_DIR::BOTTOM, SQR_DIR::LEFT, SQR_DIR::RIGHT};
 
@@ -873,11 +889,16 @@ SQR_DIR Opposite(SQR_DIR d)
 {
     switch (d)
     {
-    case SQR_DIR::TOP: return SQR_DIR::BOTTOM;
-    case SQR_DIR::BOTTOM: return SQR_DIR::TOP;
-    case SQR_DIR::LEFT: return SQR_DIR::RIGHT;
-    case SQR_DIR::RIGHT: return SQR_DIR::LEFT;
-    default: return SQR_DIR::NONE;
+    case SQR_DIR::TOP:
+        return SQR_DIR::BOTTOM;
+    case SQR_DIR::BOTTOM:
+        return SQR_DIR::TOP;
+    case SQR_DIR::LEFT:
+        return SQR_DIR::RIGHT;
+    case SQR_DIR::RIGHT:
+        return SQR_DIR::LEFT;
+    default:
+        return SQR_DIR::NONE;
     }
 }
 
@@ -913,10 +934,12 @@ int MatchManager::GetCanSwitchingCount(Board* bd)
     if (bd->IsNowItemMatch())
     {
         const ColorType color = bd->GetItem()->m_Color;
-        for (SQR_DIR d : kCross) count += IsPossibleMatch((*bd)[d], color, Opposite(d)) ? 1 : 0;
+        for (SQR_DIR d : kCross)
+            count += IsPossibleMatch((*bd)[d], color, Opposite(d)) ? 1 : 0;
         if (count > 0) return count;
     }
-    for (SQR_DIR d : kCross) count += IsPossibleCombin(bd, (*bd)[d]) ? 1 : 0;
+    for (SQR_DIR d : kCross)
+        count += IsPossibleCombin(bd, (*bd)[d]) ? 1 : 0;
     return count;
 }
 
@@ -1003,8 +1026,8 @@ eng::Routine MatchManager::Co_Shuffling()
 
 // ---- Hints ---------------------------------------------------------------------------------------------------
 
-std::vector<Board*> MatchManager::GetPossibleMatch(Board* n, ColorType color, SQR_DIR exception, int countX,
-                                                   int countY, bool cheackY)
+std::vector<Board*> MatchManager::GetPossibleMatch(Board* n, ColorType color, SQR_DIR exception, int countX, int countY,
+                                                   bool cheackY)
 {
     std::vector<Board*> out;
     if (!n || !n->IsNowItemSwitch()) return out;
@@ -1051,7 +1074,8 @@ SQR_DIR MatchManager::GetHintBoard2x2(Board* bd, bool focusItem)
         if (!n || !n->IsNowItemSwitch()) continue;
         n->FindMatches2X2(color, Opposite(d), hintbds2x2);
         if (hintbds2x2.size() <= 2) continue;
-        auto extend = [&](SQR_DIR dir) {
+        auto extend = [&](SQR_DIR dir)
+        {
             std::vector<Board*> run;
             n->FindMatches_Dir_Recursive(dir, color, run);
             for (Board* b : run)
@@ -1104,7 +1128,8 @@ std::vector<Board*> MatchManager::GetHintBoard(SQR_DIR& dir)
         }
     }
     std::vector<Board*> order;
-    for (int k = n - 1; k >= 0; --k) order.push_back(candidates[static_cast<std::size_t>((m_HintBoard + k) % n)]);
+    for (int k = n - 1; k >= 0; --k)
+        order.push_back(candidates[static_cast<std::size_t>((m_HintBoard + k) % n)]);
 
     const ItemType preferred = m_CSD.hintItemType;
     if (preferred != ItemType::None)
@@ -1114,18 +1139,30 @@ std::vector<Board*> MatchManager::GetHintBoard(SQR_DIR& dir)
             SQR_DIR d = SQR_DIR::NONE;
             switch (preferred)
             {
-            case ItemType::Normal: d = GetHintBoard(bd, 2, 2, false, false); break;
+            case ItemType::Normal:
+                d = GetHintBoard(bd, 2, 2, false, false);
+                break;
             case ItemType::Butterfly:
                 d = GetHintBoard(bd, 2, 2, true, false);
                 if (d == SQR_DIR::NONE) d = GetHintBoard(bd, 3, 3, false, false);
                 if (d == SQR_DIR::NONE) d = GetHintBoard2x2(bd, false);
                 break;
             case ItemType::Line_X:
-            case ItemType::Line_Y: d = GetHintBoard(bd, 3, 3, false, false); break;
-            case ItemType::Line_C: d = GetHintBoard(bd, 2, 2, true, false); break;
-            case ItemType::Rainbow: d = GetHintBoard(bd, 4, 4, false, false); break;
-            case ItemType::CondItem_Last: hintbds.clear(), GetHintBoardCombin(bd, d, false); break;
-            default: hintbds.clear(); break;
+            case ItemType::Line_Y:
+                d = GetHintBoard(bd, 3, 3, false, false);
+                break;
+            case ItemType::Line_C:
+                d = GetHintBoard(bd, 2, 2, true, false);
+                break;
+            case ItemType::Rainbow:
+                d = GetHintBoard(bd, 4, 4, false, false);
+                break;
+            case ItemType::CondItem_Last:
+                hintbds.clear(), GetHintBoardCombin(bd, d, false);
+                break;
+            default:
+                hintbds.clear();
+                break;
             }
             if (!hintbds.empty())
             {
@@ -1141,7 +1178,7 @@ std::vector<Board*> MatchManager::GetHintBoard(SQR_DIR& dir)
         if (d == SQR_DIR::NONE) d = GetHintBoard(bd, 3, 3, false, false);
         if (d == SQR_DIR::NONE) d = GetHintBoard2x2(bd, false);
         if (d == SQR_DIR::NONE) d = GetHintBoard(bd, 2, 2, false, false);
-        GetHintBoardCombin(bd, d, false);   // a combination, when there is one, is the better hint
+        GetHintBoardCombin(bd, d, false); // a combination, when there is one, is the better hint
         if (!hintbds.empty())
         {
             dir = d;
@@ -1151,7 +1188,8 @@ std::vector<Board*> MatchManager::GetHintBoard(SQR_DIR& dir)
     return {};
 }
 
-namespace {
+namespace
+{
 
 eng::Vec3 Toward(SQR_DIR d, float amount)
 {
@@ -1205,7 +1243,7 @@ bool MatchManager::PlayHintMove()
     SQR_DIR dir = SQR_DIR::NONE;
     const std::vector<Board*> cells = GetHintBoard(dir);
     if (cells.empty() || dir == SQR_DIR::NONE) return false;
-    Board* mover = cells.back();   // the cell to move is the last one of the hint
+    Board* mover = cells.back(); // the cell to move is the last one of the hint
     Board* target = (*mover)[dir];
     if (!target || !mover->GetItem() || !target->GetItem()) return false;
     HintInit();
@@ -1285,7 +1323,8 @@ void MatchManager::FocusShow()
         if (d == SQR_DIR::NONE || !CompFocusItem(hintbds)) continue;
         directed = true;
         const Board* next = (*bd)[d];
-        if (next && FocusContainsItem(next->GetItem())) o.SetLocalPosition(o.LocalPosition() - eng::Vec3{0.0f, 0.0f, 0.01f});
+        if (next && FocusContainsItem(next->GetItem()))
+            o.SetLocalPosition(o.LocalPosition() - eng::Vec3{0.0f, 0.0f, 0.01f});
         scene.Tweens().Play(eng::LocalMoveTo(o, o.LocalPosition() + Toward(d, 0.1f), 0.7f)
                                 .SetEase(eng::Ease::InOutBack)
                                 .SetLoops(-1, eng::LoopType::Yoyo));

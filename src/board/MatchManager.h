@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "board/MatchEnums.h"
-#include "engine/scene/Component.h"
-#include "stage/ColorType.h"
 #include "board/Ref.h"
 #include "board/SQR_DIR.h"
 #include "engine/core/Result.h"
+#include "engine/scene/Component.h"
+#include "stage/ColorType.h"
 #include "stage/Stage.h"
 #include "stage/StageLoadError.h"
 
-namespace m3 {
+namespace m3
+{
 
 class Board;
 class Item;
@@ -33,24 +34,24 @@ class DataManager;
 class MatchManager final : public eng::ComponentT<MatchManager>
 {
 public:
-    static constexpr int kCleanupPassLimit = 1000;   // opening clean-up passes before the board is taken as it is
+    static constexpr int kCleanupPassLimit = 1000; // opening clean-up passes before the board is taken as it is
 
-    [[nodiscard]] static MatchManager* Instance();   // the current scene's manager; null when none
+    [[nodiscard]] static MatchManager* Instance(); // the current scene's manager; null when none
 
     // ---- Scene settings and wiring (borrowed) ----
-    eng::Object* m_gameField = nullptr;   // parent of the cells, pieces and effects
-    eng::Object* Board_Prefab = nullptr;  // template of one cell
+    eng::Object* m_gameField = nullptr;  // parent of the cells, pieces and effects
+    eng::Object* Board_Prefab = nullptr; // template of one cell
     ItemManager* m_itemMgr = nullptr;
     PanelManager* m_panelMgr = nullptr;
-    IMatchUi* m_ui = nullptr;             // may be null: nothing is shown
-    IPlaySound* m_sound = nullptr;        // may be null: nothing is heard
-    std::function<int(int stage)> stageFailCount;   // the saved fail streak of a stage; none = 0
+    IMatchUi* m_ui = nullptr;                     // may be null: nothing is shown
+    IPlaySound* m_sound = nullptr;                // may be null: nothing is heard
+    std::function<int(int stage)> stageFailCount; // the saved fail streak of a stage; none = 0
 
     // ---- Board ----
-    std::vector<Board*> m_ListBoard;      // the 81 cells, index x + 9·y; made once
+    std::vector<Board*> m_ListBoard; // the 81 cells, index x + 9·y; made once
     std::vector<Board*> m_ListDropStart;
     std::vector<Board*> m_ListDropHead;
-    std::vector<std::pair<int, int>> m_outlinePoints;   // (x, y) of the board tiles, for the outline
+    std::vector<std::pair<int, int>> m_outlinePoints; // (x, y) of the board tiles, for the outline
 
     // ---- Turn state ----
     StepType m_StepType = StepType::Wait;
@@ -87,29 +88,29 @@ public:
     std::vector<Board*> li_board_x;
     std::vector<Board*> li_board_y;
     bool IsShowComboText = false;
-    MissionManager* m_missionMgr = nullptr;   // borrowed; may be null
-    std::function<eng::Result<Stage, StageLoadError>(int stage)> loadStage;   // StartGame(int) reads stages here
-    std::function<void(int stage, bool isFail)> stageFinished;   // the saved stage record (fail streak)
-    bool regenRunning = false;            // the opening fill is still running
-    bool shuffleFailedAtSetUp = false;    // the opening board had no move and could not be shuffled
+    MissionManager* m_missionMgr = nullptr;                                 // borrowed; may be null
+    std::function<eng::Result<Stage, StageLoadError>(int stage)> loadStage; // StartGame(int) reads stages here
+    std::function<void(int stage, bool isFail)> stageFinished;              // the saved stage record (fail streak)
+    bool regenRunning = false;                                              // the opening fill is still running
+    bool shuffleFailedAtSetUp = false; // the opening board had no move and could not be shuffled
 
     MatchManager();
-    MatchManager(const MatchManager& other);   // settings only: steps and cells belong to one scene
+    MatchManager(const MatchManager& other); // settings only: steps and cells belong to one scene
     void OnCreated() override;
     void Update(const eng::FrameTime& time) override;
     ~MatchManager() override;
 
     // ---- Grid ----
-    [[nodiscard]] Board* GetBoard(int x, int y) const;   // null outside 0..8
-    [[nodiscard]] Board* GetBoard(int index) const;      // null outside 0..80
+    [[nodiscard]] Board* GetBoard(int x, int y) const; // null outside 0..8
+    [[nodiscard]] Board* GetBoard(int index) const;    // null outside 0..80
 
     // ---- Stage set-up ----
-    void BoardCreate();                                  // the 81 cells, once per scene
+    void BoardCreate(); // the 81 cells, once per scene
     // Loads the cells for a stage (the set-up sequence below, the fill started); false when the stage cannot be
     // played (no colour in its pool), logged, the board left empty.
     [[nodiscard]] bool SetUpStage(const Stage& stage);
     [[nodiscard]] bool LayBoard();                       // SetUpStage's work on the stage already in m_CSD
-    [[nodiscard]] bool StageSetting(const Stage& stage);   // colour pool; false when it is empty
+    [[nodiscard]] bool StageSetting(const Stage& stage); // colour pool; false when it is empty
     void CrazyLevelSetting();
     [[nodiscard]] bool TryCrazyLevelColor(ColorType c) const;
     [[nodiscard]] ColorType GetRandomColor();
@@ -119,30 +120,30 @@ public:
     void ConveyerBeltAddSetting();
     void GetBoardDropStartSetting();
     void FindListDropBoards(Board* b, std::vector<Board*>& out) const;
-    eng::RoutineId StartRegenMatches();                  // the opening fill, running over the next frames
-    void FillStagePieces(const Stage& stage);            // step 1 of the fill
-    [[nodiscard]] bool MatchsCheckAndChange();           // one clean-up pass; true when a colour changed
-    int RunCleanup();                                    // passes until one changes nothing (bounded)
+    eng::RoutineId StartRegenMatches();        // the opening fill, running over the next frames
+    void FillStagePieces(const Stage& stage);  // step 1 of the fill
+    [[nodiscard]] bool MatchsCheckAndChange(); // one clean-up pass; true when a colour changed
+    int RunCleanup();                          // passes until one changes nothing (bounded)
     void BoardPosionSetting();
     void ShowGravity();
     void EndGame();
 
     // ---- Stage attempt and step machine ----
-    [[nodiscard]] bool StartGame(int stage);             // loads the stage; false (logged) when it does not load
-    [[nodiscard]] bool StartGame(const Stage& stage);    // the set-up sequence; play starts when the goals close
-    void OnMissionWindowClosed();                        // the goals window's close: play begins
+    [[nodiscard]] bool StartGame(int stage);          // loads the stage; false (logged) when it does not load
+    [[nodiscard]] bool StartGame(const Stage& stage); // the set-up sequence; play starts when the goals close
+    void OnMissionWindowClosed();                     // the goals window's close: play begins
     void VariableInit();
     void SetStep(StepType step);
     void SetMatchState(MatchState state);
     void SetTouchState(TouchState state) { m_TouchState = state; }
     [[nodiscard]] BaseStep* Step(StepType step) const;
     [[nodiscard]] MatchingStep& Matching() const;
-    bool TutorialCheck();                                // starts the stage's tutorial when it has one
+    bool TutorialCheck(); // starts the stage's tutorial when it has one
 
     // ---- Score and swap ----
     void ScoreTextShow(int Score, Board* board, ColorType color);
-    void Switching(Item* A, Item* B);                    // the player's swap request
-    std::function<void(Item*, Item*)> onSwitching;       // when set, receives swap requests instead of the swap
+    void Switching(Item* A, Item* B);              // the player's swap request
+    std::function<void(Item*, Item*)> onSwitching; // when set, receives swap requests instead of the swap
     void ComboPlus(bool sound);
     void ComboText();
     void MatchBrust(const std::vector<Board*>& boards);
@@ -179,8 +180,8 @@ public:
     void FocusInit();
     [[nodiscard]] bool FocusContainsItem(const Item* i) const;
     [[nodiscard]] bool CompFocusItem(const std::vector<Board*>& listBoard) const;
-    std::function<void()> onRegenDone;                   // the opening fill has finished
-    std::function<void()> onLeaveStage;                  // the stage is left (the shell shows the world map)
+    std::function<void()> onRegenDone;  // the opening fill has finished
+    std::function<void()> onLeaveStage; // the stage is left (the shell shows the world map)
     void PlayEffectSound(std::string_view clip) const;
 
     [[nodiscard]] PlayContext& Ctx() const;

@@ -11,7 +11,8 @@
 #include "engine/scene/Tweens.h"
 #include "pieces/Item.h"
 
-namespace m3 {
+namespace m3
+{
 
 void MatchingStep::Step_Init()
 {
@@ -32,7 +33,8 @@ void MatchingStep::Step_Process()
     MatchManager& mm = *MatchMgr;
     if (mm.SpecialEffect) return;
     CheckFood();
-    for (Board* start : mm.m_ListDropStart) start->GravityDropItemRow(nullptr);
+    for (Board* start : mm.m_ListDropStart)
+        start->GravityDropItemRow(nullptr);
     if (!mm.MatchPause) CheckMatchCondition(mm.m_ListBoard, true);
     CheckRing();
     const bool settled = IsSettled();
@@ -52,14 +54,17 @@ void MatchingStep::Step_Process()
     mm.SetStep(mm.MatchPause ? StepType::Clear : StepType::TimeBomb);
 }
 
-namespace {
+namespace
+{
 
 // Pass 5: the two arms each point one way only (an L), not both ways (a T or a plus).
 bool IsLShape(const Board* c, const std::vector<Board*>& xs, const std::vector<Board*>& ys)
 {
     int bits = 0;
-    for (const Board* b : xs) bits |= b->X < c->X ? 1 : 2;
-    for (const Board* b : ys) bits |= b->Y < c->Y ? 8 : 4;
+    for (const Board* b : xs)
+        bits |= b->X < c->X ? 1 : 2;
+    for (const Board* b : ys)
+        bits |= b->Y < c->Y ? 8 : 4;
     return bits == 5 || bits == 6 || bits == 9 || bits == 10;
 }
 
@@ -88,24 +93,41 @@ void MatchingStep::CheckMatchCondition(const std::vector<Board*>& cells, bool bu
             bool holds = false;
             switch (pass)
             {
-            case 6: holds = x >= 4 || y >= 4, special = ItemType::Rainbow, sound = "5m"; break;
-            case 5: holds = x >= 2 && y >= 2 && IsLShape(c, list_x, list_y), special = ItemType::Bomb, sound = "tm"; break;
-            case 4: holds = x >= 2 && y >= 2, special = ItemType::Line_C, sound = "tm"; break;
-            case 3: holds = y >= 3, special = ItemType::Line_X, sound = "4m"; break;
-            case 2: holds = x >= 3, special = ItemType::Line_Y, sound = "4m"; break;
-            case 1: holds = s >= 3, special = ItemType::Butterfly, sound = "4m"; break;
-            default: holds = x == 2 || y == 2; break;
+            case 6:
+                holds = x >= 4 || y >= 4, special = ItemType::Rainbow, sound = "5m";
+                break;
+            case 5:
+                holds = x >= 2 && y >= 2 && IsLShape(c, list_x, list_y), special = ItemType::Bomb, sound = "tm";
+                break;
+            case 4:
+                holds = x >= 2 && y >= 2, special = ItemType::Line_C, sound = "tm";
+                break;
+            case 3:
+                holds = y >= 3, special = ItemType::Line_X, sound = "4m";
+                break;
+            case 2:
+                holds = x >= 3, special = ItemType::Line_Y, sound = "4m";
+                break;
+            case 1:
+                holds = s >= 3, special = ItemType::Butterfly, sound = "4m";
+                break;
+            default:
+                holds = x == 2 || y == 2;
+                break;
             }
             if (!holds) continue;
             if (sound) MatchMgr->PlayEffectSound(sound);
 
             // The matched set, each cell once: the run across, the square, the cell, the run down.
             std::vector<Board*> matched;
-            for (Board* b : list_x) AddOnce(matched, b);
+            for (Board* b : list_x)
+                AddOnce(matched, b);
             if (pass == 1)
-                for (Board* b : list_2x2) AddOnce(matched, b);
+                for (Board* b : list_2x2)
+                    AddOnce(matched, b);
             AddOnce(matched, c);
-            for (Board* b : list_y) AddOnce(matched, b);
+            for (Board* b : list_y)
+                AddOnce(matched, b);
             list_x = matched;
             if (pass == 0)
                 c->m_NextItemType = ItemType::None;
@@ -125,7 +147,8 @@ void MatchingStep::CheckMatchCondition(const std::vector<Board*>& cells, bool bu
             ctx.MatchBrust = true;
         }
     }
-    for (Board* b : cells) b->IsMatchingCheck = false;
+    for (Board* b : cells)
+        b->IsMatchingCheck = false;
     if (burst) MatchMgr->MatchBrust(cells);
 }
 
@@ -171,9 +194,11 @@ void MatchingStep::SetSpecialEffect(Board* target)
         scene.Tweens().Play(eng::Sequence()
                                 .Append(eng::MoveTo(o, to, 0.15f).SetEase(eng::Ease::InQuad))
                                 .AppendInterval(0.1f)
-                                .AppendCallback([ref] {
-                                    if (Item* i = ref.Get()) i->Destroy();
-                                })
+                                .AppendCallback(
+                                    [ref]
+                                    {
+                                        if (Item* i = ref.Get()) i->Destroy();
+                                    })
                                 .SetTarget(o.Key()));
     }
 }

@@ -4,7 +4,8 @@
 #include "board/BaseStep.h"
 #include "stage/ItemType.h"
 
-namespace m3 {
+namespace m3
+{
 
 class Board;
 
@@ -28,7 +29,7 @@ public:
     [[nodiscard]] bool IsSettled() const;
 
 private:
-    void SetSpecialEffect(Board* target);   // the gathering of the matched pieces into the special's cell
+    void SetSpecialEffect(Board* target); // the gathering of the matched pieces into the special's cell
 };
 
 } // namespace m3

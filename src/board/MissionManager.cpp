@@ -13,7 +13,8 @@
 #include "pieces/ItemKind.h"
 #include "stage/Stage.h"
 
-namespace m3 {
+namespace m3
+{
 
 MissionManager* MissionManager::Instance()
 {
@@ -46,7 +47,8 @@ int MissionManager::CheckPanelCnt_NotDef(PanelType type) const
     int n = 0;
     if (m_stage)
         for (const Pannels& cell : m_stage->panels)
-            for (const PanelData& d : cell.listinfo) n += d.paneltype == type;
+            for (const PanelData& d : cell.listinfo)
+                n += d.paneltype == type;
     return n;
 }
 
@@ -102,10 +104,12 @@ void MissionManager::MissionSetting(Stage& stage)
         for (int i = 0; i < kCellCount; ++i)
             for (const PanelData& d : stage.panels[static_cast<std::size_t>(i)].listinfo)
                 origins += d.paneltype == PanelType::Stele && d.value == i;
-        if (origins > 0) stage.missionInfo.insert(stage.missionInfo.begin(), {MissionType::Stele, MissionKind::Stele, origins});
+        if (origins > 0)
+            stage.missionInfo.insert(stage.missionInfo.begin(), {MissionType::Stele, MissionKind::Stele, origins});
     }
 
-    auto setCount = [&](bool flag, MissionType type, std::optional<MissionKind> kind, int count) {
+    auto setCount = [&](bool flag, MissionType type, std::optional<MissionKind> kind, int count)
+    {
         if (!flag) return;
         for (MissionInfo& m : stage.missionInfo)
             if (m.type == type && (!kind || m.kind == *kind)) m.count = count;
@@ -113,7 +117,8 @@ void MissionManager::MissionSetting(Stage& stage)
     setCount(stage.isOrderNMission, MissionType::OrderN, MissionKind::Bread, CheckPanelCnt(PanelType::Bread_Block));
     setCount(stage.isOrderNMission, MissionType::OrderN, MissionKind::LollyCage, CheckPanelCnt(PanelType::Lolly_Cage));
     setCount(stage.isOrderNMission, MissionType::OrderN, MissionKind::IceCage, CheckPanelCnt(PanelType::Ice_Cage));
-    setCount(stage.isOrderNMission, MissionType::OrderN, MissionKind::Cracker, CheckPanelCnt_NotDef(PanelType::Cracker));
+    setCount(stage.isOrderNMission, MissionType::OrderN, MissionKind::Cracker,
+             CheckPanelCnt_NotDef(PanelType::Cracker));
     setCount(stage.isOrderNMission, MissionType::OrderN, MissionKind::Bottle, CheckPanelCnt(PanelType::Bottle_Cage));
     setCount(stage.isOrderNMission, MissionType::OrderN, MissionKind::S_Tree, CheckPanelCnt(PanelType::S_Tree));
     setCount(stage.isOrderSMission, MissionType::OrderS, MissionKind::TimeBomb, CheckItemCnt(ItemType::TimeBomb));
@@ -154,14 +159,22 @@ bool MissionManager::FamilyCounts(MissionType type) const
     if (!m_stage) return false;
     switch (type)
     {
-    case MissionType::OrderN: return m_stage->isOrderNMission;
-    case MissionType::OrderS: return m_stage->isOrderSMission;
-    case MissionType::Wafer: return m_stage->isWaferMission;
-    case MissionType::Food: return m_stage->isFoodMission;
-    case MissionType::Bear: return m_stage->isBearMission;
-    case MissionType::IceCream: return m_stage->isIceCreamMission;
-    case MissionType::Jam: return m_stage->isJamMission;
-    case MissionType::Stele: return true;
+    case MissionType::OrderN:
+        return m_stage->isOrderNMission;
+    case MissionType::OrderS:
+        return m_stage->isOrderSMission;
+    case MissionType::Wafer:
+        return m_stage->isWaferMission;
+    case MissionType::Food:
+        return m_stage->isFoodMission;
+    case MissionType::Bear:
+        return m_stage->isBearMission;
+    case MissionType::IceCream:
+        return m_stage->isIceCreamMission;
+    case MissionType::Jam:
+        return m_stage->isJamMission;
+    case MissionType::Stele:
+        return true;
     }
     return true;
 }
@@ -182,7 +195,8 @@ void MissionManager::MissionApply(eng::Object& target, MissionType type, Mission
             if (MatchUI) MatchUI->MissionUpdate(slot, List_MsInfo_UI[i]);
             return;
         }
-        auto arrived = [this, i, slot] {
+        auto arrived = [this, i, slot]
+        {
             if (i >= List_MsInfo_UI.size()) return;
             --List_MsInfo_UI[i].count;
             if (MatchUI) MatchUI->MissionUpdate(slot, List_MsInfo_UI[i]);
@@ -199,14 +213,15 @@ void MissionManager::MissionApply(eng::Object& target, MissionType type, Mission
 void MissionManager::MissionApply_Stele(eng::Object& target, MissionType type, MissionKind kind, int steletype)
 {
     (void)type;
-    (void)steletype;   // the stele's shape only changes the look of its flying icon
+    (void)steletype; // the stele's shape only changes the look of its flying icon
     for (std::size_t i = 0; i < List_MsInfo_PC.size(); ++i)
     {
         MissionInfo& goal = List_MsInfo_PC[i];
         if (goal.kind != kind || goal.count <= 0) continue;
         --goal.count;
         const int slot = static_cast<int>(i);
-        auto arrived = [this, i, slot] {
+        auto arrived = [this, i, slot]
+        {
             if (i >= List_MsInfo_UI.size()) return;
             --List_MsInfo_UI[i].count;
             if (MatchUI) MatchUI->MissionUpdate(slot, List_MsInfo_UI[i]);
@@ -285,7 +300,8 @@ eng::Routine MissionManager::FailAnimation(std::function<void()> complete)
 
 // ---- Food ----------------------------------------------------------------------------------------------------
 
-namespace {
+namespace
+{
 MissionKind FoodKind(ItemType t)
 {
     return t == ItemType::Misson_Food1 ? MissionKind::StrawberryCake
@@ -337,7 +353,8 @@ bool MissionManager::CreatFoodItem(Board* bd, bool istop)
     for (std::size_t i = 0; i < List_MsInfo_Food.size(); ++i)
         if (List_MsInfo_Food[i].count > 0) fool_indexlist.push_back(static_cast<int>(i));
     if (fool_indexlist.empty()) return false;
-    const int pick = fool_indexlist[static_cast<std::size_t>(Ctx().Random().Range(0, static_cast<int>(fool_indexlist.size())))];
+    const int pick =
+        fool_indexlist[static_cast<std::size_t>(Ctx().Random().Range(0, static_cast<int>(fool_indexlist.size())))];
     const ItemType type = FoodType(List_MsInfo_Food[static_cast<std::size_t>(pick)].kind);
     if (!bd->GenItem(type, ColorType::None, true, false, false)) return false;
     CreatFoodItemApply(type);

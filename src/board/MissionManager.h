@@ -10,11 +10,13 @@
 #include "stage/MissionInfo.h"
 #include "stage/PanelType.h"
 
-namespace eng {
+namespace eng
+{
 class Object;
 }
 
-namespace m3 {
+namespace m3
+{
 
 class Board;
 class Item;
@@ -28,14 +30,18 @@ struct Stage;
 class MissionManager final : public eng::ComponentT<MissionManager>
 {
 public:
-    enum class MoveAddType : std::uint8_t { None = 0, Continue = 1 };
+    enum class MoveAddType : std::uint8_t
+    {
+        None = 0,
+        Continue = 1
+    };
     static constexpr int MaxMissionCount = 4;
 
-    [[nodiscard]] static MissionManager* Instance();   // the current scene's manager; null when none
+    [[nodiscard]] static MissionManager* Instance(); // the current scene's manager; null when none
 
-    MatchManager* Matchmgr = nullptr;   // borrowed
-    IMatchUi* MatchUI = nullptr;        // borrowed; may be null
-    Stage* m_stage = nullptr;           // borrowed: the match manager's stage, changed during play
+    MatchManager* Matchmgr = nullptr; // borrowed
+    IMatchUi* MatchUI = nullptr;      // borrowed; may be null
+    Stage* m_stage = nullptr;         // borrowed: the match manager's stage, changed during play
     std::vector<MissionInfo> List_MsInfo_PC;
     std::vector<MissionInfo> List_MsInfo_UI;
     std::vector<MissionInfo> List_MsInfo_Food;
@@ -64,7 +70,7 @@ public:
     void CreatFoodItemApply(ItemType type);
     void MissionInterval();
     void SequenceInit() { oder_speed.fill(0); }
-    [[nodiscard]] int Stars(int score) const;   // 1 to 3 for a cleared stage
+    [[nodiscard]] int Stars(int score) const; // 1 to 3 for a cleared stage
 
     // Moves.
     void MoveLimitInit();

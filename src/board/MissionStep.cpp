@@ -4,7 +4,8 @@
 #include "board/MatchManager.h"
 #include "board/MissionManager.h"
 
-namespace m3 {
+namespace m3
+{
 
 void MissionStep::Step_Play()
 {

@@ -1,7 +1,8 @@
 #pragma once
 #include "board/BaseStep.h"
 
-namespace m3 {
+namespace m3
+{
 
 // Decides the turn's outcome: more matching, clear, fail or wait.
 class MissionStep final : public BaseStep

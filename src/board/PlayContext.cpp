@@ -3,9 +3,11 @@
 #include "core/Singleton.h"
 #include "engine/scene/Scene.h"
 
-namespace m3 {
+namespace m3
+{
 
-namespace {
+namespace
+{
 
 struct Cache
 {
@@ -13,7 +15,7 @@ struct Cache
     eng::ObjectHandle handle;
     PlayContext* context = nullptr;
 };
-Cache s_cache;   // a look-up shortcut only: always checked against the scene
+Cache s_cache; // a look-up shortcut only: always checked against the scene
 
 } // namespace
 

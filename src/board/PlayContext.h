@@ -10,11 +10,13 @@
 #include "engine/scene/Component.h"
 #include "stage/ColorType.h"
 
-namespace eng {
+namespace eng
+{
 class Scene;
 }
 
-namespace m3 {
+namespace m3
+{
 
 class Board;
 class Item;
@@ -44,8 +46,7 @@ enum class LiveKind : std::uint8_t
 };
 
 // A manager registered by the component itself; null once its object is gone.
-template <class T>
-struct Registered
+template <class T> struct Registered
 {
     T* ptr = nullptr;
     eng::ObjectHandle handle;
@@ -91,11 +92,11 @@ public:
     [[nodiscard]] int& LiveCount(LiveKind kind) { return liveCounts[static_cast<std::size_t>(kind)]; }
 
     // Turn statics.
-    bool UseDefaultGravity = true;   // GravityDisplayer
-    bool isItemStep = false;         // BaseStep
-    bool MatchBrust = false;         // MatchingStep
-    int MatchCount = 0;              // MatchingStep
-    eng::Event<> SwitchingApply;     // MatchManager: raised on every spent move
+    bool UseDefaultGravity = true; // GravityDisplayer
+    bool isItemStep = false;       // BaseStep
+    bool MatchBrust = false;       // MatchingStep
+    int MatchCount = 0;            // MatchingStep
+    eng::Event<> SwitchingApply;   // MatchManager: raised on every spent move
 
     // Single instances of the play managers.
     Registered<MatchManager> matchManager;
@@ -118,15 +119,13 @@ private:
     eng::SeededRandom m_ownRandom{1};
 };
 
-template <class T>
-void Registered<T>::Set(T* p)
+template <class T> void Registered<T>::Set(T* p)
 {
     ptr = p;
     handle = p ? p->GetObject().GetHandle() : eng::ObjectHandle{};
 }
 
-template <class T>
-T* Registered<T>::Get(const eng::Scene& scene) const
+template <class T> T* Registered<T>::Get(const eng::Scene& scene) const
 {
     return ptr && scene.Get(handle) ? ptr : nullptr;
 }

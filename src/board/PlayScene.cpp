@@ -14,10 +14,12 @@
 #include "obstacles/PanelManager.h"
 #include "pieces/ItemManager.h"
 
-namespace m3 {
+namespace m3
+{
 
-namespace {
-BoardBrust s_boardBrust;   // holds no state: every call goes to the cell it names
+namespace
+{
+BoardBrust s_boardBrust; // holds no state: every call goes to the cell it names
 } // namespace
 
 eng::Result<PlayScene, std::string> BuildPlayScene(eng::Scene& scene, const PlaySceneOptions& options)
@@ -53,9 +55,8 @@ eng::Result<PlayScene, std::string> BuildPlayScene(eng::Scene& scene, const Play
     play.abilities->m_MatchMgr = &mm;
     play.abilities->m_BoardBrust = &s_boardBrust;
     MissionManager* missions = play.missions;
-    play.abilities->missionApply = [missions](eng::Object& target, MissionType type, MissionKind kind) {
-        missions->MissionApply(target, type, kind);
-    };
+    play.abilities->missionApply = [missions](eng::Object& target, MissionType type, MissionKind kind)
+    { missions->MissionApply(target, type, kind); };
     play.items->MatchMgr = &mm;
     play.items->loadMysteryData = options.loadMysteryData;
     play.items->loadSTreeData = options.loadSTreeData;
@@ -70,7 +71,7 @@ eng::Result<PlayScene, std::string> BuildPlayScene(eng::Scene& scene, const Play
 
 bool StartPlayStage(PlayScene& play, const PlaySceneOptions& options, int stage)
 {
-    (void)options;   // the stage loader was handed to the match manager when the scene was built
+    (void)options; // the stage loader was handed to the match manager when the scene was built
     return play.match && play.match->StartGame(stage);
 }
 

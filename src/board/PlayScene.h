@@ -10,13 +10,15 @@
 #include "stage/Stage.h"
 #include "stage/StageLoadError.h"
 
-namespace eng {
+namespace eng
+{
 class IRandom;
 class Object;
 class Scene;
 } // namespace eng
 
-namespace m3 {
+namespace m3
+{
 
 class AbilityManager;
 class IMatchUi;
@@ -30,15 +32,15 @@ class PanelManager;
 // What the play scene is built from. Everything borrowed must outlive the scene.
 struct PlaySceneOptions
 {
-    std::filesystem::path templates;           // the folder of board/, pieces/ and panels/ templates
-    eng::IRandom* random = nullptr;            // borrowed; null = a seeded source of the scene's own
-    IMatchUi* ui = nullptr;                    // borrowed; may be null
-    IPlaySound* sound = nullptr;               // borrowed; may be null
+    std::filesystem::path templates; // the folder of board/, pieces/ and panels/ templates
+    eng::IRandom* random = nullptr;  // borrowed; null = a seeded source of the scene's own
+    IMatchUi* ui = nullptr;          // borrowed; may be null
+    IPlaySound* sound = nullptr;     // borrowed; may be null
     std::function<eng::Result<Stage, StageLoadError>(int stage)> loadStage;
     std::function<std::optional<MysteryData>()> loadMysteryData;
     std::function<std::optional<S_TreeData>()> loadSTreeData;
     std::function<int(int stage)> stageFailCount;
-    std::function<void(int stage, bool isFail)> stageFinished;   // the saved stage record's fail streak
+    std::function<void(int stage, bool isFail)> stageFinished; // the saved stage record's fail streak
 };
 
 // The objects of a built play scene (all owned by the scene).
@@ -51,7 +53,7 @@ struct PlayScene
     MissionManager* missions = nullptr;
     AbilityManager* abilities = nullptr;
     eng::Object* gameField = nullptr;
-    eng::Object* templates = nullptr;   // inactive container of every template
+    eng::Object* templates = nullptr; // inactive container of every template
 };
 
 // Builds the pool, the managers, the templates and the 81 cells in a scene. An error text names the bad file.

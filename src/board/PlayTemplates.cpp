@@ -59,21 +59,23 @@
 #include "pieces/SpiralItem.h"
 #include "pieces/TimeBombItem.h"
 
-namespace m3 {
+namespace m3
+{
 
 using nlohmann::json;
 using FactoryResult = eng::Result<std::unique_ptr<eng::Component>, std::string>;
 namespace P = eng::TemplateProps;
 
-namespace {
+namespace
+{
 
 bool ReadItem(const json& p, Item& i, std::string& e)
 {
-    return P::ReadStrings(p, "List_KindSprite", i.List_KindSprite, e) && P::ReadInt(p, "CreateScore", i.CreateScore, e) &&
-           P::ReadInt(p, "DestoryScore", i.DestoryScore, e) && P::ReadBool(p, "Match", i.Match, e) &&
-           P::ReadBool(p, "Switch", i.Switch, e) && P::ReadBool(p, "Drop", i.Drop, e) &&
-           P::ReadBool(p, "m_Brust", i.m_Brust, e) && P::ReadBool(p, "ArountBrust", i.ArountBrust, e) &&
-           P::ReadBool(p, "HaveNextItem", i.HaveNextItem, e);
+    return P::ReadStrings(p, "List_KindSprite", i.List_KindSprite, e) &&
+           P::ReadInt(p, "CreateScore", i.CreateScore, e) && P::ReadInt(p, "DestoryScore", i.DestoryScore, e) &&
+           P::ReadBool(p, "Match", i.Match, e) && P::ReadBool(p, "Switch", i.Switch, e) &&
+           P::ReadBool(p, "Drop", i.Drop, e) && P::ReadBool(p, "m_Brust", i.m_Brust, e) &&
+           P::ReadBool(p, "ArountBrust", i.ArountBrust, e) && P::ReadBool(p, "HaveNextItem", i.HaveNextItem, e);
 }
 
 bool ReadPanel(const json& p, Panel& x, std::string& e)
@@ -86,28 +88,30 @@ bool ReadPanel(const json& p, Panel& x, std::string& e)
            P::ReadBool(p, "ArountBrust", x.ArountBrust, e) && P::ReadBool(p, "TogetherMission", x.TogetherMission, e);
 }
 
-template <class T>
-void RegisterItem(eng::TemplateLoader& loader, const char* name)
+template <class T> void RegisterItem(eng::TemplateLoader& loader, const char* name)
 {
-    loader.Register(name, [](const json& p) -> FactoryResult {
-        auto c = std::make_unique<T>();
-        std::string e;
-        if (!ReadItem(p, *c, e)) return FactoryResult::Fail(e);
-        return FactoryResult(std::move(c));
-    });
+    loader.Register(name,
+                    [](const json& p) -> FactoryResult
+                    {
+                        auto c = std::make_unique<T>();
+                        std::string e;
+                        if (!ReadItem(p, *c, e)) return FactoryResult::Fail(e);
+                        return FactoryResult(std::move(c));
+                    });
 }
 
-template <class T>
-void RegisterPanel(eng::TemplateLoader& loader, const char* name)
+template <class T> void RegisterPanel(eng::TemplateLoader& loader, const char* name)
 {
-    loader.Register(name, [](const json& p) -> FactoryResult {
-        auto c = std::make_unique<T>();
-        std::string e;
-        if (!ReadPanel(p, *c, e)) return FactoryResult::Fail(e);
-        if constexpr (std::is_same_v<T, CreatorPanel>)
-            if (!P::ReadVec3(p, "rotation", c->rotation, e)) return FactoryResult::Fail(e);
-        return FactoryResult(std::move(c));
-    });
+    loader.Register(name,
+                    [](const json& p) -> FactoryResult
+                    {
+                        auto c = std::make_unique<T>();
+                        std::string e;
+                        if (!ReadPanel(p, *c, e)) return FactoryResult::Fail(e);
+                        if constexpr (std::is_same_v<T, CreatorPanel>)
+                            if (!P::ReadVec3(p, "rotation", c->rotation, e)) return FactoryResult::Fail(e);
+                        return FactoryResult(std::move(c));
+                    });
 }
 
 std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& folder)
@@ -116,7 +120,7 @@ std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& folder
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
         if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());   // the order of the tables does not depend on the file system
+    std::sort(files.begin(), files.end()); // the order of the tables does not depend on the file system
     return files;
 }
 
@@ -172,28 +176,32 @@ void RegisterPlayComponents(eng::TemplateLoader& loader)
     RegisterPanel<ConveyerBeltPanel>(loader, "ConveyerBeltPanel");
 
     loader.Register("Board", [](const json&) -> FactoryResult { return FactoryResult(std::make_unique<Board>()); });
-    loader.Register("GravityDisplayer", [](const json& p) -> FactoryResult {
-        auto c = std::make_unique<GravityDisplayer>();
-        std::string e;
-        std::vector<std::string> sprites;
-        if (!P::ReadStrings(p, "m_dropDirections", sprites, e)) return FactoryResult::Fail(e);
-        if (!sprites.empty() && sprites.size() != 4)
-            return FactoryResult::Fail("\"m_dropDirections\" needs four sprites: U, D, L, R");
-        for (std::size_t i = 0; i < sprites.size(); ++i) c->m_dropDirections[i] = sprites[i];
-        return FactoryResult(std::move(c));
-    });
+    loader.Register("GravityDisplayer",
+                    [](const json& p) -> FactoryResult
+                    {
+                        auto c = std::make_unique<GravityDisplayer>();
+                        std::string e;
+                        std::vector<std::string> sprites;
+                        if (!P::ReadStrings(p, "m_dropDirections", sprites, e)) return FactoryResult::Fail(e);
+                        if (!sprites.empty() && sprites.size() != 4)
+                            return FactoryResult::Fail("\"m_dropDirections\" needs four sprites: U, D, L, R");
+                        for (std::size_t i = 0; i < sprites.size(); ++i)
+                            c->m_dropDirections[i] = sprites[i];
+                        return FactoryResult(std::move(c));
+                    });
 }
 
 eng::Result<PlayTemplateCounts, std::string> LoadPlayTemplates(eng::Scene& scene, const eng::TemplateLoader& loader,
-                                                              const std::filesystem::path& folder,
-                                                              eng::Object& container, MatchManager& match,
-                                                              ItemManager& items, PanelManager& panels)
+                                                               const std::filesystem::path& folder,
+                                                               eng::Object& container, MatchManager& match,
+                                                               ItemManager& items, PanelManager& panels)
 {
     using R = eng::Result<PlayTemplateCounts, std::string>;
     PlayTemplateCounts counts;
     auto board = loader.LoadFile(scene, folder / "board" / "Board.json", &container);
     if (!board) return R::Fail(board.Error().message);
-    if (!board.Value()->Get<Board>()) return R::Fail((folder / "board" / "Board.json").string() + ": no Board component");
+    if (!board.Value()->Get<Board>())
+        return R::Fail((folder / "board" / "Board.json").string() + ": no Board component");
     match.Board_Prefab = board.Value();
 
     for (const auto& file : JsonFiles(folder / "pieces"))

@@ -4,13 +4,15 @@
 
 #include "engine/core/Result.h"
 
-namespace eng {
+namespace eng
+{
 class Object;
 class Scene;
 class TemplateLoader;
 } // namespace eng
 
-namespace m3 {
+namespace m3
+{
 
 class ItemManager;
 class MatchManager;
@@ -29,11 +31,8 @@ struct PlayTemplateCounts
 // Loads the play templates of a folder into an (inactive) container: board/Board.json becomes the cell template,
 // pieces/<ItemType>.json and panels/<PanelType>.json fill the two factories' tables. The first bad file fails
 // the whole load; its error names the file and the object.
-[[nodiscard]] eng::Result<PlayTemplateCounts, std::string> LoadPlayTemplates(eng::Scene& scene,
-                                                                             const eng::TemplateLoader& loader,
-                                                                             const std::filesystem::path& folder,
-                                                                             eng::Object& container,
-                                                                             MatchManager& match, ItemManager& items,
-                                                                             PanelManager& panels);
+[[nodiscard]] eng::Result<PlayTemplateCounts, std::string>
+LoadPlayTemplates(eng::Scene& scene, const eng::TemplateLoader& loader, const std::filesystem::path& folder,
+                  eng::Object& container, MatchManager& match, ItemManager& items, PanelManager& panels);
 
 } // namespace m3

@@ -4,17 +4,17 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 
-namespace m3 {
+namespace m3
+{
 
 // A reference to a pooled play component (a piece or a panel) that goes stale when the object is deleted,
 // returned to the pool or bound again. T provides BindSerial() and BindSerialRef(), raised on each binding
 // and each return. Get() works on an incomplete T, so headers can hold and read refs.
-template <class T>
-class Ref
+template <class T> class Ref
 {
 public:
     Ref() = default;
-    Ref(T* component)   // NOLINT: implicit on purpose, refs are assigned from pointers everywhere
+    Ref(T* component) // NOLINT: implicit on purpose, refs are assigned from pointers everywhere
     {
         if (!component) return;
         m_ptr = component;
@@ -42,7 +42,7 @@ private:
     eng::Scene* m_scene = nullptr;
     eng::ObjectHandle m_handle;
     std::uint32_t m_serial = 0;
-    const std::uint32_t* m_serialOf = nullptr;   // inside the component: read only while its object exists
+    const std::uint32_t* m_serialOf = nullptr; // inside the component: read only while its object exists
 };
 
 } // namespace m3

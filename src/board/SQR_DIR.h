@@ -5,7 +5,8 @@
 
 #include "stage/EnumNames.h"
 
-namespace m3 {
+namespace m3
+{
 
 // Neighbour direction on the grid (y grows downward). Not stored in files; the names serve logs and tests.
 enum class SQR_DIR : std::uint8_t
@@ -44,7 +45,8 @@ struct GridStep
 // The grid offset of a direction; (0, 0) for NONE.
 [[nodiscard]] constexpr GridStep StepOf(SQR_DIR dir)
 {
-    constexpr std::array<GridStep, 9> kSteps{{{0, 0}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}, {1, -1}, {-1, -1}, {-1, 1}, {1, 1}}};
+    constexpr std::array<GridStep, 9> kSteps{
+        {{0, 0}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}, {1, -1}, {-1, -1}, {-1, 1}, {1, 1}}};
     return kSteps[static_cast<std::size_t>(dir)];
 }
 

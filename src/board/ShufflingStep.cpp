@@ -2,11 +2,9 @@
 
 #include "board/MatchManager.h"
 
-namespace m3 {
-
-void ShufflingStep::Step_Play()
+namespace m3
 {
-    MatchMgr->SetMatchState(MatchState::Shuffling);
-}
+
+void ShufflingStep::Step_Play() { MatchMgr->SetMatchState(MatchState::Shuffling); }
 
 } // namespace m3

@@ -1,7 +1,8 @@
 #pragma once
 #include "board/BaseStep.h"
 
-namespace m3 {
+namespace m3
+{
 
 // No move is left: the shuffle runs.
 class ShufflingStep final : public BaseStep

@@ -4,7 +4,8 @@
 #include "board/MatchManager.h"
 #include "board/PlayContext.h"
 
-namespace m3 {
+namespace m3
+{
 
 void WaitStep::Step_Init()
 {

@@ -1,7 +1,8 @@
 #pragma once
 #include "board/BaseStep.h"
 
-namespace m3 {
+namespace m3
+{
 
 // Waits for the player: checks that a move exists, shows the first focus and the gravity arrows, and offers a
 // hint after 3 s of idling.

@@ -1,7 +1,8 @@
 #pragma once
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // A cage that only keys open; its template takes no hits.
 class BottleCagePanel final : public eng::ComponentT<BottleCagePanel, Panel>

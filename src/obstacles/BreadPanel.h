@@ -1,7 +1,8 @@
 #pragma once
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // A block that hits wear down.
 class BreadPanel final : public eng::ComponentT<BreadPanel, Panel>

@@ -2,7 +2,8 @@
 
 #include "board/Board.h"
 
-namespace m3 {
+namespace m3
+{
 
 void CakePanel::Init(Board* board, PanelType type, int def, int val, const std::string& addInfo)
 {

@@ -1,7 +1,8 @@
 #pragma once
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // One quarter of a 2 × 2 cake.
 class CakePanel final : public eng::ComponentT<CakePanel, Panel>

@@ -2,7 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-namespace m3 {
+namespace m3
+{
 
 std::optional<ConveyerBeltInfo> ConveyerBeltInfo::Parse(std::string_view text)
 {
@@ -11,7 +12,8 @@ std::optional<ConveyerBeltInfo> ConveyerBeltInfo::Parse(std::string_view text)
         const nlohmann::json j = nlohmann::json::parse(text);
         if (!j.is_object()) return std::nullopt;
         ConveyerBeltInfo info;
-        auto name = [&](const char* key) -> std::optional<std::string> {
+        auto name = [&](const char* key) -> std::optional<std::string>
+        {
             const auto it = j.find(key);
             if (it == j.end() || !it->is_string()) return std::nullopt;
             return it->get<std::string>();

@@ -5,7 +5,8 @@
 #include "stage/ConveyerBeltDir.h"
 #include "stage/ConveyerBeltType.h"
 
-namespace m3 {
+namespace m3
+{
 
 // The belt record of a belt cell, stored as JSON text in the cell's PanelData.addData.
 struct ConveyerBeltInfo

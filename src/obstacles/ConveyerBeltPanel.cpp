@@ -5,7 +5,8 @@
 
 #include <string>
 
-namespace m3 {
+namespace m3
+{
 
 void ConveyerBeltPanel::Init(Board* board, PanelType type, int def, int val, const std::string& addInfo)
 {

@@ -2,7 +2,8 @@
 #include "obstacles/ConveyerBeltInfo.h"
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // A belt cell marker (not a layer): carries its piece one cell further each turn. Never hit.
 class ConveyerBeltPanel final : public eng::ComponentT<ConveyerBeltPanel, Panel>
@@ -13,7 +14,7 @@ public:
     static constexpr float ConveyerBeltSpeed = 1.2f;
 
     ConveyerBeltInfo m_ConveyerBeltInfo;
-    Board* m_EndBoard = nullptr;   // borrowed: for a Start, the End cell of the same chain; may be null
+    Board* m_EndBoard = nullptr; // borrowed: for a Start, the End cell of the same chain; may be null
 
     void Init(Board* board, PanelType type, int def, int val, const std::string& addInfo) override;
     void Brust(Board* arroundRoot, PanelBrustCallback Complete) override;

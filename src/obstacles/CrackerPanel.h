@@ -1,8 +1,9 @@
 #pragma once
-#include "stage/ColorType.h"
 #include "obstacles/Panel.h"
+#include "stage/ColorType.h"
 
-namespace m3 {
+namespace m3
+{
 
 // A coloured block; its colour is stored in its defence.
 class CrackerPanel final : public eng::ComponentT<CrackerPanel, Panel>

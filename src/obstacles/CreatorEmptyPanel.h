@@ -1,7 +1,8 @@
 #pragma once
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // Makes its cell a top spawn cell inside the board; never hit.
 class CreatorEmptyPanel final : public eng::ComponentT<CreatorEmptyPanel, Panel>

@@ -4,7 +4,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Tweens.h"
 
-namespace m3 {
+namespace m3
+{
 
 void CreatorPanel::OnCreated()
 {

@@ -2,7 +2,8 @@
 #include "engine/scene/Math.h"
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // A creator over a cell: the cell below it gets spawned pieces; its handle turns at each spawn. Never hit.
 class CreatorPanel final : public eng::ComponentT<CreatorPanel, Panel>
@@ -11,14 +12,14 @@ public:
     static constexpr PanelClass kKind = PanelClass::Creator;
     [[nodiscard]] PanelClass Kind() const override { return kKind; }
 
-    eng::Vec3 rotation{0.0f, 0.0f, -360.0f};   // the handle's turn per spawn, local Euler degrees
+    eng::Vec3 rotation{0.0f, 0.0f, -360.0f}; // the handle's turn per spawn, local Euler degrees
 
     void OnCreated() override;
     void Brust(Board* arroundRoot, PanelBrustCallback Complete) override;
     void AddAction() override;
 
 private:
-    eng::Object* m_handle = nullptr;   // borrowed: the child named "sr_handle"; may be null
+    eng::Object* m_handle = nullptr; // borrowed: the child named "sr_handle"; may be null
 };
 
 } // namespace m3

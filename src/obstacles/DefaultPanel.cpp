@@ -3,7 +3,8 @@
 #include "board/Board.h"
 #include "engine/scene/SpriteRenderer.h"
 
-namespace m3 {
+namespace m3
+{
 
 void DefaultPanel::Init(Board* board, PanelType type, int def, int val, const std::string& addInfo)
 {

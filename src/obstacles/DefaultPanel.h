@@ -1,7 +1,8 @@
 #pragma once
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // The plain board tile under a cell (not a layer); defence -1 draws a checkerboard of its two sprites.
 class DefaultPanel final : public eng::ComponentT<DefaultPanel, Panel>

@@ -2,7 +2,8 @@
 
 #include "board/Board.h"
 
-namespace m3 {
+namespace m3
+{
 
 void EmptyPanel::Brust(Board* arroundRoot, PanelBrustCallback Complete)
 {

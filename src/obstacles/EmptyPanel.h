@@ -1,7 +1,8 @@
 #pragma once
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // A hole outside the playfield: never hit.
 class EmptyPanel final : public eng::ComponentT<EmptyPanel, Panel>

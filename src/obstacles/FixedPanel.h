@@ -1,7 +1,8 @@
 #pragma once
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // A wall: the cell never holds a piece; never hit.
 class FixedPanel final : public eng::ComponentT<FixedPanel, Panel>

@@ -3,7 +3,8 @@
 #include "board/Board.h"
 #include "pieces/Item.h"
 
-namespace m3 {
+namespace m3
+{
 
 void FoodArvPanel::Init(Board* board, PanelType type, int def, int val, const std::string& addInfo)
 {
@@ -19,7 +20,7 @@ void FoodArvPanel::Brust(Board* arroundRoot, PanelBrustCallback Complete)
 
 void FoodArvPanel::PlaySpriteAni(float interval)
 {
-    (void)interval;   // without a frame animation the exit pops with no pause
+    (void)interval; // without a frame animation the exit pops with no pause
     Panel::PlaySpriteAni(0.0f);
     if (m_Board)
         if (Item* item = m_Board->GetItem())

@@ -1,7 +1,8 @@
 #pragma once
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // A food exit marker (not a layer): pops when it takes a food piece. Never hit.
 class FoodArvPanel final : public eng::ComponentT<FoodArvPanel, Panel>

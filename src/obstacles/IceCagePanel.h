@@ -1,7 +1,8 @@
 #pragma once
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // Ice over the piece.
 class IceCagePanel final : public eng::ComponentT<IceCagePanel, Panel>

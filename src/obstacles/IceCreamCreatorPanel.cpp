@@ -1,9 +1,10 @@
 #include "obstacles/IceCreamCreatorPanel.h"
 
-#include "board/PlayContext.h"
 #include "board/Board.h"
+#include "board/PlayContext.h"
 
-namespace m3 {
+namespace m3
+{
 
 void IceCreamCreatorPanel::Brust(Board* arroundRoot, PanelBrustCallback Complete)
 {

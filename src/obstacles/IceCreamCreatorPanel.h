@@ -1,7 +1,8 @@
 #pragma once
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // Makes ice cream; spins its sprite; active ones are counted.
 class IceCreamCreatorPanel final : public eng::ComponentT<IceCreamCreatorPanel, Panel>

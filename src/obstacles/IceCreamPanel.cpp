@@ -1,9 +1,10 @@
 #include "obstacles/IceCreamPanel.h"
 
-#include "board/PlayContext.h"
 #include "board/Board.h"
+#include "board/PlayContext.h"
 
-namespace m3 {
+namespace m3
+{
 
 void IceCreamPanel::Init(Board* board, PanelType type, int def, int val, const std::string& addInfo)
 {

@@ -1,7 +1,8 @@
 #pragma once
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // An ice-cream block that grows each turn; active ones are counted.
 class IceCreamPanel final : public eng::ComponentT<IceCreamPanel, Panel>

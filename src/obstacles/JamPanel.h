@@ -1,7 +1,8 @@
 #pragma once
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // Jam spreading over the floor; the cell's hit walk never reaches it.
 class JamPanel final : public eng::ComponentT<JamPanel, Panel>

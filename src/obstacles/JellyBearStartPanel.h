@@ -1,7 +1,8 @@
 #pragma once
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // Marker of a cell where jelly bears appear; not a layer, never hit.
 class JellyBearStartPanel final : public eng::ComponentT<JellyBearStartPanel, Panel>

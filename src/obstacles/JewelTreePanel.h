@@ -1,7 +1,8 @@
 #pragma once
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // A 2 × 2 jewel tree; one object serves its four cells.
 class JewelTreePanel final : public eng::ComponentT<JewelTreePanel, Panel>

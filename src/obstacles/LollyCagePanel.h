@@ -1,7 +1,8 @@
 #pragma once
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // A cage over the piece.
 class LollyCagePanel final : public eng::ComponentT<LollyCagePanel, Panel>

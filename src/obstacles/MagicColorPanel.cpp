@@ -1,9 +1,10 @@
 #include "obstacles/MagicColorPanel.h"
 
-#include "engine/scene/Tweens.h"
 #include "board/Board.h"
+#include "engine/scene/Tweens.h"
 
-namespace m3 {
+namespace m3
+{
 
 void MagicColorPanel::Brust(Board* arroundRoot, PanelBrustCallback Complete)
 {

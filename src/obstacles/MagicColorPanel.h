@@ -1,7 +1,8 @@
 #pragma once
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // A tile that recolours its piece each turn; never hit.
 class MagicColorPanel final : public eng::ComponentT<MagicColorPanel, Panel>

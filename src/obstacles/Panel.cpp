@@ -7,7 +7,8 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Tweens.h"
 
-namespace m3 {
+namespace m3
+{
 
 void Panel::OnCreated() { m_SpriteRender = GetObject().GetInChildren<eng::SpriteRenderer>(true); }
 
@@ -48,16 +49,18 @@ void Panel::PlaySpriteAni(float interval)
     seq.Append(eng::ScaleTo(*sprite, eng::Vec3{1.5f, 1.5f, 1.0f}, 0.3f).SetEase(eng::Ease::OutBack));
     if (interval != 0.0f) seq.AppendInterval(interval);
     seq.Append(eng::ScaleTo(*sprite, 1.0f, 0.3f).SetEase(eng::Ease::InBack));
-    seq.OnComplete([&scene, handle, home] {
-        if (eng::Object* o = scene.Get(handle)) o->SetWorldPosition(home);
-    });
+    seq.OnComplete(
+        [&scene, handle, home]
+        {
+            if (eng::Object* o = scene.Get(handle)) o->SetWorldPosition(home);
+        });
     seq.SetTarget(sprite->Key());
     scene.Tweens().Play(std::move(seq));
 }
 
 void Panel::OnDeactivated()
 {
-    ++m_bindSerial;   // every reference to this use goes stale
+    ++m_bindSerial; // every reference to this use goes stale
     bShaking = false;
 }
 
@@ -74,11 +77,14 @@ void Panel::Shake(float power, float duration, int count)
     bShaking = true;
     const float each = count == 1 ? duration : duration / static_cast<float>(count);
     eng::Tween seq = eng::Sequence();
-    for (int i = 0; i < count; ++i) seq.Append(eng::ShakePosition(*sprite, each, {power, power, 0.0f}, 10));
+    for (int i = 0; i < count; ++i)
+        seq.Append(eng::ShakePosition(*sprite, each, {power, power, 0.0f}, 10));
     const std::uint32_t serial = m_bindSerial;
-    seq.OnComplete([this, serial] {
-        if (m_bindSerial == serial) bShaking = false;
-    });
+    seq.OnComplete(
+        [this, serial]
+        {
+            if (m_bindSerial == serial) bShaking = false;
+        });
     seq.SetTarget(GetObject().Key());
     GetScene().Tweens().Play(std::move(seq));
 }

@@ -8,11 +8,13 @@
 #include "obstacles/PanelClass.h"
 #include "stage/PanelType.h"
 
-namespace eng {
+namespace eng
+{
 class SpriteRenderer;
 }
 
-namespace m3 {
+namespace m3
+{
 
 class Board;
 class Panel;
@@ -25,7 +27,7 @@ class Panel : public eng::Component
 {
 public:
     // Template settings.
-    std::vector<std::string> List_Sprite;   // SetSprite(def) shows entry def - 1
+    std::vector<std::string> List_Sprite; // SetSprite(def) shows entry def - 1
     int CreateScore = 0;
     int DestoryScore = 0;
     bool ItemExist = true;
@@ -39,8 +41,8 @@ public:
     bool TogetherMission = true;
 
     // State.
-    eng::SpriteRenderer* m_SpriteRender = nullptr;   // borrowed: first sprite among the children; may be null
-    Board* m_Board = nullptr;                        // borrowed: the cell
+    eng::SpriteRenderer* m_SpriteRender = nullptr; // borrowed: first sprite among the children; may be null
+    Board* m_Board = nullptr;                      // borrowed: the cell
     PanelType m_PanelType = PanelType::Default_Full;
     int Defence = 1;
     int Value = 0;
@@ -68,12 +70,12 @@ public:
     // Non-virtual operations.
     void SetVisible(bool visible);
     void Shake(float power, float duration, int count);
-    void OnPressBegin(const eng::PointerInfo& info) override;   // an armed booster hits this cell
+    void OnPressBegin(const eng::PointerInfo& info) override; // an armed booster hits this cell
 
 protected:
     Panel() = default;
     Panel(const Panel&) = default;
-    [[nodiscard]] eng::Object* SpriteObject() const;          // the object of m_SpriteRender; may be null
+    [[nodiscard]] eng::Object* SpriteObject() const; // the object of m_SpriteRender; may be null
     // The plain damage of one hit, for kinds whose own rules are not in yet: wears one defence and completes.
     void DamageHit(PanelBrustCallback& Complete);
 

@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
 
-namespace m3 {
+namespace m3
+{
 
 // The class of a panel, for kind checks without dynamic_cast (Board::GetPanel<T> compares T::kKind).
 enum class PanelClass : std::uint8_t

@@ -5,7 +5,8 @@
 #include "core/Singleton.h"
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 PanelManager* PanelManager::Instance()
 {

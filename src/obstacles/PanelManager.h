@@ -5,7 +5,8 @@
 #include "engine/scene/Component.h"
 #include "obstacles/PanelObj.h"
 
-namespace m3 {
+namespace m3
+{
 
 class Panel;
 
@@ -13,15 +14,15 @@ class Panel;
 class PanelManager final : public eng::ComponentT<PanelManager>
 {
 public:
-    [[nodiscard]] static PanelManager* Instance();   // the current scene's factory; null when none
+    [[nodiscard]] static PanelManager* Instance(); // the current scene's factory; null when none
 
     std::vector<PanelObj> List_Panel;
-    std::map<PanelType, Panel*> Dic_PanelInfo;   // type -> the template's Panel (borrowed), filled with the table
+    std::map<PanelType, Panel*> Dic_PanelInfo; // type -> the template's Panel (borrowed), filled with the table
 
     void OnCreated() override;
-    void AddTemplate(PanelType type, eng::Object* templ);   // a table row, and its entry in Dic_PanelInfo
-    [[nodiscard]] eng::Object* CreatePanel(PanelType type, eng::Object* parent);   // null for an unknown type
-    [[nodiscard]] Panel* GetPanelInfo(PanelType type) const;                       // null for an unknown type
+    void AddTemplate(PanelType type, eng::Object* templ); // a table row, and its entry in Dic_PanelInfo
+    [[nodiscard]] eng::Object* CreatePanel(PanelType type, eng::Object* parent); // null for an unknown type
+    [[nodiscard]] Panel* GetPanelInfo(PanelType type) const;                     // null for an unknown type
 };
 
 } // namespace m3

@@ -1,17 +1,19 @@
 #pragma once
 #include "stage/PanelType.h"
 
-namespace eng {
+namespace eng
+{
 class Object;
 }
 
-namespace m3 {
+namespace m3
+{
 
 // One row of the panel template table.
 struct PanelObj
 {
     PanelType m_PanelType = PanelType::Default_Full;
-    eng::Object* m_PanelObj = nullptr;   // borrowed: the template object
+    eng::Object* m_PanelObj = nullptr; // borrowed: the template object
 };
 
 } // namespace m3

@@ -1,8 +1,9 @@
 #pragma once
-#include "stage/ColorType.h"
 #include "obstacles/Panel.h"
+#include "stage/ColorType.h"
 
-namespace m3 {
+namespace m3
+{
 
 // A ring that takes matching pieces of its colour; its colour is stored in its defence.
 class RingPanel final : public eng::ComponentT<RingPanel, Panel>

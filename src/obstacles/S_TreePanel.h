@@ -1,7 +1,8 @@
 #pragma once
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // A tree obstacle that drops pieces when hit.
 class S_TreePanel final : public eng::ComponentT<S_TreePanel, Panel>

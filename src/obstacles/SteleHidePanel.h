@@ -1,7 +1,8 @@
 #pragma once
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // A cover over a hidden stele.
 class SteleHidePanel final : public eng::ComponentT<SteleHidePanel, Panel>

@@ -2,7 +2,8 @@
 
 #include "board/Board.h"
 
-namespace m3 {
+namespace m3
+{
 
 void StelePanel::Init(Board* board, PanelType type, int def, int val, const std::string& addInfo)
 {
@@ -21,7 +22,8 @@ void StelePanel::SetSteleBoards(int shape)
     m_SteleBoards.clear();
     if (!m_Board) return;
     m_SteleBoards.push_back(m_Board);
-    auto add = [&](Board* b) {
+    auto add = [&](Board* b)
+    {
         if (b) m_SteleBoards.push_back(b);
     };
     switch (shape)

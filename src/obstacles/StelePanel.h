@@ -3,7 +3,8 @@
 
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // A stele: one object on its origin cell, shared by the cells of its shape. Hits wear it down.
 class StelePanel final : public eng::ComponentT<StelePanel, Panel>
@@ -12,7 +13,7 @@ public:
     static constexpr PanelClass kKind = PanelClass::Stele;
     [[nodiscard]] PanelClass Kind() const override { return kKind; }
 
-    std::vector<Board*> m_SteleBoards;   // borrowed: the covered cells, origin first
+    std::vector<Board*> m_SteleBoards; // borrowed: the covered cells, origin first
 
     void Init(Board* board, PanelType type, int def, int val, const std::string& addInfo) override;
     void Brust(Board* arroundRoot, PanelBrustCallback Complete) override;

@@ -1,7 +1,8 @@
 #pragma once
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // The wafer floor under the piece.
 class WaferPanel final : public eng::ComponentT<WaferPanel, Panel>

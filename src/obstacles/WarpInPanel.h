@@ -1,7 +1,8 @@
 #pragma once
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // Entrance of a warp; a hit reports damage but changes nothing.
 class WarpInPanel final : public eng::ComponentT<WarpInPanel, Panel>

@@ -1,10 +1,11 @@
 #include "obstacles/WarpOutPanel.h"
 
+#include "board/Board.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Tweens.h"
-#include "board/Board.h"
 
-namespace m3 {
+namespace m3
+{
 
 void WarpOutPanel::Init(Board* board, PanelType type, int def, int val, const std::string& addInfo)
 {

@@ -1,7 +1,8 @@
 #pragma once
 #include "obstacles/Panel.h"
 
-namespace m3 {
+namespace m3
+{
 
 // Exit of a warp; a hit reports damage but changes nothing.
 class WarpOutPanel final : public eng::ComponentT<WarpOutPanel, Panel>

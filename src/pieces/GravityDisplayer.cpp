@@ -8,35 +8,39 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
 
-namespace m3 {
+namespace m3
+{
 
-namespace {
+namespace
+{
 
 eng::Vec3 EndOffset(DROP_DIR dir)
 {
     switch (dir)
     {
-    case DROP_DIR::U: return {0.0f, -0.52f, 0.0f};
-    case DROP_DIR::D: return {0.0f, 0.52f, 0.0f};
-    case DROP_DIR::L: return {0.52f, 0.0f, 0.0f};
-    case DROP_DIR::R: return {-0.52f, 0.0f, 0.0f};
-    case DROP_DIR::List: break;
+    case DROP_DIR::U:
+        return {0.0f, -0.52f, 0.0f};
+    case DROP_DIR::D:
+        return {0.0f, 0.52f, 0.0f};
+    case DROP_DIR::L:
+        return {0.52f, 0.0f, 0.0f};
+    case DROP_DIR::R:
+        return {-0.52f, 0.0f, 0.0f};
+    case DROP_DIR::List:
+        break;
     }
     return {};
 }
 
 } // namespace
 
-GravityDisplayer::GravityDisplayer()
-    : alphaCurve({{0.0f, 0.0f}, {0.25f, 1.0f}, {0.7f, 1.0f}, {1.0f, 0.0f}})
-{
-}
+GravityDisplayer::GravityDisplayer() : alphaCurve({{0.0f, 0.0f}, {0.25f, 1.0f}, {0.7f, 1.0f}, {1.0f, 0.0f}}) {}
 
 void GravityDisplayer::OnCreated()
 {
     m_target = GetObject().GetInChildren<eng::SpriteRenderer>(true);
     offset = {0.0f, 0.0f, -10.0f};
-    m_Board = nullptr;   // a copy must not keep its template's cell
+    m_Board = nullptr; // a copy must not keep its template's cell
     Bind();
     SetAlpha(0.0f);
 }
@@ -72,7 +76,10 @@ bool GravityDisplayer::UseDefaultGravity()
     return ctx ? ctx->UseDefaultGravity : true;
 }
 
-bool GravityDisplayer::IsPlaying() const { return AnimationRoutine && GetScene().Routines().IsRunning(AnimationRoutine); }
+bool GravityDisplayer::IsPlaying() const
+{
+    return AnimationRoutine && GetScene().Routines().IsRunning(AnimationRoutine);
+}
 
 float GravityDisplayer::Alpha() const { return m_target ? m_target->color.a : 0.0f; }
 

@@ -8,11 +8,13 @@
 #include "engine/tween/Ease.h"
 #include "stage/DROP_DIR.h"
 
-namespace eng {
+namespace eng
+{
 class SpriteRenderer;
 }
 
-namespace m3 {
+namespace m3
+{
 
 class Board;
 class Item;
@@ -25,12 +27,12 @@ public:
     static constexpr float kPlaySeconds = 0.8f;
     static constexpr float kFadeSeconds = 0.3f;
 
-    std::array<std::string, 4> m_dropDirections;   // arrow sprite per DROP_DIR, U, D, L, R
-    eng::SpriteRenderer* m_target = nullptr;       // borrowed: the arrow; looked up on first use
-    eng::Curve alphaCurve;                         // alpha over normalised time
+    std::array<std::string, 4> m_dropDirections; // arrow sprite per DROP_DIR, U, D, L, R
+    eng::SpriteRenderer* m_target = nullptr;     // borrowed: the arrow; looked up on first use
+    eng::Curve alphaCurve;                       // alpha over normalised time
     eng::Curve positionCurve = eng::Curve::Linear01();
     eng::Vec3 offset{0.0f, 0.0f, -10.0f};
-    Board* m_Board = nullptr;                      // borrowed: the cell (the parent's Board)
+    Board* m_Board = nullptr; // borrowed: the cell (the parent's Board)
     eng::RoutineId AnimationRoutine;
 
     GravityDisplayer();
@@ -40,7 +42,7 @@ public:
 
     void Play();
     void Disable();
-    static void ClearData();                       // UseDefaultGravity = true; at every stage start
+    static void ClearData(); // UseDefaultGravity = true; at every stage start
     [[nodiscard]] static bool UseDefaultGravity();
     [[nodiscard]] bool IsPlaying() const;
     [[nodiscard]] float Alpha() const;

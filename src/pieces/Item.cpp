@@ -14,7 +14,8 @@
 #include "pieces/ItemManager.h"
 #include "pieces/JellyMon.h"
 
-namespace m3 {
+namespace m3
+{
 
 // ---- Virtual operations --------------------------------------------------------------------------------------
 
@@ -142,7 +143,7 @@ void Item::OnPressEnd(const eng::PointerInfo& info)
 void Item::OnDeactivated()
 {
     StopAllRoutines();
-    ++m_bindSerial;   // every reference to this use goes stale
+    ++m_bindSerial; // every reference to this use goes stale
     if (m_fallTarget)
     {
         // A piece that leaves mid-fall must not leave its target cell marked as receiving a piece forever.
@@ -215,7 +216,8 @@ ColorType Item::GetRandomOtherColor() const
     MatchManager* mm = Ctx().Match();
     if (!mm) return ColorType::None;
     bool hasOther = false;
-    for (ColorType c : mm->m_AppearColor) hasOther = hasOther || c != m_Color;
+    for (ColorType c : mm->m_AppearColor)
+        hasOther = hasOther || c != m_Color;
     // With a single colour in the pool there is no other one; drawing again would never end.
     if (!hasOther) return mm->GetRandomColor();
     for (int attempt = 0; attempt < 100; ++attempt)
@@ -364,7 +366,7 @@ eng::Routine Item::FallStep(eng::Vec3 des, bool Create, bool side, bool hasTarge
         // Behind an occupied cell the spawned piece starts again slowly instead of running into the one ahead.
         if (m_ItemDrop.CreateDrop && bd->GravityReferenceItemExist()) m_ItemDrop.Init(tuning);
     }
-    m_fall = {};   // a fall started from the completion must not stop this finished one
+    m_fall = {}; // a fall started from the completion must not stop this finished one
     if (onComplete) onComplete();
 }
 
@@ -379,31 +381,44 @@ void Item::ListDropAnim(DROP_DIR drop_Dir)
         eng::Vec3 nudge;
         switch (drop_Dir)
         {
-        case DROP_DIR::U: nudge = {0.0f, 0.02f, 0.0f}; break;
-        case DROP_DIR::D: nudge = {0.0f, -0.02f, 0.0f}; break;
-        case DROP_DIR::L: nudge = {-0.02f, 0.0f, 0.0f}; break;
-        case DROP_DIR::R: nudge = {0.02f, 0.0f, 0.0f}; break;
-        case DROP_DIR::List: break;
+        case DROP_DIR::U:
+            nudge = {0.0f, 0.02f, 0.0f};
+            break;
+        case DROP_DIR::D:
+            nudge = {0.0f, -0.02f, 0.0f};
+            break;
+        case DROP_DIR::L:
+            nudge = {-0.02f, 0.0f, 0.0f};
+            break;
+        case DROP_DIR::R:
+            nudge = {0.02f, 0.0f, 0.0f};
+            break;
+        case DROP_DIR::List:
+            break;
         }
         eng::Object* actor = m_Actor;
         const std::uint32_t serial = m_bindSerial;
-        m_DropMovingSeq = scene.Tweens().Play(
-            eng::Sequence()
-                .Append(eng::LocalMoveTo(*actor, nudge, 0.05f).SetEase(tuning->m_DropMovingCurve))
-                .Append(eng::LocalMoveTo(*actor, {}, 0.05f).SetEase(tuning->m_DropMovingCurve))
-                .OnComplete([this, actor, serial] {
-                    if (m_bindSerial != serial) return;
-                    m_DropMovingSeq = {};
-                    actor->SetLocalPosition({});
-                })
-                .SetTarget(actor->Key()));
+        m_DropMovingSeq =
+            scene.Tweens().Play(eng::Sequence()
+                                    .Append(eng::LocalMoveTo(*actor, nudge, 0.05f).SetEase(tuning->m_DropMovingCurve))
+                                    .Append(eng::LocalMoveTo(*actor, {}, 0.05f).SetEase(tuning->m_DropMovingCurve))
+                                    .OnComplete(
+                                        [this, actor, serial]
+                                        {
+                                            if (m_bindSerial != serial) return;
+                                            m_DropMovingSeq = {};
+                                            actor->SetLocalPosition({});
+                                        })
+                                    .SetTarget(actor->Key()));
     }
 
     const ItemHardness hardness = tuning ? tuning->Hardness : ItemHardness::NORMAL;
     if (hardness == ItemHardness::HARD) return;
     eng::Object& self = GetObject();
     const bool vertical = drop_Dir == DROP_DIR::U || drop_Dir == DROP_DIR::D;
-    auto squash = [&](float a) { return vertical ? eng::Vec3{1.0f + a, 1.0f - a, 1.0f} : eng::Vec3{1.0f - a, 1.0f + a, 1.0f}; };
+    auto squash = [&](float a) {
+        return vertical ? eng::Vec3{1.0f + a, 1.0f - a, 1.0f} : eng::Vec3{1.0f - a, 1.0f + a, 1.0f};
+    };
     eng::Tween seq = eng::Sequence();
     if (hardness == ItemHardness::NORMAL)
     {
@@ -416,9 +431,11 @@ void Item::ListDropAnim(DROP_DIR drop_Dir)
     }
     seq.Append(eng::ScaleTo(self, 1.0f, 0.1f).SetEase(eng::Ease::OutCubic));
     const std::uint32_t serial = m_bindSerial;
-    seq.OnComplete([this, serial] {
-        if (m_bindSerial == serial) GetObject().SetLocalScale({1.0f, 1.0f, 1.0f});
-    });
+    seq.OnComplete(
+        [this, serial]
+        {
+            if (m_bindSerial == serial) GetObject().SetLocalScale({1.0f, 1.0f, 1.0f});
+        });
     scene.Tweens().Play(std::move(seq).SetTarget(self.Key()));
 }
 

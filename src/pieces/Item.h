@@ -12,11 +12,13 @@
 #include "stage/DROP_DIR.h"
 #include "stage/ItemType.h"
 
-namespace eng {
+namespace eng
+{
 class SpriteRenderer;
 }
 
-namespace m3 {
+namespace m3
+{
 
 class Board;
 class MatchManager;
@@ -30,7 +32,7 @@ class Item : public eng::Component
 {
 public:
     // Template settings.
-    std::vector<std::string> List_KindSprite;   // the kind's sprites, index = colour - 1
+    std::vector<std::string> List_KindSprite; // the kind's sprites, index = colour - 1
     int CreateScore = 0;
     int DestoryScore = 0;
     bool Match = true;
@@ -55,7 +57,7 @@ public:
     int m_WarpPassCount = 0;
     float m_ItemDestoryTime = 0.25f;
     eng::TweenId m_DropMovingSeq;
-    eng::Object* m_Actor = nullptr;                // borrowed: the child named "actor"; may be null
+    eng::Object* m_Actor = nullptr; // borrowed: the child named "actor"; may be null
     bool m_MissionApplied = false;
 
     [[nodiscard]] std::uint32_t BindSerial() const { return m_bindSerial; }
@@ -66,7 +68,7 @@ public:
     void OnCreated() override;
     virtual void Init(Board* board, ItemType type, ColorType color);
     virtual void Copy(Item* item);
-    virtual void Brust(ItemCallback Complete);             // completes exactly once in every kind
+    virtual void Brust(ItemCallback Complete); // completes exactly once in every kind
     virtual void Take(ItemCallback Complete);
     [[nodiscard]] virtual bool CheckCombine(ItemType type);
     virtual void CombineBrust(ItemType type, ItemCallback Complete);
@@ -79,7 +81,7 @@ public:
     void OnDeactivated() override;
     virtual void ReStore(float time);
     virtual void PlayEffect() {}
-    virtual Item* CreateShadow();                          // null when shadows are off
+    virtual Item* CreateShadow(); // null when shadows are off
     virtual void DestoryShadow();
 
     // ---- Non-virtual operations ----
@@ -114,7 +116,7 @@ protected:
     Item(const Item&) = default;
     [[nodiscard]] PlayContext& Ctx() const;
     [[nodiscard]] bool PressGate(const eng::PointerInfo& info) const;
-    [[nodiscard]] eng::Object* SpriteObject() const;   // the object of m_SpriteRender; may be null
+    [[nodiscard]] eng::Object* SpriteObject() const; // the object of m_SpriteRender; may be null
     // The burst of kinds whose own rules are not in yet: the picture shrinks away and the burst completes at once.
     void PlainBrust(ItemCallback Complete);
 
@@ -122,7 +124,7 @@ private:
     eng::Routine FallStep(eng::Vec3 des, bool Create, bool side, bool hasTarget, Board* bd, ItemCallback onComplete,
                           DROP_DIR drop_Dir);
     eng::RoutineId m_fall;
-    Board* m_fallTarget = nullptr;   // the cell the running fall brings the piece into; null when none
+    Board* m_fallTarget = nullptr; // the cell the running fall brings the piece into; null when none
     std::uint32_t m_bindSerial = 0;
 };
 

@@ -4,7 +4,8 @@
 
 #include "pieces/ItemManager.h"
 
-namespace m3 {
+namespace m3
+{
 
 void ItemDrop::Init(const ItemManager* tuning)
 {

@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
 
-namespace m3 {
+namespace m3
+{
 
 // Squash-and-stretch strength of falling and landing.
 enum class ItemHardness : std::uint8_t

@@ -9,7 +9,8 @@
 #include "obstacles/BottleCagePanel.h"
 #include "stage/Stage.h"
 
-namespace m3 {
+namespace m3
+{
 
 ItemManager* ItemManager::Instance()
 {
@@ -121,7 +122,8 @@ bool ItemManager::SpawnTest(const Board* cell, bool lineTest, int liveCount, con
     return true;
 }
 
-namespace {
+namespace
+{
 const Stage& StageOf(MatchManager* mm)
 {
     static const Stage kEmpty;
@@ -141,10 +143,10 @@ bool ItemManager::IsCreateSpiral(const Board* cell, bool istop)
 bool ItemManager::IsCreateDonut(const Board* cell)
 {
     const Stage& s = StageOf(Match());
-    return SpawnTest(cell, true, PlayContext::For(GetScene()).LiveCount(LiveKind::Donut),
-                     {&s.DonutSpawnLine, &s.DonutSpawnLineY, s.Donut_MaxExist, s.Donut_MinExist, s.Donut_Interval,
-                      s.Donut_SpawnCnt},
-                     {&Donut_Interval, &Donut_SpawnCnt, &Donut_Create}, false);
+    return SpawnTest(
+        cell, true, PlayContext::For(GetScene()).LiveCount(LiveKind::Donut),
+        {&s.DonutSpawnLine, &s.DonutSpawnLineY, s.Donut_MaxExist, s.Donut_MinExist, s.Donut_Interval, s.Donut_SpawnCnt},
+        {&Donut_Interval, &Donut_SpawnCnt, &Donut_Create}, false);
 }
 
 bool ItemManager::IsCreateTimeBomb(const Board* cell, bool istop)
@@ -178,13 +180,14 @@ bool ItemManager::IsCreateKey(const Board* cell, bool istop)
 {
     // A key only makes sense while a bottle cage is left to open, whatever fills the cell.
     bool anyBottle = false;
-    for (const auto& ref : PlayContext::For(GetScene()).ListBottlePanel) anyBottle = anyBottle || ref.Get();
+    for (const auto& ref : PlayContext::For(GetScene()).ListBottlePanel)
+        anyBottle = anyBottle || ref.Get();
     if (!anyBottle) return false;
     const Stage& s = StageOf(Match());
-    return SpawnTest(cell, istop, PlayContext::For(GetScene()).LiveCount(LiveKind::Key),
-                     {&s.KeySpawnLine, &s.KeySpawnLineY, s.Key_MaxExist, s.Key_MinExist, s.Key_Interval,
-                      s.Key_SpawnCnt},
-                     {&Key_Interval, &Key_SpawnCnt, &Key_Create}, true);
+    return SpawnTest(
+        cell, istop, PlayContext::For(GetScene()).LiveCount(LiveKind::Key),
+        {&s.KeySpawnLine, &s.KeySpawnLineY, s.Key_MaxExist, s.Key_MinExist, s.Key_Interval, s.Key_SpawnCnt},
+        {&Key_Interval, &Key_SpawnCnt, &Key_Create}, true);
 }
 
 void ItemManager::IntervalApply(Throttle counters)
@@ -203,7 +206,10 @@ void ItemManager::IntervalApply(Throttle counters)
 
 void ItemManager::Spiral_IntervalApply() { IntervalApply({&Spiral_Interval, &Spiral_SpawnCnt, &Spiral_Create}); }
 void ItemManager::Donut_IntervalApply() { IntervalApply({&Donut_Interval, &Donut_SpawnCnt, &Donut_Create}); }
-void ItemManager::TimeBomb_IntervalApply() { IntervalApply({&TimeBomb_Interval, &TimeBomb_SpawnCnt, &TimeBomb_Create}); }
+void ItemManager::TimeBomb_IntervalApply()
+{
+    IntervalApply({&TimeBomb_Interval, &TimeBomb_SpawnCnt, &TimeBomb_Create});
+}
 void ItemManager::Mystery_IntervalApply() { IntervalApply({&Mystery_Interval, &Mystery_SpawnCnt, &Mystery_Create}); }
 void ItemManager::Chameleon_IntervalApply()
 {

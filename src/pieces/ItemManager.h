@@ -13,7 +13,8 @@
 #include "stage/MysteryData.h"
 #include "stage/S_TreeData.h"
 
-namespace m3 {
+namespace m3
+{
 
 class Board;
 class MatchManager;
@@ -23,9 +24,9 @@ class MatchManager;
 class ItemManager final : public eng::ComponentT<ItemManager>
 {
 public:
-    [[nodiscard]] static ItemManager* Instance();   // the current scene's factory; null when none
+    [[nodiscard]] static ItemManager* Instance(); // the current scene's factory; null when none
 
-    MatchManager* MatchMgr = nullptr;   // borrowed
+    MatchManager* MatchMgr = nullptr; // borrowed
     std::vector<ItemObj> List_Item;
     int Spiral_Interval = 0;
     int Spiral_SpawnCnt = 0;
@@ -66,9 +67,9 @@ public:
     ItemManager();
     void OnCreated() override;
 
-    [[nodiscard]] eng::Object* CreateItem(ItemType type);   // an active pooled piece under the game field; may be null
+    [[nodiscard]] eng::Object* CreateItem(ItemType type); // an active pooled piece under the game field; may be null
     [[nodiscard]] eng::Object* TemplateOf(ItemType type) const;
-    void Init();                                            // per-stage reset
+    void Init(); // per-stage reset
     [[nodiscard]] eng::Color GetColor(ColorType color) const;
 
     [[nodiscard]] bool IsCreateSpiral(const Board* cell, bool istop);
@@ -91,7 +92,7 @@ public:
     void Chameleon_ItemCreateApply();
     void Key_ItemCreateApply();
 
-    void Init_ObjectPool_Item();   // returns every plain piece to the pool
+    void Init_ObjectPool_Item(); // returns every plain piece to the pool
 
 private:
     struct Throttle

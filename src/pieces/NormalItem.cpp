@@ -6,11 +6,12 @@
 #include "board/PlayContext.h"
 #include "effects/EffectManager.h"
 
-namespace m3 {
+namespace m3
+{
 
 int NormalItem::GetDestoryScore(bool combo)
 {
-    if (!m_BrustScore) return 0;   // a piece swallowed by a special scores nothing of its own
+    if (!m_BrustScore) return 0; // a piece swallowed by a special scores nothing of its own
     const MatchManager* mm = Ctx().Match();
     return combo && mm ? DestoryScore * mm->ComboCnt : DestoryScore;
 }
@@ -35,7 +36,7 @@ void NormalItem::MissionApply()
     if (m_MissionApplied) return;
     Item::MissionApply();
     const int c = static_cast<int>(m_Color);
-    if (c < 1 || c > 6) return;   // a colourless piece counts for nothing
+    if (c < 1 || c > 6) return; // a colourless piece counts for nothing
     if (MissionManager* missions = Ctx().Missions())
         missions->MissionApply(GetObject(), MissionType::OrderN, static_cast<MissionKind>(c));
 }

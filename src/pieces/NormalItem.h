@@ -1,7 +1,8 @@
 #pragma once
 #include "pieces/Item.h"
 
-namespace m3 {
+namespace m3
+{
 
 // The plain coloured piece: it scores with the combo, counts for its colour's goal and combines with nothing.
 class NormalItem final : public eng::ComponentT<NormalItem, Item>

@@ -13,7 +13,8 @@
 #include "stage/DataManager.h"
 #include "support/PlayHarness.h"
 
-namespace {
+namespace
+{
 
 using m3::Board;
 using m3::ItemType;
@@ -37,23 +38,40 @@ m3::Stage StageFile(int number)
     std::map<LiveKind, int> kinds;
     for (Board* b : mm.m_ListBoard)
     {
-        if (b->IsBusy()) return ::testing::AssertionFailure() << "cell " << b->Index() << " still busy\n" << h.DumpBoard();
+        if (b->IsBusy())
+            return ::testing::AssertionFailure() << "cell " << b->Index() << " still busy\n" << h.DumpBoard();
         if (!b->FindMatchesAround().empty())
             return ::testing::AssertionFailure() << "a match left at cell " << b->Index() << "\n" << h.DumpBoard();
         const m3::Item* i = b->GetItem();
         if (!i) continue;
         if (!inCells.insert(i).second) return ::testing::AssertionFailure() << "a piece in two cells";
-        if (i->m_Board != b) return ::testing::AssertionFailure() << "cell " << b->Index() << "'s piece links elsewhere";
+        if (i->m_Board != b)
+            return ::testing::AssertionFailure() << "cell " << b->Index() << "'s piece links elsewhere";
         switch (i->m_ItemType)
         {
-        case ItemType::Donut: ++kinds[LiveKind::Donut]; break;
-        case ItemType::Spiral: ++kinds[LiveKind::Spiral]; break;
-        case ItemType::TimeBomb: ++kinds[LiveKind::TimeBomb]; break;
-        case ItemType::Mystery: ++kinds[LiveKind::Mystery]; break;
-        case ItemType::Chameleon: ++kinds[LiveKind::Chameleon]; break;
-        case ItemType::Key: ++kinds[LiveKind::Key]; break;
-        case ItemType::JellyBear: ++kinds[LiveKind::JellyBear]; break;
-        default: break;
+        case ItemType::Donut:
+            ++kinds[LiveKind::Donut];
+            break;
+        case ItemType::Spiral:
+            ++kinds[LiveKind::Spiral];
+            break;
+        case ItemType::TimeBomb:
+            ++kinds[LiveKind::TimeBomb];
+            break;
+        case ItemType::Mystery:
+            ++kinds[LiveKind::Mystery];
+            break;
+        case ItemType::Chameleon:
+            ++kinds[LiveKind::Chameleon];
+            break;
+        case ItemType::Key:
+            ++kinds[LiveKind::Key];
+            break;
+        case ItemType::JellyBear:
+            ++kinds[LiveKind::JellyBear];
+            break;
+        default:
+            break;
         }
     }
     // Every live piece object stands in exactly one cell: none is lost, none is left over.
@@ -80,15 +98,16 @@ TEST(Autoplay, LongRunsOnTheShippedStagesKeepTheBoardSound)
             test::PlayHarness h({.seed = seed});
             m3::Stage stage = StageFile(number);
             stage.limit_Move = 500;
-            for (auto& goal : stage.missionInfo) goal.count = 9999;   // play on: no clear
+            for (auto& goal : stage.missionInfo)
+                goal.count = 9999; // play on: no clear
             ASSERT_TRUE(h.StartStage(stage)) << "stage " << number;
             int moves = 0;
             for (; moves < 25; ++moves)
             {
                 ASSERT_TRUE(BoardIsSound(h)) << "stage " << number << " seed " << seed << " move " << moves;
                 if (!h.Match().PlayHintMove()) break;
-                ASSERT_TRUE(h.RunUntil([&] { return h.InWait() || h.Match().m_MatchState == m3::MatchState::GameFail; },
-                                       1200))
+                ASSERT_TRUE(
+                    h.RunUntil([&] { return h.InWait() || h.Match().m_MatchState == m3::MatchState::GameFail; }, 1200))
                     << "stage " << number << " seed " << seed << " move " << moves;
                 if (!h.InWait()) break;
             }
@@ -106,7 +125,8 @@ TEST(Autoplay, TheSameSeedPlaysTheSameGame)
     {
         test::PlayHarness h({.seed = 5});
         m3::Stage stage = StageFile(3);
-        for (auto& goal : stage.missionInfo) goal.count = 9999;
+        for (auto& goal : stage.missionInfo)
+            goal.count = 9999;
         ASSERT_TRUE(h.StartStage(stage));
         for (int moves = 0; moves < 10 && h.Match().PlayHintMove(); ++moves)
             ASSERT_TRUE(h.RunUntil([&] { return h.InWait(); }, 1200));

@@ -6,7 +6,8 @@
 #include "board/MatchManager.h"
 #include "support/PlayHarness.h"
 
-namespace {
+namespace
+{
 
 using m3::Board;
 using m3::SQR_DIR;
@@ -14,7 +15,8 @@ using m3::SQR_DIR;
 std::vector<int> Indices(const std::vector<Board*>& cells)
 {
     std::vector<int> out;
-    for (const Board* b : cells) out.push_back(b ? b->Index() : -1);
+    for (const Board* b : cells)
+        out.push_back(b ? b->Index() : -1);
     return out;
 }
 
@@ -33,17 +35,25 @@ TEST_F(BoardGrid, NeighboursInEveryEncodingStopAtTheEdge)
     {
         int x, y;
         SQR_DIR dir;
-        int expected;   // -1 = no cell
+        int expected; // -1 = no cell
     };
     const Case cases[] = {
-        {4, 4, SQR_DIR::TOP, Idx(4, 3)},         {4, 4, SQR_DIR::BOTTOM, Idx(4, 5)},
-        {4, 4, SQR_DIR::LEFT, Idx(3, 4)},        {4, 4, SQR_DIR::RIGHT, Idx(5, 4)},
-        {4, 4, SQR_DIR::TOPRIGHT, Idx(5, 3)},    {4, 4, SQR_DIR::TOPLEFT, Idx(3, 3)},
-        {4, 4, SQR_DIR::BOTTOMLEFT, Idx(3, 5)},  {4, 4, SQR_DIR::BOTTOMRIGHT, Idx(5, 5)},
-        {4, 4, SQR_DIR::NONE, -1},               {0, 0, SQR_DIR::TOP, -1},
-        {0, 0, SQR_DIR::LEFT, -1},               {0, 0, SQR_DIR::TOPLEFT, -1},
-        {8, 8, SQR_DIR::BOTTOM, -1},             {8, 8, SQR_DIR::RIGHT, -1},
-        {8, 0, SQR_DIR::TOPRIGHT, -1},           {0, 8, SQR_DIR::BOTTOMLEFT, -1},
+        {4, 4, SQR_DIR::TOP, Idx(4, 3)},
+        {4, 4, SQR_DIR::BOTTOM, Idx(4, 5)},
+        {4, 4, SQR_DIR::LEFT, Idx(3, 4)},
+        {4, 4, SQR_DIR::RIGHT, Idx(5, 4)},
+        {4, 4, SQR_DIR::TOPRIGHT, Idx(5, 3)},
+        {4, 4, SQR_DIR::TOPLEFT, Idx(3, 3)},
+        {4, 4, SQR_DIR::BOTTOMLEFT, Idx(3, 5)},
+        {4, 4, SQR_DIR::BOTTOMRIGHT, Idx(5, 5)},
+        {4, 4, SQR_DIR::NONE, -1},
+        {0, 0, SQR_DIR::TOP, -1},
+        {0, 0, SQR_DIR::LEFT, -1},
+        {0, 0, SQR_DIR::TOPLEFT, -1},
+        {8, 8, SQR_DIR::BOTTOM, -1},
+        {8, 8, SQR_DIR::RIGHT, -1},
+        {8, 0, SQR_DIR::TOPRIGHT, -1},
+        {0, 8, SQR_DIR::BOTTOMLEFT, -1},
     };
     for (const Case& c : cases)
     {
@@ -79,14 +89,27 @@ TEST_F(BoardGrid, AreaQueriesListCellsRowByRowAndSkipTheOutside)
     };
     const Case cases[] = {
         {0, 0, 1, true, false, {Idx(1, 0), Idx(0, 1), Idx(1, 1)}},
-        {4, 4, 1, true, false, {Idx(3, 3), Idx(4, 3), Idx(5, 3), Idx(3, 4), Idx(5, 4), Idx(3, 5), Idx(4, 5), Idx(5, 5)}},
-        {4, 4, 1, false, false,
+        {4,
+         4,
+         1,
+         true,
+         false,
+         {Idx(3, 3), Idx(4, 3), Idx(5, 3), Idx(3, 4), Idx(5, 4), Idx(3, 5), Idx(4, 5), Idx(5, 5)}},
+        {4,
+         4,
+         1,
+         false,
+         false,
          {Idx(3, 3), Idx(4, 3), Idx(5, 3), Idx(3, 4), Idx(4, 4), Idx(5, 4), Idx(3, 5), Idx(4, 5), Idx(5, 5)}},
         {4, 4, 0, false, false, {Idx(4, 4)}},
         {4, 4, 0, false, true, {Idx(4, 4), Idx(5, 4), Idx(4, 5), Idx(5, 5)}},
         {8, 8, 0, false, true, {Idx(8, 8)}},
         // The ring of the 4 × 4 square around the 2 × 2 block at (4, 4): 12 cells.
-        {4, 4, 1, true, true,
+        {4,
+         4,
+         1,
+         true,
+         true,
          {Idx(3, 3), Idx(4, 3), Idx(5, 3), Idx(6, 3), Idx(3, 4), Idx(6, 4), Idx(3, 5), Idx(6, 5), Idx(3, 6), Idx(4, 6),
           Idx(5, 6), Idx(6, 6)}},
     };

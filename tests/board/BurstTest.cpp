@@ -7,7 +7,8 @@
 #include "pieces/Item.h"
 #include "support/PlayHarness.h"
 
-namespace {
+namespace
+{
 
 using m3::Board;
 using m3::PanelType;
@@ -37,7 +38,7 @@ TEST_F(Burst, APieceBurstsOnceScoresOnceAndLeavesItsCellEmpty)
     m3::Item* piece = cell.GetItem();
     const m3::ColorType colour = piece->m_Color;
     cell.Brust(false, 0.0f, false, false);
-    cell.Brust(false, 0.0f, false, false);   // a second request in the same frame finds the cell bursting
+    cell.Brust(false, 0.0f, false, false); // a second request in the same frame finds the cell bursting
     EXPECT_TRUE(cell.IsItemBrusting);
     ASSERT_TRUE(h.RunUntil([&] { return Settled(); }, 60));
     EXPECT_EQ(cell.GetItem(), nullptr);
@@ -57,8 +58,8 @@ TEST_F(Burst, APieceHeldByACageOnlyHitsTheCage)
     EXPECT_FALSE(cell.IsItemBrusting);
     EXPECT_EQ(cell.PanelBrustingCount, 1);
     ASSERT_TRUE(h.RunUntil([&] { return Settled(); }, 60));
-    EXPECT_NE(cell.GetItem(), nullptr);   // the piece stays
-    EXPECT_EQ(cage->Defence, 1);          // the cage is worn and stays
+    EXPECT_NE(cell.GetItem(), nullptr); // the piece stays
+    EXPECT_EQ(cage->Defence, 1);        // the cage is worn and stays
     EXPECT_EQ(cell.GetPanel(PanelType::Ice_Cage), cage);
     EXPECT_TRUE(cell.IsMatchingCheck || h.Match().m_StepType == m3::StepType::Matching);
 }
@@ -70,8 +71,8 @@ TEST_F(Burst, TheLastHitHidesTheLayerAtOnceAndRemovesItAQuarterSecondLater)
     m3::Panel* cage = cell.GetPanel(PanelType::Ice_Cage);
     cell.Brust(false, 0.0f, false, false);
     EXPECT_EQ(cage->Defence, 0);
-    EXPECT_FALSE(cage->m_SpriteRender->GetObject().ActiveSelf());   // hidden at once
-    EXPECT_EQ(cell.GetPanel(PanelType::Ice_Cage), cage);            // still a layer
+    EXPECT_FALSE(cage->m_SpriteRender->GetObject().ActiveSelf()); // hidden at once
+    EXPECT_EQ(cell.GetPanel(PanelType::Ice_Cage), cage);          // still a layer
     h.Step(10);
     EXPECT_EQ(cell.GetPanel(PanelType::Ice_Cage), cage);
     h.Step(6);
@@ -103,7 +104,7 @@ TEST_F(Burst, AHitOnACellWhoseLayersAllRefuseDoesNothing)
         EXPECT_FALSE(cell.IsBusy()) << x;
     }
     EXPECT_TRUE(h.Ui().scoreTexts.empty());
-    EXPECT_NE(h.Cell(1, 0)->GetPanel(PanelType::Jam), nullptr);   // jam is never hit
+    EXPECT_NE(h.Cell(1, 0)->GetPanel(PanelType::Jam), nullptr); // jam is never hit
 }
 
 TEST_F(Burst, JamSpreadsOnlyWhereAPieceCouldBe)
@@ -111,11 +112,11 @@ TEST_F(Burst, JamSpreadsOnlyWhereAPieceCouldBe)
     ASSERT_TRUE(Load("R # _ .{Jam}\n"));
     EXPECT_TRUE(h.Cell(0, 0)->JamPanelCreateCountinue(true));
     EXPECT_TRUE(h.Cell(0, 0)->IsJamBoard);
-    EXPECT_FALSE(h.Cell(1, 0)->JamPanelCreateCountinue(true));   // a wall stops the trail
+    EXPECT_FALSE(h.Cell(1, 0)->JamPanelCreateCountinue(true)); // a wall stops the trail
     EXPECT_FALSE(h.Cell(1, 0)->IsJamBoard);
     EXPECT_FALSE(h.Cell(0, 0)->JamPanelCreateCountinue(false));
     const std::size_t layers = h.Cell(3, 0)->Panels().size();
-    h.Cell(3, 0)->JamPanelCreate(0.0f);   // a jam cell keeps its one jam
+    h.Cell(3, 0)->JamPanelCreate(0.0f); // a jam cell keeps its one jam
     EXPECT_EQ(h.Cell(3, 0)->Panels().size(), layers);
 }
 

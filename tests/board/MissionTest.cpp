@@ -6,7 +6,8 @@
 #include "pieces/Item.h"
 #include "support/PlayHarness.h"
 
-namespace {
+namespace
+{
 
 using m3::MissionInfo;
 using m3::MissionKind;
@@ -21,10 +22,9 @@ protected:
 
 TEST_F(Missions, ObstacleGoalsCountWhatTheBoardHolds)
 {
-    m3::Stage stage = test::StageFromMap(
-        ".{Bread_Block:0:2} .{Bread_Block:0:2} .{Cracker:0:3} .{Cracker:0:1}\n"
-        ".{Stele:9:4} .{Stele:9} .{Stele:11:1} .\n"
-        ".{Stele:9} .{Stele:9} . .\n");
+    m3::Stage stage = test::StageFromMap(".{Bread_Block:0:2} .{Bread_Block:0:2} .{Cracker:0:3} .{Cracker:0:1}\n"
+                                         ".{Stele:9:4} .{Stele:9} .{Stele:11:1} .\n"
+                                         ".{Stele:9} .{Stele:9} . .\n");
     stage.isOrderNMission = true;
     stage.missionInfo = {{MissionType::OrderN, MissionKind::Bread, 3},
                          {MissionType::OrderN, MissionKind::Cracker, 9},
@@ -35,9 +35,9 @@ TEST_F(Missions, ObstacleGoalsCountWhatTheBoardHolds)
     ASSERT_EQ(goals.size(), 4u);
     // An implicit stele goal in front, counting the two origins, not the five covered cells.
     EXPECT_EQ(goals[0], (MissionInfo{MissionType::Stele, MissionKind::Stele, 2}));
-    EXPECT_EQ(goals[1].count, 4);   // bread: the hit points of both blocks, whatever the file said
-    EXPECT_EQ(goals[2].count, 2);   // crackers: the records, whatever their defence
-    EXPECT_EQ(goals[3].count, 10);  // a colour keeps the file's count
+    EXPECT_EQ(goals[1].count, 4);  // bread: the hit points of both blocks, whatever the file said
+    EXPECT_EQ(goals[2].count, 2);  // crackers: the records, whatever their defence
+    EXPECT_EQ(goals[3].count, 10); // a colour keeps the file's count
 }
 
 TEST_F(Missions, ATargetCountsOnceForItsGoalAndNeverForAGoalTheStageLacks)
@@ -47,12 +47,12 @@ TEST_F(Missions, ATargetCountsOnceForItsGoalAndNeverForAGoalTheStageLacks)
     ASSERT_TRUE(h.LoadStage(stage));
     M().MissionSetting(h.Match().m_CSD);
     eng::Object& target = h.ItemAt(0, 0)->GetObject();
-    M().MissionApply(target, MissionType::OrderN, MissionKind::Green);    // no such goal
-    M().MissionApply(target, MissionType::OrderS, MissionKind::Red);      // a family the stage does not use
+    M().MissionApply(target, MissionType::OrderN, MissionKind::Green); // no such goal
+    M().MissionApply(target, MissionType::OrderS, MissionKind::Red);   // a family the stage does not use
     EXPECT_EQ(M().GetMissionLeftCnt(MissionType::OrderN, MissionKind::Red), 2);
     M().MissionApply(target, MissionType::OrderN, MissionKind::Red);
     M().MissionApply(target, MissionType::OrderN, MissionKind::Red);
-    M().MissionApply(target, MissionType::OrderN, MissionKind::Red);      // the goal is met: it stays at 0
+    M().MissionApply(target, MissionType::OrderN, MissionKind::Red); // the goal is met: it stays at 0
     EXPECT_EQ(M().GetMissionLeftCnt(MissionType::OrderN, MissionKind::Red), 0);
     EXPECT_FALSE(M().CheckMissionClear());
     M().MissionApply(target, MissionType::OrderN, MissionKind::Blue);
@@ -68,8 +68,9 @@ TEST_F(Missions, TheFlyingIconsOfOneSlotCycleThroughSixSequences)
     stage.missionInfo = {{MissionType::OrderN, MissionKind::Red, 20}};
     ASSERT_TRUE(h.LoadStage(stage));
     M().MissionSetting(h.Match().m_CSD);
-    for (int i = 0; i < 6; ++i) M().MissionApply(h.ItemAt(0, 0)->GetObject(), MissionType::OrderN, MissionKind::Red);
-    EXPECT_EQ(M().oder_speed[0], 0);   // the seventh icon starts again at 0
+    for (int i = 0; i < 6; ++i)
+        M().MissionApply(h.ItemAt(0, 0)->GetObject(), MissionType::OrderN, MissionKind::Red);
+    EXPECT_EQ(M().oder_speed[0], 0); // the seventh icon starts again at 0
     M().MissionApply(h.ItemAt(0, 0)->GetObject(), MissionType::OrderN, MissionKind::Red);
     EXPECT_EQ(M().oder_speed[0], 1);
 }
@@ -80,7 +81,8 @@ TEST_F(Missions, MovesCountDownWithOneWarningAtFiveAndStopAtZero)
     stage.limit_Move = 7;
     ASSERT_TRUE(h.LoadStage(stage));
     M().MissionSetting(h.Match().m_CSD);
-    for (int i = 0; i < 9; ++i) M().MoveLimitApply();
+    for (int i = 0; i < 9; ++i)
+        M().MoveLimitApply();
     EXPECT_EQ(h.Match().m_CSD.limit_Move, 0);
     EXPECT_EQ(h.Ui().moveWarnings, 1);
     EXPECT_TRUE(M().CheckMissionFail());

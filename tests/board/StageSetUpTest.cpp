@@ -18,7 +18,8 @@
 #include "pieces/ItemManager.h"
 #include "support/PlayHarness.h"
 
-namespace {
+namespace
+{
 
 using m3::Board;
 using m3::ColorType;
@@ -29,25 +30,26 @@ using m3::PanelType;
 std::vector<int> Indices(const std::vector<Board*>& cells)
 {
     std::vector<int> out;
-    for (const Board* b : cells) out.push_back(b->Index());
+    for (const Board* b : cells)
+        out.push_back(b->Index());
     return out;
 }
 
 bool NoMatchOnRandomCells(test::PlayHarness& h, const m3::Stage& stage)
 {
     for (int i = 0; i < m3::kCellCount; ++i)
-        if (stage.colors[static_cast<std::size_t>(i)] == ColorType::Rnd && !h.Match().GetBoard(i)->FindMatchesAround().empty())
+        if (stage.colors[static_cast<std::size_t>(i)] == ColorType::Rnd &&
+            !h.Match().GetBoard(i)->FindMatchesAround().empty())
             return false;
     return true;
 }
 
 // A 5 × 4 fixture: a warp pair (entrance at (0, 1), exit at (4, 1)), a spiral creator over (2, 1), a creator-empty
 // spawn cell at (3, 0), a food exit and a bear start on the bottom row, magic colour and jam tiles, and a wall.
-constexpr const char* kFixture =
-    "* * * .{Creator_Empty} *\n"
-    "*{Warp_In:7} * #{Creator_Sprial} * *{Warp_Out:7}\n"
-    "*{MagicColor} * * *{Jam} *\n"
-    "*{FoodArrive} * * * *{JellyBearStart}\n";
+constexpr const char* kFixture = "* * * .{Creator_Empty} *\n"
+                                 "*{Warp_In:7} * #{Creator_Sprial} * *{Warp_Out:7}\n"
+                                 "*{MagicColor} * * *{Jam} *\n"
+                                 "*{FoodArrive} * * * *{JellyBearStart}\n";
 
 TEST(StageSetUp, LaysMarkersWarpsAndCreatorsOfAFixture)
 {
@@ -76,12 +78,13 @@ TEST(StageSetUp, LaysMarkersWarpsAndCreatorsOfAFixture)
     EXPECT_EQ(ctx.ListMagicColorBoard[0], h.Cell(0, 2));
     EXPECT_EQ(ctx.ListFoodArvPanel.size(), 1u);
     EXPECT_EQ(ctx.ListBearStartPanel.size(), 1u);
-    EXPECT_EQ(h.Cell(2, 1)->GetItem(), nullptr);   // the creator cell holds no piece
+    EXPECT_EQ(h.Cell(2, 1)->GetItem(), nullptr); // the creator cell holds no piece
     EXPECT_EQ(h.Cell(3, 0)->GetItem(), nullptr);
 
     // Heads: the top row fed from outside, and the cell fed only from the creator-empty cell.
     const auto heads = Indices(h.Match().m_ListDropHead);
-    for (int x = 0; x < 9; ++x) EXPECT_NE(std::find(heads.begin(), heads.end(), x), heads.end()) << x;
+    for (int x = 0; x < 9; ++x)
+        EXPECT_NE(std::find(heads.begin(), heads.end(), x), heads.end()) << x;
     EXPECT_NE(std::find(heads.begin(), heads.end(), 3 + 9), heads.end());
     EXPECT_TRUE(NoMatchOnRandomCells(h, h.Match().m_CSD));
 }
@@ -134,13 +137,26 @@ TEST(StageSetUp, TheColourPoolAndItsReliefAfterRepeatedFailures)
     };
     using C = ColorType;
     const Case cases[] = {
-        {"no relief below four failures", {true, true, true, true, true, false}, 3, {C::RED, C::YELLOW, C::GREEN, C::BLUE, C::PURPLE}, 0},
-        {"five failures: purple sits out four draws in ten", {true, true, true, true, true, false}, 5,
-         {C::RED, C::YELLOW, C::GREEN, C::BLUE, C::PURPLE}, 4},
-        {"nine failures: purple goes, blue sits out", {true, true, true, true, true, false}, 9,
-         {C::RED, C::YELLOW, C::GREEN, C::BLUE}, 8},
-        {"nine failures with four colours: nothing goes", {true, true, false, true, true, false}, 9,
-         {C::RED, C::YELLOW, C::BLUE, C::PURPLE}, 8},
+        {"no relief below four failures",
+         {true, true, true, true, true, false},
+         3,
+         {C::RED, C::YELLOW, C::GREEN, C::BLUE, C::PURPLE},
+         0},
+        {"five failures: purple sits out four draws in ten",
+         {true, true, true, true, true, false},
+         5,
+         {C::RED, C::YELLOW, C::GREEN, C::BLUE, C::PURPLE},
+         4},
+        {"nine failures: purple goes, blue sits out",
+         {true, true, true, true, true, false},
+         9,
+         {C::RED, C::YELLOW, C::GREEN, C::BLUE},
+         8},
+        {"nine failures with four colours: nothing goes",
+         {true, true, false, true, true, false},
+         9,
+         {C::RED, C::YELLOW, C::BLUE, C::PURPLE},
+         8},
     };
     for (const Case& c : cases)
     {
@@ -159,7 +175,7 @@ TEST(StageSetUp, AColourAGoalOrARingNeedsIsNeverTheReliefColour)
 {
     test::PlayHarness h;
     h.Match().stageFailCount = [](int) { return 9; };
-    m3::Stage stage = test::StageFromMap(". .{Ring:0:4}\n");   // a blue ring
+    m3::Stage stage = test::StageFromMap(". .{Ring:0:4}\n"); // a blue ring
     stage.appearColor = {true, true, true, true, true, false};
     stage.isOrderNMission = true;
     stage.missionInfo = {{m3::MissionType::OrderN, m3::MissionKind::Purple, 10}};
@@ -177,10 +193,10 @@ TEST(StageSetUp, TheReliefColourSitsOutTheDrawsBelowTheFailCount)
     stage.appearColor = {true, true, false, false, false, false};
     ASSERT_TRUE(h.LoadStage(stage));
     auto& r = h.Scripted();
-    r.PushInt(3);   // below 4: the relief colour (yellow, last) sits out, and index 1 clamps to red
+    r.PushInt(3); // below 4: the relief colour (yellow, last) sits out, and index 1 clamps to red
     r.PushInt(1);
     EXPECT_EQ(h.Match().GetRandomColor(), ColorType::RED);
-    r.PushInt(4);   // not below: every colour takes part
+    r.PushInt(4); // not below: every colour takes part
     r.PushInt(1);
     EXPECT_EQ(h.Match().GetRandomColor(), ColorType::YELLOW);
 }
@@ -196,7 +212,7 @@ TEST(StageSetUp, AStageWithoutColoursIsRefusedWithALogLine)
     EXPECT_FALSE(h.Match().SetUpStage(stage));
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("appearColor"), std::string::npos);
-    EXPECT_EQ(h.ItemAt(0, 0), nullptr);   // the old board is gone, nothing half laid
+    EXPECT_EQ(h.ItemAt(0, 0), nullptr); // the old board is gone, nothing half laid
 }
 
 TEST(StageSetUp, TheOpeningCleanUpLeavesNoMatchOnRandomCells)
@@ -207,7 +223,7 @@ TEST(StageSetUp, TheOpeningCleanUpLeavesNoMatchOnRandomCells)
         m3::Stage stage = test::StageFromMap(
             "* * * * * * * * *\n* * * * * * * * *\n* * * * * * * * *\n* * * * * * * * *\n* * * * * * * * *\n"
             "* * * * * * * * *\n* * * * * * * * *\n* * * * * * * * *\n* * * * * * * * *\n");
-        stage.appearColor = {true, true, true, false, false, false};   // three colours: many opening matches
+        stage.appearColor = {true, true, true, false, false, false}; // three colours: many opening matches
         ASSERT_TRUE(h.LoadStage(stage));
         EXPECT_TRUE(NoMatchOnRandomCells(h, stage)) << "seed " << seed << "\n" << h.DumpBoard();
     }
@@ -216,7 +232,7 @@ TEST(StageSetUp, TheOpeningCleanUpLeavesNoMatchOnRandomCells)
 TEST(StageSetUp, FixedColoursKeepTheirOpeningMatches)
 {
     test::PlayHarness h;
-    ASSERT_TRUE(h.LoadMap("R R R _ Y Y B Y\n"));   // the right part keeps a move, so nothing is shuffled
+    ASSERT_TRUE(h.LoadMap("R R R _ Y Y B Y\n")); // the right part keeps a move, so nothing is shuffled
     EXPECT_FALSE(h.Cell(0, 0)->FindMatchesAround().empty());
     EXPECT_EQ(h.ItemAt(1, 0)->m_Color, ColorType::RED);
 }
@@ -227,9 +243,11 @@ TEST(StageSetUp, ACleanUpThatNeverSettlesStopsAtItsBoundWithAWarning)
     // line with its neighbours.
     test::PlayHarness h({.scripted = true});
     std::vector<std::string> lines;
-    eng::ScopedLogSink sink([&](eng::LogLevel level, std::string_view, std::string_view m) {
-        if (level == eng::LogLevel::Warning) lines.emplace_back(m);
-    });
+    eng::ScopedLogSink sink(
+        [&](eng::LogLevel level, std::string_view, std::string_view m)
+        {
+            if (level == eng::LogLevel::Warning) lines.emplace_back(m);
+        });
     m3::Stage stage = test::StageFromMap("R R * Y Y\n");
     stage.appearColor = {true, true, false, false, false, false};
     ASSERT_TRUE(h.LoadStage(stage));
@@ -252,10 +270,11 @@ TEST(StageSetUp, TheCellsAreMadeOnceAndReusedForEveryStage)
     EXPECT_EQ(h.Match().m_ListBoard, first);
     EXPECT_EQ(m3::ObjectPool::Instance()->PoolSize(h.Match().Board_Prefab), 81u);
     EXPECT_EQ(h.Cell(0, 0)->GetPanel(PanelType::Ice_Cage), nullptr);
-    EXPECT_FALSE(cage->GetObject().ActiveSelf());   // the old layer went back to the pool
-    EXPECT_EQ(h.ItemAt(0, 1), nullptr);             // and the old pieces with it
+    EXPECT_FALSE(cage->GetObject().ActiveSelf()); // the old layer went back to the pool
+    EXPECT_EQ(h.ItemAt(0, 1), nullptr);           // and the old pieces with it
     EXPECT_EQ(h.ItemAt(2, 0)->m_Color, ColorType::RED);
-    for (Board* b : first) EXPECT_TRUE(b->GetObject().ActiveSelf());
+    for (Board* b : first)
+        EXPECT_TRUE(b->GetObject().ActiveSelf());
 }
 
 TEST(StageSetUp, AStelesCellsShareTheOriginsPanel)
@@ -264,7 +283,8 @@ TEST(StageSetUp, AStelesCellsShareTheOriginsPanel)
     ASSERT_TRUE(h.LoadMap(". . .\n. .{Stele:10:4} .{Stele:10}\n. .{Stele:10} .{Stele:10}\n"));
     auto* origin = h.Cell(1, 1)->GetPanel<m3::StelePanel>();
     ASSERT_NE(origin, nullptr);
-    for (int index : {11, 19, 20}) EXPECT_EQ(h.Match().GetBoard(index)->GetPanel(PanelType::Stele), origin) << index;
+    for (int index : {11, 19, 20})
+        EXPECT_EQ(h.Match().GetBoard(index)->GetPanel(PanelType::Stele), origin) << index;
     EXPECT_EQ(Indices(origin->m_SteleBoards), (std::vector<int>{10, 11, 19, 20}));
 }
 
@@ -287,10 +307,10 @@ TEST(StageSetUp, TheMysteryOutcomeFollowsItsWeights)
     struct Case
     {
         const char* name;
-        int column;          // the only weighted outcome
+        int column; // the only weighted outcome
         bool belt;
-        ItemType item;       // None = the cell is emptied
-        PanelType layer;     // Default_Full = no layer
+        ItemType item;   // None = the cell is emptied
+        PanelType layer; // Default_Full = no layer
         int defence;
     };
     const Case cases[] = {
@@ -333,9 +353,11 @@ TEST(StageSetUp, MissingWeightTablesMeanEveryOutcomeIsPlain)
     test::PlayHarness h;
     std::vector<std::string> warnings;
     m3::Util::Debug::bLogWarning = true;
-    eng::ScopedLogSink sink([&](eng::LogLevel level, std::string_view, std::string_view m) {
-        if (level == eng::LogLevel::Warning) warnings.emplace_back(m);
-    });
+    eng::ScopedLogSink sink(
+        [&](eng::LogLevel level, std::string_view, std::string_view m)
+        {
+            if (level == eng::LogLevel::Warning) warnings.emplace_back(m);
+        });
     h.Items().loadMysteryData = [] { return std::optional<m3::MysteryData>{}; };
     ASSERT_TRUE(h.LoadMap("Mystery:R\n"));
     m3::Util::Debug::bLogWarning = false;

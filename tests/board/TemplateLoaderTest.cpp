@@ -13,7 +13,8 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/TemplateLoader.h"
 
-namespace {
+namespace
+{
 
 // A component with one property, to see factories and the order of hooks.
 class Probe final : public eng::ComponentT<Probe>
@@ -29,13 +30,15 @@ public:
 eng::TemplateLoader LoaderWithProbe()
 {
     eng::TemplateLoader loader;
-    loader.Register("Probe", [](const nlohmann::json& p) -> eng::Result<std::unique_ptr<eng::Component>, std::string> {
-        auto c = std::make_unique<Probe>();
-        std::string e;
-        if (!eng::TemplateProps::ReadInt(p, "value", c->value, e))
-            return eng::Result<std::unique_ptr<eng::Component>, std::string>::Fail(e);
-        return eng::Result<std::unique_ptr<eng::Component>, std::string>(std::move(c));
-    });
+    loader.Register("Probe",
+                    [](const nlohmann::json& p) -> eng::Result<std::unique_ptr<eng::Component>, std::string>
+                    {
+                        auto c = std::make_unique<Probe>();
+                        std::string e;
+                        if (!eng::TemplateProps::ReadInt(p, "value", c->value, e))
+                            return eng::Result<std::unique_ptr<eng::Component>, std::string>::Fail(e);
+                        return eng::Result<std::unique_ptr<eng::Component>, std::string>(std::move(c));
+                    });
     return loader;
 }
 
@@ -61,8 +64,8 @@ TEST(TemplateLoader, BuildsTheTreeWithTransformsComponentsAndActivity)
     const Probe* probe = root.Get<Probe>();
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->value, 7);
-    EXPECT_EQ(probe->childrenAtCreation, 2u);   // children first, so a component sees them when it is made
-    EXPECT_EQ(probe->activations, 1);           // activated once, when the whole object is ready
+    EXPECT_EQ(probe->childrenAtCreation, 2u); // children first, so a component sees them when it is made
+    EXPECT_EQ(probe->activations, 1);         // activated once, when the whole object is ready
     EXPECT_FLOAT_EQ(root.Get<eng::Collider>()->size.y, 0.25f);
     const auto* sprite = root.FindChild("sprite")->Get<eng::SpriteRenderer>();
     ASSERT_NE(sprite, nullptr);
@@ -129,7 +132,8 @@ TEST(PlayTemplates, EveryShippedTemplateLoadsWithItsComponent)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 void CollectSprites(const nlohmann::json& node, std::vector<std::string>& out)
 {
@@ -141,14 +145,16 @@ void CollectSprites(const nlohmann::json& node, std::vector<std::string>& out)
             {
                 if (value.is_string()) out.push_back(value.get<std::string>());
                 if (value.is_array())
-                    for (const auto& v : value) out.push_back(v.get<std::string>());
+                    for (const auto& v : value)
+                        out.push_back(v.get<std::string>());
             }
             CollectSprites(value, out);
         }
     }
     else if (node.is_array())
     {
-        for (const auto& v : node) CollectSprites(v, out);
+        for (const auto& v : node)
+            CollectSprites(v, out);
     }
 }
 

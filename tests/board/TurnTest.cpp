@@ -13,7 +13,8 @@
 #include "pieces/Item.h"
 #include "support/PlayHarness.h"
 
-namespace {
+namespace
+{
 
 using m3::Board;
 using m3::ColorType;
@@ -45,7 +46,8 @@ std::map<ItemType, int> Pieces(test::PlayHarness& h)
 int PieceCount(test::PlayHarness& h)
 {
     int n = 0;
-    for (const auto& [type, c] : Pieces(h)) n += c;
+    for (const auto& [type, c] : Pieces(h))
+        n += c;
     return n;
 }
 
@@ -55,8 +57,8 @@ TEST(MatchShapes, EachShapeLeavesItsSpecial)
     {
         const char* name;
         const char* map;
-        int ax, ay, bx, by;   // the swap
-        ItemType special;     // None: a plain three
+        int ax, ay, bx, by; // the swap
+        ItemType special;   // None: a plain three
         int matched;
     };
     const Case cases[] = {
@@ -111,7 +113,7 @@ TEST(Swap, AMatchOnlyWhereThePieceWentStillSpendsTheMove)
 {
     test::PlayHarness h;
     ASSERT_TRUE(h.StartStage(Closed("R R G B\nY B R Y\nB Y B G\n")));
-    h.Swap(2, 1, 2, 0);   // red moves up into the line; yellow's new place matches nothing
+    h.Swap(2, 1, 2, 0); // red moves up into the line; yellow's new place matches nothing
     ASSERT_TRUE(h.RunUntil([&] { return SwapResolved(h); }, 600));
     EXPECT_EQ(h.Match().m_CSD.limit_Move, 19);
     EXPECT_EQ(h.Ui().movesShown.back(), 19);
@@ -127,7 +129,7 @@ TEST(Swap, CascadesCountEveryWaveAsACombo)
     EXPECT_EQ(h.Sound().Count("combo1"), 1);
     EXPECT_EQ(h.Sound().Count("combo2"), 1);
     ASSERT_FALSE(h.Ui().combos.empty());
-    EXPECT_EQ(h.Ui().combos.back(), 3);   // reported at the settle, then counting starts again
+    EXPECT_EQ(h.Ui().combos.back(), 3); // reported at the settle, then counting starts again
     EXPECT_EQ(h.Match().ComboCnt, 1);
     // Ten pieces, two waves of three; the yellow left on row 2 then slides down into the emptied corner.
     EXPECT_EQ(PieceCount(h), 4) << h.DumpBoard();
@@ -146,9 +148,10 @@ TEST(Refill, PiecesComeThroughAWarpAndFallPastAHole)
     stage.defaultSpawnLine = {true, false, false, false, false, false, false, false, false};
     stage.isUseGravity = false;
     ASSERT_TRUE(h.Match().StartGame(stage));
-    ASSERT_TRUE(h.RunUntil([&] { return h.Match().m_MatchState != m3::MatchState::PrepareGame &&
-                                        h.Match().m_StepType != StepType::Matching; },
-                           900))
+    ASSERT_TRUE(h.RunUntil(
+        [&]
+        { return h.Match().m_MatchState != m3::MatchState::PrepareGame && h.Match().m_StepType != StepType::Matching; },
+        900))
         << h.DumpBoard();
     EXPECT_NE(h.ItemAt(2, 0), nullptr) << h.DumpBoard();
     EXPECT_EQ(h.ItemAt(2, 1), nullptr);
@@ -160,7 +163,7 @@ TEST(Refill, PiecesComeThroughAWarpAndFallPastAHole)
     {
         if (const m3::Item* i = b->GetItem())
         {
-            EXPECT_EQ(i->m_WarpPassCount, 0);   // reset once settled
+            EXPECT_EQ(i->m_WarpPassCount, 0); // reset once settled
         }
     }
 }
@@ -168,14 +171,14 @@ TEST(Refill, PiecesComeThroughAWarpAndFallPastAHole)
 TEST(Refill, ACellUnderAWallTakesFromTheDiagonalItsSideNamesFirst)
 {
     test::PlayHarness h;
-    m3::Stage stage = Closed("G # B _ R R B R\nR . Y\nB Y R\n");   // the right part keeps a move: no shuffle
+    m3::Stage stage = Closed("G # B _ R R B R\nR . Y\nB Y R\n"); // the right part keeps a move: no shuffle
     ASSERT_TRUE(h.Match().StartGame(stage));
     h.Cell(1, 1)->Side_Dir = m3::SQR_DIR::TOPLEFT;
-    ASSERT_TRUE(h.RunUntil([&] { return h.Match().m_MatchState == m3::MatchState::Playing &&
-                                        h.Match().m_StepType != StepType::Matching; },
-                           600));
+    ASSERT_TRUE(h.RunUntil(
+        [&] { return h.Match().m_MatchState == m3::MatchState::Playing && h.Match().m_StepType != StepType::Matching; },
+        600));
     ASSERT_NE(h.ItemAt(1, 1), nullptr);
-    EXPECT_EQ(h.ItemAt(1, 1)->m_Color, ColorType::GREEN);   // from the top left
+    EXPECT_EQ(h.ItemAt(1, 1)->m_Color, ColorType::GREEN); // from the top left
     EXPECT_EQ(h.ItemAt(0, 0), nullptr);
     EXPECT_NE(h.ItemAt(2, 0), nullptr);
 }
@@ -220,9 +223,11 @@ TEST(Stage, AStageThatDoesNotLoadIsNotStarted)
         return eng::Result<m3::Stage, m3::StageLoadError>::Fail({m3::StageLoadFailure::Missing, {}, {}});
     };
     std::vector<std::string> errors;
-    eng::ScopedLogSink sink([&](eng::LogLevel level, std::string_view, std::string_view m) {
-        if (level == eng::LogLevel::Error) errors.emplace_back(m);
-    });
+    eng::ScopedLogSink sink(
+        [&](eng::LogLevel level, std::string_view, std::string_view m)
+        {
+            if (level == eng::LogLevel::Error) errors.emplace_back(m);
+        });
     EXPECT_FALSE(h.Match().StartGame(7));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("stage 7"), std::string::npos);
@@ -242,7 +247,8 @@ TEST(Hint, TheSearchFindsTheOnlyMove)
     const std::set<Board*> got(cells.begin(), cells.end());
     EXPECT_EQ(got, (std::set<Board*>{h.Cell(2, 0), h.Cell(2, 1), h.Cell(3, 2)}));
     int movable = 0;
-    for (Board* b : h.Match().m_ListBoard) movable += h.Match().GetCanSwitchingCount(b) > 0;
+    for (Board* b : h.Match().m_ListBoard)
+        movable += h.Match().GetCanSwitchingCount(b) > 0;
     EXPECT_EQ(movable, 1);
 }
 
@@ -264,9 +270,10 @@ TEST(Shuffle, ABoardWithoutAMoveIsShuffledUntilItHasOne)
 {
     test::PlayHarness h;
     ASSERT_TRUE(h.StartStage(Closed("B B G R\nB R G G\nG R B R\nG B B G\n")));
-    EXPECT_EQ(h.Ui().shuffles, 0);   // the opening shuffle is silent
+    EXPECT_EQ(h.Ui().shuffles, 0); // the opening shuffle is silent
     EXPECT_FALSE(h.Match().ShufflingCheck());
-    for (Board* b : h.Match().m_ListBoard) EXPECT_TRUE(b->FindMatchesAround().empty()) << b->Index();
+    for (Board* b : h.Match().m_ListBoard)
+        EXPECT_TRUE(b->FindMatchesAround().empty()) << b->Index();
 }
 
 TEST(Shuffle, DuringPlayTheShuffleIsShownAndPlayGoesOn)
@@ -276,7 +283,10 @@ TEST(Shuffle, DuringPlayTheShuffleIsShownAndPlayGoesOn)
     // Paint a board without a move, then let the wait step find out.
     const char* rows = "BBGRBRGGGRBRGBBG";
     for (int i = 0; i < 16; ++i)
-        h.ItemAt(i % 4, i / 4)->SetColor(rows[i] == 'B' ? ColorType::BLUE : rows[i] == 'G' ? ColorType::GREEN : ColorType::RED);
+        h.ItemAt(i % 4, i / 4)
+            ->SetColor(rows[i] == 'B'   ? ColorType::BLUE
+                       : rows[i] == 'G' ? ColorType::GREEN
+                                        : ColorType::RED);
     ASSERT_TRUE(h.Match().ShufflingCheck());
     h.Match().SetStep(StepType::Wait);
     EXPECT_EQ(h.Match().m_MatchState, m3::MatchState::Shuffling);

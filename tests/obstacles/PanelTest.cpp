@@ -11,7 +11,8 @@
 #include "pieces/Item.h"
 #include "support/PlayHarness.h"
 
-namespace {
+namespace
+{
 
 using m3::Board;
 using m3::Panel;
@@ -23,18 +24,20 @@ void SetFlags(Panel& p, const std::string& f)
 {
     bool* flags[] = {&p.ItemExist,  &p.ItemDrop,     &p.ItemMatch,   &p.ItemSwitch,     &p.ItemBrust,
                      &p.PanelBrust, &p.PanelDestroy, &p.ArountBrust, &p.TogetherMission};
-    for (std::size_t i = 0; i < 9; ++i) *flags[i] = f[i] == '1';
+    for (std::size_t i = 0; i < 9; ++i)
+        *flags[i] = f[i] == '1';
 }
 
 // The cell's answers, in the order of the query table: every-layer queries, some-layer queries, top-layer queries.
 std::string Answers(const Board& b)
 {
-    const bool a[] = {b.IsPanelItemExist(),   b.IsPanelItemDrop(),       b.IsPanelItemMatch(), b.IsPanelItemSwitch(),
-                      b.IsPanelItemBrust(),   b.IsPanelBrust(),          b.IsPanelDestory(),   b.IsPanelArountBrust(),
-                      b.IsPanelTogetherMission(), b.IsPanelCage(),       b.IsPanelFixed(),     b.IsPanelNeverMission(),
-                      b.IsPanelBrustDestroy(), b.IsNowPanelBrust()};
+    const bool a[] = {b.IsPanelItemExist(),       b.IsPanelItemDrop(), b.IsPanelItemMatch(), b.IsPanelItemSwitch(),
+                      b.IsPanelItemBrust(),       b.IsPanelBrust(),    b.IsPanelDestory(),   b.IsPanelArountBrust(),
+                      b.IsPanelTogetherMission(), b.IsPanelCage(),     b.IsPanelFixed(),     b.IsPanelNeverMission(),
+                      b.IsPanelBrustDestroy(),    b.IsNowPanelBrust()};
     std::string s;
-    for (bool v : a) s += v ? '1' : '0';
+    for (bool v : a)
+        s += v ? '1' : '0';
     return s;
 }
 
@@ -43,8 +46,8 @@ TEST(PanelPermissions, TheCellCombinesItsLayersFlags)
     struct Case
     {
         const char* name;
-        std::vector<std::string> layers;   // bottom first
-        std::string expected;               // see Answers
+        std::vector<std::string> layers; // bottom first
+        std::string expected;            // see Answers
     };
     const Case cases[] = {
         //                                                  every....  some top
@@ -80,7 +83,7 @@ TEST(PanelPermissions, ACellsPieceMayOnlyDoWhatItAndEveryLayerAllow)
     ASSERT_TRUE(h.LoadMap("R{Ice_Cage} G . R{Bread_Block}\n"));
     const Board& caged = *h.Cell(0, 0);
     const Board& plain = *h.Cell(1, 0);
-    EXPECT_FALSE(caged.IsNowItemSwitch());   // the piece may swap, its cage may not
+    EXPECT_FALSE(caged.IsNowItemSwitch()); // the piece may swap, its cage may not
     EXPECT_TRUE(caged.IsNowItemMatch());
     EXPECT_FALSE(caged.IsNowItemDrop());
     EXPECT_FALSE(caged.IsNowItemBrust());
@@ -104,10 +107,12 @@ TEST(PanelDepth, LayersUnderThePieceLieBehindItAndTheOthersInFront)
         PanelType type;
         float depth;
     };
-    const Case cases[] = {{PanelType::Default_Full, 1.00f}, {PanelType::Wafer_floor, 0.80f}, {PanelType::Jam, 0.79f},
-                          {PanelType::Bread_Block, 0.20f},  {PanelType::Fixed_Block, 0.19f}, {PanelType::Ice_Cage, -0.61f},
-                          {PanelType::Creator_Key_TimeBomb, -0.78f}, {PanelType::Warp_In, -0.80f}};
-    for (const Case& c : cases) EXPECT_NEAR(Board::PanelDepth(c.type), c.depth, 1e-6f) << m3::PanelTypeName(c.type);
+    const Case cases[] = {
+        {PanelType::Default_Full, 1.00f},          {PanelType::Wafer_floor, 0.80f}, {PanelType::Jam, 0.79f},
+        {PanelType::Bread_Block, 0.20f},           {PanelType::Fixed_Block, 0.19f}, {PanelType::Ice_Cage, -0.61f},
+        {PanelType::Creator_Key_TimeBomb, -0.78f}, {PanelType::Warp_In, -0.80f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(Board::PanelDepth(c.type), c.depth, 1e-6f) << m3::PanelTypeName(c.type);
 
     test::PlayHarness h;
     ASSERT_TRUE(h.LoadMap("R{Jam}{Ice_Cage}\n"));
@@ -130,10 +135,10 @@ TEST(PassivePanels, AHitReportsItsFixedAnswerOnceAndRemovesNothing)
         PanelType type;
         bool isbrust;
     };
-    const Case cases[] = {{PanelType::Default_Empty, false}, {PanelType::Fixed_Block, false},
-                          {PanelType::Creator_Empty, false}, {PanelType::Creator_Food, false},
-                          {PanelType::IceCream_Creator, false}, {PanelType::MagicColor, false},
-                          {PanelType::Warp_In, true}, {PanelType::Warp_Out, true}, {PanelType::FoodArrive, false}};
+    const Case cases[] = {
+        {PanelType::Default_Empty, false}, {PanelType::Fixed_Block, false},      {PanelType::Creator_Empty, false},
+        {PanelType::Creator_Food, false},  {PanelType::IceCream_Creator, false}, {PanelType::MagicColor, false},
+        {PanelType::Warp_In, true},        {PanelType::Warp_Out, true},          {PanelType::FoodArrive, false}};
     test::PlayHarness h;
     ASSERT_TRUE(h.LoadMap(".\n"));
     for (const Case& c : cases)
@@ -143,11 +148,13 @@ TEST(PassivePanels, AHitReportsItsFixedAnswerOnceAndRemovesNothing)
         ASSERT_NE(p, nullptr) << m3::PanelTypeName(c.type);
         int calls = 0;
         bool answer = !c.isbrust;
-        p->Brust(nullptr, [&](bool isbrust, Panel* panel) {
-            ++calls;
-            answer = isbrust;
-            EXPECT_EQ(panel, p);
-        });
+        p->Brust(nullptr,
+                 [&](bool isbrust, Panel* panel)
+                 {
+                     ++calls;
+                     answer = isbrust;
+                     EXPECT_EQ(panel, p);
+                 });
         EXPECT_EQ(calls, 1) << m3::PanelTypeName(c.type);
         EXPECT_EQ(answer, c.isbrust) << m3::PanelTypeName(c.type);
         EXPECT_EQ(p->Defence, 1) << m3::PanelTypeName(c.type);
@@ -173,7 +180,7 @@ TEST(PanelFramework, SpritesFollowTheDefenceWithinTheList)
     Panel* bread = h.Cell(0, 0)->TopPanel();
     ASSERT_NE(bread, nullptr);
     EXPECT_EQ(bread->m_SpriteRender->sprite, bread->List_Sprite[2]);
-    bread->SetSprite(0);   // outside 1..count: the last picture stays
+    bread->SetSprite(0); // outside 1..count: the last picture stays
     bread->SetSprite(99);
     EXPECT_EQ(bread->m_SpriteRender->sprite, bread->List_Sprite[2]);
 }
@@ -200,7 +207,7 @@ TEST(PanelFramework, TheTemplateTableAnswersForEveryTypeTheStagesUse)
     {
         if (type == PanelType::JewelTree_B || type == PanelType::JewelTree_C || type == PanelType::JewelTree_D)
         {
-            EXPECT_EQ(pm.GetPanelInfo(type), nullptr) << name;   // they share the origin's panel
+            EXPECT_EQ(pm.GetPanelInfo(type), nullptr) << name; // they share the origin's panel
             continue;
         }
         const Panel* info = pm.GetPanelInfo(type);

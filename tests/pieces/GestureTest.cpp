@@ -11,15 +11,15 @@
 #include "pieces/Item.h"
 #include "support/PlayHarness.h"
 
-namespace {
+namespace
+{
 
 using m3::Item;
 
 // A 3 × 3 board of plain pieces around (1, 1); the cell right of the centre row holds a caged piece.
-constexpr const char* kMap =
-    "R G B . .\n"
-    "Y P R{Ice_Cage} . .\n"
-    "G B Y . .\n";
+constexpr const char* kMap = "R G B . .\n"
+                             "Y P R{Ice_Cage} . .\n"
+                             "G B Y . .\n";
 
 class Gesture : public ::testing::Test
 {
@@ -39,7 +39,7 @@ TEST_F(Gesture, DragFromThePressedPieceDecidesTheSwap)
     struct Case
     {
         std::string name;
-        std::vector<std::pair<int, int>> path;   // cells the pressed pointer moves onto after pressing (1, 1)
+        std::vector<std::pair<int, int>> path; // cells the pressed pointer moves onto after pressing (1, 1)
         bool swapped;
         std::pair<int, int> partner;
     };
@@ -92,13 +92,19 @@ TEST_F(Gesture, ARefusedSwapOrAClosedGateRequestsNothing)
     m3::MatchManager& mm = h.Match();
     const std::vector<Case> cases = {
         {"onto a caged piece", [] {}, [] {}, {2, 1}},
-        {"pieces falling", [&] { mm.m_StepType = m3::StepType::Matching; }, [&] { mm.m_StepType = m3::StepType::Wait; },
+        {"pieces falling",
+         [&] { mm.m_StepType = m3::StepType::Matching; },
+         [&] { mm.m_StepType = m3::StepType::Wait; },
          {1, 0}},
-        {"before play", [&] { mm.m_MatchState = m3::MatchState::PrepareGame; },
-         [&] { mm.m_MatchState = m3::MatchState::Playing; }, {1, 0}},
+        {"before play",
+         [&] { mm.m_MatchState = m3::MatchState::PrepareGame; },
+         [&] { mm.m_MatchState = m3::MatchState::Playing; },
+         {1, 0}},
         {"over the interface", [&] { h.Ui().overUi = true; }, [&] { h.Ui().overUi = false; }, {1, 0}},
-        {"touches locked", [&] { mm.m_TouchState = m3::TouchState::NotTouch; },
-         [&] { mm.m_TouchState = m3::TouchState::Switching; }, {1, 0}},
+        {"touches locked",
+         [&] { mm.m_TouchState = m3::TouchState::NotTouch; },
+         [&] { mm.m_TouchState = m3::TouchState::Switching; },
+         {1, 0}},
         {"a swap running", [&] { mm.isSwitching = true; }, [&] { mm.isSwitching = false; }, {1, 0}},
     };
     for (const Case& c : cases)

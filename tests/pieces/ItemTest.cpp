@@ -11,7 +11,8 @@
 #include "pieces/ItemManager.h"
 #include "support/PlayHarness.h"
 
-namespace {
+namespace
+{
 
 using m3::ColorType;
 using m3::Item;
@@ -28,7 +29,7 @@ TEST(Item, AReusedPieceStartsCleanAndReportsAgain)
     first->m_WarpPassCount = 3;
     h.Cell(0, 0)->ItemDestroy();
     Item* again = h.Cell(1, 0)->GenItem(ItemType::Normal, ColorType::BLUE, false, false, false);
-    ASSERT_EQ(again, first);   // the pool hands the same object out again
+    ASSERT_EQ(again, first); // the pool hands the same object out again
     EXPECT_TRUE(again->m_BrustEffect && again->m_BrustScore && again->m_BrustArround && again->m_BrustSound);
     EXPECT_FLOAT_EQ(again->m_ItemDestoryTime, 0.25f);
     EXPECT_EQ(again->m_Conbinetype, ItemType::None);
@@ -41,7 +42,7 @@ TEST(Item, ARandomColourComesFromTheStagePool)
 {
     test::PlayHarness h({.seed = 7});
     m3::Stage stage = test::StageFromMap("* * * * * * * *\n");
-    stage.appearColor = {false, true, false, false, true, false};   // yellow and purple
+    stage.appearColor = {false, true, false, false, true, false}; // yellow and purple
     ASSERT_TRUE(h.LoadStage(stage));
     for (int x = 0; x < 8; ++x)
     {
@@ -62,7 +63,7 @@ TEST(Item, AnotherColourWithASingleColourPoolIsThatColour)
 TEST(Item, AnotherColourDiffersEvenWhenTheSourceKeepsDrawingTheSame)
 {
     test::PlayHarness h({.scripted = true});
-    ASSERT_TRUE(h.LoadMap("R\n"));   // pool red, yellow, green, blue; the empty script always draws index 0, red
+    ASSERT_TRUE(h.LoadMap("R\n")); // pool red, yellow, green, blue; the empty script always draws index 0, red
     h.ItemAt(0, 0)->SetColor(ColorType::RED);
     EXPECT_NE(h.ItemAt(0, 0)->GetRandomOtherColor(), ColorType::RED);
 }
@@ -79,7 +80,7 @@ TEST(Item, LiveCountsFollowActivationOnly)
     EXPECT_EQ(ctx.LiveCount(m3::LiveKind::TimeBomb), 1);
     Item* donut = h.ItemAt(0, 0);
     h.Cell(0, 0)->ItemDestroy();
-    donut->Destroy();   // a second return of a free object changes nothing
+    donut->Destroy(); // a second return of a free object changes nothing
     EXPECT_EQ(ctx.LiveCount(m3::LiveKind::Donut), 1);
     h.Cell(0, 0)->GenItem(ItemType::Normal, ColorType::RED, false, false, false);
     EXPECT_EQ(ctx.LiveCount(m3::LiveKind::Donut), 1);
@@ -104,7 +105,7 @@ TEST(Item, GenItemReportsTheReplacedPieceExceptABearTurnedPlain)
     h.Cell(2, 0)->GenItem(ItemType::Line_X, ColorType::RED, false, false, false);
     EXPECT_TRUE(bearB->m_MissionApplied);
     EXPECT_EQ(h.Cell(0, 0)->GenItem(ItemType::None, ColorType::RED, false, false, false), nullptr);
-    EXPECT_EQ(h.ItemAt(0, 0)->m_ItemType, ItemType::Bomb);   // None leaves the cell as it was
+    EXPECT_EQ(h.ItemAt(0, 0)->m_ItemType, ItemType::Bomb); // None leaves the cell as it was
 }
 
 TEST(Item, GenItemPlacesAFallingPieceOneCellUpstreamAndScoresWhenAsked)
@@ -114,7 +115,7 @@ TEST(Item, GenItemPlacesAFallingPieceOneCellUpstreamAndScoresWhenAsked)
     Item* item = h.Cell(0, 0)->GenItem(ItemType::Line_X, ColorType::RED, true, true, false);
     const eng::Vec3 cell = h.Cell(0, 0)->GetBoardPos();
     EXPECT_NEAR(item->GetObject().WorldPosition().y, cell.y + 0.72f, 1e-5f);
-    EXPECT_FLOAT_EQ(item->GetObject().LocalScale().x, 0.5f);   // grows from half size
+    EXPECT_FLOAT_EQ(item->GetObject().LocalScale().x, 0.5f); // grows from half size
     h.Step(10);
     EXPECT_FLOAT_EQ(item->GetObject().LocalScale().x, 1.0f);
     ASSERT_EQ(h.Ui().scoreTexts.size(), 1u);
@@ -131,7 +132,7 @@ TEST(Item, ShadowsAreNoneWhileSwitchedOff)
     Item* shadow = h.ItemAt(0, 0)->CreateShadow();
     ASSERT_NE(shadow, nullptr);
     EXPECT_NE(shadow, h.ItemAt(0, 0));
-    EXPECT_EQ(h.ItemAt(0, 0)->m_ItemType, ItemType::Normal);   // the shadow is not put into the cell
+    EXPECT_EQ(h.ItemAt(0, 0)->m_ItemType, ItemType::Normal); // the shadow is not put into the cell
     shadow->DestoryShadow();
     EXPECT_FALSE(shadow->GetObject().ActiveSelf());
 }
@@ -162,9 +163,9 @@ TEST(GravityArrows, AWaveRunsDownTheChainAndAPressFadesIt)
     ASSERT_NE(below, nullptr);
     EXPECT_TRUE(top->IsPlaying());
     EXPECT_FALSE(below->IsPlaying());
-    h.Step(8);   // past 15 % of the 0.8 s: the next cell takes over
+    h.Step(8); // past 15 % of the 0.8 s: the next cell takes over
     EXPECT_TRUE(below->IsPlaying());
-    EXPECT_TRUE(m3::GravityDisplayer::UseDefaultGravity());   // straight down: the wave shows once only
+    EXPECT_TRUE(m3::GravityDisplayer::UseDefaultGravity()); // straight down: the wave shows once only
     h.Step(10);
     ASSERT_GT(top->Alpha(), 0.0f);
     h.Press(0, 3);

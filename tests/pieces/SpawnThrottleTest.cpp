@@ -6,7 +6,8 @@
 #include "pieces/ItemManager.h"
 #include "support/PlayHarness.h"
 
-namespace {
+namespace
+{
 
 using m3::ItemManager;
 
@@ -16,10 +17,7 @@ protected:
     test::PlayHarness h;
     m3::Stage stage = test::StageFromMap(". . .\n. . .\n");
 
-    void Load()
-    {
-        ASSERT_TRUE(h.LoadStage(stage));
-    }
+    void Load() { ASSERT_TRUE(h.LoadStage(stage)); }
     m3::Board* Top(int x) { return h.Cell(x, 0); }
     ItemManager& F() { return h.Items(); }
 };
@@ -31,7 +29,8 @@ TEST_F(SpawnThrottle, AKindWithoutRoomOnTheBoardNeverSpawns)
     stage.Donut_MaxExist = 0;
     stage.Donut_SpawnCnt = 5;
     Load();
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(F().IsCreateDonut(Top(i)));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(F().IsCreateDonut(Top(i)));
     EXPECT_FALSE(F().Donut_Create);
 }
 
@@ -68,12 +67,12 @@ TEST_F(SpawnThrottle, TheIntervalCountsSpentMovesSinceTheLastSpawningMove)
     stage.Donut_Interval = 2;
     stage.Donut_SpawnCnt = 1;
     Load();
-    EXPECT_FALSE(F().IsCreateDonut(Top(0)));   // a fresh stage: the first moves spawn none
+    EXPECT_FALSE(F().IsCreateDonut(Top(0))); // a fresh stage: the first moves spawn none
     F().Donut_IntervalApply();
     EXPECT_FALSE(F().IsCreateDonut(Top(0)));
     F().Donut_IntervalApply();
     EXPECT_TRUE(F().IsCreateDonut(Top(0)));
-    F().Donut_IntervalApply();   // the spawning move ends: one move since it
+    F().Donut_IntervalApply(); // the spawning move ends: one move since it
     EXPECT_EQ(F().Donut_Interval, 1);
     EXPECT_FALSE(F().IsCreateDonut(Top(0)));
 }
@@ -84,21 +83,21 @@ TEST_F(SpawnThrottle, LinesDecideWhereAndRowsOnlyWithOwnGravity)
     stage.TimeBombSpawnLineY.fill(false);
     stage.TimeBomb_MaxExist = 10;
     stage.TimeBomb_SpawnCnt = 10;
-    stage.isUseGravity = false;   // rows do not count
+    stage.isUseGravity = false; // rows do not count
     Load();
     EXPECT_FALSE(F().IsCreateTimeBomb(Top(0), true));
     EXPECT_TRUE(F().IsCreateTimeBomb(Top(1), true));
     // A creator spawns time bombs in any column.
     EXPECT_TRUE(F().IsCreateTimeBomb(Top(0), false));
 
-    h.Match().m_CSD.isUseGravity = true;   // now the (all off) row set counts too
+    h.Match().m_CSD.isUseGravity = true; // now the (all off) row set counts too
     EXPECT_FALSE(F().IsCreateTimeBomb(Top(1), true));
 }
 
 TEST_F(SpawnThrottle, BonusTimeBlocksTheNastyKindsButNotSpiralsAndDonuts)
 {
-    for (auto* line : {&stage.SpiralSpawnLine, &stage.DonutSpawnLine, &stage.TimeBombSpawnLine,
-                       &stage.MysterySpawnLine, &stage.ChameleonSpawnLine, &stage.KeySpawnLine})
+    for (auto* line : {&stage.SpiralSpawnLine, &stage.DonutSpawnLine, &stage.TimeBombSpawnLine, &stage.MysterySpawnLine,
+                       &stage.ChameleonSpawnLine, &stage.KeySpawnLine})
         line->fill(true);
     for (auto* row : {&stage.SpiralSpawnLineY, &stage.DonutSpawnLineY, &stage.TimeBombSpawnLineY,
                       &stage.MysterySpawnLineY, &stage.ChameleonSpawnLineY, &stage.KeySpawnLineY})
@@ -109,7 +108,7 @@ TEST_F(SpawnThrottle, BonusTimeBlocksTheNastyKindsButNotSpiralsAndDonuts)
     for (int* n : {&stage.Spiral_SpawnCnt, &stage.Donut_SpawnCnt, &stage.TimeBomb_SpawnCnt, &stage.Mystery_SpawnCnt,
                    &stage.Chameleon_SpawnCnt, &stage.Key_SpawnCnt})
         *n = 5;
-    stage.panels[10].listinfo.push_back({m3::PanelType::Bottle_Cage, 1, 0, std::nullopt});   // keys need a cage
+    stage.panels[10].listinfo.push_back({m3::PanelType::Bottle_Cage, 1, 0, std::nullopt}); // keys need a cage
     Load();
     h.Match().m_MatchState = m3::MatchState::BonusTime;
     EXPECT_TRUE(F().IsCreateSpiral(Top(0), true));
@@ -143,7 +142,7 @@ TEST_F(SpawnThrottle, EachStageStartsWithFreshCounters)
     Load();
     EXPECT_TRUE(F().IsCreateDonut(Top(0)));
     EXPECT_FALSE(F().IsCreateDonut(Top(1)));
-    Load();   // the same stage again spawns as when played first
+    Load(); // the same stage again spawns as when played first
     EXPECT_EQ(F().Donut_SpawnCnt, 0);
     EXPECT_FALSE(F().Donut_Create);
     EXPECT_TRUE(F().IsCreateDonut(Top(0)));

@@ -9,7 +9,8 @@
 #include "engine/scene/Scene.h"
 #include "pieces/Item.h"
 
-namespace test {
+namespace test
+{
 
 using namespace m3;
 
@@ -18,7 +19,8 @@ int RecordingSound::Count(std::string_view clip) const
     return static_cast<int>(std::count(clips.begin(), clips.end(), clip));
 }
 
-namespace {
+namespace
+{
 
 std::vector<std::string> Split(std::string_view text, char sep)
 {
@@ -44,14 +46,22 @@ ColorType ColourOf(char c)
 {
     switch (c)
     {
-    case 'R': return ColorType::RED;
-    case 'Y': return ColorType::YELLOW;
-    case 'G': return ColorType::GREEN;
-    case 'B': return ColorType::BLUE;
-    case 'P': return ColorType::PURPLE;
-    case 'O': return ColorType::ORANGE;
-    case '*': return ColorType::Rnd;
-    default: return ColorType::None;
+    case 'R':
+        return ColorType::RED;
+    case 'Y':
+        return ColorType::YELLOW;
+    case 'G':
+        return ColorType::GREEN;
+    case 'B':
+        return ColorType::BLUE;
+    case 'P':
+        return ColorType::PURPLE;
+    case 'O':
+        return ColorType::ORANGE;
+    case '*':
+        return ColorType::Rnd;
+    default:
+        return ColorType::None;
     }
 }
 
@@ -59,13 +69,20 @@ char LetterOf(ColorType c)
 {
     switch (c)
     {
-    case ColorType::RED: return 'R';
-    case ColorType::YELLOW: return 'Y';
-    case ColorType::GREEN: return 'G';
-    case ColorType::BLUE: return 'B';
-    case ColorType::PURPLE: return 'P';
-    case ColorType::ORANGE: return 'O';
-    default: return '-';
+    case ColorType::RED:
+        return 'R';
+    case ColorType::YELLOW:
+        return 'Y';
+    case ColorType::GREEN:
+        return 'G';
+    case ColorType::BLUE:
+        return 'B';
+    case ColorType::PURPLE:
+        return 'P';
+    case ColorType::ORANGE:
+        return 'O';
+    default:
+        return '-';
     }
 }
 
@@ -118,8 +135,11 @@ void ParseToken(const std::string& token, int index, Stage& stage)
         {
             std::vector<DROP_DIR> dirs;
             for (char c : inner)
-                dirs.push_back(c == 'U' ? DROP_DIR::U : c == 'D' ? DROP_DIR::D : c == 'L' ? DROP_DIR::L
-                               : c == 'R' ? DROP_DIR::R : DROP_DIR::List);
+                dirs.push_back(c == 'U'   ? DROP_DIR::U
+                               : c == 'D' ? DROP_DIR::D
+                               : c == 'L' ? DROP_DIR::L
+                               : c == 'R' ? DROP_DIR::R
+                                          : DROP_DIR::List);
             stage.DropDirs[static_cast<std::size_t>(index)] = dirs;
         }
         end = close == std::string::npos ? close : close + 1;
@@ -131,7 +151,7 @@ void ParseToken(const std::string& token, int index, Stage& stage)
 Stage StageFromMap(std::string_view map)
 {
     Stage stage;
-    stage.isUseGravity = true;   // the map's own fall sides; cells without one are fed from above
+    stage.isUseGravity = true; // the map's own fall sides; cells without one are fed from above
     stage.DropDirs.assign(kCellCount, std::vector<DROP_DIR>{DROP_DIR::U});
     for (int i = 0; i < kCellCount; ++i)
         stage.panels[static_cast<std::size_t>(i)].listinfo = {{PanelType::Default_Empty, -1, 0, std::nullopt}};
@@ -142,7 +162,7 @@ Stage StageFromMap(std::string_view map)
     stage.defaultSpawnLineY.fill(false);
     stage.defaultSpawnLineY[0] = true;
     stage.limit_Move = 20;
-    stage.isOrderNMission = true;   // a goal far away: a map stage neither clears nor fails by itself
+    stage.isOrderNMission = true; // a goal far away: a map stage neither clears nor fails by itself
     stage.missionInfo = {{MissionType::OrderN, MissionKind::Red, 999}};
     int y = 0;
     for (const std::string& line : Split(map, '\n'))
@@ -217,7 +237,8 @@ void PlayHarness::Swap(int ax, int ay, int bx, int by)
 
 void PlayHarness::Step(int frames)
 {
-    for (int i = 0; i < frames; ++i) m_engine.Step(eng::kFrameDt);
+    for (int i = 0; i < frames; ++i)
+        m_engine.Step(eng::kFrameDt);
 }
 
 ::testing::AssertionResult PlayHarness::RunUntil(const std::function<bool()>& pred, int maxFrames)
@@ -238,7 +259,8 @@ Item* PlayHarness::ItemAt(int x, int y)
     return b ? b->GetItem() : nullptr;
 }
 
-namespace {
+namespace
+{
 eng::Vec2 WorldOf(Board* b)
 {
     const eng::Vec3 p = b->GetBoardPos();
@@ -277,9 +299,9 @@ std::string PlayHarness::DumpBoard()
             if (!b)
                 token = "?";
             else if (const Item* i = b->GetItem())
-                token = i->m_ItemType == ItemType::Normal ? std::string(1, LetterOf(i->m_Color))
-                                                          : std::string(ItemTypeName(i->m_ItemType)) + ":" +
-                                                                LetterOf(i->m_Color);
+                token = i->m_ItemType == ItemType::Normal
+                            ? std::string(1, LetterOf(i->m_Color))
+                            : std::string(ItemTypeName(i->m_ItemType)) + ":" + LetterOf(i->m_Color);
             else if (b->IsEmptyPanel())
                 token = "_";
             else if (b->IsPanelFixed())
@@ -293,8 +315,8 @@ std::string PlayHarness::DumpBoard()
         out << "\n";
     }
     if (m_play.match)
-        out << "step " << StepTypeName(m_play.match->m_StepType) << ", state " << MatchStateName(m_play.match->m_MatchState)
-            << "\n";
+        out << "step " << StepTypeName(m_play.match->m_StepType) << ", state "
+            << MatchStateName(m_play.match->m_MatchState) << "\n";
     return out.str();
 }
 

@@ -14,12 +14,14 @@
 #include "engine/scene/Engine.h"
 #include "stage/Stage.h"
 
-namespace m3 {
+namespace m3
+{
 class Board;
 class Item;
 } // namespace m3
 
-namespace test {
+namespace test
+{
 
 // Records what the play shows on the screen.
 class RecordingUi final : public m3::IMatchUi
@@ -31,7 +33,10 @@ public:
         eng::Vec3 pos;
         m3::ColorType color;
     };
-    void ScoreText(int score, eng::Vec3 worldPos, m3::ColorType color) override { scoreTexts.push_back({score, worldPos, color}); }
+    void ScoreText(int score, eng::Vec3 worldPos, m3::ColorType color) override
+    {
+        scoreTexts.push_back({score, worldPos, color});
+    }
     void ScoreUpdate(int score) override { lastScore = score; }
     void CashItemUse(m3::Board& cell) override { cashItemCells.push_back(&cell); }
     [[nodiscard]] bool IsTutorial() const override { return tutorial; }
@@ -51,10 +56,10 @@ public:
     std::vector<ScoreTextCall> scoreTexts;
     std::vector<int> movesShown;
     int moveWarnings = 0;
-    std::vector<std::pair<int, int>> goalUpdates;   // (slot, shown count)
+    std::vector<std::pair<int, int>> goalUpdates; // (slot, shown count)
     std::vector<int> combos;
     int shuffles = 0;
-    std::vector<std::pair<int, int>> cleared;        // (score, stars)
+    std::vector<std::pair<int, int>> cleared; // (score, stars)
     std::vector<m3::FailType> failed;
     std::vector<m3::Board*> cashItemCells;
     int lastScore = 0;
@@ -76,7 +81,7 @@ public:
 struct HarnessOptions
 {
     std::uint32_t seed = 1;
-    bool scripted = false;   // a ScriptedRandom instead of the seeded one
+    bool scripted = false; // a ScriptedRandom instead of the seeded one
 };
 
 // A stage from a small text map: one line per row, tokens separated by blanks, the map in the top-left corner and

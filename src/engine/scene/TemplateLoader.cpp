@@ -10,13 +10,16 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
 
-namespace eng {
+namespace eng
+{
 
 using nlohmann::json;
 
-namespace TemplateProps {
+namespace TemplateProps
+{
 
-namespace {
+namespace
+{
 
 std::string Bad(const char* key, const char* what) { return std::string("\"") + key + "\" must be " + what; }
 
@@ -145,7 +148,8 @@ bool ReadStrings(const json& p, const char* key, std::vector<std::string>& out, 
 
 } // namespace TemplateProps
 
-namespace {
+namespace
+{
 
 using FactoryResult = Result<std::unique_ptr<Component>, std::string>;
 
@@ -227,7 +231,8 @@ Result<Object*, TemplateError> TemplateLoader::Build(Scene& scene, const json& n
     if (name == node.end() || !name->is_string() || name->get<std::string>().empty())
         return R::Fail({where + "an object needs a non-empty \"name\""});
     const std::string here = where + name->get<std::string>();
-    auto fail = [&](Object& o, const std::string& why) {
+    auto fail = [&](Object& o, const std::string& why)
+    {
         scene.Destroy(o);
         return R::Fail({here + ": " + why});
     };
@@ -276,8 +281,11 @@ Result<Object*, TemplateError> TemplateLoader::Build(Scene& scene, const json& n
             if (factory == m_factories.end()) return fail(o, "unknown component type \"" + typeName + "\"");
             static const json kEmpty = json::object();
             const auto props = c.find("properties");
-            if (props != c.end() && !props->is_object()) return fail(o, typeName + ": \"properties\" must be an object");
-            Result<std::unique_ptr<Component>, std::string> made = [&]() -> Result<std::unique_ptr<Component>, std::string> {
+            if (props != c.end() && !props->is_object())
+                return fail(o, typeName + ": \"properties\" must be an object");
+            Result<std::unique_ptr<Component>, std::string> made =
+                [&]() -> Result<std::unique_ptr<Component>, std::string>
+            {
                 try
                 {
                     return factory->second(props != c.end() ? *props : kEmpty);

@@ -14,7 +14,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 
-namespace eng {
+namespace eng
+{
 
 class Object;
 class Scene;
@@ -36,8 +37,8 @@ public:
     // Makes a component from its "properties" object (an empty object when absent); an error text on bad input.
     using Factory = std::function<Result<std::unique_ptr<Component>, std::string>(const nlohmann::json& properties)>;
 
-    TemplateLoader();                                          // SpriteRenderer and Collider are registered
-    void Register(std::string typeName, Factory factory);      // replaces an earlier factory of that name
+    TemplateLoader();                                     // SpriteRenderer and Collider are registered
+    void Register(std::string typeName, Factory factory); // replaces an earlier factory of that name
     [[nodiscard]] bool IsRegistered(std::string_view typeName) const;
 
     // One object tree from JSON text; origin names the source in errors. Nothing is left in the scene on failure.
@@ -55,14 +56,15 @@ private:
 };
 
 // Property readers for factories: each leaves out a missing key and reports a value of the wrong type.
-namespace TemplateProps {
+namespace TemplateProps
+{
 [[nodiscard]] bool ReadFloat(const nlohmann::json& p, const char* key, float& out, std::string& error);
 [[nodiscard]] bool ReadInt(const nlohmann::json& p, const char* key, int& out, std::string& error);
 [[nodiscard]] bool ReadBool(const nlohmann::json& p, const char* key, bool& out, std::string& error);
 [[nodiscard]] bool ReadString(const nlohmann::json& p, const char* key, std::string& out, std::string& error);
 [[nodiscard]] bool ReadVec2(const nlohmann::json& p, const char* key, Vec2& out, std::string& error);
 [[nodiscard]] bool ReadVec3(const nlohmann::json& p, const char* key, Vec3& out, std::string& error);
-[[nodiscard]] bool ReadColor(const nlohmann::json& p, const char* key, Color& out, std::string& error);   // [r,g,b(,a)]
+[[nodiscard]] bool ReadColor(const nlohmann::json& p, const char* key, Color& out, std::string& error); // [r,g,b(,a)]
 [[nodiscard]] bool ReadStrings(const nlohmann::json& p, const char* key, std::vector<std::string>& out,
                                std::string& error);
 } // namespace TemplateProps
