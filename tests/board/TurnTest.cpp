@@ -70,6 +70,8 @@ TEST(MatchShapes, EachShapeLeavesItsSpecial)
         {"a T across the middle of the bar: cross line", "Y R B Y\nR G R B\nB R Y G\nG R B Y\n", 1, 0, 1, 1,
          ItemType::Line_C, 5},
         {"a square: butterfly", "Y B Y G\nR G R B\nB R R Y\nG B Y G\n", 0, 1, 1, 1, ItemType::Butterfly, 4},
+        {"a square with a run along one side: butterfly, each cell burst once",
+         "Y R Y G B\nB G R R Y\nG R R Y G\nY B G B Y\n", 1, 0, 1, 1, ItemType::Butterfly, 5},
         {"three in a row: nothing special", "R R G B\nB Y R Y\nG B Y B\n", 2, 0, 2, 1, ItemType::None, 3},
     };
     for (const Case& c : cases)
