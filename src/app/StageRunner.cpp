@@ -4,7 +4,11 @@
 #include "board/MatchManager.h"
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
+#include "effects/EffectManager.h"
+#include "effects/EffectTemplates.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TemplateLoader.h"
 #include "ui/PlainHud.h"
 
 namespace m3 {
@@ -35,6 +39,18 @@ StageRunner::StageRunner(eng::Scene& scene, Platform& p, GameManager& game, Plai
         return;
     }
     m_play = built.Value();
+
+    // The board's effects: 33 pooled templates under an inactive container, drawn in the board's field.
+    eng::TemplateLoader loader;
+    RegisterEffectComponents(loader, m_effectRandom);
+    eng::Object& container = scene.Create("EffectTemplates");
+    container.SetActive(false);
+    EffectManager& effects = scene.Create("EffectManager").Add<EffectManager>();
+    const EffectTemplateLoad load = LoadEffectTemplates(scene, loader, p.assetsDir / "templates" / "effects", container,
+                                                        effects);
+    if (!load.errors.empty()) eng::LogWarn("app", std::to_string(load.errors.size()) + " effect templates left out");
+    effects.SetGameField(m_play->gameField);
+
     m_play->match->onLeaveStage = [this] { m_game.SetGameState(GAMESTATE::WorldMap); };
 }
 

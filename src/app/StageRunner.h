@@ -5,6 +5,7 @@
 #include "board/IPlaySound.h"
 #include "board/PlayScene.h"
 #include "core/ShellServices.h"
+#include "engine/core/Random.h"
 #include "stage/DataManager.h"
 
 namespace eng {
@@ -45,6 +46,7 @@ private:
         void PlayBGM(std::string_view clip) override;
     };
     Sound m_sound;
+    eng::SeededRandom m_effectRandom{7};   // effects draw their own numbers: they never shift the play's
     GameManager& m_game;
     std::unique_ptr<DataManager> m_data;
     PlaySceneOptions m_options;
