@@ -176,3 +176,26 @@ TEST(GravityArrows, AWaveRunsDownTheChainAndAPressFadesIt)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(GravityArrows, ASidewaysFallShowsTheWaveAgainAfterEightIdleSeconds)
+{
+    for (const bool sideways : {true, false})
+    {
+        test::PlayHarness h;
+        m3::Stage stage = test::StageFromMap(sideways ? "R[L] G R R B R\n" : "R G R R B R\n");
+        stage.defaultSpawnLine.fill(false);
+        ASSERT_TRUE(h.StartStage(stage));
+        auto* arrow = h.Cell(0, 0)->m_GravityDisplayer;
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_TRUE(arrow->IsPlaying()); // the first wait of the stage shows the wave
+        h.Step(60);
+        EXPECT_FALSE(arrow->IsPlaying());
+        h.Step(7 * 60 + 30); // 8.5 s of waiting: the second wave runs for 0.8 s from the eighth second
+        EXPECT_EQ(arrow->IsPlaying(), sideways) << (sideways ? "sideways" : "straight down");
+    }
+}
+
+} // namespace
