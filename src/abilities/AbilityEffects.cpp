@@ -93,6 +93,7 @@ void AbilityEffects::Shot(eng::Vec3 pos, ColorType color, float size, int firstL
         {
             eng::Object* half = line->FindChild(name);
             if (!half) continue;
+            tweens.KillTarget(half->Key(), eng::Complete::No); // a shot cut short may still be sliding
             half->SetLocalPosition({});
             half->SetLocalScale({size, size, size});
             Tint(*half, tint);
