@@ -32,6 +32,11 @@ StageRunner::StageRunner(eng::Scene& scene, Platform& p, GameManager& game, Plai
     m_options.stageFailCount = [&game](int stage) {
         return game.prefs ? game.m_GameData.SSD_GetData(*game.prefs, stage).m_failCnt : 0;
     };
+    m_options.stageFinished = [&game](int stage, bool isFail) {
+        if (!game.prefs) return;
+        StageSaveData& ssd = game.m_GameData.SSD_GetData(*game.prefs, stage);
+        ssd.SetFailCount(*game.prefs, isFail, true);
+    };
     auto built = BuildPlayScene(scene, m_options);
     if (!built)
     {
