@@ -59,7 +59,9 @@ protected:
         std::ofstream(m_dir / "ui" / (name + ".json"), std::ios::binary) << text;
     }
 
-    const fs::path m_dir = fs::path(M3_BINARY_DIR) / "ui_layouts_test";
+    // One folder per test: CTest runs the tests of this fixture in parallel processes.
+    const fs::path m_dir = fs::path(M3_BINARY_DIR) / "ui_layouts_test" /
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     eng::Resources resources{{{}, {}, m_dir}};
     eng::TemplateLoader loader;
     eng::UiLayouts layouts{resources, loader};
