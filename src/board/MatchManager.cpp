@@ -476,6 +476,10 @@ void MatchManager::Switching(Item* A, Item* B)
     if (m_ui && m_ui->IsTutorial() && !m_ui->TrySwitchingApply(A, B)) return;
     // A piece held by a cage or a layer stays where it is; the request is dropped without a word.
     if (!A->m_Board || !B->m_Board || !A->m_Board->IsNowItemSwitch() || !B->m_Board->IsNowItemSwitch()) return;
+    // Combinations read the swapped pair from here; a swap that did not come from a finger (autoplay, scripts,
+    // tests) must leave them as the gesture does.
+    Ctx().Swap_A = A;
+    Ctx().Swap_B = B;
     if (onSwitching)
     {
         onSwitching(A, B);

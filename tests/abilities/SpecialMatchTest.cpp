@@ -113,3 +113,29 @@ TEST(SpecialMatch, EverySwappedPairResolvesAndTheBoardSettles)
 }
 
 } // namespace
+
+namespace
+{
+
+// Autoplay, scripts and tests ask for a swap without the touch gesture; the pair the combinations read must be
+// the one asked for, not whatever the last gesture left.
+TEST(SpecialMatch, ASwapRequestNamesThePairTheCombinationsRead)
+{
+    m3::Stage stage = test::StageFromMap("R G B\n"
+                                         "G B R\n"
+                                         "B R G\n");
+    test::PlayHarness h;
+    ASSERT_TRUE(h.StartStage(stage));
+    ASSERT_TRUE(h.RunUntil([&] { return Settled(h); }, 900)) << h.DumpBoard();
+    m3::PlayContext& ctx = m3::PlayContext::For(h.Scene());
+    m3::Item* a = h.ItemAt(0, 0);
+    m3::Item* b = h.ItemAt(1, 0);
+    ASSERT_TRUE(a && b);
+    ctx.Swap_A = h.ItemAt(2, 2);   // left over from an earlier gesture
+    ctx.Swap_B = h.ItemAt(2, 1);
+    h.Swap(0, 0, 1, 0);
+    EXPECT_TRUE(ctx.Swap_A.Is(a));
+    EXPECT_TRUE(ctx.Swap_B.Is(b));
+}
+
+} // namespace
