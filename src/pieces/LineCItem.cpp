@@ -1,52 +1,10 @@
 #include "pieces/LineCItem.h"
 
 #include "abilities/AbilityManager.h"
-#include "abilities/SpecialPieces.h"
-#include "board/PlayContext.h"
-#include "engine/particles/ParticleEmitter.h"
-#include "engine/scene/Object.h"
-#include "pieces/ItemManager.h"
 
 namespace m3
 {
 
-void LineCItem::OnCreated()
-{
-    Item::OnCreated();
-    eng::Object* light = SpecialPieces::FindPart(GetObject(), "Light");
-    Light = light ? light->Get<eng::ParticleEmitter>() : nullptr;
-}
-
-void LineCItem::Brust(ItemCallback Complete)
-{
-    // The cell finishes its own burst while the shot runs on by itself.
-    if (AbilityManager* abilities = SpecialPieces::Abilities(*this)) abilities->Ability_Cross(m_Board, m_Color);
-    if (Complete) Complete();
-}
-
-bool LineCItem::CheckCombine(ItemType type) { return SelectCombine(m_ItemType, type) != CombineAbility::None; }
-
-void LineCItem::CombineBrust(ItemType type, ItemCallback Complete)
-{
-    SpecialPieces::Combine(*this, type, std::move(Complete));
-}
-
-void LineCItem::MissionApply() { SpecialPieces::ReportMission(*this); }
-
-void LineCItem::SetColor(ColorType color)
-{
-    Item::SetColor(color);
-    if (!Light) return;
-    const ItemManager* items = Ctx().Items();
-    SpecialPieces::TintLight(*Light, items ? items->GetColor(color) : eng::Color{}, color, true);
-}
-
-Item* LineCItem::CreateShadow()
-{
-    Item* shadow = Item::CreateShadow();
-    if (auto* line = shadow ? shadow->GetObject().Get<LineCItem>() : nullptr; line && line->Light)
-        if (line->Light->GetObject().ActiveSelf()) line->Light->GetObject().SetActive(false);
-    return shadow;
-}
+void LineCItem::Shoot(AbilityManager& abilities) { abilities.Ability_Cross(m_Board, m_Color); }
 
 } // namespace m3

@@ -1,29 +1,17 @@
 #pragma once
-#include "pieces/Item.h"
-
-namespace eng
-{
-class ParticleEmitter;
-}
+#include "pieces/LineItem.h"
 
 namespace m3
 {
 
 // The cross line piece that clears both diagonals through its cell.
-class LineCItem final : public eng::ComponentT<LineCItem, Item>
+class LineCItem final : public eng::ComponentT<LineCItem, LineItem>
 {
 public:
     [[nodiscard]] static constexpr bool IsKind(ItemType type) { return type == ItemType::Line_C; }
 
-    eng::ParticleEmitter* Light = nullptr; // borrowed: the glow on the child "Light"; may be null
-
-    void OnCreated() override;
-    void Brust(ItemCallback Complete) override; // starts the shot and completes at once
-    [[nodiscard]] bool CheckCombine(ItemType type) override;
-    void CombineBrust(ItemType type, ItemCallback Complete) override;
-    void MissionApply() override;
-    void SetColor(ColorType color) override; // also tints the glow and picks its colour frame
-    Item* CreateShadow() override;           // the shadow shows no glow
+protected:
+    void Shoot(AbilityManager& abilities) override;
 };
 
 } // namespace m3

@@ -1,29 +1,17 @@
 #pragma once
-#include "pieces/Item.h"
-
-namespace eng
-{
-class ParticleEmitter;
-}
+#include "pieces/LineItem.h"
 
 namespace m3
 {
 
 // The line piece that clears its row.
-class LineXItem final : public eng::ComponentT<LineXItem, Item>
+class LineXItem final : public eng::ComponentT<LineXItem, LineItem>
 {
 public:
     [[nodiscard]] static constexpr bool IsKind(ItemType type) { return type == ItemType::Line_X; }
 
-    eng::ParticleEmitter* Light = nullptr; // borrowed: the glow on the child "Light"; may be null
-
-    void OnCreated() override;
-    void Brust(ItemCallback Complete) override; // starts the shot and completes at once
-    [[nodiscard]] bool CheckCombine(ItemType type) override;
-    void CombineBrust(ItemType type, ItemCallback Complete) override;
-    void MissionApply() override;
-    void SetColor(ColorType color) override; // also tints the glow and picks its colour frame
-    Item* CreateShadow() override;           // the shadow shows no glow
+protected:
+    void Shoot(AbilityManager& abilities) override;
 };
 
 } // namespace m3
