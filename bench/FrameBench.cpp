@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "AllocCounter.h"
+#include "FrameLoop.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Tweens.h"
 
@@ -32,15 +32,7 @@ void BM_Frame2000Objects(benchmark::State& state)
                                 .SetEase(eng::Ease::InOutSine));
     }
     for (int i = 0; i < 10; ++i) engine.Step();   // reach steady state
-    const std::uint64_t before = bench::Allocations();
-    std::uint64_t frames = 0;
-    for (auto _ : state)
-    {
-        engine.Step();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames ? frames : 1);
+    bench::MeasureFrames(state, [&] { engine.Step(); });
 }
 BENCHMARK(BM_Frame2000Objects)->Unit(benchmark::kMillisecond);
 

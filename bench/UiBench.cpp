@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "AllocCounter.h"
+#include "FrameLoop.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/null/NullRenderer.h"
 #include "engine/scene/Engine.h"
@@ -77,15 +77,7 @@ void BM_UiFrame300Elements(benchmark::State& state)
     };
     for (int i = 0; i < 10; ++i)
         engine.Step(); // textures made, buffers grown: steady state
-    const std::uint64_t before = bench::Allocations();
-    std::uint64_t frames = 0;
-    for (auto _ : state)
-    {
-        engine.Step();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames ? frames : 1);
+    bench::MeasureFrames(state, [&] { engine.Step(); });
     state.counters["elements"] = elements;
     state.counters["draws"] = static_cast<double>(list.Commands().size());
 }

@@ -1,4 +1,4 @@
-#include "obstacles/WarpInPanel.h"
+#include "obstacles/WarpPanel.h"
 
 #include "board/Board.h"
 #include "engine/scene/SpriteRenderer.h"
@@ -7,19 +7,19 @@
 namespace m3
 {
 
-void WarpInPanel::Init(Board* board, PanelType type, int def, int val, const std::string& addInfo)
+void WarpPanel::Init(Board* board, PanelType type, int def, int val, const std::string& addInfo)
 {
     Panel::Init(board, type, def, val, addInfo);
     SetSprite(Defence);
 }
 
-void WarpInPanel::Brust(Board* arroundRoot, PanelBrustCallback Complete)
+void WarpPanel::Brust(Board* arroundRoot, PanelBrustCallback Complete)
 {
     (void)arroundRoot;
     if (Complete) Complete(true, this);
 }
 
-void WarpInPanel::PlayEffect()
+void WarpPanel::PlayEffect()
 {
     // A quick flash of the marker shows a piece passing through.
     if (m_SpriteRender)
