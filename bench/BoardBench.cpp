@@ -69,19 +69,26 @@ void BM_MatchFindingFullBoard(benchmark::State& state)
         return;
     }
     m3::MatchManager& mm = *p.play.match;
+    const int part = static_cast<int>(state.range(0));   // 0: shape passes, 1: matches around each cell, 2: move test
     for (auto _ : state)
     {
-        int found = 0;
-        for (m3::Board* b : mm.m_ListBoard)
-            found += !b->FindMatchesAround().empty();
-        for (m3::Board* b : mm.m_ListBoard)
-            b->IsMatchingCheck = true;
-        mm.Matching().CheckMatchCondition(mm.m_ListBoard, false);
-        benchmark::DoNotOptimize(found);
-        benchmark::DoNotOptimize(mm.ShufflingCheck());
+        if (part == 0)
+        {
+            for (m3::Board* b : mm.m_ListBoard)
+                b->IsMatchingCheck = true;
+            mm.Matching().CheckMatchCondition(mm.m_ListBoard, false);
+        }
+        if (part == 1)
+        {
+            int found = 0;
+            for (m3::Board* b : mm.m_ListBoard)
+                found += !b->FindMatchesAround().empty();
+            benchmark::DoNotOptimize(found);
+        }
+        if (part == 2) benchmark::DoNotOptimize(mm.ShufflingCheck());
     }
 }
-BENCHMARK(BM_MatchFindingFullBoard);
+BENCHMARK(BM_MatchFindingFullBoard)->Arg(0)->Arg(1)->Arg(2);
 
 // A stage from its start through 20 moves that the hint search picks, every frame stepped.
 void BM_StageAutoplayed(benchmark::State& state)

@@ -78,15 +78,26 @@ void AddOnce(std::vector<Board*>& list, Board* b)
 void MatchingStep::CheckMatchCondition(const std::vector<Board*>& cells, bool burst)
 {
     PlayContext& ctx = MatchMgr->Ctx();
+    for (Runs& r : m_runs)
+        r.found = false;
     for (int pass = 6; pass >= 0; --pass)
     {
         for (Board* c : cells)
         {
             if (!c->IsMatchingCheck || c->IsDropAnim || c->IsItemBrusting || !c->IsNowItemMatch()) continue;
-            const ColorType color = c->GetItem()->m_Color;
-            c->FindMatchesHorizontal(list_x);
-            c->FindMatchesVertical(list_y);
-            c->FindMatches2X2(color, list_2x2);
+            const int index = c->Index();
+            if (index < 0 || index >= static_cast<int>(m_runs.size())) continue;
+            Runs& runs = m_runs[static_cast<std::size_t>(index)];
+            if (!runs.found)
+            {
+                c->FindMatchesHorizontal(runs.x);
+                c->FindMatchesVertical(runs.y);
+                c->FindMatches2X2(c->GetItem()->m_Color, runs.square);
+                runs.found = true;
+            }
+            list_x = runs.x;
+            list_y = runs.y;
+            list_2x2 = runs.square;
             const std::size_t x = list_x.size(), y = list_y.size(), s = list_2x2.size();
             ItemType special = ItemType::None;
             const char* sound = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include "board/BaseStep.h"
@@ -17,6 +18,13 @@ public:
     std::vector<Board*> list_x;
     std::vector<Board*> list_y;
     std::vector<Board*> list_2x2;
+    // The three runs of every cell, found once per check: nothing a pass changes moves a piece or its colour.
+    struct Runs
+    {
+        std::vector<Board*> x, y, square;
+        bool found = false;
+    };
+    std::array<Runs, 81> m_runs;
 
     using BaseStep::BaseStep;
     void Step_Init() override;
