@@ -84,21 +84,26 @@ void MatchingStep::CheckMatchCondition(const std::vector<Board*>& cells, bool bu
     {
         for (Board* c : cells)
         {
-            if (!c->IsMatchingCheck || c->IsDropAnim || c->IsItemBrusting || !c->IsNowItemMatch()) continue;
+            if (!c->IsMatchingCheck) continue;
             const int index = c->Index();
             if (index < 0 || index >= static_cast<int>(m_runs.size())) continue;
             Runs& runs = m_runs[static_cast<std::size_t>(index)];
             if (!runs.found)
             {
-                c->FindMatchesHorizontal(runs.x);
-                c->FindMatchesVertical(runs.y);
-                c->FindMatches2X2(c->GetItem()->m_Color, runs.square);
                 runs.found = true;
+                runs.eligible = !c->IsDropAnim && !c->IsItemBrusting && c->IsNowItemMatch();
+                runs.x.clear();
+                runs.y.clear();
+                runs.square.clear();
+                if (runs.eligible)
+                {
+                    c->FindMatchesHorizontal(runs.x);
+                    c->FindMatchesVertical(runs.y);
+                    c->FindMatches2X2(c->GetItem()->m_Color, runs.square);
+                }
             }
-            list_x = runs.x;
-            list_y = runs.y;
-            list_2x2 = runs.square;
-            const std::size_t x = list_x.size(), y = list_y.size(), s = list_2x2.size();
+            if (!runs.eligible) continue;
+            const std::size_t x = runs.x.size(), y = runs.y.size(), s = runs.square.size();
             ItemType special = ItemType::None;
             const char* sound = nullptr;
             bool holds = false;
@@ -108,7 +113,7 @@ void MatchingStep::CheckMatchCondition(const std::vector<Board*>& cells, bool bu
                 holds = x >= 4 || y >= 4, special = ItemType::Rainbow, sound = "5m";
                 break;
             case 5:
-                holds = x >= 2 && y >= 2 && IsLShape(c, list_x, list_y), special = ItemType::Bomb, sound = "tm";
+                holds = x >= 2 && y >= 2 && IsLShape(c, runs.x, runs.y), special = ItemType::Bomb, sound = "tm";
                 break;
             case 4:
                 holds = x >= 2 && y >= 2, special = ItemType::Line_C, sound = "tm";
@@ -127,6 +132,9 @@ void MatchingStep::CheckMatchCondition(const std::vector<Board*>& cells, bool bu
                 break;
             }
             if (!holds) continue;
+            list_x = runs.x;
+            list_y = runs.y;
+            list_2x2 = runs.square;
             if (sound) MatchMgr->PlayEffectSound(sound);
 
             // The matched set, each cell once: the run across, the square, the cell, the run down.

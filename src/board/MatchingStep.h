@@ -23,6 +23,7 @@ public:
     {
         std::vector<Board*> x, y, square;
         bool found = false;
+        bool eligible = false;   // the cell's piece may match at all
     };
     std::array<Runs, 81> m_runs;
 
