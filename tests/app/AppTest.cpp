@@ -112,3 +112,27 @@ TEST(App, AutoplayedStageEndsClearedOrFailedNeverStuck)
 }
 
 } // namespace
+
+namespace {
+
+// Every shipped stage can be won: the hint's moves clear it within its moves for at least one of seeds 1 to 5.
+TEST(App, EveryShippedStageIsClearedByAutoplayForSomeSeed)
+{
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "m3-app-stages";
+    for (int stage = 1; stage <= 10; ++stage)
+    {
+        bool cleared = false;
+        std::string results;
+        for (std::uint32_t seed = 1; seed <= 5 && !cleared; ++seed)
+        {
+            std::filesystem::remove_all(dir);
+            const nlohmann::json dump = RunHeadless(dir / "data", dir / "d.json", 20000, stage, {}, 0, true, seed);
+            results += " " + dump.value("matchState", std::string("?"));
+            cleared = dump.value("matchState", "") == "GameClear";
+        }
+        EXPECT_TRUE(cleared) << "stage " << stage << ":" << results;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
