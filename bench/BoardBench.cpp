@@ -1,6 +1,8 @@
 // Speed of the board rules: match finding over a full board, and a whole stage played by the hint search.
 #include <benchmark/benchmark.h>
 
+#include "AllocCounter.h"
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -98,6 +100,8 @@ void BM_StageAutoplayed(benchmark::State& state)
         goal.count = 9999;
     stage.limit_Move = 100;
     std::int64_t frames = 0;
+    std::uint64_t playAllocations = 0;
+    std::int64_t playFrames = 0;
     for (auto _ : state)
     {
         Play p;
@@ -106,14 +110,22 @@ void BM_StageAutoplayed(benchmark::State& state)
             state.SkipWithError("the stage did not start");
             return;
         }
-        for (int move = 0; move < 20; ++move)
+        // Allocations are counted once the opening fill is over: from the first move on.
+        const bool ready = p.RunUntilWait(1200);
+        const std::uint64_t before = bench::Allocations();
+        const auto startFrame = static_cast<std::int64_t>(p.engine.Time().frame);
+        for (int move = 0; ready && move < 20; ++move)
         {
             if (!p.RunUntilWait(1200) || !p.play.match->PlayHintMove()) break;
         }
         p.RunUntilWait(1200);
+        playAllocations += bench::Allocations() - before;
+        playFrames += static_cast<std::int64_t>(p.engine.Time().frame) - startFrame;
         frames += static_cast<std::int64_t>(p.engine.Time().frame);
     }
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(playAllocations) / static_cast<double>(playFrames ? playFrames : 1);
 }
 BENCHMARK(BM_StageAutoplayed)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 
