@@ -6,6 +6,8 @@
 #include "board/IMatchUi.h"
 #include "board/MatchManager.h"
 #include "board/MissionManager.h"
+#include "pieces/Item.h"
+#include "stage/MatchDefine.h"
 #include "board/PlayContext.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Tweens.h"
@@ -75,11 +77,59 @@ void AddOnce(std::vector<Board*>& list, Board* b)
 
 } // namespace
 
+void MatchingStep::TakeSnapshot()
+{
+    for (int i = 0; i < MatchDefine::MaxX * MatchDefine::MaxY; ++i)
+    {
+        Board* b = MatchMgr->GetBoard(i);
+        const Item* item = b ? b->GetItem() : nullptr;
+        Cell& cell = m_cells[static_cast<std::size_t>(i)];
+        cell.board = b;
+        cell.runnable = item && b->IsNowItemMatch() && !b->IsItemBrusting && !b->IsDropAnim;
+        cell.color = item ? item->m_Color : ColorType::None;
+    }
+}
+
+// The same runs as the cell's own searches (Board::FindMatchesHorizontal, ...Vertical, ...2X2), in the same order,
+// read from the snapshot so that every neighbour's permissions are looked at once per check, not once per look.
+void MatchingStep::FindRuns(int x, int y, ColorType color, Runs& runs) const
+{
+    auto run = [&](int cx, int cy) -> Board* {
+        if (cx < 0 || cy < 0 || cx >= MatchDefine::MaxX || cy >= MatchDefine::MaxY) return nullptr;
+        const Cell& cell = m_cells[static_cast<std::size_t>(cx + MatchDefine::MaxX * cy)];
+        return cell.runnable && cell.color == color ? cell.board : nullptr;
+    };
+    for (int cx = x - 1; Board* b = run(cx, y); --cx)
+        runs.x.push_back(b);
+    for (int cx = x + 1; Board* b = run(cx, y); ++cx)
+        runs.x.push_back(b);
+    if (runs.x.size() < 2) runs.x.clear();
+    for (int cy = y - 1; Board* b = run(x, cy); --cy)
+        runs.y.push_back(b);
+    for (int cy = y + 1; Board* b = run(x, cy); ++cy)
+        runs.y.push_back(b);
+    if (runs.y.size() < 2) runs.y.clear();
+    for (int q = 0; q < 4; ++q)
+    {
+        const int dx = (q == 0 || q == 2) ? 1 : -1;
+        const int dy = q < 2 ? 1 : -1;
+        Board* v = run(x, y + dy);
+        Board* h = run(x + dx, y);
+        Board* d = run(x + dx, y + dy);
+        if (v && h && d)
+        {
+            runs.square.assign({v, h, d});
+            break;
+        }
+    }
+}
+
 void MatchingStep::CheckMatchCondition(const std::vector<Board*>& cells, bool burst)
 {
     PlayContext& ctx = MatchMgr->Ctx();
     for (Runs& r : m_runs)
         r.found = false;
+    TakeSnapshot();
     for (int pass = 6; pass >= 0; --pass)
     {
         for (Board* c : cells)
@@ -95,12 +145,7 @@ void MatchingStep::CheckMatchCondition(const std::vector<Board*>& cells, bool bu
                 runs.x.clear();
                 runs.y.clear();
                 runs.square.clear();
-                if (runs.eligible)
-                {
-                    c->FindMatchesHorizontal(runs.x);
-                    c->FindMatchesVertical(runs.y);
-                    c->FindMatches2X2(c->GetItem()->m_Color, runs.square);
-                }
+                if (runs.eligible) FindRuns(c->X, c->Y, c->GetItem()->m_Color, runs);
             }
             if (!runs.eligible) continue;
             const std::size_t x = runs.x.size(), y = runs.y.size(), s = runs.square.size();

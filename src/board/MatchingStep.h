@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/BaseStep.h"
+#include "stage/ColorType.h"
 #include "stage/ItemType.h"
 
 namespace m3
@@ -26,6 +27,16 @@ public:
         bool eligible = false;   // the cell's piece may match at all
     };
     std::array<Runs, 81> m_runs;
+    // What the run search needs of each cell, read once per check.
+    struct Cell
+    {
+        Board* board = nullptr;
+        bool runnable = false;   // holds a piece that may be part of a run now
+        ColorType color = ColorType::None;
+    };
+    std::array<Cell, 81> m_cells;
+    void TakeSnapshot();
+    void FindRuns(int x, int y, ColorType color, Runs& runs) const;
 
     using BaseStep::BaseStep;
     void Step_Init() override;
