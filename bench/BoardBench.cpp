@@ -110,13 +110,18 @@ void BM_StageAutoplayed(benchmark::State& state)
             state.SkipWithError("the stage did not start");
             return;
         }
-        // Allocations are counted once the opening fill is over: from the first move on.
+        // Allocations are counted once the pools have grown to what the stage needs: from the sixth move on.
         const bool ready = p.RunUntilWait(1200);
-        const std::uint64_t before = bench::Allocations();
-        const auto startFrame = static_cast<std::int64_t>(p.engine.Time().frame);
+        std::uint64_t before = bench::Allocations();
+        auto startFrame = static_cast<std::int64_t>(p.engine.Time().frame);
         for (int move = 0; ready && move < 20; ++move)
         {
             if (!p.RunUntilWait(1200) || !p.play.match->PlayHintMove()) break;
+            if (move == 4)
+            {
+                before = bench::Allocations();
+                startFrame = static_cast<std::int64_t>(p.engine.Time().frame);
+            }
         }
         p.RunUntilWait(1200);
         playAllocations += bench::Allocations() - before;
