@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Clock.h"
 
 namespace eng {
@@ -35,6 +36,10 @@ public:
         double resumeAt = 0.0;
         std::function<bool()> predicate;
         RoutineId child;
+
+        // Frames come from the block pool: routines start and end all the time during play.
+        static void* operator new(std::size_t bytes) { return BlockPool::Allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { BlockPool::Free(frame, bytes); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -1,5 +1,6 @@
 #include "engine/scene/Tweens.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/Scene.h"
@@ -27,19 +28,40 @@ IColorTarget* ColorTargetOf(Object* o)
     return nullptr;
 }
 
+// A vector property of an object from where it is when reached to an end: one node, no functions on the heap.
+class VecNode final : public TweenNode
+{
+public:
+    using Get = Vec3 (*)(const Object&);
+    using Set = void (*)(Object&, Vec3);
+    VecNode(Ref ref, float duration, Vec3 end, Get get, Set set)
+        : m_ref(ref), m_duration(duration), m_end(end), m_get(get), m_set(set)
+    {
+    }
+
+protected:
+    [[nodiscard]] float Duration() const override { return m_duration; }
+    void Begin() override
+    {
+        if (Object* p = m_ref.Get()) m_from = m_get(*p);
+    }
+    void Apply(float eased, float) override
+    {
+        if (Object* p = m_ref.Get()) m_set(*p, Lerp(m_from, m_end, eased));
+    }
+
+private:
+    Ref m_ref;
+    float m_duration;
+    Vec3 m_end;
+    Vec3 m_from;
+    Get m_get;
+    Set m_set;
+};
+
 Tween VecTween(Object& o, float duration, Vec3 end, Vec3 (*get)(const Object&), void (*set)(Object&, Vec3))
 {
-    Ref ref = RefOf(o);
-    auto from = std::make_shared<Vec3>();   // the start value, shared by the two functions of this tween
-    return Targeted(o, Leaf(
-                           duration,
-                           [ref, from, get] {
-                               if (Object* p = ref.Get()) *from = get(*p);
-                               return -1.0f;
-                           },
-                           [ref, from, end, set](float e) {
-                               if (Object* p = ref.Get()) set(*p, Lerp(*from, end, e));
-                           }));
+    return Targeted(o, Tween(std::make_unique<VecNode>(RefOf(o), std::max(duration, 0.0f), end, get, set)));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/tween/Ease.h"
 
 namespace eng {
@@ -20,6 +21,10 @@ public:
     enum class Kind : std::uint8_t { Leaf, Float, Sequence };
     virtual ~TweenNode() = default;
     [[nodiscard]] virtual Kind GetKind() const { return Kind::Leaf; }
+
+    // Nodes come from the block pool: every move, fade and sequence of play makes some.
+    static void* operator new(std::size_t bytes) { return BlockPool::Allocate(bytes); }
+    static void operator delete(void* node, std::size_t bytes) noexcept { BlockPool::Free(node, bytes); }
 
     // Whole length including delay and loops; infinity for endless loops.
     [[nodiscard]] float TotalDuration() const;

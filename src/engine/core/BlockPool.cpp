@@ -1,0 +1,60 @@
+#include "engine/core/BlockPool.h"
+
+#include <array>
+#include <new>
+
+namespace eng {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooling = false;
+#else
+constexpr bool kPooling = true;
+#endif
+
+constexpr std::size_t kGranule = 64;
+constexpr std::size_t kClasses = 32;   // blocks up to 2 KiB are pooled; larger ones go to the heap
+
+struct FreeBlock
+{
+    FreeBlock* next;
+};
+
+std::array<FreeBlock*, kClasses>& FreeLists()
+{
+    static std::array<FreeBlock*, kClasses> lists{};
+    return lists;
+}
+
+std::size_t ClassOf(std::size_t bytes) { return (bytes + kGranule - 1) / kGranule; }   // 1..; 0 for 0 bytes
+
+} // namespace
+
+void* BlockPool::Allocate(std::size_t bytes)
+{
+    const std::size_t c = ClassOf(bytes);
+    if (!kPooling || c == 0 || c > kClasses) return ::operator new(bytes);
+    FreeBlock*& head = FreeLists()[c - 1];
+    if (head)
+    {
+        FreeBlock* block = head;
+        head = block->next;
+        return block;
+    }
+    return ::operator new(c * kGranule);
+}
+
+void BlockPool::Free(void* block, std::size_t bytes) noexcept
+{
+    if (!block) return;
+    const std::size_t c = ClassOf(bytes);
+    if (!kPooling || c == 0 || c > kClasses)
+    {
+        ::operator delete(block);
+        return;
+    }
+    FreeBlock*& head = FreeLists()[c - 1];
+    head = new (block) FreeBlock{head};
+}
+
+} // namespace eng
