@@ -92,3 +92,28 @@ TEST(Log, SwitchesGateLinesAndSinkCapturesThem)
 }
 
 } // namespace
+
+#include "engine/core/BlockPool.h"
+
+namespace {
+
+TEST(BlockPool, AFreedBlockServesTheNextRequestOfItsSize)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the pool hands every request to the heap under AddressSanitizer";
+#else
+    void* a = eng::BlockPool::Allocate(100);
+    eng::BlockPool::Free(a, 100);
+    void* b = eng::BlockPool::Allocate(90);   // same 128-byte class
+    EXPECT_EQ(a, b);
+    void* c = eng::BlockPool::Allocate(300);   // another class: a new block
+    EXPECT_NE(c, b);
+    eng::BlockPool::Free(b, 90);
+    eng::BlockPool::Free(c, 300);
+    void* big = eng::BlockPool::Allocate(1 << 20);   // beyond the pooled sizes: straight from the heap
+    ASSERT_NE(big, nullptr);
+    eng::BlockPool::Free(big, 1 << 20);
+#endif
+}
+
+} // namespace
