@@ -113,10 +113,13 @@ public:
     // The random source of the play; borrowed. A seeded source of our own when none was given.
     void SetRandom(eng::IRandom* random) { m_random = random; }
     [[nodiscard]] eng::IRandom& Random() { return m_random ? *m_random : m_ownRandom; }
+    // The pieces' own particles draw from here, so what they show never shifts the play's draws.
+    [[nodiscard]] eng::IRandom& EffectRandom() { return m_effectRandom; }
 
 private:
     eng::IRandom* m_random = nullptr;
     eng::SeededRandom m_ownRandom{1};
+    eng::SeededRandom m_effectRandom{11};
 };
 
 template <class T> void Registered<T>::Set(T* p)

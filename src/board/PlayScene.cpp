@@ -1,5 +1,8 @@
 #include "board/PlayScene.h"
 
+#include "effects/EffectTemplates.h"
+#include "engine/ui/UiComponents.h"
+
 #include "abilities/AbilityManager.h"
 #include "board/Board.h"
 #include "board/BoardBrust.h"
@@ -63,6 +66,9 @@ eng::Result<PlayScene, std::string> BuildPlayScene(eng::Scene& scene, const Play
 
     eng::TemplateLoader loader;
     RegisterPlayComponents(loader);
+    // The special pieces' extra parts (glow, aura, wisps) are particles and frame animations.
+    RegisterEffectComponents(loader, ctx.EffectRandom());
+    eng::RegisterUiComponents(loader);
     auto loaded = LoadPlayTemplates(scene, loader, options.templates, *play.templates, mm, *play.items, *play.panels);
     if (!loaded) return R::Fail(loaded.Error());
     mm.BoardCreate();

@@ -1,12 +1,15 @@
 #include "board/PlayTemplates.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "board/Board.h"
 #include "board/MatchManager.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TemplateLoader.h"
@@ -191,6 +194,42 @@ void RegisterPlayComponents(eng::TemplateLoader& loader)
                     });
 }
 
+namespace
+{
+
+// A piece template with the extra parts of its kind, when it has some, under its "sprite" child: they hide, scale
+// and shake with the piece's picture.
+eng::Result<eng::Object*, eng::TemplateError> LoadPieceTemplate(eng::Scene& scene, const eng::TemplateLoader& loader,
+                                                                const std::filesystem::path& file,
+                                                                const std::filesystem::path& partsFile,
+                                                                eng::Object& container)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(partsFile, ec)) return loader.LoadFile(scene, file, &container);
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return nlohmann::json::parse(text.str(), nullptr, false);
+    };
+    nlohmann::json piece = read(file);
+    const nlohmann::json parts = read(partsFile);
+    if (piece.is_discarded() || !piece.is_object() || parts.is_discarded() || !parts.contains("children") ||
+        !parts["children"].is_array())
+    {
+        eng::LogWarn("templates", partsFile.string() + ": the parts cannot be read; the piece has none");
+        return loader.LoadFile(scene, file, &container);
+    }
+    if (piece.contains("children") && piece["children"].is_array())
+        for (nlohmann::json& child : piece["children"])
+            if (child.is_object() && child.value("name", "") == "sprite")
+                for (const nlohmann::json& part : parts["children"])
+                    child["children"].push_back(part);
+    return loader.LoadText(scene, piece.dump(), file.string(), &container);
+}
+
+} // namespace
+
 eng::Result<PlayTemplateCounts, std::string> LoadPlayTemplates(eng::Scene& scene, const eng::TemplateLoader& loader,
                                                                const std::filesystem::path& folder,
                                                                eng::Object& container, MatchManager& match,
@@ -209,7 +248,7 @@ eng::Result<PlayTemplateCounts, std::string> LoadPlayTemplates(eng::Scene& scene
         const std::string stem = file.stem().string();
         const auto type = ItemTypeFromName(stem);
         if (!type || *type == ItemType::None) return R::Fail(file.string() + ": the file name is not a piece kind");
-        auto made = loader.LoadFile(scene, file, &container);
+        auto made = LoadPieceTemplate(scene, loader, file, folder / "specials" / (stem + ".json"), container);
         if (!made) return R::Fail(made.Error().message);
         if (!made.Value()->Get<Item>()) return R::Fail(file.string() + ": " + stem + ": no piece component");
         items.List_Item.push_back({*type, made.Value()});

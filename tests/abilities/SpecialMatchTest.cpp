@@ -139,3 +139,37 @@ TEST(SpecialMatch, ASwapRequestNamesThePairTheCombinationsRead)
 }
 
 } // namespace
+
+#include "pieces/BombItem.h"
+#include "pieces/LineXItem.h"
+#include "pieces/ItemManager.h"
+
+namespace
+{
+
+// The game's own piece templates carry the specials' parts: a line piece and a bomb find their glow.
+TEST(SpecialMatch, TheGamesSpecialTemplatesCarryTheirParts)
+{
+    test::PlayHarness h;
+    int checked = 0;
+    for (const m3::ItemObj& row : h.Items().List_Item)
+    {
+        if (row.m_ItemType == m3::ItemType::Line_X)
+        {
+            const auto* line = row.m_ItemObj->Get<m3::LineXItem>();
+            ASSERT_NE(line, nullptr);
+            EXPECT_NE(line->Light, nullptr);
+            ++checked;
+        }
+        if (row.m_ItemType == m3::ItemType::Bomb)
+        {
+            const auto* bomb = row.m_ItemObj->Get<m3::BombItem>();
+            ASSERT_NE(bomb, nullptr);
+            EXPECT_NE(bomb->Light, nullptr);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 2);
+}
+
+} // namespace
