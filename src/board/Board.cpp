@@ -213,18 +213,18 @@ bool Board::IsDropSourceOf(const Board* other) const
     return false;
 }
 
-std::vector<Board*> Board::DropReference() const
+Board::SideCells Board::DropReference() const
 {
-    std::vector<Board*> out;
+    SideCells out;
     if (IsPanelFixed()) return out;
     for (Board* n : {Top(), Bottom(), Right(), Left()})
         if (n && !n->IsPanelFixed() && !n->IsWarpOutBoard && IsDropSourceOf(n)) out.push_back(n);
     return out;
 }
 
-std::vector<Board*> Board::GravityReference() const
+Board::SideCells Board::GravityReference() const
 {
-    std::vector<Board*> out;
+    SideCells out;
     for (Board* n : {Top(), Bottom(), Right(), Left()})
         if (n && !n->IsCreatorEmpty && IsDropSourceOf(n)) out.push_back(n);
     return out;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -119,8 +120,19 @@ public:
     [[nodiscard]] Board* Drop() const;               // the neighbour on the current side
     [[nodiscard]] Board* DropLeft() const;
     [[nodiscard]] Board* DropRight() const;
-    [[nodiscard]] std::vector<Board*> DropReference() const;
-    [[nodiscard]] std::vector<Board*> GravityReference() const;
+    // At most the four side neighbours, held in place: these are asked for on every step of every fall.
+    struct SideCells
+    {
+        std::array<Board*, 4> cells{};
+        std::size_t count = 0;
+        void push_back(Board* b) { cells[count++] = b; }
+        [[nodiscard]] Board* const* begin() const { return cells.data(); }
+        [[nodiscard]] Board* const* end() const { return cells.data() + count; }
+        [[nodiscard]] std::size_t size() const { return count; }
+        [[nodiscard]] bool empty() const { return count == 0; }
+    };
+    [[nodiscard]] SideCells DropReference() const;
+    [[nodiscard]] SideCells GravityReference() const;
     [[nodiscard]] bool GravityReferenceItemExist() const;
     [[nodiscard]] eng::Vec3 GetDropVector() const;
     [[nodiscard]] eng::Vec3 GetWarpDropVector(float z) const;

@@ -183,7 +183,8 @@ void MatchingStep::CheckMatchCondition(const std::vector<Board*>& cells, bool bu
             if (sound) MatchMgr->PlayEffectSound(sound);
 
             // The matched set, each cell once: the run across, the square, the cell, the run down.
-            std::vector<Board*> matched;
+            std::vector<Board*>& matched = m_matched;
+            matched.clear();
             for (Board* b : list_x)
                 AddOnce(matched, b);
             if (pass == 1)

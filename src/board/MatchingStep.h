@@ -35,6 +35,7 @@ public:
         ColorType color = ColorType::None;
     };
     std::array<Cell, 81> m_cells;
+    std::vector<Board*> m_matched;   // the cells of the shape being taken; kept to keep its capacity
     void TakeSnapshot();
     void FindRuns(int x, int y, ColorType color, Runs& runs) const;
 

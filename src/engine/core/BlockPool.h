@@ -13,4 +13,23 @@ public:
     static void Free(void* block, std::size_t bytes) noexcept;   // bytes as given to Allocate
 };
 
+// A standard allocator over the block pool, for containers that are made and dropped all the time.
+template <class T>
+struct PoolAllocator
+{
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) noexcept   // NOLINT: converting, as allocators are
+    {
+    }
+    [[nodiscard]] T* allocate(std::size_t n) { return static_cast<T*>(BlockPool::Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { BlockPool::Free(p, n * sizeof(T)); }
+    template <class U>
+    friend bool operator==(const PoolAllocator&, const PoolAllocator<U>&) noexcept
+    {
+        return true;
+    }
+};
+
 } // namespace eng

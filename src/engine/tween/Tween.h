@@ -137,7 +137,7 @@ private:
         float at;
         std::unique_ptr<TweenNode> node;
     };
-    std::vector<Item> m_items;   // sorted by start time, then insertion
+    std::vector<Item, PoolAllocator<Item>> m_items;   // sorted by start time, then insertion
     float m_end = 0.0f;
     float m_lastAppendAt = 0.0f;
     float m_lastTime = -1.0f;
