@@ -1201,6 +1201,34 @@ eng::Vec3 Toward(SQR_DIR d, float amount)
     return {static_cast<float>(s.dx) * amount, -static_cast<float>(s.dy) * amount, 0.0f};
 }
 
+// A marked piece (hint or focus) comes forward and pulses.
+void PulseMark(eng::Scene& scene, eng::Object& o)
+{
+    o.SetLocalPosition(o.LocalPosition() - eng::Vec3{0.0f, 0.0f, 0.11f});
+    scene.Tweens().Play(eng::ScaleTo(o, 1.2f, 0.7f).SetLoops(-1, eng::LoopType::Yoyo));
+}
+
+// The piece to move rocks toward its swap; in front of the neighbour when that one is marked too.
+void NudgeMark(eng::Scene& scene, eng::Object& o, SQR_DIR dir, bool neighbourMarked)
+{
+    if (neighbourMarked) o.SetLocalPosition(o.LocalPosition() - eng::Vec3{0.0f, 0.0f, 0.01f});
+    scene.Tweens().Play(eng::LocalMoveTo(o, o.LocalPosition() + Toward(dir, 0.1f), 0.7f)
+                            .SetEase(eng::Ease::InOutBack)
+                            .SetLoops(-1, eng::LoopType::Yoyo));
+}
+
+// Stops the marks' tweens, puts the pieces back as they were and forgets them.
+void ClearMarks(eng::Scene& scene, std::vector<Ref<Item>>& marks)
+{
+    for (auto& ref : marks)
+        if (Item* i = ref.Get())
+        {
+            scene.Tweens().KillTarget(i->GetObject().Key(), eng::Complete::No);
+            i->ResetTransform();
+        }
+    marks.clear();
+}
+
 } // namespace
 
 void MatchManager::ShowHintPieces(const std::vector<Board*>& cells, SQR_DIR dir, std::vector<Ref<Item>>& into)
@@ -1211,21 +1239,15 @@ void MatchManager::ShowHintPieces(const std::vector<Board*>& cells, SQR_DIR dir,
         Item* piece = b->GetItem();
         if (!piece) continue;
         into.emplace_back(piece);
-        eng::Object& o = piece->GetObject();
-        o.SetLocalPosition(o.LocalPosition() - eng::Vec3{0.0f, 0.0f, 0.11f});
-        scene.Tweens().Play(eng::ScaleTo(o, 1.2f, 0.7f).SetLoops(-1, eng::LoopType::Yoyo));
+        PulseMark(scene, piece->GetObject());
     }
     if (cells.empty() || dir == SQR_DIR::NONE) return;
     Item* mover = cells.back()->GetItem();
     if (!mover) return;
-    eng::Object& o = mover->GetObject();
     const Board* next = (*cells.back())[dir];
     const Item* nextPiece = next ? next->GetItem() : nullptr;
-    if (nextPiece && std::any_of(into.begin(), into.end(), [&](const Ref<Item>& r) { return r.Is(nextPiece); }))
-        o.SetLocalPosition(o.LocalPosition() - eng::Vec3{0.0f, 0.0f, 0.01f});
-    scene.Tweens().Play(eng::LocalMoveTo(o, o.LocalPosition() + Toward(dir, 0.1f), 0.7f)
-                            .SetEase(eng::Ease::InOutBack)
-                            .SetLoops(-1, eng::LoopType::Yoyo));
+    NudgeMark(scene, mover->GetObject(), dir,
+              nextPiece && std::any_of(into.begin(), into.end(), [&](const Ref<Item>& r) { return r.Is(nextPiece); }));
 }
 
 void MatchManager::HintOffer(float time)
@@ -1280,13 +1302,7 @@ void MatchManager::HintInit()
 {
     m_HintOffer = false;
     m_HintTime = 0.0f;
-    for (auto& ref : List_HintItem)
-        if (Item* i = ref.Get())
-        {
-            GetScene().Tweens().KillTarget(i->GetObject().Key(), eng::Complete::No);
-            i->ResetTransform();
-        }
-    List_HintItem.clear();
+    ClearMarks(GetScene(), List_HintItem);
 }
 
 bool MatchManager::HintContainsItem(const Item* i) const
@@ -1310,8 +1326,7 @@ void MatchManager::FocusShow()
         Item* piece = ref.Get();
         if (!piece) continue;
         eng::Object& o = piece->GetObject();
-        o.SetLocalPosition(o.LocalPosition() - eng::Vec3{0.0f, 0.0f, 0.11f});
-        scene.Tweens().Play(eng::ScaleTo(o, 1.2f, 0.7f).SetLoops(-1, eng::LoopType::Yoyo));
+        PulseMark(scene, o);
         if (directed || !piece->m_Board || !piece->m_Board->IsNowItemMatch()) continue;
         Board* bd = piece->m_Board;
         SQR_DIR d = GetHintBoard(bd, 4, 4, false, true);
@@ -1327,11 +1342,7 @@ void MatchManager::FocusShow()
         if (d == SQR_DIR::NONE || !CompFocusItem(hintbds)) continue;
         directed = true;
         const Board* next = (*bd)[d];
-        if (next && FocusContainsItem(next->GetItem()))
-            o.SetLocalPosition(o.LocalPosition() - eng::Vec3{0.0f, 0.0f, 0.01f});
-        scene.Tweens().Play(eng::LocalMoveTo(o, o.LocalPosition() + Toward(d, 0.1f), 0.7f)
-                                .SetEase(eng::Ease::InOutBack)
-                                .SetLoops(-1, eng::LoopType::Yoyo));
+        NudgeMark(scene, o, d, next && FocusContainsItem(next->GetItem()));
     }
     StartRoutine(FocusWatcher());
 }
@@ -1362,13 +1373,7 @@ eng::Routine MatchManager::FocusWatcher()
 void MatchManager::FocusInit()
 {
     m_IsFocus = false;
-    for (auto& ref : List_FocusItem)
-        if (Item* i = ref.Get())
-        {
-            GetScene().Tweens().KillTarget(i->GetObject().Key(), eng::Complete::No);
-            i->ResetTransform();
-        }
-    List_FocusItem.clear();
+    ClearMarks(GetScene(), List_FocusItem);
 }
 
 bool MatchManager::FocusContainsItem(const Item* i) const
