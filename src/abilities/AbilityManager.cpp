@@ -267,7 +267,7 @@ eng::Routine AbilityManager::Co_Ability_BonusCross(Board* board, AbilityCallback
     Sound("line");
     for (SQR_DIR dir : {SQR_DIR::TOPLEFT, SQR_DIR::TOPRIGHT, SQR_DIR::BOTTOMLEFT, SQR_DIR::BOTTOMRIGHT})
     {
-        const std::vector<Board*> cells = board->GetBoardDir(dir, 2);
+        const Board::BoardLine cells = board->GetBoardDir(dir, 2);
         for (std::size_t i = 0; i < cells.size(); ++i)
             Hit(cells[i], true, std::sqrt(static_cast<float>(i) * SerialBrustDelay), true, false);
     }
@@ -575,7 +575,7 @@ eng::Routine AbilityManager::BigShot_Dir(Board* board, SQR_DIR dir, float delay,
 eng::Routine AbilityManager::Walk(Board* board, SQR_DIR dir, float delay, bool jam, bool oneFrameAfterFirst)
 {
     if (!board) co_return;
-    const std::vector<Board*> cells = board->GetBoardDir(dir, 0);
+    const Board::BoardLine cells = board->GetBoardDir(dir, 0);
     for (std::size_t k = 0; k < cells.size(); ++k)
     {
         Board* cell = cells[k];

@@ -6,6 +6,7 @@
 #include "abilities/Combination.h"
 #include "board/Ref.h"
 #include "board/SQR_DIR.h"
+#include "engine/core/SmallFunction.h"
 #include "engine/scene/Component.h"
 #include "stage/ColorType.h"
 #include "stage/ItemType.h"
@@ -26,7 +27,7 @@ class MatchManager;
 class IAbilityEffects;
 class IBoardBrust;
 
-using AbilityCallback = std::function<void()>;
+using AbilityCallback = eng::SmallFunction<void()>;
 
 // The single runner of every ability: what a special piece clears, in which order and when. Pieces and panels
 // only start an ability and hand in their completion; each ability is a routine on this manager with its own

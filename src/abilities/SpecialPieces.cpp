@@ -35,7 +35,7 @@ AbilityManager* Abilities(const Item& piece)
     return manager;
 }
 
-void Combine(Item& piece, ItemType partner, std::function<void()> Complete)
+void Combine(Item& piece, ItemType partner, eng::SmallFunction<void()> Complete)
 {
     piece.m_Conbinetype = partner;
     const CombineAbility ability = SelectCombine(piece.m_ItemType, partner);
@@ -48,7 +48,7 @@ void Combine(Item& piece, ItemType partner, std::function<void()> Complete)
     manager->StartCombine(ability, piece, std::move(Complete));
 }
 
-std::vector<MissionKind> MissionKinds(ItemType kind, ItemType combined)
+MissionKindList MissionKinds(ItemType kind, ItemType combined)
 {
     const bool line = combined == ItemType::Line_X || combined == ItemType::Line_Y;
     const bool cross = combined == ItemType::Line_C;
@@ -56,23 +56,23 @@ std::vector<MissionKind> MissionKinds(ItemType kind, ItemType combined)
     {
     case ItemType::Line_X:
     case ItemType::Line_Y:
-        if (line) return {MissionKind::Line, MissionKind::Line_Line};
-        return {MissionKind::Line};
+        if (line) return {{MissionKind::Line, MissionKind::Line_Line}, 2};
+        return {{MissionKind::Line}, 1};
     case ItemType::Line_C:
-        if (line) return {MissionKind::Cross, MissionKind::Cross_Line};
-        if (cross) return {MissionKind::Cross, MissionKind::Cross_Cross};
-        return {MissionKind::Cross};
+        if (line) return {{MissionKind::Cross, MissionKind::Cross_Line}, 2};
+        if (cross) return {{MissionKind::Cross, MissionKind::Cross_Cross}, 2};
+        return {{MissionKind::Cross}, 1};
     case ItemType::Bomb:
-        if (line) return {MissionKind::Bomb, MissionKind::Bomb_Line};
-        if (cross) return {MissionKind::Bomb, MissionKind::Bomb_Cross};
-        if (combined == ItemType::Bomb) return {MissionKind::Bomb, MissionKind::Bomb_Bomb};
-        return {MissionKind::Bomb};
+        if (line) return {{MissionKind::Bomb, MissionKind::Bomb_Line}, 2};
+        if (cross) return {{MissionKind::Bomb, MissionKind::Bomb_Cross}, 2};
+        if (combined == ItemType::Bomb) return {{MissionKind::Bomb, MissionKind::Bomb_Bomb}, 2};
+        return {{MissionKind::Bomb}, 1};
     case ItemType::Rainbow:
-        if (line) return {MissionKind::Rainbow, MissionKind::Rainbow_Line};
-        if (cross) return {MissionKind::Rainbow, MissionKind::Rainbow_Cross};
-        if (combined == ItemType::Bomb) return {MissionKind::Rainbow, MissionKind::Rainbow_Bomb};
-        if (combined == ItemType::Rainbow) return {MissionKind::Rainbow, MissionKind::Rainbow_Rainbow};
-        return {MissionKind::Rainbow};
+        if (line) return {{MissionKind::Rainbow, MissionKind::Rainbow_Line}, 2};
+        if (cross) return {{MissionKind::Rainbow, MissionKind::Rainbow_Cross}, 2};
+        if (combined == ItemType::Bomb) return {{MissionKind::Rainbow, MissionKind::Rainbow_Bomb}, 2};
+        if (combined == ItemType::Rainbow) return {{MissionKind::Rainbow, MissionKind::Rainbow_Rainbow}, 2};
+        return {{MissionKind::Rainbow}, 1};
     default:
         return {};
     }

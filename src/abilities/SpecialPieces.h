@@ -1,8 +1,10 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/SmallFunction.h"
 #include "engine/render/DrawList.h"
 #include "stage/ColorType.h"
 #include "stage/ItemType.h"
@@ -33,10 +35,18 @@ namespace SpecialPieces
 
 // Stores the partner kind and starts the combination the pair selects; a partner the kind does not handle, or
 // a scene without an ability manager, completes at once.
-void Combine(Item& piece, ItemType partner, std::function<void()> Complete);
+void Combine(Item& piece, ItemType partner, eng::SmallFunction<void()> Complete);
 
 // The goal kinds a burst special reports (type OrderS), by its kind and the partner of its combination.
-[[nodiscard]] std::vector<MissionKind> MissionKinds(ItemType kind, ItemType combined);
+// At most two kinds: the special's own and that of its combination.
+struct MissionKindList
+{
+    std::array<MissionKind, 2> kinds{};
+    std::size_t count = 0;
+    [[nodiscard]] const MissionKind* begin() const { return kinds.data(); }
+    [[nodiscard]] const MissionKind* end() const { return kinds.data() + count; }
+};
+[[nodiscard]] MissionKindList MissionKinds(ItemType kind, ItemType combined);
 
 // Reports the piece's goal kinds once per use of the piece (its m_MissionApplied).
 void ReportMission(Item& piece);

@@ -37,6 +37,10 @@ PlayContext& Board::Ctx() const { return PlayContext::For(GetScene()); }
 
 void Board::OnCreated()
 {
+    // The match searches of every swap fill these: sized once for the most a cell can collect (two lines and a
+    // square), so a running stage never grows them.
+    MatchItemList.reserve(MatchDefine::MaxX + MatchDefine::MaxY + 3);
+    TempList.reserve(MatchDefine::MaxX + MatchDefine::MaxY);
     for (eng::Object* child : GetObject().Children())
         if (auto* g = child->Get<GravityDisplayer>())
         {
@@ -126,13 +130,14 @@ std::vector<Board*> Board::GetBoardAround2X2(int range, bool onlyboundary) const
     return out;
 }
 
-std::vector<Board*> Board::GetBoardDir(SQR_DIR dir, int rimit) const
+Board::BoardLine Board::GetBoardDir(SQR_DIR dir, int rimit) const
 {
-    std::vector<Board*> out{const_cast<Board*>(this)};
+    BoardLine out;
+    out.push_back(const_cast<Board*>(this));
     if (dir == SQR_DIR::NONE) return out;
-    for (Board* b = (*this)[dir]; b && (rimit <= 0 || static_cast<int>(out.size()) < rimit); b = (*b)[dir])
+    const auto limit = rimit > 0 ? static_cast<std::size_t>(rimit) : out.cells.size();
+    for (Board* b = (*this)[dir]; b && out.size() < limit && out.size() < out.cells.size(); b = (*b)[dir])
         out.push_back(b);
-    if (rimit > 0 && static_cast<int>(out.size()) > rimit) out.resize(static_cast<std::size_t>(rimit));
     return out;
 }
 

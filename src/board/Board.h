@@ -12,6 +12,7 @@
 #include "stage/ColorType.h"
 #include "stage/DROP_DIR.h"
 #include "stage/ItemType.h"
+#include "stage/MatchDefine.h"
 #include "stage/PanelType.h"
 
 namespace m3
@@ -28,6 +29,19 @@ class PlayContext;
 
 // One cell of the 9 × 9 grid: at most one piece, an ordered list of layers (last = top), its fall sides and the
 // marks through which matching, falling and bursting coordinate. The 81 cells are pooled and reused per stage.
+// A short list of cells kept in place (no heap), for the neighbour and line queries of the running board.
+template <std::size_t N> struct CellList
+{
+    std::array<Board*, N> cells{};
+    std::size_t count = 0;
+    void push_back(Board* b) { cells[count++] = b; }
+    [[nodiscard]] Board* const* begin() const { return cells.data(); }
+    [[nodiscard]] Board* const* end() const { return cells.data() + count; }
+    [[nodiscard]] Board* operator[](std::size_t i) const { return cells[i]; }
+    [[nodiscard]] std::size_t size() const { return count; }
+    [[nodiscard]] bool empty() const { return count == 0; }
+};
+
 class Board final : public eng::ComponentT<Board>, public PoolKeepOnRestoreAll
 {
 public:
@@ -109,7 +123,10 @@ public:
     [[nodiscard]] Board* operator[](int dir) const;      // 0 Top, 1 Bottom, 2 Right, 3 Left; null otherwise
     [[nodiscard]] std::vector<Board*> GetBoardAround(int range, bool onlyboundary) const;
     [[nodiscard]] std::vector<Board*> GetBoardAround2X2(int range, bool onlyboundary) const;
-    [[nodiscard]] std::vector<Board*> GetBoardDir(SQR_DIR dir, int rimit) const;
+    // The cell and the cells beyond it toward dir, up to rimit cells (0: to the edge). Held in place, as the shots of
+    // the line pieces walk one of these each.
+    using BoardLine = CellList<MatchDefine::MaxX + MatchDefine::MaxY>;
+    [[nodiscard]] BoardLine GetBoardDir(SQR_DIR dir, int rimit) const;
     [[nodiscard]] eng::Vec3 GetBoardPos() const; // world position of the cell
 
     // ---- Fall sides and the drop graph ----
@@ -121,16 +138,7 @@ public:
     [[nodiscard]] Board* DropLeft() const;
     [[nodiscard]] Board* DropRight() const;
     // At most the four side neighbours, held in place: these are asked for on every step of every fall.
-    struct SideCells
-    {
-        std::array<Board*, 4> cells{};
-        std::size_t count = 0;
-        void push_back(Board* b) { cells[count++] = b; }
-        [[nodiscard]] Board* const* begin() const { return cells.data(); }
-        [[nodiscard]] Board* const* end() const { return cells.data() + count; }
-        [[nodiscard]] std::size_t size() const { return count; }
-        [[nodiscard]] bool empty() const { return count == 0; }
-    };
+    using SideCells = CellList<4>;
     [[nodiscard]] SideCells DropReference() const;
     [[nodiscard]] SideCells GravityReference() const;
     [[nodiscard]] bool GravityReferenceItemExist() const;

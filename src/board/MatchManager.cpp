@@ -46,12 +46,22 @@ MatchManager* MatchManager::Instance()
     return ctx ? ctx->Match() : nullptr;
 }
 
-MatchManager::MatchManager() = default;
+void MatchManager::ReserveSearchLists()
+{
+    // The move test and the hint search fill these on every idle frame and every autoplayed move: sized once for a
+    // whole board, so a running stage never grows them.
+    for (std::vector<Board*>* list : {&hintbds, &hintbds2x2, &li_board_x, &li_board_y, &hintCandidates, &hintOrder,
+                                      &hintRun})
+        list->reserve(MatchDefine::MaxX * MatchDefine::MaxY);
+}
+
+MatchManager::MatchManager() { ReserveSearchLists(); }
 
 MatchManager::MatchManager(const MatchManager& other)
     : eng::ComponentT<MatchManager>(other), m_DataSet(other.m_DataSet), MaxComboCnt(other.MaxComboCnt),
       ShowScoreText(other.ShowScoreText), MaxShuffleTryCount(other.MaxShuffleTryCount)
 {
+    ReserveSearchLists();
 }
 
 void MatchManager::Update(const eng::FrameTime&)
@@ -1030,26 +1040,17 @@ eng::Routine MatchManager::Co_Shuffling()
 
 // ---- Hints ---------------------------------------------------------------------------------------------------
 
-std::vector<Board*> MatchManager::GetPossibleMatch(Board* n, ColorType color, SQR_DIR exception, int countX, int countY,
-                                                   bool cheackY)
+void MatchManager::GetPossibleMatch(Board* n, ColorType color, SQR_DIR exception, int countX, int countY, bool cheackY,
+                                    std::vector<Board*>& out)
 {
-    std::vector<Board*> out;
-    if (!n || !n->IsNowItemSwitch()) return out;
+    if (!n || !n->IsNowItemSwitch()) return;
     Runs(n, color, SQR_DIR::LEFT, SQR_DIR::RIGHT, exception, li_board_x);
     if (static_cast<int>(li_board_x.size()) < countX) li_board_x.clear();
     Runs(n, color, SQR_DIR::TOP, SQR_DIR::BOTTOM, exception, li_board_y);
     const bool enoughY = static_cast<int>(li_board_y.size()) >= countY;
-    if (!cheackY)
-    {
-        out = li_board_x;
-        if (enoughY) out.insert(out.end(), li_board_y.begin(), li_board_y.end());
-    }
-    else if (static_cast<int>(li_board_x.size()) >= countX && enoughY)
-    {
-        out = li_board_x;
-        out.insert(out.end(), li_board_y.begin(), li_board_y.end());
-    }
-    return out;
+    if (cheackY && (static_cast<int>(li_board_x.size()) < countX || !enoughY)) return;
+    out.insert(out.end(), li_board_x.begin(), li_board_x.end());
+    if (enoughY) out.insert(out.end(), li_board_y.begin(), li_board_y.end());
 }
 
 SQR_DIR MatchManager::GetHintBoard(Board* bd, int countX, int countY, bool cheackY, bool focusItem)
@@ -1058,8 +1059,7 @@ SQR_DIR MatchManager::GetHintBoard(Board* bd, int countX, int countY, bool cheac
     const ColorType color = bd->GetItem()->m_Color;
     for (SQR_DIR d : m_HintDirList)
     {
-        const auto found = GetPossibleMatch((*bd)[d], color, Opposite(d), countX, countY, cheackY);
-        hintbds.insert(hintbds.end(), found.begin(), found.end());
+        GetPossibleMatch((*bd)[d], color, Opposite(d), countX, countY, cheackY, hintbds);
         if (hintbds.empty()) continue;
         if (std::find(hintbds.begin(), hintbds.end(), bd) == hintbds.end()) hintbds.push_back(bd);
         if (!focusItem || CompFocusItem(hintbds)) return d;
@@ -1080,7 +1080,8 @@ SQR_DIR MatchManager::GetHintBoard2x2(Board* bd, bool focusItem)
         if (hintbds2x2.size() <= 2) continue;
         auto extend = [&](SQR_DIR dir)
         {
-            std::vector<Board*> run;
+            std::vector<Board*>& run = hintRun;
+            run.clear();
             n->FindMatches_Dir_Recursive(dir, color, run);
             for (Board* b : run)
                 if (std::find(hintbds2x2.begin(), hintbds2x2.end(), b) == hintbds2x2.end()) hintbds2x2.push_back(b);
@@ -1111,14 +1112,16 @@ void MatchManager::GetHintBoardCombin(Board* bd, SQR_DIR& dir, bool focusItem)
     }
 }
 
-std::vector<Board*> MatchManager::GetHintBoard(SQR_DIR& dir)
+const std::vector<Board*>& MatchManager::GetHintBoard(SQR_DIR& dir)
 {
     hintbds.clear();
     dir = SQR_DIR::NONE;
-    std::vector<Board*> candidates;
+    // The search runs every idle hint and every autoplayed move: its lists are members that keep their capacity.
+    std::vector<Board*>& candidates = hintCandidates;
+    candidates.clear();
     for (Board* b : m_ListBoard)
         if (b->IsNowItemSwitch() && b->IsNowItemMatch()) candidates.push_back(b);
-    if (candidates.empty()) return {};
+    if (candidates.empty()) return hintbds;
     const int n = static_cast<int>(candidates.size());
     eng::IRandom& random = Ctx().Random();
     if (m_HintBoard < 0)
@@ -1131,7 +1134,8 @@ std::vector<Board*> MatchManager::GetHintBoard(SQR_DIR& dir)
             std::swap(m_HintDirList[static_cast<std::size_t>(i)], m_HintDirList[static_cast<std::size_t>(j)]);
         }
     }
-    std::vector<Board*> order;
+    std::vector<Board*>& order = hintOrder;
+    order.clear();
     for (int k = n - 1; k >= 0; --k)
         order.push_back(candidates[static_cast<std::size_t>((m_HintBoard + k) % n)]);
 
@@ -1189,7 +1193,8 @@ std::vector<Board*> MatchManager::GetHintBoard(SQR_DIR& dir)
             return hintbds;
         }
     }
-    return {};
+    hintbds.clear();
+    return hintbds;
 }
 
 namespace
@@ -1257,7 +1262,7 @@ void MatchManager::HintOffer(float time)
     if (m_HintTime < time) return;
     m_HintTime = 0.0f;
     SQR_DIR dir = SQR_DIR::NONE;
-    const std::vector<Board*> cells = GetHintBoard(dir);
+    const std::vector<Board*>& cells = GetHintBoard(dir);
     if (cells.empty()) return;
     ShowHintPieces(cells, dir, List_HintItem);
     m_HintOffer = true;
@@ -1267,7 +1272,7 @@ void MatchManager::HintOffer(float time)
 bool MatchManager::PlayHintMove()
 {
     SQR_DIR dir = SQR_DIR::NONE;
-    const std::vector<Board*> cells = GetHintBoard(dir);
+    const std::vector<Board*>& cells = GetHintBoard(dir);
     if (cells.empty() || dir == SQR_DIR::NONE) return false;
     Board* mover = cells.back(); // the cell to move is the last one of the hint
     Board* target = (*mover)[dir];

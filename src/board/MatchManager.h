@@ -87,6 +87,10 @@ public:
     std::vector<Board*> hintbds2x2;
     std::vector<Board*> li_board_x;
     std::vector<Board*> li_board_y;
+    std::vector<Board*> hintCandidates; // scratch lists of the hint search
+    std::vector<Board*> hintOrder;
+    std::vector<Board*> hintRun;
+    void ReserveSearchLists();
     bool IsShowComboText = false;
     MissionManager* m_missionMgr = nullptr;                                 // borrowed; may be null
     std::function<eng::Result<Stage, StageLoadError>(int stage)> loadStage; // StartGame(int) reads stages here
@@ -167,12 +171,14 @@ public:
     void HintOffer();
     void HintInit();
     [[nodiscard]] bool HintContainsItem(const Item* i) const;
-    [[nodiscard]] std::vector<Board*> GetHintBoard(SQR_DIR& dir);
+    // The hint's cells, the one to move last (valid until the next search); empty when no swap makes a match.
+    [[nodiscard]] const std::vector<Board*>& GetHintBoard(SQR_DIR& dir);
     [[nodiscard]] SQR_DIR GetHintBoard(Board* bd, int countX, int countY, bool cheackY, bool focusItem);
     [[nodiscard]] SQR_DIR GetHintBoard2x2(Board* bd, bool focusItem);
     void GetHintBoardCombin(Board* bd, SQR_DIR& dir, bool focusItem);
-    [[nodiscard]] std::vector<Board*> GetPossibleMatch(Board* n, ColorType color, SQR_DIR exception, int countX,
-                                                       int countY, bool cheackY);
+    // Appends to `out` the runs a piece of `color` moved onto `n` would join, when they are long enough.
+    void GetPossibleMatch(Board* n, ColorType color, SQR_DIR exception, int countX, int countY, bool cheackY,
+                          std::vector<Board*>& out);
     // Plays the move the hint search finds (the autoplay of headless runs); false when there is none.
     bool PlayHintMove();
     void FocusShow();

@@ -16,6 +16,13 @@
 namespace m3
 {
 
+MatchingStep::MatchingStep(MatchManager& match, MissionManager* missions) : BaseStep(match, missions)
+{
+    // A shape's lists are filled on every check of a running stage: room for a whole board from the start.
+    for (std::vector<Board*>* list : {&list_x, &list_y, &list_2x2, &m_matched})
+        list->reserve(MatchDefine::MaxX * MatchDefine::MaxY);
+}
+
 void MatchingStep::Step_Init()
 {
     PlayContext& ctx = MatchMgr->Ctx();

@@ -4,6 +4,7 @@
 
 #include "board/BaseStep.h"
 #include "stage/ColorType.h"
+#include "stage/MatchDefine.h"
 #include "stage/ItemType.h"
 
 namespace m3
@@ -22,6 +23,8 @@ public:
     // The three runs of every cell, found once per check: nothing a pass changes moves a piece or its colour.
     struct Runs
     {
+        // Sized once for the longest run a board allows, so the checks of a running stage never grow them.
+        Runs() { x.reserve(MatchDefine::MaxX), y.reserve(MatchDefine::MaxY), square.reserve(3); }
         std::vector<Board*> x, y, square;
         bool found = false;
         bool eligible = false;   // the cell's piece may match at all
@@ -39,7 +42,7 @@ public:
     void TakeSnapshot();
     void FindRuns(int x, int y, ColorType color, Runs& runs) const;
 
-    using BaseStep::BaseStep;
+    MatchingStep(MatchManager& match, MissionManager* missions);
     void Step_Init() override;
     void Step_Process() override;
 

@@ -72,6 +72,7 @@ eng::Result<PlayScene, std::string> BuildPlayScene(eng::Scene& scene, const Play
     auto loaded = LoadPlayTemplates(scene, loader, options.templates, *play.templates, mm, *play.items, *play.panels);
     if (!loaded) return R::Fail(loaded.Error());
     mm.BoardCreate();
+    play.items->PrefillPools();
     return R(play);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SmallFunction.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 #include "engine/tween/Tween.h"
@@ -24,7 +25,7 @@ class Board;
 class MatchManager;
 class PlayContext;
 
-using ItemCallback = std::function<void()>;
+using ItemCallback = eng::SmallFunction<void()>; // completions never allocate
 
 // Base of every piece: kind, colour, the per-kind flags the board reads, the options of the coming burst, the
 // fall state, and the touch gesture that turns presses into swaps. Pooled; bound to one cell by Init.

@@ -7,6 +7,7 @@
 #include "core/Singleton.h"
 #include "core/Util.h"
 #include "obstacles/BottleCagePanel.h"
+#include "stage/MatchDefine.h"
 #include "stage/Stage.h"
 
 namespace m3
@@ -55,6 +56,24 @@ eng::Object* ItemManager::CreateItem(ItemType type)
     MatchManager* mm = Match();
     if (!templ || !pool) return nullptr;
     return pool->GetObject(templ, mm ? mm->m_gameField : nullptr);
+}
+
+void ItemManager::PrefillPools()
+{
+    ObjectPool* pool = ObjectPool::Instance();
+    if (!pool) return;
+    // A full board of plain pieces, plus the falling ones and the copies that fly into a new special meanwhile.
+    constexpr int kPlain = MatchDefine::MaxX * MatchDefine::MaxY + 48;
+    constexpr int kSpecial = 8;
+    const struct
+    {
+        ItemType type;
+        int count;
+    } sizes[] = {{ItemType::Normal, kPlain}, {ItemType::Line_X, kSpecial}, {ItemType::Line_Y, kSpecial},
+                 {ItemType::Line_C, kSpecial}, {ItemType::Bomb, kSpecial},   {ItemType::Rainbow, kSpecial},
+                 {ItemType::Butterfly, kSpecial}};
+    for (const auto& s : sizes)
+        if (eng::Object* templ = TemplateOf(s.type)) (void)pool->CreatePool(templ, s.count);
 }
 
 void ItemManager::Init()

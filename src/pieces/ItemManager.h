@@ -70,6 +70,9 @@ public:
     [[nodiscard]] eng::Object* CreateItem(ItemType type); // an active pooled piece under the game field; may be null
     [[nodiscard]] eng::Object* TemplateOf(ItemType type) const;
     void Init(); // per-stage reset
+    // Fills the pools of the pieces every stage keeps making (plain pieces, the match specials) before play, so a
+    // running stage copies no templates.
+    void PrefillPools();
     [[nodiscard]] eng::Color GetColor(ColorType color) const;
 
     [[nodiscard]] bool IsCreateSpiral(const Board* cell, bool istop);

@@ -182,7 +182,8 @@ TEST_P(SpecialMissions, ReportEachGoalKindOncePerUse)
     for (MissionKind k : c.kinds)
         expected.emplace_back(MissionType::OrderS, k);
     EXPECT_EQ(reports, expected) << ItemTypeName(c.kind) << " with " << ItemTypeName(c.combined);
-    EXPECT_EQ(SpecialPieces::MissionKinds(c.kind, c.combined), c.kinds);
+    const SpecialPieces::MissionKindList kinds = SpecialPieces::MissionKinds(c.kind, c.combined);
+    EXPECT_EQ(std::vector<MissionKind>(kinds.begin(), kinds.end()), c.kinds);
 }
 
 using MK = MissionKind;

@@ -12,7 +12,7 @@ namespace
 using m3::Board;
 using m3::SQR_DIR;
 
-std::vector<int> Indices(const std::vector<Board*>& cells)
+template <class Cells> std::vector<int> Indices(const Cells& cells)
 {
     std::vector<int> out;
     for (const Board* b : cells)

@@ -159,19 +159,19 @@ Tween& Tween::SetLoops(int count, LoopType type) &
     return *this;
 }
 
-Tween& Tween::OnStart(std::function<void()> fn) &
+Tween& Tween::OnStart(TweenCallback fn) &
 {
     if (m_node) m_node->onStart = std::move(fn);
     return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> fn) &
+Tween& Tween::OnComplete(TweenCallback fn) &
 {
     if (m_node) m_node->onComplete = std::move(fn);
     return *this;
 }
 
-Tween& Tween::OnStepComplete(std::function<void()> fn) &
+Tween& Tween::OnStepComplete(TweenCallback fn) &
 {
     if (m_node) m_node->onStepComplete = std::move(fn);
     return *this;
@@ -214,13 +214,13 @@ Tween& Tween::PrependInterval(float seconds) &
     return *this;
 }
 
-Tween& Tween::AppendCallback(std::function<void()> fn) &
+Tween& Tween::AppendCallback(TweenCallback fn) &
 {
     if (auto* s = AsSequence(m_node.get())) s->Append(Call(std::move(fn)).Release());
     return *this;
 }
 
-Tween& Tween::InsertCallback(float at, std::function<void()> fn) &
+Tween& Tween::InsertCallback(float at, TweenCallback fn) &
 {
     if (auto* s = AsSequence(m_node.get())) s->Insert(at, Call(std::move(fn)).Release());
     return *this;
@@ -230,7 +230,7 @@ Tween Sequence() { return Tween(std::make_unique<SequenceTween>()); }
 
 Tween Delay(float seconds) { return Tween(std::make_unique<LeafTween>(std::max(seconds, 0.0f), nullptr, nullptr)); }
 
-Tween Call(std::function<void()> fn)
+Tween Call(TweenCallback fn)
 {
     auto node = std::make_unique<LeafTween>(0.0f, nullptr, nullptr);
     node->onComplete = std::move(fn);

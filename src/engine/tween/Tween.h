@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "engine/core/BlockPool.h"
+#include "engine/core/SmallFunction.h"
 #include "engine/tween/Ease.h"
 
 namespace eng {
 
 enum class LoopType : std::uint8_t { Restart, Yoyo };
+
+// Start, completion and sequence callbacks: made with most tweens of play, so they keep their captures off the heap.
+using TweenCallback = SmallFunction<void()>;
 
 // One timeline node. A node is positional: Goto(t) puts its targets where they belong at t seconds after the
 // node began, so sequences can seek, loop and play backwards. Start values are captured the first time the
@@ -41,9 +45,9 @@ public:
     Ease ease = Ease::Linear;
     const Curve* curve = nullptr;     // replaces ease when set; owned by the node's holder
     Curve ownCurve;                   // storage for a curve handed in by value
-    std::function<void()> onStart;
-    std::function<void()> onComplete;
-    std::function<void()> onStepComplete;   // each finished loop pass
+    TweenCallback onStart;
+    TweenCallback onComplete;
+    TweenCallback onStepComplete;   // each finished loop pass
 
 protected:
     [[nodiscard]] virtual float Duration() const = 0;       // one pass
@@ -158,12 +162,12 @@ public:
     Tween&& SetDelay(float seconds) && { return std::move(SetDelay(seconds)); }
     Tween& SetLoops(int count, LoopType type = LoopType::Restart) &;
     Tween&& SetLoops(int count, LoopType type = LoopType::Restart) && { return std::move(SetLoops(count, type)); }
-    Tween& OnStart(std::function<void()> fn) &;
-    Tween&& OnStart(std::function<void()> fn) && { return std::move(OnStart(std::move(fn))); }
-    Tween& OnComplete(std::function<void()> fn) &;
-    Tween&& OnComplete(std::function<void()> fn) && { return std::move(OnComplete(std::move(fn))); }
-    Tween& OnStepComplete(std::function<void()> fn) &;
-    Tween&& OnStepComplete(std::function<void()> fn) && { return std::move(OnStepComplete(std::move(fn))); }
+    Tween& OnStart(TweenCallback fn) &;
+    Tween&& OnStart(TweenCallback fn) && { return std::move(OnStart(std::move(fn))); }
+    Tween& OnComplete(TweenCallback fn) &;
+    Tween&& OnComplete(TweenCallback fn) && { return std::move(OnComplete(std::move(fn))); }
+    Tween& OnStepComplete(TweenCallback fn) &;
+    Tween&& OnStepComplete(TweenCallback fn) && { return std::move(OnStepComplete(std::move(fn))); }
     Tween& SetTarget(std::uint64_t key) &
     {
         m_target = key;
@@ -182,10 +186,10 @@ public:
     Tween&& AppendInterval(float seconds) && { return std::move(AppendInterval(seconds)); }
     Tween& PrependInterval(float seconds) &;
     Tween&& PrependInterval(float seconds) && { return std::move(PrependInterval(seconds)); }
-    Tween& AppendCallback(std::function<void()> fn) &;
-    Tween&& AppendCallback(std::function<void()> fn) && { return std::move(AppendCallback(std::move(fn))); }
-    Tween& InsertCallback(float at, std::function<void()> fn) &;
-    Tween&& InsertCallback(float at, std::function<void()> fn) && { return std::move(InsertCallback(at, std::move(fn))); }
+    Tween& AppendCallback(TweenCallback fn) &;
+    Tween&& AppendCallback(TweenCallback fn) && { return std::move(AppendCallback(std::move(fn))); }
+    Tween& InsertCallback(float at, TweenCallback fn) &;
+    Tween&& InsertCallback(float at, TweenCallback fn) && { return std::move(InsertCallback(at, std::move(fn))); }
 
     [[nodiscard]] std::uint64_t Target() const { return m_target; }
     [[nodiscard]] std::unique_ptr<TweenNode> Release() { return std::move(m_node); }
@@ -199,7 +203,7 @@ private:
 
 [[nodiscard]] Tween Sequence();
 [[nodiscard]] Tween Delay(float seconds);                    // an empty interval
-[[nodiscard]] Tween Call(std::function<void()> fn);          // zero length: fires when reached
+[[nodiscard]] Tween Call(TweenCallback fn);          // zero length: fires when reached
 [[nodiscard]] Tween Leaf(float duration, std::function<float()> begin, std::function<void(float)> apply);
 [[nodiscard]] Tween FloatTo(std::function<float()> get, std::function<void(float)> set, float end, float duration);
 

@@ -117,3 +117,69 @@ TEST(BlockPool, AFreedBlockServesTheNextRequestOfItsSize)
 }
 
 } // namespace
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/core/SmallFunction.h"
+
+namespace {
+
+using Fn = eng::SmallFunction<int(int)>;
+
+// One capture that fits inside the function, one that needs a pooled block: both must behave the same.
+template <std::size_t Padding> Fn Adder(std::shared_ptr<int> owner, int add)
+{
+    std::array<char, Padding> pad{};
+    return [owner, add, pad](int x) { return x + add + *owner + pad[0]; };
+}
+
+template <std::size_t Padding> void CheckCopiesMovesAndReleases()
+{
+    auto owner = std::make_shared<int>(100);
+    {
+        Fn f = Adder<Padding>(owner, 5);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f(1), 106);
+        EXPECT_EQ(owner.use_count(), 2);
+
+        Fn copy = f;
+        EXPECT_EQ(owner.use_count(), 3);
+        EXPECT_EQ(copy(2), 107);
+
+        Fn moved = std::move(f);
+        EXPECT_FALSE(f); // NOLINT: the moved-from function is empty on purpose
+        EXPECT_EQ(owner.use_count(), 3);
+        EXPECT_EQ(moved(0), 105);
+
+        copy = moved; // copy-assign over a live target releases the old one
+        EXPECT_EQ(owner.use_count(), 3);
+        moved = nullptr;
+        EXPECT_EQ(owner.use_count(), 2);
+        EXPECT_THROW(moved(0), std::bad_function_call);
+
+        Fn wrapper = [inner = copy](int x) { return inner(x) * 2; }; // a callback wrapping another
+        EXPECT_EQ(wrapper(1), 212);
+        EXPECT_EQ(owner.use_count(), 3);
+    }
+    EXPECT_EQ(owner.use_count(), 1); // every copy released its capture exactly once
+}
+
+TEST(SmallFunction, InlineAndPooledTargetsCopyMoveAndReleaseTheirCaptures)
+{
+    CheckCopiesMovesAndReleases<1>();   // fits inline
+    CheckCopiesMovesAndReleases<200>(); // lives in a pooled block
+}
+
+TEST(SmallFunction, NullTargetsMakeAnEmptyFunction)
+{
+    int (*none)(int) = nullptr;
+    EXPECT_FALSE(Fn(none));
+    EXPECT_FALSE(Fn(std::function<int(int)>{}));
+    EXPECT_TRUE(Fn(std::function<int(int)>([](int x) { return x; })));
+    EXPECT_FALSE(Fn{});
+}
+
+} // namespace
