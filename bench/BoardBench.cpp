@@ -12,8 +12,11 @@
 #include "board/MatchingStep.h"
 #include "board/PlayScene.h"
 #include "core/Singleton.h"
+#include "effects/EffectManager.h"
+#include "effects/EffectTemplates.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/TemplateLoader.h"
 #include "stage/DataManager.h"
 
 namespace
@@ -28,20 +31,32 @@ m3::Stage StageFile(int number)
     return stage.Ok() ? stage.Value() : m3::Stage{};
 }
 
+// The board as the game plays it: the play scene and its pooled effects.
 struct Play
 {
     eng::Engine engine;
     eng::SeededRandom random{7};
+    eng::SeededRandom effectRandom{8};
     m3::PlayScene play;
 
     Play()
     {
-        m3::SceneContext::current = &engine.GetScene();
+        eng::Scene& scene = engine.GetScene();
+        m3::SceneContext::current = &scene;
         m3::PlaySceneOptions options;
-        options.templates = std::string(M3_SOURCE_DIR) + "/assets/templates";
+        const std::string templates = std::string(M3_SOURCE_DIR) + "/assets/templates";
+        options.templates = templates;
         options.random = &random;
-        auto built = m3::BuildPlayScene(engine.GetScene(), options);
-        if (built) play = built.Value();
+        auto built = m3::BuildPlayScene(scene, options);
+        if (!built) return;
+        play = built.Value();
+        eng::TemplateLoader loader;
+        m3::RegisterEffectComponents(loader, effectRandom);
+        eng::Object& container = scene.Create("EffectTemplates");
+        container.SetActive(false);
+        m3::EffectManager& effects = scene.Create("EffectManager").Add<m3::EffectManager>();
+        (void)m3::LoadEffectTemplates(scene, loader, templates + "/effects", container, effects);
+        effects.SetGameField(play.gameField);
     }
     ~Play() { m3::SceneContext::current = nullptr; }
 
@@ -92,43 +107,51 @@ void BM_MatchFindingFullBoard(benchmark::State& state)
 }
 BENCHMARK(BM_MatchFindingFullBoard)->Arg(0)->Arg(1)->Arg(2);
 
-// A stage from its start through 20 moves that the hint search picks, every frame stepped.
+// Starts the stage and runs it until it waits for the first move; false when it would not start.
+bool Start(Play& p, const m3::Stage& stage) { return p.play.match->StartGame(stage) && p.RunUntilWait(1200); }
+
+// The moves the hint search picks, every frame stepped, and the board settling after the last.
+void PlayMoves(Play& p, int moves)
+{
+    for (int move = 0; move < moves; ++move)
+        if (!p.RunUntilWait(1200) || !p.play.match->PlayHintMove()) break;
+    p.RunUntilWait(1200);
+}
+
+// A stage played twice in one scene. The first play, 80 moves, grows the pools (pieces, effects, routine frames,
+// tween nodes, call slots) to what the stage needs; allocations are counted over the second, 20 moves from its first.
 void BM_StageAutoplayed(benchmark::State& state)
 {
     m3::Stage stage = StageFile(static_cast<int>(state.range(0)));
     for (auto& goal : stage.missionInfo)
         goal.count = 9999;
-    stage.limit_Move = 100;
+    stage.limit_Move = 200;
     std::int64_t frames = 0;
     std::uint64_t playAllocations = 0;
     std::int64_t playFrames = 0;
     for (auto _ : state)
     {
         Play p;
-        if (!p.play.match->StartGame(stage))
+        if (!Start(p, stage))
         {
             state.SkipWithError("the stage did not start");
             return;
         }
-        // Allocations are counted once the pools have grown to what the stage needs: from the sixth move on.
-        const bool ready = p.RunUntilWait(1200);
-        std::uint64_t before = bench::Allocations();
-        auto startFrame = static_cast<std::int64_t>(p.engine.Time().frame);
-        for (int move = 0; ready && move < 20; ++move)
+        PlayMoves(p, 80);
+        if (!Start(p, stage))
         {
-            if (!p.RunUntilWait(1200) || !p.play.match->PlayHintMove()) break;
-            if (move == 4)
-            {
-                before = bench::Allocations();
-                startFrame = static_cast<std::int64_t>(p.engine.Time().frame);
-            }
+            state.SkipWithError("the stage did not start again");
+            return;
         }
-        p.RunUntilWait(1200);
+        const std::uint64_t before = bench::Allocations();
+        const auto startFrame = static_cast<std::int64_t>(p.engine.Time().frame);
+        PlayMoves(p, 20);
         playAllocations += bench::Allocations() - before;
         playFrames += static_cast<std::int64_t>(p.engine.Time().frame) - startFrame;
         frames += static_cast<std::int64_t>(p.engine.Time().frame);
     }
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["allocs_per_frame"] =
         static_cast<double>(playAllocations) / static_cast<double>(playFrames ? playFrames : 1);
 }

@@ -27,28 +27,26 @@ void Tint(eng::Object& half, eng::Color tint)
 {
     if (auto* sprite = half.Get<eng::SpriteRenderer>())
         sprite->color = eng::Color{tint.r, tint.g, tint.b, sprite->color.a};
-    std::vector<eng::ParticleEmitter*> emitters;
-    half.GetAllInChildren(emitters, true);
-    for (eng::ParticleEmitter* e : emitters)
-    {
-        eng::ParticleColorRange start = e->System().StartColor();
-        for (eng::Color* c : {&start.min, &start.max})
+    half.ForEachInChildren<eng::ParticleEmitter>(
+        [&](eng::ParticleEmitter& e)
         {
-            c->r = tint.r;
-            c->g = tint.g;
-            c->b = tint.b;
-        }
-        e->System().SetStartColor(start);
-        e->System().Play();
-    }
+            eng::ParticleColorRange start = e.System().StartColor();
+            for (eng::Color* c : {&start.min, &start.max})
+            {
+                c->r = tint.r;
+                c->g = tint.g;
+                c->b = tint.b;
+            }
+            e.System().SetStartColor(start);
+            e.System().Play();
+        },
+        true);
 }
 
 void StopParticles(eng::Object& line)
 {
-    std::vector<eng::ParticleEmitter*> emitters;
-    line.GetAllInChildren(emitters, true);
-    for (eng::ParticleEmitter* e : emitters)
-        e->System().Stop(eng::ParticleStop::StopEmittingAndClear);
+    line.ForEachInChildren<eng::ParticleEmitter>(
+        [](eng::ParticleEmitter& e) { e.System().Stop(eng::ParticleStop::StopEmittingAndClear); }, true);
 }
 
 } // namespace

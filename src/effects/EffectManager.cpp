@@ -97,7 +97,11 @@ void EffectManager::Start()
     if (m_started) return;
     m_started = true;
     if (ObjectPool* pool = ObjectPool::Instance())
+    {
         (void)pool->CreatePool(Template(EffectTemplate::PF_DefaultEffect), kDefaultEffectPool);
+        // Every plain piece that bursts plays one: filled before play, so a running stage copies none.
+        (void)pool->CreatePool(Template(EffectTemplate::PF_DefaultPiece), kPieceEffectPool);
+    }
 }
 
 void EffectManager::Update(const eng::FrameTime&) { Start(); }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Clock.h"
+#include "engine/core/SmallFunction.h"
 #include "engine/routine/Routine.h"
 
 namespace eng {
@@ -49,7 +50,7 @@ public:
     void StopRoutine(RoutineId id);
     void StopAllRoutines();                              // every routine of the object
     // A delayed call of one of this component's operations; cancelled when the object deactivates.
-    InvokeId Invoke(float delaySeconds, std::function<void()> fn);
+    InvokeId Invoke(float delaySeconds, SmallFunction<void()> fn);
     void CancelInvoke(InvokeId id);
     void CancelInvokes();                                // this component's pending calls
     [[nodiscard]] bool IsInvoking() const;

@@ -19,7 +19,7 @@ RoutineId Component::StartRoutine(Routine routine)
 
 void Component::StopRoutine(RoutineId id) { GetScene().Routines().Stop(id); }
 void Component::StopAllRoutines() { GetScene().Routines().StopOwner(m_object->Key()); }
-InvokeId Component::Invoke(float delaySeconds, std::function<void()> fn)
+InvokeId Component::Invoke(float delaySeconds, SmallFunction<void()> fn)
 {
     return GetScene().Invoke(*this, delaySeconds, std::move(fn));
 }

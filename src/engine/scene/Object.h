@@ -89,12 +89,18 @@ public:
     template <class T>
     void GetAllInChildren(std::vector<T*>& out, bool includeInactive = false) const
     {
+        ForEachInChildren<T>([&out](T& t) { out.push_back(&t); }, includeInactive);
+    }
+    // The same order as GetAllInChildren, without collecting a list (for effects touched every few frames).
+    template <class T, class Fn>
+    void ForEachInChildren(Fn&& fn, bool includeInactive = false) const
+    {
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get())) fn(*t);
         for (Object* child : m_children)
         {
             if (child->m_destroyed || (!includeInactive && !child->m_activeSelf)) continue;
-            child->GetAllInChildren<T>(out, includeInactive);
+            child->ForEachInChildren<T>(fn, includeInactive);
         }
     }
 

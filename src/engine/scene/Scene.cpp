@@ -123,7 +123,7 @@ Object* Scene::Get(ObjectHandle h) const
     return s.object.get();
 }
 
-InvokeId Scene::Invoke(Component& owner, float delaySeconds, std::function<void()> fn)
+InvokeId Scene::Invoke(Component& owner, float delaySeconds, SmallFunction<void()> fn)
 {
     if (!owner.GetObject().ActiveInHierarchy()) return {};
     const std::uint32_t index = AcquireSlot(m_calls, m_freeCalls);
@@ -190,7 +190,7 @@ void Scene::AdvanceTweensAndCalls()
     {
         PendingCall& c = m_calls[i];
         if (!c.live || c.at > m_time.time + 1e-6) continue;
-        std::function<void()> fn = std::move(c.fn);
+        SmallFunction<void()> fn = std::move(c.fn);
         CancelInvoke({i, c.gen});
         if (fn) fn();
     }

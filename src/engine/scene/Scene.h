@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/SmallFunction.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
@@ -55,7 +56,7 @@ public:
     [[nodiscard]] TweenRunner& Tweens() { return m_tweens; }
     [[nodiscard]] const FrameTime& Time() const { return m_time; }
 
-    InvokeId Invoke(Component& owner, float delaySeconds, std::function<void()> fn);
+    InvokeId Invoke(Component& owner, float delaySeconds, SmallFunction<void()> fn);
     void CancelInvoke(InvokeId id);
     void CancelInvokes(const Component& owner);
     void CancelInvokes(const Object& owner);
@@ -82,7 +83,7 @@ private:
     {
         Component* owner = nullptr;
         double at = 0.0;
-        std::function<void()> fn;
+        SmallFunction<void()> fn;
         std::uint32_t gen = 1;
         bool live = false;
     };
