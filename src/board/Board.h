@@ -27,8 +27,6 @@ class ConveyerBeltPanel;
 class GravityDisplayer;
 class PlayContext;
 
-// One cell of the 9 × 9 grid: at most one piece, an ordered list of layers (last = top), its fall sides and the
-// marks through which matching, falling and bursting coordinate. The 81 cells are pooled and reused per stage.
 // A short list of cells kept in place (no heap), for the neighbour and line queries of the running board.
 template <std::size_t N> struct CellList
 {
@@ -42,6 +40,8 @@ template <std::size_t N> struct CellList
     [[nodiscard]] bool empty() const { return count == 0; }
 };
 
+// One cell of the 9 × 9 grid: at most one piece, an ordered list of layers (last = top), its fall sides and the
+// marks through which matching, falling and bursting coordinate. The 81 cells are pooled and reused per stage.
 class Board final : public eng::ComponentT<Board>, public PoolKeepOnRestoreAll
 {
 public:

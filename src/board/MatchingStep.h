@@ -4,8 +4,8 @@
 
 #include "board/BaseStep.h"
 #include "stage/ColorType.h"
-#include "stage/MatchDefine.h"
 #include "stage/ItemType.h"
+#include "stage/MatchDefine.h"
 
 namespace m3
 {

@@ -7,7 +7,8 @@
 
 #include "engine/core/BlockPool.h"
 
-namespace eng {
+namespace eng
+{
 
 // A copyable callable that does not go to the heap in a steady game: a small one lives inside the object, a larger
 // one (a callback wrapping another) in a block of the engine's block pool. The play's completion callbacks are made
@@ -21,8 +22,8 @@ public:
     SmallFunction(std::nullptr_t) noexcept {} // NOLINT: implicit like std::function's
 
     template <class F, class D = std::decay_t<F>>
-        requires(!std::is_same_v<D, SmallFunction> && std::is_invocable_r_v<R, D&, Args...>)
-    SmallFunction(F&& f) // NOLINT: implicit like std::function's
+    requires(!std::is_same_v<D, SmallFunction> && std::is_invocable_r_v<R, D&, Args...>)
+        SmallFunction(F&& f) // NOLINT: implicit like std::function's
     {
         if (IsNull(f)) return;
         if constexpr (Fits<D>)
@@ -73,8 +74,8 @@ public:
 
 private:
     template <class D>
-    static constexpr bool Fits = sizeof(D) <= InlineBytes && alignof(D) <= alignof(std::max_align_t) &&
-                                 std::is_nothrow_move_constructible_v<D>;
+    static constexpr bool Fits = sizeof(D) <= InlineBytes &&
+                                 alignof(D) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<D>;
 
     struct Ops
     {

@@ -47,7 +47,7 @@ public:
     Curve ownCurve;                   // storage for a curve handed in by value
     TweenCallback onStart;
     TweenCallback onComplete;
-    TweenCallback onStepComplete;   // each finished loop pass
+    TweenCallback onStepComplete;     // each finished loop pass
 
 protected:
     [[nodiscard]] virtual float Duration() const = 0;       // one pass
@@ -203,7 +203,7 @@ private:
 
 [[nodiscard]] Tween Sequence();
 [[nodiscard]] Tween Delay(float seconds);                    // an empty interval
-[[nodiscard]] Tween Call(TweenCallback fn);          // zero length: fires when reached
+[[nodiscard]] Tween Call(TweenCallback fn);                  // zero length: fires when reached
 [[nodiscard]] Tween Leaf(float duration, std::function<float()> begin, std::function<void(float)> apply);
 [[nodiscard]] Tween FloatTo(std::function<float()> get, std::function<void(float)> set, float end, float duration);
 
