@@ -1193,8 +1193,7 @@ const std::vector<Board*>& MatchManager::GetHintBoard(SQR_DIR& dir)
             return hintbds;
         }
     }
-    hintbds.clear();
-    return hintbds;
+    return hintbds; // empty: every failed search clears it
 }
 
 namespace
