@@ -86,7 +86,7 @@ void BM_MatchFindingFullBoard(benchmark::State& state)
         return;
     }
     m3::MatchManager& mm = *p.play.match;
-    const int part = static_cast<int>(state.range(0));   // 0: shape passes, 1: matches around each cell, 2: move test
+    const int part = static_cast<int>(state.range(0)); // 0: shape passes, 1: matches around each cell, 2: move test
     for (auto _ : state)
     {
         if (part == 0)

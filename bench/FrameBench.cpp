@@ -4,7 +4,8 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Tweens.h"
 
-namespace {
+namespace
+{
 
 struct Spinner final : eng::ComponentT<Spinner>
 {
@@ -14,7 +15,8 @@ struct Spinner final : eng::ComponentT<Spinner>
 
 eng::Routine WaitLong()
 {
-    for (;;) co_await eng::WaitSeconds{1.0e6f};
+    for (;;)
+        co_await eng::WaitSeconds{1.0e6f};
 }
 
 // One frame of 2,000 active objects, each with a running tween and a waiting routine.
@@ -31,7 +33,8 @@ void BM_Frame2000Objects(benchmark::State& state)
                                 .SetLoops(-1, eng::LoopType::Yoyo)
                                 .SetEase(eng::Ease::InOutSine));
     }
-    for (int i = 0; i < 10; ++i) engine.Step();   // reach steady state
+    for (int i = 0; i < 10; ++i)
+        engine.Step(); // reach steady state
     bench::MeasureFrames(state, [&] { engine.Step(); });
 }
 BENCHMARK(BM_Frame2000Objects)->Unit(benchmark::kMillisecond);

@@ -5,11 +5,11 @@
 
 #include "AllocCounter.h"
 
-namespace bench {
+namespace bench
+{
 
 // Runs one frame per benchmark iteration and reports the heap allocations per frame.
-template <class StepFrame>
-void MeasureFrames(benchmark::State& state, StepFrame step)
+template <class StepFrame> void MeasureFrames(benchmark::State& state, StepFrame step)
 {
     const std::uint64_t before = Allocations();
     std::uint64_t frames = 0;

@@ -9,13 +9,13 @@
 #include "app/DemoScene.h"
 #include "app/GameScene.h"
 #include "app/InputScript.h"
-#include "app/StageRunner.h"
-#include "board/BoardDump.h"
-#include "board/Board.h"
-#include "board/MatchManager.h"
-#include "board/MissionManager.h"
 #include "app/Options.h"
 #include "app/Platform.h"
+#include "app/StageRunner.h"
+#include "board/Board.h"
+#include "board/BoardDump.h"
+#include "board/MatchManager.h"
+#include "board/MissionManager.h"
 #include "core/GameManager.h"
 #include "core/Singleton.h"
 #include "engine/audio/IAudioBackend.h"
@@ -30,8 +30,10 @@
 #include "services/LocalShellServices.h"
 #include "ui/PlainText.h"
 
-namespace m3 {
-namespace {
+namespace m3
+{
+namespace
+{
 
 bool WriteJson(const std::string& file, const nlohmann::ordered_json& j)
 {
@@ -78,12 +80,12 @@ int RunApp(const Options& options)
     SceneContext::current = &engine.GetScene();
 
     eng::DrawList drawList;
-    bool uiCanvas = false;   // the scene has a UI canvas whose camera the renderer uses
+    bool uiCanvas = false; // the scene has a UI canvas whose camera the renderer uses
     const long long limit = options.frames.value_or(-1);
-    engine.draw = [&](eng::Scene& scene) {
+    engine.draw = [&](eng::Scene& scene)
+    {
         // Headless, only the frame a screenshot is taken of is drawn: nothing the game does depends on drawing.
-        if (!p.windowed && (options.screenshot.empty() || static_cast<long long>(engine.Time().frame) != limit))
-            return;
+        if (!p.windowed && (options.screenshot.empty() || static_cast<long long>(engine.Time().frame) != limit)) return;
         drawList.Clear();
         eng::DrawContext ctx{drawList,
                              [&](std::string_view name, int w, int h) { return p.renderer->LoadTexture(name, w, h); },
@@ -99,7 +101,8 @@ int RunApp(const Options& options)
     }
     LocalShellServices services;
     GameSceneHandles game;
-    engine.beforeInput = [&] {
+    engine.beforeInput = [&]
+    {
         p.audio->Update(eng::kFrameDt);
         services.Tick();
         if (script) script->Feed(static_cast<long long>(engine.Time().frame), p.input);
@@ -126,16 +129,21 @@ int RunApp(const Options& options)
     }
     else
     {
-        BuildSplashScene(engine.GetScene(), [&] {
-            engine.LoadScene([&](eng::Scene& scene) {
-                SceneContext::current = &scene;
-                game = BuildGameScene(scene, p, options, services);
-            });
-        });
+        BuildSplashScene(engine.GetScene(),
+                         [&]
+                         {
+                             engine.LoadScene(
+                                 [&](eng::Scene& scene)
+                                 {
+                                     SceneContext::current = &scene;
+                                     game = BuildGameScene(scene, p, options, services);
+                                 });
+                         });
     }
 
     if (script)
-        script->cellToScreen = [&](int x, int y) -> std::optional<eng::Vec2> {
+        script->cellToScreen = [&](int x, int y) -> std::optional<eng::Vec2>
+        {
             const PlayScene* play = game.stages ? game.stages->Play() : nullptr;
             const Board* cell = play ? play->match->GetBoard(x, y) : nullptr;
             if (!cell) return std::nullopt;

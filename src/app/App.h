@@ -1,6 +1,7 @@
 #pragma once
 
-namespace m3 {
+namespace m3
+{
 
 struct Options;
 

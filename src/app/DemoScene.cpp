@@ -14,14 +14,16 @@
 #include "engine/text/TextEngine.h"
 #include "ui/PlainText.h"
 
-namespace m3 {
-namespace {
+namespace m3
+{
+namespace
+{
 
 // The burst: a particle system drawn at its object, and a click sound, wherever the screen is pressed.
 class Burst final : public eng::ComponentT<Burst>
 {
 public:
-    std::shared_ptr<eng::ParticleSystem> particles;   // copies of the component (templates) share one system
+    std::shared_ptr<eng::ParticleSystem> particles; // copies of the component (templates) share one system
     eng::IAudioBackend* audio = nullptr;
     eng::AudioSourceId source;
     const eng::AudioClip* clip = nullptr;

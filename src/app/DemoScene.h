@@ -1,6 +1,7 @@
 #pragma once
 
-namespace eng {
+namespace eng
+{
 class Scene;
 class TextEngine;
 class IRenderer;
@@ -9,7 +10,8 @@ class AudioClips;
 class IRandom;
 } // namespace eng
 
-namespace m3 {
+namespace m3
+{
 
 // A small scene that shows the engine at work until a stage is asked for: sprites tweening, a text in three
 // scripts, and a particle burst with a sound where the pointer presses.

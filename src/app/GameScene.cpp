@@ -17,8 +17,10 @@
 #include "ui/PlainText.h"
 #include "ui/ShellRoots.h"
 
-namespace m3 {
-namespace {
+namespace m3
+{
+namespace
+{
 
 class SplashTimer final : public eng::ComponentT<SplashTimer>
 {
@@ -26,14 +28,15 @@ public:
     std::function<void()> onDone;
     void OnActivated() override
     {
-        Invoke(0.9f, [this] {
-            if (onDone) onDone();
-        });
+        Invoke(0.9f,
+               [this]
+               {
+                   if (onDone) onDone();
+               });
     }
 };
 
-template <class Root>
-Root& MakeRoot(eng::Scene& scene, eng::Object& parent, const char* name, PlainText*& label)
+template <class Root> Root& MakeRoot(eng::Scene& scene, eng::Object& parent, const char* name, PlainText*& label)
 {
     eng::Object& o = scene.Create(name, &parent);
     Root& root = o.Add<Root>();
@@ -94,13 +97,14 @@ GameSceneHandles BuildGameScene(eng::Scene& scene, Platform& p, const Options& o
     main.game = &gm;
     main.label = mainLabel;
     main.startStage = options.stage;
-    main.onLoadingEnd = [sound, &gm] {
+    main.onLoadingEnd = [sound, &gm]
+    {
         sound->ApplyOptions(gm.m_GameData.gameOption);
         sound->PlayBGM("intro_bgm", true, true);
     };
     map.game = &gm;
     map.label = mapLabel;
-    map.GetObject().Add<eng::Collider>().size = {100.0f, 100.0f};   // a press anywhere on the map plays
+    map.GetObject().Add<eng::Collider>().size = {100.0f, 100.0f}; // a press anywhere on the map plays
     map.GetObject().SetLocalPosition({0.0f, 0.0f, 10.0f});
     stage.game = &gm;
     stage.hud.status = stageLabel;
@@ -109,7 +113,7 @@ GameSceneHandles BuildGameScene(eng::Scene& scene, Platform& p, const Options& o
     eng::Object& banner = scene.Create("banner", &stage.GetObject());
     banner.SetLocalPosition({0.0f, -380.0f, 0.0f});
     stage.hud.banner = &banner.Add<PlainText>();
-    stage.GetObject().SetLocalPosition({0.0f, 0.0f, -20.0f});   // its press catcher lies in front of the board
+    stage.GetObject().SetLocalPosition({0.0f, 0.0f, -20.0f}); // its press catcher lies in front of the board
     stage.endCatcher = &stage.GetObject().Add<eng::Collider>();
     stage.endCatcher->size = {100.0f, 100.0f};
     stage.endCatcher->enabled = false;

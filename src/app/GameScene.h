@@ -2,11 +2,13 @@
 #include <functional>
 #include <memory>
 
-namespace eng {
+namespace eng
+{
 class Scene;
 }
 
-namespace m3 {
+namespace m3
+{
 
 struct Options;
 struct Platform;
@@ -17,9 +19,9 @@ class StageRunner;
 // What the app keeps of the game scene between frames.
 struct GameSceneHandles
 {
-    GameManager* game = nullptr;   // owned by the scene
+    GameManager* game = nullptr; // owned by the scene
     LocalShellServices* services = nullptr;
-    std::unique_ptr<StageRunner> stages;   // null when the board could not be built
+    std::unique_ptr<StageRunner> stages; // null when the board could not be built
 };
 
 // The splash: shows for 0.9 s, then calls onDone (which loads the game scene).

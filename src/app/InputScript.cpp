@@ -7,7 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputQueue.h"
 
-namespace m3 {
+namespace m3
+{
 
 InputScript InputScript::Parse(std::string_view text)
 {
@@ -22,7 +23,7 @@ InputScript InputScript::Parse(std::string_view text)
         std::istringstream words(line);
         Event e;
         std::string verb;
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;   // blank or comment-only
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue; // blank or comment-only
         bool ok = static_cast<bool>(words >> e.frame) && static_cast<bool>(words >> verb) && e.frame >= 0;
         if (ok && (verb == "down" || verb == "move" || verb == "up"))
         {
@@ -85,17 +86,27 @@ void InputScript::Feed(long long frame, eng::InputQueue& queue)
     while (m_next < m_events.size() && m_events[m_next].frame <= frame)
     {
         const Event& e = m_events[m_next++];
-        if (e.frame < frame) continue;   // the run started past it
+        if (e.frame < frame) continue; // the run started past it
         switch (e.kind)
         {
-        case Event::Kind::Down: queue.PushPointer(eng::PointerPhase::Down, e.a); break;
-        case Event::Kind::Move: queue.PushPointer(eng::PointerPhase::Move, e.a); break;
-        case Event::Kind::Up: queue.PushPointer(eng::PointerPhase::Up, e.a); break;
-        case Event::Kind::Key: queue.PushKey(e.key); break;
+        case Event::Kind::Down:
+            queue.PushPointer(eng::PointerPhase::Down, e.a);
+            break;
+        case Event::Kind::Move:
+            queue.PushPointer(eng::PointerPhase::Move, e.a);
+            break;
+        case Event::Kind::Up:
+            queue.PushPointer(eng::PointerPhase::Up, e.a);
+            break;
+        case Event::Kind::Key:
+            queue.PushKey(e.key);
+            break;
         case Event::Kind::Swap:
         {
-            const auto from = cellToScreen ? cellToScreen(static_cast<int>(e.a.x), static_cast<int>(e.a.y)) : std::nullopt;
-            const auto to = cellToScreen ? cellToScreen(static_cast<int>(e.b.x), static_cast<int>(e.b.y)) : std::nullopt;
+            const auto from =
+                cellToScreen ? cellToScreen(static_cast<int>(e.a.x), static_cast<int>(e.a.y)) : std::nullopt;
+            const auto to =
+                cellToScreen ? cellToScreen(static_cast<int>(e.b.x), static_cast<int>(e.b.y)) : std::nullopt;
             if (!from || !to)
             {
                 eng::LogWarn("script", "swap at frame " + std::to_string(e.frame) + " names no board cell");

@@ -8,11 +8,13 @@
 
 #include "engine/render/DrawList.h"
 
-namespace eng {
+namespace eng
+{
 class InputQueue;
 }
 
-namespace m3 {
+namespace m3
+{
 
 // Input events by frame, for --script. One event a line; '#' starts a comment:
 //   <frame> down|move|up <x> <y>         the pointer, in logical screen pixels (540 x 960, y down)
@@ -25,14 +27,21 @@ public:
     struct Event
     {
         long long frame = 0;
-        enum class Kind : std::uint8_t { Down, Move, Up, Swap, Key } kind = Kind::Down;
+        enum class Kind : std::uint8_t
+        {
+            Down,
+            Move,
+            Up,
+            Swap,
+            Key
+        } kind = Kind::Down;
         eng::Vec2 a;
-        eng::Vec2 b;   // swap: the second cell
+        eng::Vec2 b; // swap: the second cell
         std::string key;
     };
 
     [[nodiscard]] static InputScript Parse(std::string_view text);
-    [[nodiscard]] static std::optional<InputScript> Load(const std::string& file);   // nullopt when unreadable
+    [[nodiscard]] static std::optional<InputScript> Load(const std::string& file); // nullopt when unreadable
 
     // Board cell -> logical screen pixels; without it swap lines do nothing.
     std::function<std::optional<eng::Vec2>(int x, int y)> cellToScreen;
@@ -44,7 +53,7 @@ public:
 
 private:
     std::vector<Event> m_events;
-    std::vector<Event> m_followUps;   // the later parts of swaps
+    std::vector<Event> m_followUps; // the later parts of swaps
     std::size_t m_next = 0;
 };
 

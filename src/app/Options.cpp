@@ -2,7 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
-namespace m3 {
+namespace m3
+{
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& out)
 {

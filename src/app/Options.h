@@ -3,24 +3,25 @@
 #include <optional>
 #include <string>
 
-namespace m3 {
+namespace m3
+{
 
 // The command line of m3. Its names and meanings are a contract that outside checks rely on.
 struct Options
 {
-    bool headless = false;          // dummy video, silent audio, fixed 1/60 s step, no vsync
+    bool headless = false; // dummy video, silent audio, fixed 1/60 s step, no vsync
     std::uint32_t seed = 1;
     bool seedGiven = false;
-    std::string dataDir;            // saves; empty = the user's data folder
-    std::string assetsDir;          // plain resources searched before the packed ones
-    std::optional<int> stage;       // start in this stage
-    std::optional<long long> frames;   // quit after this many frames
-    std::string script;             // input events by frame or by board cell
-    bool autoplay = false;          // play the hint's move whenever the turn machine waits for input
+    std::string dataDir;             // saves; empty = the user's data folder
+    std::string assetsDir;           // plain resources searched before the packed ones
+    std::optional<int> stage;        // start in this stage
+    std::optional<long long> frames; // quit after this many frames
+    std::string script;              // input events by frame or by board cell
+    bool autoplay = false;           // play the hint's move whenever the turn machine waits for input
     bool uiGallery = false;
-    bool demo = false;              // the engine demo scene instead of the game
-    std::string screenshot;         // PNG of the last frame
-    std::string dumpState;          // JSON of the game state at exit
+    bool demo = false;      // the engine demo scene instead of the game
+    std::string screenshot; // PNG of the last frame
+    std::string dumpState;  // JSON of the game state at exit
 };
 
 // Parses argv; on --help or a bad option prints to stdout/stderr and returns the exit code to use.

@@ -9,8 +9,10 @@
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "engine/text/FontSet.h"
 
-namespace m3 {
-namespace {
+namespace m3
+{
+namespace
+{
 
 std::filesystem::path FromEnvOr(const char* name, const char* fallback)
 {
@@ -66,11 +68,13 @@ std::unique_ptr<Platform> Platform::Create(const Options& options)
         return nullptr;
     }
     // Sprites by name under assets/sprites/; UI layouts name theirs from the asset root ("ui/sprites/panel").
-    p->renderer->SetSpriteLookup([sprites = eng::FolderSpriteLookup(p->assetsDir / "sprites"),
-                                  root = eng::FolderSpriteLookup(p->assetsDir)](std::string_view name) {
-        if (auto file = sprites(name)) return file;
-        return root(name);
-    });
+    p->renderer->SetSpriteLookup(
+        [sprites = eng::FolderSpriteLookup(p->assetsDir / "sprites"),
+         root = eng::FolderSpriteLookup(p->assetsDir)](std::string_view name)
+        {
+            if (auto file = sprites(name)) return file;
+            return root(name);
+        });
 
     p->audio = eng::CreateAudioBackend(options.headless ? eng::AudioOutput::Silent : eng::AudioOutput::Device);
     p->clips = std::make_unique<eng::AudioClips>(p->packedDir / "Sound");

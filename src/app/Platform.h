@@ -14,16 +14,17 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/text/TextEngine.h"
 
-namespace m3 {
+namespace m3
+{
 
 struct Options;
 
 // Everything of the machine that one run of the game uses, made from the command line.
 struct Platform
 {
-    std::filesystem::path assetsDir;     // authored sources (assets/)
-    std::filesystem::path packedDir;     // the content build (build/data)
-    std::filesystem::path dataDir;       // saves
+    std::filesystem::path assetsDir; // authored sources (assets/)
+    std::filesystem::path packedDir; // the content build (build/data)
+    std::filesystem::path dataDir;   // saves
     eng::Settings settings;
     eng::Resources resources;
     std::unique_ptr<eng::IKeyValueStore> store;         // the game's saves

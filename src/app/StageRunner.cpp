@@ -11,7 +11,8 @@
 #include "engine/scene/TemplateLoader.h"
 #include "ui/PlainHud.h"
 
-namespace m3 {
+namespace m3
+{
 
 StageRunner::StageRunner(eng::Scene& scene, Platform& p, GameManager& game, PlainHud& hud) : m_game(game)
 {
@@ -23,16 +24,17 @@ StageRunner::StageRunner(eng::Scene& scene, Platform& p, GameManager& game, Plai
     m_options.random = &p.random;
     DataManager* data = m_data.get();
     m_options.loadStage = [data](int stage) { return data->LoadStage(stage, 0); };
-    m_options.loadMysteryData = [data]() -> std::optional<MysteryData> {
+    m_options.loadMysteryData = [data]() -> std::optional<MysteryData>
+    {
         auto r = data->LoadMysteryData(0);
         if (r) return r.Value();
         return std::nullopt;
     };
     m_options.loadSTreeData = [data] { return data->LoadSTreeData(0); };
-    m_options.stageFailCount = [&game](int stage) {
-        return game.prefs ? game.m_GameData.SSD_GetData(*game.prefs, stage).m_failCnt : 0;
-    };
-    m_options.stageFinished = [&game](int stage, bool isFail) {
+    m_options.stageFailCount = [&game](int stage)
+    { return game.prefs ? game.m_GameData.SSD_GetData(*game.prefs, stage).m_failCnt : 0; };
+    m_options.stageFinished = [&game](int stage, bool isFail)
+    {
         if (!game.prefs) return;
         StageSaveData& ssd = game.m_GameData.SSD_GetData(*game.prefs, stage);
         ssd.SetFailCount(*game.prefs, isFail, true);
@@ -51,8 +53,8 @@ StageRunner::StageRunner(eng::Scene& scene, Platform& p, GameManager& game, Plai
     eng::Object& container = scene.Create("EffectTemplates");
     container.SetActive(false);
     EffectManager& effects = scene.Create("EffectManager").Add<EffectManager>();
-    const EffectTemplateLoad load = LoadEffectTemplates(scene, loader, p.assetsDir / "templates" / "effects", container,
-                                                        effects);
+    const EffectTemplateLoad load =
+        LoadEffectTemplates(scene, loader, p.assetsDir / "templates" / "effects", container, effects);
     if (!load.errors.empty()) eng::LogWarn("app", std::to_string(load.errors.size()) + " effect templates left out");
     effects.SetGameField(m_play->gameField);
 

@@ -8,11 +8,13 @@
 #include "engine/core/Random.h"
 #include "stage/DataManager.h"
 
-namespace eng {
+namespace eng
+{
 class Scene;
 }
 
-namespace m3 {
+namespace m3
+{
 
 struct Platform;
 class GameManager;
@@ -46,7 +48,7 @@ private:
         void PlayBGM(std::string_view clip) override;
     };
     Sound m_sound;
-    eng::SeededRandom m_effectRandom{7};   // effects draw their own numbers: they never shift the play's
+    eng::SeededRandom m_effectRandom{7}; // effects draw their own numbers: they never shift the play's
     GameManager& m_game;
     std::unique_ptr<DataManager> m_data;
     PlaySceneOptions m_options;

@@ -135,7 +135,8 @@ Board::BoardLine Board::GetBoardDir(SQR_DIR dir, int rimit) const
     BoardLine out;
     out.push_back(const_cast<Board*>(this));
     if (dir == SQR_DIR::NONE) return out;
-    const std::size_t limit = rimit > 0 ? std::min(static_cast<std::size_t>(rimit), out.cells.size()) : out.cells.size();
+    const std::size_t limit =
+        rimit > 0 ? std::min(static_cast<std::size_t>(rimit), out.cells.size()) : out.cells.size();
     for (Board* b = (*this)[dir]; b && out.size() < limit; b = (*b)[dir])
         out.push_back(b);
     return out;

@@ -50,8 +50,8 @@ void MatchManager::ReserveSearchLists()
 {
     // The move test and the hint search fill these on every idle frame and every autoplayed move: sized once for a
     // whole board, so a running stage never grows them.
-    for (std::vector<Board*>* list : {&hintbds, &hintbds2x2, &li_board_x, &li_board_y, &hintCandidates, &hintOrder,
-                                      &hintRun})
+    for (std::vector<Board*>* list :
+         {&hintbds, &hintbds2x2, &li_board_x, &li_board_y, &hintCandidates, &hintOrder, &hintRun})
         list->reserve(MatchDefine::MaxX * MatchDefine::MaxY);
 }
 

@@ -6,12 +6,11 @@
 #include "board/IMatchUi.h"
 #include "board/MatchManager.h"
 #include "board/MissionManager.h"
-#include "pieces/Item.h"
-#include "stage/MatchDefine.h"
 #include "board/PlayContext.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Tweens.h"
 #include "pieces/Item.h"
+#include "stage/MatchDefine.h"
 
 namespace m3
 {
@@ -101,7 +100,8 @@ void MatchingStep::TakeSnapshot()
 // read from the snapshot so that every neighbour's permissions are looked at once per check, not once per look.
 void MatchingStep::FindRuns(int x, int y, ColorType color, Runs& runs) const
 {
-    auto run = [&](int cx, int cy) -> Board* {
+    auto run = [&](int cx, int cy) -> Board*
+    {
         if (cx < 0 || cy < 0 || cx >= MatchDefine::MaxX || cy >= MatchDefine::MaxY) return nullptr;
         const Cell& cell = m_cells[static_cast<std::size_t>(cx + MatchDefine::MaxX * cy)];
         return cell.runnable && cell.color == color ? cell.board : nullptr;

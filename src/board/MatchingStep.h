@@ -27,18 +27,18 @@ public:
         Runs() { x.reserve(MatchDefine::MaxX), y.reserve(MatchDefine::MaxY), square.reserve(3); }
         std::vector<Board*> x, y, square;
         bool found = false;
-        bool eligible = false;   // the cell's piece may match at all
+        bool eligible = false; // the cell's piece may match at all
     };
     std::array<Runs, 81> m_runs;
     // What the run search needs of each cell, read once per check.
     struct Cell
     {
         Board* board = nullptr;
-        bool runnable = false;   // holds a piece that may be part of a run now
+        bool runnable = false; // holds a piece that may be part of a run now
         ColorType color = ColorType::None;
     };
     std::array<Cell, 81> m_cells;
-    std::vector<Board*> m_matched;   // the cells of the shape being taken; kept to keep its capacity
+    std::vector<Board*> m_matched; // the cells of the shape being taken; kept to keep its capacity
     void TakeSnapshot();
     void FindRuns(int x, int y, ColorType color, Runs& runs) const;
 

@@ -206,7 +206,8 @@ eng::Result<eng::Object*, eng::TemplateError> LoadPieceTemplate(eng::Scene& scen
 {
     std::error_code ec;
     if (!std::filesystem::exists(partsFile, ec)) return loader.LoadFile(scene, file, &container);
-    auto read = [](const std::filesystem::path& p) {
+    auto read = [](const std::filesystem::path& p)
+    {
         std::ifstream in(p, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();

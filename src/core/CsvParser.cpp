@@ -1,6 +1,7 @@
 #include "core/CsvParser.h"
 
-namespace m3 {
+namespace m3
+{
 
 StreamTokenizer::StreamTokenizer(std::string_view text)
 {
@@ -45,7 +46,9 @@ CsvParser::CsvParser(std::string_view text)
             const Token& t = line[i];
             switch (t.Type)
             {
-            case TokenType::Value: fields.back() += t.Value; break;
+            case TokenType::Value:
+                fields.back() += t.Value;
+                break;
             case TokenType::Comma:
                 if (quoted)
                     fields.back() += ',';
@@ -60,11 +63,12 @@ CsvParser::CsvParser(std::string_view text)
                 }
                 else if (t.Value[0] != quoteChar)
                 {
-                    fields.back() += t.Value;   // the other quote kind inside a quoted field is text
+                    fields.back() += t.Value; // the other quote kind inside a quoted field is text
                 }
-                else if (i + 1 < line.size() && line[i + 1].Type == TokenType::Quote && line[i + 1].Value[0] == quoteChar)
+                else if (i + 1 < line.size() && line[i + 1].Type == TokenType::Quote &&
+                         line[i + 1].Value[0] == quoteChar)
                 {
-                    fields.back() += t.Value;   // a doubled quote is one quote
+                    fields.back() += t.Value; // a doubled quote is one quote
                     ++i;
                 }
                 else

@@ -3,9 +3,15 @@
 #include <string_view>
 #include <vector>
 
-namespace m3 {
+namespace m3
+{
 
-enum class TokenType : unsigned char { Comma = 0, Quote = 1, Value = 2 };
+enum class TokenType : unsigned char
+{
+    Comma = 0,
+    Quote = 1,
+    Value = 2
+};
 
 struct Token
 {

@@ -10,13 +10,15 @@
 #include "core/Util.h"
 #include "engine/core/Log.h"
 
-namespace m3 {
-namespace {
+namespace m3
+{
+namespace
+{
 
 constexpr std::array<std::string_view, 11> kStageClear{
-    "achievement_stage_20_clear",   "achievement_stage_50_clear",   "achievement_stage_100_clear",
-    "achievement_stage_150_clear",  "achievement_stage_200_clear",  "achievement_stage_250_clear",
-    "achievement_stage_300_clear",  "achievement_stage_500_clear",  "achievement_stage_1000_clear",
+    "achievement_stage_20_clear",   "achievement_stage_50_clear",  "achievement_stage_100_clear",
+    "achievement_stage_150_clear",  "achievement_stage_200_clear", "achievement_stage_250_clear",
+    "achievement_stage_300_clear",  "achievement_stage_500_clear", "achievement_stage_1000_clear",
     "achievement_stage_1500_clear", "achievement_stage_2000_clear"};
 constexpr std::array<std::string_view, 15> kStars{
     "achievement_collect_30_stars",   "achievement_collect_50_stars",   "achievement_collect_100_stars",
@@ -26,22 +28,26 @@ constexpr std::array<std::string_view, 15> kStars{
     "achievement_collect_4000_stars", "achievement_collect_5000_stars", "achievement_collect_6000_stars"};
 constexpr std::array<std::string_view, 5> kCombo{"achievement_5_combo", "achievement_7_combo", "achievement_9_combo",
                                                  "achievement_12_combo", "achievement_15_combo"};
-constexpr std::array<std::string_view, 10> kScore{
-    "achievement_clear_score_5000",  "achievement_clear_score_10000",  "achievement_clear_score_15000",
-    "achievement_clear_score_20000", "achievement_clear_score_25000",  "achievement_clear_score_30000",
-    "achievement_clear_score_40000", "achievement_clear_score_50000",  "achievement_clear_score_100000",
-    "achievement_clear_score_200000"};
+constexpr std::array<std::string_view, 10> kScore{"achievement_clear_score_5000",   "achievement_clear_score_10000",
+                                                  "achievement_clear_score_15000",  "achievement_clear_score_20000",
+                                                  "achievement_clear_score_25000",  "achievement_clear_score_30000",
+                                                  "achievement_clear_score_40000",  "achievement_clear_score_50000",
+                                                  "achievement_clear_score_100000", "achievement_clear_score_200000"};
 
-float Round2(float v) { return std::round(v * 100.0f) / 100.0f; }   // halves away from zero
+float Round2(float v) { return std::round(v * 100.0f) / 100.0f; } // halves away from zero
 
 int& LadderIndex(GameAchivenment& a, GameManager::Achivenment kind)
 {
     switch (kind)
     {
-    case GameManager::Achivenment::StageClear: return a.ClearStageIndex;
-    case GameManager::Achivenment::StartCollector: return a.StarIndex;
-    case GameManager::Achivenment::Combo: return a.ComboIndex;
-    case GameManager::Achivenment::Score: return a.ClearPointIndex;
+    case GameManager::Achivenment::StageClear:
+        return a.ClearStageIndex;
+    case GameManager::Achivenment::StartCollector:
+        return a.StarIndex;
+    case GameManager::Achivenment::Combo:
+        return a.ComboIndex;
+    case GameManager::Achivenment::Score:
+        return a.ClearPointIndex;
     }
     return a.ClearStageIndex;
 }
@@ -160,7 +166,8 @@ eng::Routine GameManager::StartProcess()
     {
         m_agreed = false;
         services->OpenAgreementWindow([this] { m_agreed = true; });
-        while (!m_agreed) co_await eng::NextFrame{};
+        while (!m_agreed)
+            co_await eng::NextFrame{};
     }
 
     // 4. notification permission
@@ -168,7 +175,8 @@ eng::Routine GameManager::StartProcess()
     if (services)
     {
         services->RequestNotificationPermission();
-        while (services->NotificationPermissionStatus() == NotificationPermission::Pending) co_await eng::NextFrame{};
+        while (services->NotificationPermissionStatus() == NotificationPermission::Pending)
+            co_await eng::NextFrame{};
         IsRequestNotificationPermission = services->NotificationPermissionStatus() == NotificationPermission::Allowed;
     }
 
@@ -178,7 +186,8 @@ eng::Routine GameManager::StartProcess()
         services->TimeInit();
         m_consentDone = false;
         services->AdConsent([this] { m_consentDone = true; });
-        while (!m_consentDone) co_await eng::NextFrame{};
+        while (!m_consentDone)
+            co_await eng::NextFrame{};
     }
 
     // 6. ad networks
@@ -215,7 +224,8 @@ eng::Routine GameManager::StageRoutine(int stage, bool start)
 {
     co_await eng::NextFrame{};
     if (!stageRunner) co_return;
-    while (stageRunner->IsPaused() && !stageRunner->IsStepClear()) co_await eng::NextFrame{};
+    while (stageRunner->IsPaused() && !stageRunner->IsStepClear())
+        co_await eng::NextFrame{};
     if (start)
     {
         stageRunner->SetBackground(stage);
@@ -241,16 +251,21 @@ void GameManager::Service_LeaderBoardUpdate(LeaderBoard kind, long long value)
 
 std::string_view GameManager::AchievementName(Achivenment kind, int index)
 {
-    auto pick = [index](const auto& ladder) -> std::string_view {
+    auto pick = [index](const auto& ladder) -> std::string_view
+    {
         return index >= 0 && static_cast<std::size_t>(index) < ladder.size() ? ladder[static_cast<std::size_t>(index)]
                                                                              : std::string_view{};
     };
     switch (kind)
     {
-    case Achivenment::StageClear: return pick(kStageClear);
-    case Achivenment::StartCollector: return pick(kStars);
-    case Achivenment::Combo: return pick(kCombo);
-    case Achivenment::Score: return pick(kScore);
+    case Achivenment::StageClear:
+        return pick(kStageClear);
+    case Achivenment::StartCollector:
+        return pick(kStars);
+    case Achivenment::Combo:
+        return pick(kCombo);
+    case Achivenment::Score:
+        return pick(kScore);
     }
     return {};
 }
@@ -317,7 +332,8 @@ bool GameManager::ModeCheck()
         ssd.SetBestScore(*prefs, 0, true);
         ssd.SetBestStarCount(*prefs, 3, true);
     }
-    for (int i = 0; i < GameAsset::kBoosterCount; ++i) m_GameData.gameAsset.SetItemCover(i, false);
+    for (int i = 0; i < GameAsset::kBoosterCount; ++i)
+        m_GameData.gameAsset.SetItemCover(i, false);
     m_GameData.gameInfo.currentStage = kLastStage;
     m_GameData.SaveData(*prefs);
     if (services) services->RebuildStageList();

@@ -9,7 +9,8 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 
-namespace m3 {
+namespace m3
+{
 
 class SecurityPlayerPrefs;
 class TableDataManager;
@@ -19,22 +20,33 @@ class TableDataManager;
 class GameManager final : public eng::ComponentT<GameManager>
 {
 public:
-    enum class Achivenment : int { StageClear = 0, StartCollector = 1, Combo = 2, Score = 3 };
-    enum class LeaderBoard : int { BestScore = 0, BsetStage = 1, StartCollector = 2 };
+    enum class Achivenment : int
+    {
+        StageClear = 0,
+        StartCollector = 1,
+        Combo = 2,
+        Score = 3
+    };
+    enum class LeaderBoard : int
+    {
+        BestScore = 0,
+        BsetStage = 1,
+        StartCollector = 2
+    };
 
     static inline GameManager* Instance = nullptr;
     static inline eng::Event<> ResolutionChange;
-    static constexpr int kLastStage = 300;   // stages on the world map
+    static constexpr int kLastStage = 300; // stages on the world map
 
     // Wiring (all borrowed; set before Begin).
     SecurityPlayerPrefs* prefs = nullptr;
     TableDataManager* tables = nullptr;
     IShellServices* services = nullptr;
     IStageRunner* stageRunner = nullptr;
-    std::vector<UI_Base*> m_uiRootInfo;      // entries may be null
-    ILoadingScreen* loadingScreen = nullptr; // the Main root's loading bar; may be null
-    std::function<std::pair<int, int>()> screenSize;   // pixels (width, height)
-    std::filesystem::path markerBaseFolder;  // developer marker folders live here; empty = none
+    std::vector<UI_Base*> m_uiRootInfo;              // entries may be null
+    ILoadingScreen* loadingScreen = nullptr;         // the Main root's loading bar; may be null
+    std::function<std::pair<int, int>()> screenSize; // pixels (width, height)
+    std::filesystem::path markerBaseFolder;          // developer marker folders live here; empty = none
 
     GameData m_GameData;
     bool hasGameData = false;
@@ -45,7 +57,7 @@ public:
     int m_currentScreenWidth = 0;
     int m_currentScreenHeight = 0;
     bool IsRequestNotificationPermission = false;
-    float m_cameraSize = 5.9f;               // orthographic half-height of the board and interface cameras
+    float m_cameraSize = 5.9f; // orthographic half-height of the board and interface cameras
     bool startupDone = false;
 
     GameManager() = default;
@@ -55,7 +67,7 @@ public:
     void OnCreated() override;
     void LateUpdate(const eng::FrameTime&) override;
 
-    void Begin();                            // the scene starts: loading screen and the start-up sequence
+    void Begin(); // the scene starts: loading screen and the start-up sequence
     void SetGameState(GAMESTATE state);
     [[nodiscard]] GAMESTATE GetGameState() const;
     [[nodiscard]] static bool EqualCurrentGameState(GAMESTATE state);
@@ -64,14 +76,14 @@ public:
     void Service_LeaderBoardUpdate(LeaderBoard kind, long long value);
     void Service_AchivenmentCompare(Achivenment kind, int value);
     void Service_AchivementUpdate(Achivenment kind);
-    void OnApplicationQuit();                // saves the record when there is one
+    void OnApplicationQuit(); // saves the record when there is one
 
-    [[nodiscard]] static std::string LanguageCode(std::string_view systemLanguage);   // "fr_FR.UTF-8" -> "fr"
+    [[nodiscard]] static std::string LanguageCode(std::string_view systemLanguage); // "fr_FR.UTF-8" -> "fr"
     [[nodiscard]] static float CameraSizeFor(int width, int height);
     [[nodiscard]] bool SandBoxMode() const;
     [[nodiscard]] bool AdTest() const;
     bool ModeCheck();
-    [[nodiscard]] static std::string_view AchievementName(Achivenment kind, int index);   // empty past the ladder
+    [[nodiscard]] static std::string_view AchievementName(Achivenment kind, int index); // empty past the ladder
 
 private:
     eng::Routine StartProcess();

@@ -3,7 +3,8 @@
 #include "core/Util.h"
 #include "engine/scene/Scene.h"
 
-namespace m3 {
+namespace m3
+{
 
 ObjectPool::ObjectPool(const ObjectPool&) : eng::ComponentT<ObjectPool>() {}
 
@@ -52,7 +53,7 @@ eng::Object* ObjectPool::GetObject(eng::Object* templ, eng::Object* parent)
         eng::Object* o = scene.Get(list[i]);
         if (!o)
         {
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));   // destroyed elsewhere
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i)); // destroyed elsewhere
             continue;
         }
         if (!o->ActiveSelf())
@@ -97,7 +98,7 @@ void ObjectPool::Restore_All()
 {
     for (auto& [templ, list] : objectPools)
     {
-        if (templ->Get<PoolKeepOnRestoreAll>()) continue;   // board cells stay in place
+        if (templ->Get<PoolKeepOnRestoreAll>()) continue; // board cells stay in place
         for (eng::ObjectHandle h : list)
             if (eng::Object* o = GetScene().Get(h); o && o->ActiveSelf()) GiveBack(*o, true);
     }

@@ -5,7 +5,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
-namespace m3 {
+namespace m3
+{
 
 // Marks a template whose instances stay where they are on Restore_All (the board cells).
 class PoolKeepOnRestoreAll
@@ -23,17 +24,16 @@ public:
     [[nodiscard]] static ObjectPool* Instance() { return instance; }
 
     ObjectPool() = default;
-    ObjectPool(const ObjectPool&);   // a copied pool starts empty
+    ObjectPool(const ObjectPool&); // a copied pool starts empty
     ~ObjectPool() override;
 
     void OnCreated() override;
     void OnDeactivated() override {}
 
-    using eng::Component::GetObject;                         // the pool's own object
-    bool CreatePool(eng::Object* templ, int count);          // false for none or an existing pool
+    using eng::Component::GetObject;                // the pool's own object
+    bool CreatePool(eng::Object* templ, int count); // false for none or an existing pool
     eng::Object* GetObject(eng::Object* templ, eng::Object* parent);
-    template <class T>
-    T* GetObject(eng::Object* templ, eng::Object* parent)
+    template <class T> T* GetObject(eng::Object* templ, eng::Object* parent)
     {
         eng::Object* o = GetObject(templ, parent);
         return o ? o->Get<T>() : nullptr;
@@ -42,7 +42,7 @@ public:
     void Restore_Obj(eng::Object* templ);
     void Restore_All();
 
-    [[nodiscard]] std::size_t PoolSize(const eng::Object* templ) const;   // instances made for the template
+    [[nodiscard]] std::size_t PoolSize(const eng::Object* templ) const; // instances made for the template
 
 private:
     eng::Object* MakeCopy(eng::Object& templ);
@@ -57,7 +57,7 @@ class BaseRestore : public eng::ComponentT<BaseRestore>
 {
 public:
     void Restore();
-    void SetRestoreTime(float seconds);   // cancels a pending timed call first
+    void SetRestoreTime(float seconds); // cancels a pending timed call first
 };
 
 // Each time its object is enabled, gives it back after RestoreTime seconds.

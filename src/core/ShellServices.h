@@ -2,9 +2,15 @@
 #include <functional>
 #include <string_view>
 
-namespace m3 {
+namespace m3
+{
 
-enum class NotificationPermission : unsigned char { Pending, Allowed, Denied };
+enum class NotificationPermission : unsigned char
+{
+    Pending,
+    Allowed,
+    Denied
+};
 
 // The platform services that the start-up sequence and the shell wait on. The desktop build wires local providers
 // that answer like the real ones; tests use recording fakes.
@@ -13,7 +19,7 @@ class IShellServices
 public:
     virtual ~IShellServices() = default;
     [[nodiscard]] virtual bool IsNetworkReachable() = 0;
-    virtual void GameServicesLogin() = 0;                                   // not awaited
+    virtual void GameServicesLogin() = 0; // not awaited
     [[nodiscard]] virtual bool IsSignedIn() = 0;
     virtual void ReportScore(std::string_view leaderboard, long long value) = 0;
     virtual void ReportProgress(std::string_view achievement, double percent) = 0;
@@ -25,7 +31,7 @@ public:
     virtual void AdInit() = 0;
     virtual void LogRetention() = 0;
     virtual void LogDailyFirstOpen() = 0;
-    virtual void RebuildStageList() = 0;                                    // the world map's list after ModeCheck
+    virtual void RebuildStageList() = 0; // the world map's list after ModeCheck
 };
 
 // What the shell needs of the match manager to start and end a stage.
@@ -34,7 +40,7 @@ class IStageRunner
 public:
     virtual ~IStageRunner() = default;
     [[nodiscard]] virtual bool IsPaused() = 0;
-    [[nodiscard]] virtual bool IsStepClear() = 0;   // the current turn step is Clear
+    [[nodiscard]] virtual bool IsStepClear() = 0; // the current turn step is Clear
     virtual void SetBackground(int stage) = 0;
     virtual void StartGame(int stage) = 0;
     virtual void EndGame() = 0;

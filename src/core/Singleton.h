@@ -4,7 +4,8 @@
 #include "core/Util.h"
 #include "engine/scene/Scene.h"
 
-namespace m3 {
+namespace m3
+{
 
 // The scene that single-instance lookups search; set by whoever builds the game scene (the app, a test).
 struct SceneContext
@@ -13,8 +14,7 @@ struct SceneContext
 };
 
 // A lazily found or made single instance of a scene component T, which names its object with T::kObjectName.
-template <class T>
-class Singleton : public eng::ComponentT<T>
+template <class T> class Singleton : public eng::ComponentT<T>
 {
 public:
     [[nodiscard]] static T* Instance()
@@ -38,8 +38,7 @@ private:
 
 // Like Singleton, but after any instance was destroyed it gives none, and it reports duplicates. Nothing in the
 // game uses it; it is kept for tools that want the stricter rule.
-template <class T>
-class MonoSingleton : public eng::ComponentT<T>
+template <class T> class MonoSingleton : public eng::ComponentT<T>
 {
 public:
     ~MonoSingleton() override { s_destroyed = true; }

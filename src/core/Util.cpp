@@ -2,7 +2,8 @@
 
 #include "engine/core/Log.h"
 
-namespace m3::Util {
+namespace m3::Util
+{
 
 void Debug::Log(std::string_view message)
 {

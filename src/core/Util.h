@@ -1,7 +1,8 @@
 #pragma once
 #include <string_view>
 
-namespace m3::Util {
+namespace m3::Util
+{
 
 // The game logic's diagnostic log. Each switch is off in the shipped build; nothing in the game turns them on,
 // only the developer command line and tests do.

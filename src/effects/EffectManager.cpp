@@ -1,8 +1,8 @@
 #include "effects/EffectManager.h"
 
+#include "board/MatchManager.h"
 #include "core/ObjectPool.h"
 #include "core/Singleton.h"
-#include "board/MatchManager.h"
 #include "core/Util.h"
 #include "effects/ItemEffect.h"
 #include "effects/ParticleManager.h"

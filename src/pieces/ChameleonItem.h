@@ -1,7 +1,8 @@
 #pragma once
 #include "pieces/Item.h"
 
-namespace m3 {
+namespace m3
+{
 
 // A piece that changes its colour each turn.
 class ChameleonItem final : public eng::ComponentT<ChameleonItem, Item>
@@ -11,7 +12,7 @@ public:
     void Brust(ItemCallback Complete) override;
     void OnActivated() override;
     void OnDeactivated() override;
-    [[nodiscard]] static int m_Count();   // active objects of this kind in the current scene
+    [[nodiscard]] static int m_Count(); // active objects of this kind in the current scene
 };
 
 } // namespace m3

@@ -1,8 +1,9 @@
 #pragma once
-#include "pieces/ItemKind.h"
 #include "pieces/Item.h"
+#include "pieces/ItemKind.h"
 
-namespace m3 {
+namespace m3
+{
 
 // A food piece carried to the food exits.
 class FoodItem final : public eng::ComponentT<FoodItem, Item>
@@ -12,7 +13,7 @@ public:
     void Brust(ItemCallback Complete) override;
     void OnActivated() override;
     void OnDeactivated() override;
-    [[nodiscard]] static int m_Count();   // active objects of this kind in the current scene
+    [[nodiscard]] static int m_Count(); // active objects of this kind in the current scene
 };
 
 } // namespace m3

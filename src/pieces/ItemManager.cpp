@@ -69,8 +69,8 @@ void ItemManager::PrefillPools()
     {
         ItemType type;
         int count;
-    } sizes[] = {{ItemType::Normal, kPlain}, {ItemType::Line_X, kSpecial}, {ItemType::Line_Y, kSpecial},
-                 {ItemType::Line_C, kSpecial}, {ItemType::Bomb, kSpecial},   {ItemType::Rainbow, kSpecial},
+    } sizes[] = {{ItemType::Normal, kPlain},     {ItemType::Line_X, kSpecial}, {ItemType::Line_Y, kSpecial},
+                 {ItemType::Line_C, kSpecial},   {ItemType::Bomb, kSpecial},   {ItemType::Rainbow, kSpecial},
                  {ItemType::Butterfly, kSpecial}};
     for (const auto& s : sizes)
         if (eng::Object* templ = TemplateOf(s.type)) (void)pool->CreatePool(templ, s.count);

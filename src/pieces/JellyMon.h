@@ -1,7 +1,8 @@
 #pragma once
 #include "pieces/Item.h"
 
-namespace m3 {
+namespace m3
+{
 
 // A creature that eats the pieces matched with it.
 class JellyMon final : public eng::ComponentT<JellyMon, Item>

@@ -2,7 +2,8 @@
 
 #include "board/PlayContext.h"
 
-namespace m3 {
+namespace m3
+{
 
 void MysteryItem::Brust(ItemCallback Complete) { PlainBrust(std::move(Complete)); }
 

@@ -1,7 +1,8 @@
 #pragma once
 #include "pieces/Item.h"
 
-namespace m3 {
+namespace m3
+{
 
 // A piece that turns into a random outcome when it bursts.
 class MysteryItem final : public eng::ComponentT<MysteryItem, Item>
@@ -12,7 +13,7 @@ public:
     void CombineBrust(ItemType type, ItemCallback Complete) override;
     void OnActivated() override;
     void OnDeactivated() override;
-    [[nodiscard]] static int m_Count();   // active objects of this kind in the current scene
+    [[nodiscard]] static int m_Count(); // active objects of this kind in the current scene
 };
 
 } // namespace m3

@@ -1,6 +1,7 @@
 #include "services/LocalShellServices.h"
 
-namespace m3 {
+namespace m3
+{
 
 void LocalShellServices::Later(std::function<void()> fn) { m_pending.push_back({answerDelayFrames, std::move(fn)}); }
 
@@ -24,14 +25,15 @@ void LocalShellServices::Tick()
 void LocalShellServices::OpenAgreementWindow(std::function<void()> onAgreed)
 {
     requests.emplace_back("OpenAgreementWindow");
-    Later(std::move(onAgreed));   // the desktop build has no agreement window: it is accepted
+    Later(std::move(onAgreed)); // the desktop build has no agreement window: it is accepted
 }
 
 void LocalShellServices::RequestNotificationPermission()
 {
     requests.emplace_back("RequestNotificationPermission");
     m_permission = NotificationPermission::Pending;
-    Later([this] { m_permission = allowNotifications ? NotificationPermission::Allowed : NotificationPermission::Denied; });
+    Later([this]
+          { m_permission = allowNotifications ? NotificationPermission::Allowed : NotificationPermission::Denied; });
 }
 
 void LocalShellServices::AdConsent(std::function<void()> onDone)

@@ -6,7 +6,8 @@
 
 #include "core/ShellServices.h"
 
-namespace m3 {
+namespace m3
+{
 
 // The desktop stand-in for the phone's platform services during start-up: no network, no game services; the
 // permission and consent answers come a few frames later, as the real ones do. Every request is recorded.
@@ -15,7 +16,7 @@ class LocalShellServices final : public IShellServices
 public:
     int answerDelayFrames = 3;
     bool allowNotifications = true;
-    std::vector<std::string> requests;   // in order, for tests and logs
+    std::vector<std::string> requests; // in order, for tests and logs
 
     // Runs the answers that are due; call once per frame.
     void Tick();

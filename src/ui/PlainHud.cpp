@@ -3,7 +3,8 @@
 #include "stage/MissionKind.h"
 #include "ui/PlainText.h"
 
-namespace m3 {
+namespace m3
+{
 
 void PlainHud::UI_Init()
 {
@@ -53,8 +54,9 @@ void PlainHud::OnGameClear(int s, int stars)
     ended = true;
     score = s;
     Refresh();
-    if (banner) banner->SetText("Stage clear! " + std::to_string(stars) + " star" + (stars == 1 ? "" : "s") +
-                                " - press to go on");
+    if (banner)
+        banner->SetText("Stage clear! " + std::to_string(stars) + " star" + (stars == 1 ? "" : "s") +
+                        " - press to go on");
     if (onClear) onClear(s, stars);
 }
 

@@ -7,7 +7,8 @@
 #include "board/MatchEnums.h"
 #include "stage/MissionInfo.h"
 
-namespace m3 {
+namespace m3
+{
 
 class PlainText;
 
@@ -16,9 +17,9 @@ class PlainText;
 class PlainHud final : public IMatchUi
 {
 public:
-    PlainText* status = nullptr;    // borrowed; may be null (headless tests)
+    PlainText* status = nullptr; // borrowed; may be null (headless tests)
     PlainText* banner = nullptr;
-    std::function<void(int score, int stars)> onClear;   // the shell records the result
+    std::function<void(int score, int stars)> onClear; // the shell records the result
     std::function<void()> onFail;
 
     int moves = 0;

@@ -6,7 +6,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/TextEngine.h"
 
-namespace m3 {
+namespace m3
+{
 
 PlainText::PlainText(const PlainText& o)
     : eng::ComponentT<PlainText>(o), sizePx(o.sizePx), color(o.color), z(o.z), m_text(o.m_text), m_dirty(true)

@@ -5,27 +5,29 @@
 #include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
 
-namespace eng {
+namespace eng
+{
 class IRenderer;
 class TextEngine;
 } // namespace eng
 
-namespace m3 {
+namespace m3
+{
 
 // One line of text drawn in the UI space at its object's position: the plain read-out that the screens show
 // until their full layouts exist. Rasterised again only when the text changes.
 class PlainText final : public eng::ComponentT<PlainText>
 {
 public:
-    static inline eng::TextEngine* textEngine = nullptr;   // set by the app; none = draws nothing
+    static inline eng::TextEngine* textEngine = nullptr; // set by the app; none = draws nothing
     static inline eng::IRenderer* renderer = nullptr;
 
     int sizePx = 28;
     eng::Color color{1.0f, 1.0f, 1.0f, 1.0f};
-    float z = -50.0f;   // UI lies in front of the board
+    float z = -50.0f; // UI lies in front of the board
 
     PlainText() = default;
-    PlainText(const PlainText& o);   // a copy makes its own texture
+    PlainText(const PlainText& o); // a copy makes its own texture
     ~PlainText() override;
     void SetText(std::string text);
     [[nodiscard]] const std::string& Text() const { return m_text; }

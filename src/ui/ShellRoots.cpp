@@ -6,7 +6,8 @@
 #include "engine/scene/Pointer.h"
 #include "ui/PlainText.h"
 
-namespace m3 {
+namespace m3
+{
 
 void UI_Main::ProgressLoading()
 {
@@ -55,7 +56,8 @@ void UI_WorldMap::OnPressBegin(const eng::PointerInfo&)
 
 } // namespace m3
 
-namespace m3 {
+namespace m3
+{
 
 void UI_ThreeMatch::StartUI()
 {

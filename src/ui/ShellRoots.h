@@ -3,14 +3,16 @@
 #include <optional>
 
 #include "core/UI_Base.h"
-#include "ui/PlainHud.h"
 #include "engine/scene/Component.h"
+#include "ui/PlainHud.h"
 
-namespace eng {
+namespace eng
+{
 class Collider;
 }
 
-namespace m3 {
+namespace m3
+{
 
 class GameManager;
 class PlainText;
@@ -21,8 +23,8 @@ class UI_Main final : public eng::ComponentT<UI_Main, UI_Base>, public ILoadingS
 public:
     GameManager* game = nullptr;
     PlainText* label = nullptr;
-    std::optional<int> startStage;          // --stage: go straight to this stage
-    std::function<void()> onLoadingEnd;     // e.g. start the intro music
+    std::optional<int> startStage;      // --stage: go straight to this stage
+    std::function<void()> onLoadingEnd; // e.g. start the intro music
     int steps = 0;
 
     UI_Main() { m_GameState = GAMESTATE::Main; }
@@ -51,7 +53,7 @@ class UI_ThreeMatch final : public eng::ComponentT<UI_ThreeMatch, UI_Base>
 public:
     GameManager* game = nullptr;
     PlainHud hud;
-    eng::Collider* endCatcher = nullptr;   // in front of the board, on only after the end
+    eng::Collider* endCatcher = nullptr; // in front of the board, on only after the end
 
     UI_ThreeMatch() { m_GameState = GAMESTATE::ThreeMatch; }
     void StartUI() override;

@@ -131,7 +131,7 @@ TEST(SpecialMatch, ASwapRequestNamesThePairTheCombinationsRead)
     m3::Item* a = h.ItemAt(0, 0);
     m3::Item* b = h.ItemAt(1, 0);
     ASSERT_TRUE(a && b);
-    ctx.Swap_A = h.ItemAt(2, 2);   // left over from an earlier gesture
+    ctx.Swap_A = h.ItemAt(2, 2); // left over from an earlier gesture
     ctx.Swap_B = h.ItemAt(2, 1);
     h.Swap(0, 0, 1, 0);
     EXPECT_TRUE(ctx.Swap_A.Is(a));
@@ -141,8 +141,8 @@ TEST(SpecialMatch, ASwapRequestNamesThePairTheCombinationsRead)
 } // namespace
 
 #include "pieces/BombItem.h"
-#include "pieces/LineXItem.h"
 #include "pieces/ItemManager.h"
+#include "pieces/LineXItem.h"
 
 namespace
 {

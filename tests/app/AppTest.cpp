@@ -13,7 +13,8 @@
 #include "engine/platform/Settings.h"
 #include "engine/storage/SqliteKeyValueStore.h"
 
-namespace {
+namespace
+{
 
 nlohmann::json RunHeadless(const std::filesystem::path& data, const std::filesystem::path& dump, int frames,
                            std::optional<int> stage = std::nullopt, const std::string& assets = {}, int expectCode = 0,
@@ -59,13 +60,14 @@ TEST(App, FirstStartPlaysStageOneAndTheNextGoesToTheMapKeepingTheSave)
     const std::string saved = StoredGameData(dir / "data");
     EXPECT_NE(saved.find("\"GamePlayFirst\":false"), std::string::npos) << saved;
     RunHeadless(dir / "data", dir / "4.json", 300);
-    EXPECT_EQ(StoredGameData(dir / "data"), saved);   // a run that plays nothing keeps the record as it was
+    EXPECT_EQ(StoredGameData(dir / "data"), saved); // a run that plays nothing keeps the record as it was
     std::filesystem::remove_all(dir);
 }
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST(App, StageFromTheCommandLineIsLaidOutAtOnceAndABrokenOneFailsTheRun)
 {
@@ -93,7 +95,8 @@ TEST(App, StageFromTheCommandLineIsLaidOutAtOnceAndABrokenOneFailsTheRun)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST(App, AutoplayedStageEndsClearedOrFailedNeverStuck)
 {
@@ -113,7 +116,8 @@ TEST(App, AutoplayedStageEndsClearedOrFailedNeverStuck)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // Every shipped stage can be won: the hint's moves clear it within its moves for at least one of seeds 1 to 5.
 TEST(App, EveryShippedStageIsClearedByAutoplayForSomeSeed)

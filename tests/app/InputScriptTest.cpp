@@ -4,7 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputQueue.h"
 
-namespace {
+namespace
+{
 
 std::vector<eng::InputEvent> Take(eng::InputQueue& q)
 {
@@ -16,7 +17,8 @@ std::vector<eng::InputEvent> Take(eng::InputQueue& q)
 TEST(InputScript, EventsFireOnTheirFrameAndSwapsBecomeADrag)
 {
     int warnings = 0;
-    eng::ScopedLogSink sink([&](eng::LogLevel l, std::string_view, std::string_view) { warnings += l == eng::LogLevel::Warning; });
+    eng::ScopedLogSink sink([&](eng::LogLevel l, std::string_view, std::string_view)
+                            { warnings += l == eng::LogLevel::Warning; });
     m3::InputScript s = m3::InputScript::Parse("# a comment\n"
                                                "2 down 10 20\n"
                                                "3 up 10 20   # trailing comment\n"
@@ -25,7 +27,7 @@ TEST(InputScript, EventsFireOnTheirFrameAndSwapsBecomeADrag)
                                                "7 jump 1 2\n"
                                                "x down 1 2\n"
                                                "8 down 1\n");
-    EXPECT_EQ(warnings, 3);   // the three bad lines, each skipped
+    EXPECT_EQ(warnings, 3); // the three bad lines, each skipped
     ASSERT_EQ(s.Events().size(), 4u);
     s.cellToScreen = [](int x, int y) { return std::optional<eng::Vec2>({x * 60.0f, y * 60.0f}); };
     eng::InputQueue q;
@@ -41,7 +43,7 @@ TEST(InputScript, EventsFireOnTheirFrameAndSwapsBecomeADrag)
     const auto& press = std::get<eng::PointerEvent>(frames[5][0]);
     EXPECT_EQ(press.phase, eng::PointerPhase::Down);
     EXPECT_EQ(press.position, (eng::Vec2{60, 60}));
-    ASSERT_EQ(frames[6].size(), 2u);   // the drag onto (2, 1) and the key
+    ASSERT_EQ(frames[6].size(), 2u); // the drag onto (2, 1) and the key
     EXPECT_EQ(std::get<eng::PointerEvent>(frames[6][0]).position, (eng::Vec2{120, 60}));
     EXPECT_TRUE(std::get<eng::KeyEvent>(frames[6][1]).IsBack());
     EXPECT_EQ(std::get<eng::PointerEvent>(frames[7][0]).phase, eng::PointerPhase::Up);

@@ -10,10 +10,11 @@
 #include "core/Util.h"
 #include "engine/scene/Engine.h"
 
-namespace {
+namespace
+{
 
-using m3::GAMESTATE;
 using m3::GameManager;
+using m3::GAMESTATE;
 
 // Records what the shell asks; answers as the tests say.
 struct FakeServices final : m3::IShellServices
@@ -21,7 +22,7 @@ struct FakeServices final : m3::IShellServices
     std::vector<std::string>* log = nullptr;
     bool signedIn = false;
     bool answerAgreement = false;
-    int permissionFrames = 2;   // pending for this many polls
+    int permissionFrames = 2; // pending for this many polls
     std::function<void()> agreement;
     std::function<void()> consent;
     void Say(std::string s) { log->push_back(std::move(s)); }
@@ -76,9 +77,10 @@ struct ShellFixture : ::testing::Test
     GameManager* gm = nullptr;
     Root* roots[3] = {};
     std::vector<std::string> lines;
-    eng::ScopedLogSink sink{[this](eng::LogLevel, std::string_view, std::string_view m) {
-        if (m.starts_with("QV-")) log.push_back(std::string(m));
-    }};
+    eng::ScopedLogSink sink{[this](eng::LogLevel, std::string_view, std::string_view m)
+                            {
+                                if (m.starts_with("QV-")) log.push_back(std::string(m));
+                            }};
 
     void SetUp() override
     {
@@ -94,7 +96,7 @@ struct ShellFixture : ::testing::Test
             roots[i]->gm = gm;
             gm->m_uiRootInfo.push_back(roots[i]);
         }
-        gm->m_uiRootInfo.push_back(nullptr);   // empty entries are skipped
+        gm->m_uiRootInfo.push_back(nullptr); // empty entries are skipped
         gm->prefs = &prefs;
         gm->services = &services;
         gm->loadingScreen = roots[0];
@@ -107,7 +109,8 @@ struct ShellFixture : ::testing::Test
     }
     void Run(int frames)
     {
-        for (int i = 0; i < frames; ++i) engine.Step();
+        for (int i = 0; i < frames; ++i)
+            engine.Step();
     }
 };
 
@@ -121,7 +124,7 @@ TEST_F(ShellFixture, StartUpRunsItsStepsInOrderAndWaitsOnTheirAnswers)
                                              "agreement"}));
     services.agreement();
     Run(10);
-    EXPECT_EQ(log.back(), "consent");   // waiting on the consent flow
+    EXPECT_EQ(log.back(), "consent"); // waiting on the consent flow
     services.consent();
     Run(10);
     const std::vector<std::string> tail(log.begin() + 7, log.end());
@@ -187,7 +190,7 @@ TEST_F(ShellFixture, DeveloperMarkersNeedTheSandboxFolder)
     std::filesystem::create_directories(base / "qv_stage");
     gm->markerBaseFolder = base;
     EXPECT_FALSE(gm->SandBoxMode());
-    EXPECT_FALSE(gm->ModeCheck());   // qv_stage alone does nothing
+    EXPECT_FALSE(gm->ModeCheck()); // qv_stage alone does nothing
     EXPECT_EQ(gm->m_GameData.gameInfo.currentStage, 1);
     std::filesystem::create_directories(base / "qv_sandbox");
     EXPECT_TRUE(gm->SandBoxMode());

@@ -7,7 +7,8 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Tweens.h"
 
-namespace {
+namespace
+{
 
 using eng::Object;
 using m3::ObjectPool;
@@ -39,7 +40,7 @@ TEST_F(PoolFixture, GetObjectMakesOneThenReusesTheRestoredInstance)
     EXPECT_EQ(pool.PoolSize(&templ), 1u);
     EXPECT_TRUE(a->ActiveSelf());
     EXPECT_EQ(a->Parent(), parent);
-    Object* b = pool.GetObject(&templ, parent);   // the first is still out: a second copy
+    Object* b = pool.GetObject(&templ, parent); // the first is still out: a second copy
     EXPECT_NE(a, b);
     EXPECT_EQ(pool.PoolSize(&templ), 2u);
 
@@ -52,7 +53,7 @@ TEST_F(PoolFixture, GetObjectMakesOneThenReusesTheRestoredInstance)
     EXPECT_EQ(a->LocalEuler(), (eng::Vec3{}));
     EXPECT_EQ(pool.GetObject(&templ, parent), a);
 
-    EXPECT_FALSE(pool.CreatePool(&templ, 5));   // already has a pool: nothing added
+    EXPECT_FALSE(pool.CreatePool(&templ, 5)); // already has a pool: nothing added
     EXPECT_EQ(pool.PoolSize(&templ), 2u);
     EXPECT_FALSE(pool.CreatePool(nullptr, 5));
 }
@@ -64,7 +65,8 @@ TEST_F(PoolFixture, RestoreStopsTweensWithoutCompletingThem)
     scene.Tweens().Play(eng::MoveTo(*a, {5, 0, 0}, 1.0f).OnComplete([&] { ++done; }));
     engine.Step();
     pool.Restore(a);
-    for (int i = 0; i < 80; ++i) engine.Step();
+    for (int i = 0; i < 80; ++i)
+        engine.Step();
     EXPECT_EQ(done, 0);
     EXPECT_FALSE(scene.Tweens().IsTweening(a->Key()));
 }
@@ -85,13 +87,16 @@ TEST_F(PoolFixture, RestoreAllKeepsBoardCellsAndStaleTimedRestoreNeverTakesAReus
     EXPECT_FALSE(fx->ActiveSelf());
 
     // The effect was returned early; handed out again, its old timer must not take it back.
-    for (int i = 0; i < 20; ++i) engine.Step();
+    for (int i = 0; i < 20; ++i)
+        engine.Step();
     Object* again = pool.GetObject(&fxTempl, nullptr);
     ASSERT_EQ(again, fx);
-    for (int i = 0; i < 20; ++i) engine.Step();   // 40 frames after the first hand-out, 20 after the second
+    for (int i = 0; i < 20; ++i)
+        engine.Step(); // 40 frames after the first hand-out, 20 after the second
     EXPECT_TRUE(fx->ActiveSelf());
-    for (int i = 0; i < 15; ++i) engine.Step();
-    EXPECT_FALSE(fx->ActiveSelf());   // its own 0.5 s ran out
+    for (int i = 0; i < 15; ++i)
+        engine.Step();
+    EXPECT_FALSE(fx->ActiveSelf()); // its own 0.5 s ran out
 }
 
 TEST_F(PoolFixture, DestroyedInstancesDropOutOfTheirPool)
@@ -121,8 +126,17 @@ TEST(Singleton, FindsOrMakesOneInstanceInTheCurrentScene)
     EXPECT_EQ(Audio::Instance(), nullptr);
 }
 
-enum class BeltDir : int { Top = 0, Left = 3, Right = 1, Bottom = 7 };
-constexpr std::array<BeltDir, 4> EnumValues(BeltDir) { return {BeltDir::Top, BeltDir::Left, BeltDir::Right, BeltDir::Bottom}; }
+enum class BeltDir : int
+{
+    Top = 0,
+    Left = 3,
+    Right = 1,
+    Bottom = 7
+};
+constexpr std::array<BeltDir, 4> EnumValues(BeltDir)
+{
+    return {BeltDir::Top, BeltDir::Left, BeltDir::Right, BeltDir::Bottom};
+}
 
 TEST(Extensions, NextAndBeforeStepInValueOrderAndWrap)
 {
@@ -132,7 +146,12 @@ TEST(Extensions, NextAndBeforeStepInValueOrderAndWrap)
     EXPECT_EQ(m3::Extensions::Before(BeltDir::Top), BeltDir::Bottom);
     EXPECT_EQ(m3::Extensions::Before(BeltDir::Left), BeltDir::Right);
 
-    enum class F : unsigned { A = 1, B = 2, C = 4 };
+    enum class F : unsigned
+    {
+        A = 1,
+        B = 2,
+        C = 4
+    };
     F f = m3::EnumFlagsHelper::Set(F::A, F::C);
     EXPECT_TRUE(m3::EnumFlagsHelper::IsSet(f, F::C));
     EXPECT_FALSE(m3::EnumFlagsHelper::IsSet(f, F::B));
@@ -143,8 +162,7 @@ TEST(Extensions, NextAndBeforeStepInValueOrderAndWrap)
 TEST(CsvParser, FieldsQuotesAndLineEnds)
 {
     m3::CsvParser csv("a,b,,c\r\n\"x, y\",'it''s',\"say \"\"hi\"\"\"\nlast");
-    const std::vector<std::vector<std::string>> expected{
-        {"a", "b", "", "c"}, {"x, y", "it's", "say \"hi\""}, {"last"}};
+    const std::vector<std::vector<std::string>> expected{{"a", "b", "", "c"}, {"x, y", "it's", "say \"hi\""}, {"last"}};
     EXPECT_EQ(csv.Rows(), expected);
     m3::StreamTokenizer tok("a,'b'");
     ASSERT_EQ(tok.Lines().size(), 1u);

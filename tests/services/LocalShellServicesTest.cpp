@@ -2,7 +2,8 @@
 
 #include "services/LocalShellServices.h"
 
-namespace {
+namespace
+{
 
 TEST(LocalShellServices, AnswersComeAFewFramesLaterInOrder)
 {
@@ -18,9 +19,9 @@ TEST(LocalShellServices, AnswersComeAFewFramesLaterInOrder)
     EXPECT_EQ(s.NotificationPermissionStatus(), m3::NotificationPermission::Allowed);
     EXPECT_EQ(consent, 1);
     s.Tick();
-    EXPECT_EQ(consent, 1);   // once
+    EXPECT_EQ(consent, 1); // once
 
-    s.allowNotifications = false;   // told to fail
+    s.allowNotifications = false; // told to fail
     s.RequestNotificationPermission();
     s.Tick();
     s.Tick();

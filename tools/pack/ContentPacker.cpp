@@ -11,15 +11,17 @@
 #include <system_error>
 #include <vector>
 
-namespace m3 {
+namespace m3
+{
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 using Packed = eng::Result<PackReport, PackError>;
 
 constexpr std::string_view kTag = "Pack";
-constexpr std::array<std::string_view, 2> kPackedFolders{"Data", "Table"};   // what the game loads zipped
+constexpr std::array<std::string_view, 2> kPackedFolders{"Data", "Table"}; // what the game loads zipped
 
 bool IsHidden(const fs::path& file)
 {

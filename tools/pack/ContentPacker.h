@@ -5,12 +5,13 @@
 
 #include "engine/core/Result.h"
 
-namespace m3 {
+namespace m3
+{
 
 enum class PackError : std::uint8_t
 {
-    NoPassword,    // archives are never written unencrypted
-    Collision,     // two sources map to one archive ("12.json" and "12.txt")
+    NoPassword, // archives are never written unencrypted
+    Collision,  // two sources map to one archive ("12.json" and "12.txt")
     ReadFailed,
     WriteFailed,
 };
@@ -19,7 +20,7 @@ struct PackOptions
 {
     std::filesystem::path assetsDir;
     std::filesystem::path outDir;
-    std::string password;                                   // UTF-8 bytes as the zip library takes them
+    std::string password; // UTF-8 bytes as the zip library takes them
     // Archives older than this are rewritten (the settings file). Not {}: the file clock's epoch may lie ahead.
     std::filesystem::file_time_type rebuildOlderThan = std::filesystem::file_time_type::min();
 };
@@ -28,7 +29,7 @@ struct PackReport
 {
     int written = 0;
     int upToDate = 0;
-    int removed = 0;      // archives whose source is gone
+    int removed = 0; // archives whose source is gone
 };
 
 // Packs every file under <assets>/Data and <assets>/Table into <out>/<same path without extension>.zip, one entry

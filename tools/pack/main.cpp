@@ -41,7 +41,6 @@ int main(int argc, char** argv)
 
     auto report = m3::PackContent(options);
     if (!report.Ok()) return 1;
-    std::printf("m3_pack: %d written, %d up to date, %d removed\n", report->written, report->upToDate,
-                report->removed);
+    std::printf("m3_pack: %d written, %d up to date, %d removed\n", report->written, report->upToDate, report->removed);
     return 0;
 }

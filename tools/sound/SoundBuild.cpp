@@ -9,7 +9,8 @@
 #include "SoundSynth.h"
 #include "WavEncoder.h"
 
-namespace m3 {
+namespace m3
+{
 namespace fs = std::filesystem;
 
 std::optional<std::string> SoundBuild::Make(std::string name, std::string_view json, std::string& error)
@@ -52,7 +53,7 @@ SoundBuildReport SoundBuild::BuildFolder(const fs::path& recipeDir, const fs::pa
         report.errors.push_back(recipeDir.string() + ": cannot read the folder (" + ec.message() + ")");
         return report;
     }
-    std::sort(recipes.begin(), recipes.end());   // stable order of messages
+    std::sort(recipes.begin(), recipes.end()); // stable order of messages
     fs::create_directories(outDir, ec);
     if (ec)
     {

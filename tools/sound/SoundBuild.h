@@ -5,13 +5,14 @@
 #include <string_view>
 #include <vector>
 
-namespace m3 {
+namespace m3
+{
 
 struct SoundBuildReport
 {
     int built = 0;
     int upToDate = 0;
-    std::vector<std::string> errors;   // one line per recipe that failed, naming the file
+    std::vector<std::string> errors; // one line per recipe that failed, naming the file
 };
 
 // Turns the recipe folder (<name>.json) into <outDir>/<name>.wav. A WAV is remade only when it is missing or

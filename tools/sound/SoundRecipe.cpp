@@ -7,8 +7,10 @@
 #include <set>
 #include <sstream>
 
-namespace m3 {
-namespace {
+namespace m3
+{
+namespace
+{
 
 using Json = nlohmann::json;
 
@@ -17,14 +19,22 @@ std::optional<int> SemitoneOfLetter(char letter)
 {
     switch (letter)
     {
-    case 'C': return 0;
-    case 'D': return 2;
-    case 'E': return 4;
-    case 'F': return 5;
-    case 'G': return 7;
-    case 'A': return 9;
-    case 'B': return 11;
-    default: return std::nullopt;
+    case 'C':
+        return 0;
+    case 'D':
+        return 2;
+    case 'E':
+        return 4;
+    case 'F':
+        return 5;
+    case 'G':
+        return 7;
+    case 'A':
+        return 9;
+    case 'B':
+        return 11;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -97,9 +107,9 @@ struct Reader
 
 // ---- voices
 const std::set<std::string, std::less<>> kVoiceKeys{
-    "comment", "wave",   "gain",     "duty",      "attack", "decay",  "sustain", "release",
-    "slide",   "vibratoRate", "vibratoDepth", "lowpass", "highpass", "seed", "start", "duration",
-    "freq",    "note",   "notes",    "bpm",       "step",   "legato", "repeat",  "transpose"};
+    "comment", "wave",        "gain",         "duty",    "attack",   "decay",  "sustain", "release",
+    "slide",   "vibratoRate", "vibratoDepth", "lowpass", "highpass", "seed",   "start",   "duration",
+    "freq",    "note",        "notes",        "bpm",     "step",     "legato", "repeat",  "transpose"};
 
 bool ParseSequence(Reader& r, const std::string& text, double start, std::optional<double> ownFreq, int rate,
                    SoundVoice& voice)
@@ -115,7 +125,7 @@ bool ParseSequence(Reader& r, const std::string& text, double start, std::option
     std::vector<std::string> tokens;
     std::istringstream in(text);
     for (std::string t; in >> t;)
-        if (t != "|") tokens.push_back(t);   // bar lines are only for the reader
+        if (t != "|") tokens.push_back(t); // bar lines are only for the reader
     if (tokens.empty()) return r.Fail("notes is empty");
 
     const double stepSeconds = step * 60.0 / bpm;
@@ -222,7 +232,7 @@ std::optional<double> NoteFrequency(std::string_view note)
     }
     if (i + 1 != note.size() || note[i] < '0' || note[i] > '8') return std::nullopt;
     const int octave = note[i] - '0';
-    const int midi = 12 * (octave + 1) + semitone;   // A4 = 69
+    const int midi = 12 * (octave + 1) + semitone; // A4 = 69
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 

@@ -8,12 +8,14 @@
 
 #include "SoundRecipe.h"
 
-namespace m3 {
-namespace {
+namespace m3
+{
+namespace
+{
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kEchoFloor = 0.01;      // an echo quieter than this is treated as gone
-constexpr double kEndFade = 0.004;       // seconds; a cut-off clip never ends on a click
+constexpr double kEchoFloor = 0.01; // an echo quieter than this is treated as gone
+constexpr double kEndFade = 0.004;  // seconds; a cut-off clip never ends on a click
 constexpr double kMaxSeconds = 60.0;
 
 // ---- oscillators
@@ -37,7 +39,7 @@ struct Noise
 {
     std::uint32_t state;
     explicit Noise(std::uint32_t seed) : state(seed ? seed : 0x9E3779B9u) {}
-    double Next()   // xorshift32 mapped to [-1, 1]
+    double Next() // xorshift32 mapped to [-1, 1]
     {
         state ^= state << 13;
         state ^= state >> 17;
@@ -50,7 +52,8 @@ double Oscillate(Wave wave, double phase, double step, double duty, Noise& noise
 {
     switch (wave)
     {
-    case Wave::Sine: return std::sin(kTwoPi * phase);
+    case Wave::Sine:
+        return std::sin(kTwoPi * phase);
     case Wave::Square:
     {
         double v = phase < duty ? 1.0 : -1.0;
@@ -58,9 +61,12 @@ double Oscillate(Wave wave, double phase, double step, double duty, Noise& noise
         v -= PolyBlep(std::fmod(phase + 1.0 - duty, 1.0), step);
         return v;
     }
-    case Wave::Triangle: return 4.0 * std::abs(phase - 0.5) - 1.0;
-    case Wave::Saw: return 2.0 * phase - 1.0 - PolyBlep(phase, step);
-    case Wave::Noise: return noise.Next();
+    case Wave::Triangle:
+        return 4.0 * std::abs(phase - 0.5) - 1.0;
+    case Wave::Saw:
+        return 2.0 * phase - 1.0 - PolyBlep(phase, step);
+    case Wave::Noise:
+        return noise.Next();
     }
     return 0.0;
 }
@@ -78,21 +84,23 @@ double Envelope(const SoundVoice& v, double t, double length)
     if (t < length) return HeldLevel(v, t);
     if (v.release <= 0.0) return 0.0;
     const double r = 1.0 - (t - length) / v.release;
-    return r <= 0.0 ? 0.0 : HeldLevel(v, length) * r * r;   // squared: a release that fades like a real one
+    return r <= 0.0 ? 0.0 : HeldLevel(v, length) * r * r; // squared: a release that fades like a real one
 }
 
 // ---- voices
 double VoiceEnd(const SoundVoice& v)
 {
     double end = 0.0;
-    for (const SoundNote& n : v.notes) end = std::max(end, n.start + n.length + v.release);
+    for (const SoundNote& n : v.notes)
+        end = std::max(end, n.start + n.length + v.release);
     return end;
 }
 
 double LastNoteEnd(const SoundRecipe& r)
 {
-    double end = 0.0;   // whole steps: a loop of sequences is a whole number of bars
-    for (const SoundVoice& v : r.voices) end = std::max(end, v.spanEnd);
+    double end = 0.0; // whole steps: a loop of sequences is a whole number of bars
+    for (const SoundVoice& v : r.voices)
+        end = std::max(end, v.spanEnd);
     return end;
 }
 
@@ -100,7 +108,8 @@ double EchoTail(const SoundEcho& e)
 {
     if (e.delay <= 0.0 || e.mix <= 0.0) return 0.0;
     int repeats = 1;
-    for (double level = e.mix; level > kEchoFloor && repeats < 64; level *= e.feedback) ++repeats;
+    for (double level = e.mix; level > kEchoFloor && repeats < 64; level *= e.feedback)
+        ++repeats;
     return e.delay * repeats;
 }
 
@@ -108,7 +117,8 @@ void OnePoleLowpass(std::vector<double>& s, double cutoff, int rate)
 {
     const double a = 1.0 - std::exp(-kTwoPi * cutoff / rate);
     double y = 0.0;
-    for (double& x : s) x = y += a * (x - y);
+    for (double& x : s)
+        x = y += a * (x - y);
 }
 
 void OnePoleHighpass(std::vector<double>& s, double cutoff, int rate)
@@ -156,7 +166,8 @@ void RenderVoice(const SoundVoice& v, int rate, std::vector<double>& mix)
     }
     if (v.lowpass > 0.0) OnePoleLowpass(buf, v.lowpass, rate);
     if (v.highpass > 0.0) OnePoleHighpass(buf, v.highpass, rate);
-    for (std::size_t i = 0; i < mix.size(); ++i) mix[i] += v.gain * buf[i];
+    for (std::size_t i = 0; i < mix.size(); ++i)
+        mix[i] += v.gain * buf[i];
 }
 
 // ---- echo
@@ -168,13 +179,15 @@ void ApplyEcho(std::vector<double>& s, const SoundEcho& e, int rate, bool loop)
     std::vector<double> wet(n, 0.0);
     if (!loop)
     {
-        for (std::size_t i = d; i < n; ++i) wet[i] = s[i - d] + e.feedback * wet[i - d];
+        for (std::size_t i = d; i < n; ++i)
+            wet[i] = s[i - d] + e.feedback * wet[i - d];
     }
     else
     {
         // Circular: run the delay line over a few passes so the echoes of the end ring into the start.
         int passes = 1;
-        for (double level = 1.0; level > kEchoFloor * 0.1 && passes < 64; level *= e.feedback) ++passes;
+        for (double level = 1.0; level > kEchoFloor * 0.1 && passes < 64; level *= e.feedback)
+            ++passes;
         for (int p = 0; p < passes; ++p)
             for (std::size_t i = 0; i < n; ++i)
             {
@@ -182,7 +195,8 @@ void ApplyEcho(std::vector<double>& s, const SoundEcho& e, int rate, bool loop)
                 wet[i] = s[j] + e.feedback * wet[j];
             }
     }
-    for (std::size_t i = 0; i < n; ++i) s[i] += e.mix * wet[i];
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] += e.mix * wet[i];
 }
 
 } // namespace
@@ -193,7 +207,8 @@ double SoundSynth::Length(const SoundRecipe& recipe)
     if (recipe.length > 0.0) return recipe.length;
     if (recipe.loop) return std::min(kMaxSeconds, LastNoteEnd(recipe));
     double end = 0.0;
-    for (const SoundVoice& v : recipe.voices) end = std::max(end, VoiceEnd(v));
+    for (const SoundVoice& v : recipe.voices)
+        end = std::max(end, VoiceEnd(v));
     return std::min(kMaxSeconds, end + EchoTail(recipe.echo));
 }
 
@@ -207,12 +222,15 @@ std::vector<float> SoundSynth::Render(const SoundRecipe& recipe)
     // Render past the end when looping, then fold the overhang back onto the start.
     double renderEnd = length;
     if (recipe.loop)
-        for (const SoundVoice& v : recipe.voices) renderEnd = std::max(renderEnd, VoiceEnd(v));
+        for (const SoundVoice& v : recipe.voices)
+            renderEnd = std::max(renderEnd, VoiceEnd(v));
     std::vector<double> mix(std::max(frames, static_cast<std::size_t>(std::ceil(renderEnd * rate))), 0.0);
-    for (const SoundVoice& v : recipe.voices) RenderVoice(v, rate, mix);
+    for (const SoundVoice& v : recipe.voices)
+        RenderVoice(v, rate, mix);
     if (recipe.loop)
     {
-        for (std::size_t i = frames; i < mix.size(); ++i) mix[i % frames] += mix[i];
+        for (std::size_t i = frames; i < mix.size(); ++i)
+            mix[i % frames] += mix[i];
     }
     mix.resize(frames);
     ApplyEcho(mix, recipe.echo, rate, recipe.loop);
@@ -220,14 +238,17 @@ std::vector<float> SoundSynth::Render(const SoundRecipe& recipe)
     if (!recipe.loop)
     {
         const auto fade = std::min(frames, static_cast<std::size_t>(kEndFade * rate));
-        for (std::size_t k = 0; k < fade; ++k) mix[frames - 1 - k] *= static_cast<double>(k) / fade;
+        for (std::size_t k = 0; k < fade; ++k)
+            mix[frames - 1 - k] *= static_cast<double>(k) / fade;
     }
 
     double peak = 0.0;
-    for (double x : mix) peak = std::max(peak, std::abs(x));
+    for (double x : mix)
+        peak = std::max(peak, std::abs(x));
     const double scale = peak > 0.0 ? recipe.peak / peak : 0.0;
     std::vector<float> out(frames);
-    for (std::size_t i = 0; i < frames; ++i) out[i] = static_cast<float>(std::clamp(mix[i] * scale, -1.0, 1.0));
+    for (std::size_t i = 0; i < frames; ++i)
+        out[i] = static_cast<float>(std::clamp(mix[i] * scale, -1.0, 1.0));
     return out;
 }
 

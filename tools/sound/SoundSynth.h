@@ -2,7 +2,8 @@
 #include <cstddef>
 #include <vector>
 
-namespace m3 {
+namespace m3
+{
 
 struct SoundRecipe;
 

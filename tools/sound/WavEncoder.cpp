@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
-namespace m3 {
-namespace {
+namespace m3
+{
+namespace
+{
 
 void Put16(std::string& s, std::uint16_t v)
 {
@@ -15,7 +17,8 @@ void Put16(std::string& s, std::uint16_t v)
 
 void Put32(std::string& s, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
 } // namespace
@@ -29,8 +32,8 @@ std::string WavEncoder::EncodeMono16(const std::vector<float>& samples, int samp
     Put32(w, 36 + dataBytes);
     w += "WAVEfmt ";
     Put32(w, 16);
-    Put16(w, 1);   // PCM
-    Put16(w, 1);   // mono
+    Put16(w, 1); // PCM
+    Put16(w, 1); // mono
     Put32(w, static_cast<std::uint32_t>(sampleRate));
     Put32(w, static_cast<std::uint32_t>(sampleRate * 2));
     Put16(w, 2);

@@ -39,10 +39,11 @@ int main(int argc, char** argv)
     fs::file_time_type toolTime = fs::file_time_type::min();
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) toolTime = fs::last_write_time(self, ec);
-    if (ec) toolTime = fs::file_time_type::max();   // unknown: remake everything rather than keep stale clips
+    if (ec) toolTime = fs::file_time_type::max(); // unknown: remake everything rather than keep stale clips
 
     const m3::SoundBuildReport report = m3::SoundBuild::BuildFolder(recipes, out, toolTime, force);
-    for (const std::string& e : report.errors) std::cerr << "m3_soundmaker: " << e << "\n";
+    for (const std::string& e : report.errors)
+        std::cerr << "m3_soundmaker: " << e << "\n";
     std::cout << "m3_soundmaker: " << report.built << " made, " << report.upToDate << " up to date";
     if (!report.errors.empty()) std::cout << ", " << report.errors.size() << " failed";
     std::cout << "\n";

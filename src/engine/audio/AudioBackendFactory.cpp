@@ -5,7 +5,8 @@
 #include "engine/audio/openal/OpenAlAudioBackend.h"
 #include "engine/core/Log.h"
 
-namespace eng {
+namespace eng
+{
 
 std::unique_ptr<IAudioBackend> CreateAudioBackend(AudioOutput output)
 {

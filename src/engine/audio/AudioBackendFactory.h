@@ -2,14 +2,15 @@
 #include <cstdint>
 #include <memory>
 
-namespace eng {
+namespace eng
+{
 
 class IAudioBackend;
 
 enum class AudioOutput : std::uint8_t
 {
-    Device,   // the sound card through OpenAL; silence when no device opens
-    Silent,   // the virtual backend (headless runs, tests)
+    Device, // the sound card through OpenAL; silence when no device opens
+    Silent, // the virtual backend (headless runs, tests)
 };
 
 // Never null: without a usable device this logs one line and hands out the virtual backend.

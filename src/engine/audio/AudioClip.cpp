@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <atomic>
 
-namespace eng {
-namespace {
+namespace eng
+{
+namespace
+{
 
 // libsndfile reads the bytes through these callbacks, so no temporary file is needed.
 struct MemoryFile
@@ -38,7 +40,7 @@ sf_count_t MemRead(void* out, sf_count_t count, void* user)
     return n;
 }
 
-sf_count_t MemWrite(const void*, sf_count_t, void*) { return 0; }   // read-only
+sf_count_t MemWrite(const void*, sf_count_t, void*) { return 0; } // read-only
 sf_count_t MemTell(void* user) { return static_cast<MemoryFile*>(user)->pos; }
 
 std::uint64_t NextSerial()
@@ -105,7 +107,8 @@ Result<std::unique_ptr<AudioClip>, AudioClipError> AudioClip::FromBytes(std::str
         for (std::size_t f = 0; f < mono.size(); ++f)
         {
             int sum = 0;
-            for (int c = 0; c < channels; ++c) sum += interleaved[f * static_cast<std::size_t>(channels) + c];
+            for (int c = 0; c < channels; ++c)
+                sum += interleaved[f * static_cast<std::size_t>(channels) + c];
             mono[f] = static_cast<std::int16_t>(sum / channels);
         }
         interleaved = std::move(mono);

@@ -8,9 +8,15 @@
 
 #include "engine/core/Result.h"
 
-namespace eng {
+namespace eng
+{
 
-enum class AudioClipError : std::uint8_t { Empty, Unreadable, Unsupported };
+enum class AudioClipError : std::uint8_t
+{
+    Empty,
+    Unreadable,
+    Unsupported
+};
 
 // Decoded sound: 16-bit samples, interleaved when stereo.
 class AudioClip final
@@ -28,8 +34,8 @@ public:
     [[nodiscard]] int SampleRate() const { return m_sampleRate; }
     [[nodiscard]] int Channels() const { return m_channels; }
     [[nodiscard]] std::size_t FrameCount() const { return m_samples.size() / static_cast<std::size_t>(m_channels); }
-    [[nodiscard]] float Length() const;   // seconds
-    [[nodiscard]] std::uint64_t Serial() const { return m_serial; }   // unique per clip made in this process
+    [[nodiscard]] float Length() const;                             // seconds
+    [[nodiscard]] std::uint64_t Serial() const { return m_serial; } // unique per clip made in this process
 
 private:
     AudioClip(std::string name, std::vector<std::int16_t> samples, int sampleRate, int channels);

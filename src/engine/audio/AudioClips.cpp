@@ -6,8 +6,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
-namespace eng {
-namespace {
+namespace eng
+{
+namespace
+{
 
 constexpr std::string_view kTag = "audio";
 
@@ -29,9 +31,12 @@ std::string_view ErrorText(AudioClipError e)
 {
     switch (e)
     {
-    case AudioClipError::Empty: return "empty file";
-    case AudioClipError::Unreadable: return "not a readable sound file";
-    case AudioClipError::Unsupported: return "unsupported sound format";
+    case AudioClipError::Empty:
+        return "empty file";
+    case AudioClipError::Unreadable:
+        return "not a readable sound file";
+    case AudioClipError::Unsupported:
+        return "unsupported sound format";
     }
     return "unknown error";
 }
@@ -39,11 +44,13 @@ std::string_view ErrorText(AudioClipError e)
 } // namespace
 
 AudioClips::AudioClips(std::filesystem::path folder)
-    : m_reader([folder = std::move(folder)](std::string_view name) -> std::optional<std::string> {
-          const std::string base(name);
-          if (auto wav = ReadFile(folder / (base + ".wav"))) return wav;
-          return ReadFile(folder / (base + ".ogg"));
-      })
+    : m_reader(
+          [folder = std::move(folder)](std::string_view name) -> std::optional<std::string>
+          {
+              const std::string base(name);
+              if (auto wav = ReadFile(folder / (base + ".wav"))) return wav;
+              return ReadFile(folder / (base + ".ogg"));
+          })
 {
 }
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-namespace eng {
+namespace eng
+{
 
 class AudioClip;
 
@@ -17,15 +18,15 @@ class AudioClip;
 class AudioClips
 {
 public:
-    using Reader = std::function<std::optional<std::string>(std::string_view name)>;   // bytes or nullopt
+    using Reader = std::function<std::optional<std::string>(std::string_view name)>; // bytes or nullopt
 
-    explicit AudioClips(std::filesystem::path folder);   // reads <folder>/<name>.wav, else <name>.ogg
-    explicit AudioClips(Reader reader);                  // any other source of bytes (packed resources, tests)
+    explicit AudioClips(std::filesystem::path folder); // reads <folder>/<name>.wav, else <name>.ogg
+    explicit AudioClips(Reader reader);                // any other source of bytes (packed resources, tests)
     ~AudioClips();
     AudioClips(const AudioClips&) = delete;
     AudioClips& operator=(const AudioClips&) = delete;
 
-    [[nodiscard]] const AudioClip* Get(std::string_view name);   // borrowed, valid while this lives; may be null
+    [[nodiscard]] const AudioClip* Get(std::string_view name); // borrowed, valid while this lives; may be null
     // False (and the clip dropped) when the name is taken: pointers already handed out must stay valid.
     [[nodiscard]] bool Add(std::unique_ptr<AudioClip> clip);
     [[nodiscard]] std::size_t LoadedCount() const { return m_clips.size(); }

@@ -3,8 +3,10 @@
 #include <array>
 #include <new>
 
-namespace eng {
-namespace {
+namespace eng
+{
+namespace
+{
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPooling = false;
@@ -13,7 +15,7 @@ constexpr bool kPooling = true;
 #endif
 
 constexpr std::size_t kGranule = 64;
-constexpr std::size_t kClasses = 32;   // blocks up to 2 KiB are pooled; larger ones go to the heap
+constexpr std::size_t kClasses = 32; // blocks up to 2 KiB are pooled; larger ones go to the heap
 
 struct FreeBlock
 {
@@ -26,7 +28,7 @@ std::array<FreeBlock*, kClasses>& FreeLists()
     return lists;
 }
 
-std::size_t ClassOf(std::size_t bytes) { return (bytes + kGranule - 1) / kGranule; }   // 1..; 0 for 0 bytes
+std::size_t ClassOf(std::size_t bytes) { return (bytes + kGranule - 1) / kGranule; } // 1..; 0 for 0 bytes
 
 } // namespace
 
@@ -41,7 +43,7 @@ void* BlockPool::Allocate(std::size_t bytes)
         head = block->next;
         return block;
     }
-    return ::operator new(c * kGranule);
+    return ::operator new(c* kGranule);
 }
 
 void BlockPool::Free(void* block, std::size_t bytes) noexcept

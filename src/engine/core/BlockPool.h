@@ -1,7 +1,8 @@
 #pragma once
 #include <cstddef>
 
-namespace eng {
+namespace eng
+{
 
 // Recycles small blocks by size class, for what the game makes and drops all the time (routine frames, tween
 // nodes): after the first uses a steady frame allocates nothing. Main thread only; blocks are kept for the run.
@@ -10,26 +11,20 @@ class BlockPool
 {
 public:
     [[nodiscard]] static void* Allocate(std::size_t bytes);
-    static void Free(void* block, std::size_t bytes) noexcept;   // bytes as given to Allocate
+    static void Free(void* block, std::size_t bytes) noexcept; // bytes as given to Allocate
 };
 
 // A standard allocator over the block pool, for containers that are made and dropped all the time.
-template <class T>
-struct PoolAllocator
+template <class T> struct PoolAllocator
 {
     using value_type = T;
     PoolAllocator() = default;
-    template <class U>
-    PoolAllocator(const PoolAllocator<U>&) noexcept   // NOLINT: converting, as allocators are
+    template <class U> PoolAllocator(const PoolAllocator<U>&) noexcept // NOLINT: converting, as allocators are
     {
     }
     [[nodiscard]] T* allocate(std::size_t n) { return static_cast<T*>(BlockPool::Allocate(n * sizeof(T))); }
     void deallocate(T* p, std::size_t n) noexcept { BlockPool::Free(p, n * sizeof(T)); }
-    template <class U>
-    friend bool operator==(const PoolAllocator&, const PoolAllocator<U>&) noexcept
-    {
-        return true;
-    }
+    template <class U> friend bool operator==(const PoolAllocator&, const PoolAllocator<U>&) noexcept { return true; }
 };
 
 } // namespace eng

@@ -2,13 +2,16 @@
 
 #include <chrono>
 
-namespace eng {
+namespace eng
+{
 
 RealClock::RealClock()
-    : m_source([] {
-          using namespace std::chrono;
-          return duration<double>(steady_clock::now().time_since_epoch()).count();
-      })
+    : m_source(
+          []
+          {
+              using namespace std::chrono;
+              return duration<double>(steady_clock::now().time_since_epoch()).count();
+          })
 {
 }
 

@@ -2,17 +2,18 @@
 #include <cstdint>
 #include <functional>
 
-namespace eng {
+namespace eng
+{
 
-inline constexpr float kFrameDt = 1.0f / 60.0f;   // the game's frame; some motions add acceleration per frame
-inline constexpr float kFixedDt = 1.0f / 50.0f;   // the fixed-rate step
+inline constexpr float kFrameDt = 1.0f / 60.0f; // the game's frame; some motions add acceleration per frame
+inline constexpr float kFixedDt = 1.0f / 50.0f; // the fixed-rate step
 
 // What game code knows of time: read only from here.
 struct FrameTime
 {
-    float dt = 0.0f;          // seconds of this frame
-    double time = 0.0;        // engine seconds since start, including this frame
-    std::uint64_t frame = 0;  // frames stepped so far, including this one
+    float dt = 0.0f;         // seconds of this frame
+    double time = 0.0;       // engine seconds since start, including this frame
+    std::uint64_t frame = 0; // frames stepped so far, including this one
 };
 
 // Engine time, advanced once per frame by the loop.
@@ -37,10 +38,10 @@ class RealClock
 {
 public:
     using Source = std::function<double()>;
-    RealClock();                                  // the system's monotonic clock
+    RealClock(); // the system's monotonic clock
     explicit RealClock(Source fake) : m_source(std::move(fake)), m_faked(true) {}
     [[nodiscard]] double Seconds() const { return m_source(); }
-    [[nodiscard]] std::int64_t UnixSeconds() const;   // system wall clock; the fake's value when faked
+    [[nodiscard]] std::int64_t UnixSeconds() const; // system wall clock; the fake's value when faked
 
 private:
     Source m_source;

@@ -3,8 +3,10 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
-namespace eng {
-namespace {
+namespace eng
+{
+namespace
+{
 
 LogSink& CurrentSink()
 {
@@ -14,7 +16,8 @@ LogSink& CurrentSink()
 
 spdlog::logger& DefaultLogger()
 {
-    static std::shared_ptr<spdlog::logger> logger = [] {
+    static std::shared_ptr<spdlog::logger> logger = []
+    {
         auto l = spdlog::stderr_color_st("m3");
         l->set_pattern("[%L] %v");
         l->set_level(spdlog::level::trace);
@@ -28,10 +31,14 @@ bool Enabled(LogLevel level)
     const LogSwitches& s = Switches();
     switch (level)
     {
-    case LogLevel::Log: return s.log;
-    case LogLevel::Warning: return s.warning;
-    case LogLevel::Error: return s.error;
-    case LogLevel::Exception: return s.exception;
+    case LogLevel::Log:
+        return s.log;
+    case LogLevel::Warning:
+        return s.warning;
+    case LogLevel::Error:
+        return s.error;
+    case LogLevel::Exception:
+        return s.exception;
     }
     return false;
 }

@@ -3,9 +3,16 @@
 #include <source_location>
 #include <string_view>
 
-namespace eng {
+namespace eng
+{
 
-enum class LogLevel : unsigned char { Log, Warning, Error, Exception };
+enum class LogLevel : unsigned char
+{
+    Log,
+    Warning,
+    Error,
+    Exception
+};
 
 // The four switches; a line of a level whose switch is off is dropped before formatting reaches the sink.
 struct LogSwitches
@@ -18,8 +25,8 @@ struct LogSwitches
 
 using LogSink = std::function<void(LogLevel level, std::string_view tag, std::string_view message)>;
 
-LogSwitches& Switches();                                   // process-wide, on by default
-void SetLogSink(LogSink sink);                             // empty = the default spdlog sink on stderr
+LogSwitches& Switches();       // process-wide, on by default
+void SetLogSink(LogSink sink); // empty = the default spdlog sink on stderr
 void Write(LogLevel level, std::string_view tag, std::string_view message);
 
 inline void LogInfo(std::string_view tag, std::string_view message) { Write(LogLevel::Log, tag, message); }
@@ -33,7 +40,7 @@ class ScopedLogSink
 public:
     explicit ScopedLogSink(LogSink sink);
     ~ScopedLogSink();
-    ScopedLogSink(const ScopedLogSink&) = delete;            // restores exactly once
+    ScopedLogSink(const ScopedLogSink&) = delete; // restores exactly once
     ScopedLogSink& operator=(const ScopedLogSink&) = delete;
 
 private:

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace eng {
+namespace eng
+{
 
 int SeededRandom::Range(int min, int maxExclusive)
 {

@@ -3,7 +3,8 @@
 #include <deque>
 #include <random>
 
-namespace eng {
+namespace eng
+{
 
 // The one source of randomness that game code reads. Ranges are mapped with our own arithmetic so that the
 // same seed gives the same run with every standard library.
@@ -11,8 +12,8 @@ class IRandom
 {
 public:
     virtual ~IRandom() = default;
-    [[nodiscard]] virtual int Range(int min, int maxExclusive) = 0;     // min when the range is empty
-    [[nodiscard]] virtual float Range(float min, float max) = 0;        // [min, max]
+    [[nodiscard]] virtual int Range(int min, int maxExclusive) = 0; // min when the range is empty
+    [[nodiscard]] virtual float Range(float min, float max) = 0;    // [min, max]
     [[nodiscard]] bool Chance(float percent) { return Range(0.0f, 100.0f) < percent; }
 };
 
@@ -34,7 +35,7 @@ class ScriptedRandom final : public IRandom
 public:
     void PushInt(int v) { m_ints.push_back(v); }
     void PushFloat(float v) { m_floats.push_back(v); }
-    [[nodiscard]] int Range(int min, int maxExclusive) override;      // queued value clamped into the range
+    [[nodiscard]] int Range(int min, int maxExclusive) override; // queued value clamped into the range
     [[nodiscard]] float Range(float min, float max) override;
 
 private:

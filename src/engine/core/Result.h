@@ -3,14 +3,14 @@
 #include <utility>
 #include <variant>
 
-namespace eng {
+namespace eng
+{
 
 // A value or an error code; our functions return this instead of throwing across modules.
-template <class T, class E>
-class [[nodiscard]] Result
+template <class T, class E> class [[nodiscard]] Result
 {
 public:
-    Result(T value) : m_v(std::in_place_index<0>, std::move(value)) {}           // NOLINT: implicit on purpose
+    Result(T value) : m_v(std::in_place_index<0>, std::move(value)) {} // NOLINT: implicit on purpose
     static Result Fail(E error) { return Result(std::in_place_index<1>, error); }
 
     [[nodiscard]] bool Ok() const { return m_v.index() == 0; }
@@ -22,8 +22,7 @@ public:
     const T* operator->() const { return &Value(); }
 
 private:
-    template <std::size_t I, class A>
-    Result(std::in_place_index_t<I> i, A&& a) : m_v(i, std::forward<A>(a)) {}
+    template <std::size_t I, class A> Result(std::in_place_index_t<I> i, A&& a) : m_v(i, std::forward<A>(a)) {}
     std::variant<T, E> m_v;
 };
 

@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 // A slot index for a new entry: a freed one when there is one, else a new slot at the end.
 template <class Slot>

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <fstream>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 
 constexpr std::string_view kTag = "Settings";
 
@@ -57,7 +59,7 @@ Settings Settings::Load(const std::filesystem::path& file)
         if (value.is_string())
             settings.m_values.insert_or_assign(key, value.get<std::string>());
         else if (value.is_number() || value.is_boolean())
-            settings.m_values.insert_or_assign(key, value.dump());   // a port or a switch written without quotes
+            settings.m_values.insert_or_assign(key, value.dump()); // a port or a switch written without quotes
         else
             LogWarn(kTag, "setting '" + key + "' in " + file.string() + " is not a text value; ignored");
     }

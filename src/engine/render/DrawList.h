@@ -3,7 +3,8 @@
 #include <span>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
 struct Vec2
 {
@@ -29,19 +30,19 @@ struct Rect
     float h = 0.0f;
 };
 
-using TextureId = std::uint32_t;   // 0 = none (drawn as a plain coloured shape)
+using TextureId = std::uint32_t; // 0 = none (drawn as a plain coloured shape)
 
 enum class DrawSpace : std::uint8_t
 {
-    World,   // world units through the world camera (y up)
-    Ui,      // canvas units through the UI camera (y up, origin at the canvas centre)
+    World, // world units through the world camera (y up)
+    Ui,    // canvas units through the UI camera (y up, origin at the canvas centre)
 };
 
 struct Vertex
 {
-    Vec2 pos;     // in the command's space
+    Vec2 pos; // in the command's space
     Color color;
-    Vec2 uv;      // texture coordinates 0..1
+    Vec2 uv; // texture coordinates 0..1
 };
 
 // One draw call. Smaller z is nearer to the viewer and drawn later; equal z keeps submission (sibling) order.
@@ -50,14 +51,14 @@ struct DrawCommand
     TextureId texture = 0;
     DrawSpace space = DrawSpace::World;
     float z = 0.0f;
-    std::uint32_t order = 0;        // submission order, set by DrawList
+    std::uint32_t order = 0; // submission order, set by DrawList
     std::uint32_t firstVertex = 0;
     std::uint32_t vertexCount = 0;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
-    bool hasClip = false;           // clip rectangle in the command's space
+    bool hasClip = false; // clip rectangle in the command's space
     Rect clip;
-    std::uint32_t tag = 0;          // free for the submitter (tests count draws by tag)
+    std::uint32_t tag = 0; // free for the submitter (tests count draws by tag)
 };
 
 // The frame's geometry. Buffers keep their capacity between frames, so a steady frame allocates nothing.
@@ -100,7 +101,7 @@ public:
     [[nodiscard]] const std::vector<DrawCommand>& Commands() const { return m_commands; }
     [[nodiscard]] std::vector<DrawCommand>& Commands() { return m_commands; }
     [[nodiscard]] const std::vector<Vertex>& Vertices() const { return m_vertices; }
-    [[nodiscard]] const std::vector<int>& Indices() const { return m_indices; }   // relative to firstVertex
+    [[nodiscard]] const std::vector<int>& Indices() const { return m_indices; } // relative to firstVertex
 
 private:
     std::vector<DrawCommand> m_commands;

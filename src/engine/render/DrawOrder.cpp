@@ -23,14 +23,14 @@ void DrawOrder(const DrawList& list, std::vector<std::uint32_t>& out)
     std::iota(out.begin(), out.end(), 0u);
     // The keys make a total order, so the unstable sort is deterministic, and it needs no buffer per frame.
     std::sort(out.begin(), out.end(),
-                     [&cmds](std::uint32_t a, std::uint32_t b)
-                     {
-                         const float za = SortZ(cmds[a].z);
-                         const float zb = SortZ(cmds[b].z);
-                         if (za != zb) return za > zb;
-                         if (cmds[a].order != cmds[b].order) return cmds[a].order < cmds[b].order;
-                         return a < b;
-                     });
+              [&cmds](std::uint32_t a, std::uint32_t b)
+              {
+                  const float za = SortZ(cmds[a].z);
+                  const float zb = SortZ(cmds[b].z);
+                  if (za != zb) return za > zb;
+                  if (cmds[a].order != cmds[b].order) return cmds[a].order < cmds[b].order;
+                  return a < b;
+              });
 }
 
 std::vector<std::uint32_t> DrawOrder(const DrawList& list)

@@ -6,9 +6,11 @@
 #include <optional>
 #include <vector>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 
 std::optional<int> HexDigit(char c)
 {
@@ -50,7 +52,7 @@ std::string ArchivePasswordFromSetting(std::string_view hexUtf16le)
 {
     std::vector<std::uint16_t> units;
     units.reserve(hexUtf16le.size() / 4);
-    int low = -1;   // the first byte of a code unit, until its second arrives
+    int low = -1; // the first byte of a code unit, until its second arrives
     for (std::size_t i = 0; i + 1 < hexUtf16le.size(); i += 2)
     {
         const auto hi = HexDigit(hexUtf16le[i]);
@@ -74,7 +76,7 @@ std::string ArchivePasswordFromSetting(std::string_view hexUtf16le)
     }
     // A lone trailing byte is half a code unit and carries no character.
 
-    constexpr std::uint32_t kReplacement = 0xFFFD;   // what a UTF-16 decoder yields for a lone surrogate
+    constexpr std::uint32_t kReplacement = 0xFFFD; // what a UTF-16 decoder yields for a lone surrogate
     std::string text;
     for (std::size_t i = 0; i < units.size(); ++i)
     {

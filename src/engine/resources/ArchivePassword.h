@@ -2,7 +2,8 @@
 #include <string>
 #include <string_view>
 
-namespace eng {
+namespace eng
+{
 
 // The archive password from its setting: hexadecimal digit pairs (an odd last digit is ignored) that spell UTF-16LE
 // text. Returns that text as UTF-8 bytes, which is what the zip library receives. Logs and returns "" when the

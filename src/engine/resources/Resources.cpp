@@ -6,9 +6,11 @@
 #include <span>
 #include <system_error>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 

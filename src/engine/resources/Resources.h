@@ -8,14 +8,18 @@
 
 #include "engine/core/Result.h"
 
-namespace eng {
+namespace eng
+{
 
-enum class ResourceError : std::uint8_t { Missing };
+enum class ResourceError : std::uint8_t
+{
+    Missing
+};
 
 struct Resource
 {
-    std::string bytes;       // may be empty: an empty file is not a missing one
-    bool packed = false;     // true: the bytes are a zip archive made by the content packer
+    std::string bytes;   // may be empty: an empty file is not a missing one
+    bool packed = false; // true: the bytes are a zip archive made by the content packer
     std::filesystem::path source;
 };
 
@@ -27,14 +31,14 @@ class Resources
 public:
     struct Folders
     {
-        std::filesystem::path overrideDir;   // may be empty
-        std::filesystem::path packedDir;     // may be empty
-        std::filesystem::path assetsDir;     // may be empty
+        std::filesystem::path overrideDir; // may be empty
+        std::filesystem::path packedDir;   // may be empty
+        std::filesystem::path assetsDir;   // may be empty
     };
     Resources() = default;
     explicit Resources(Folders folders) : m_folders(std::move(folders)) {}
 
-    [[nodiscard]] Result<Resource, ResourceError> Load(std::string_view path) const;   // logs nothing
+    [[nodiscard]] Result<Resource, ResourceError> Load(std::string_view path) const; // logs nothing
     [[nodiscard]] std::optional<std::filesystem::path> FindPlainFile(std::string_view path) const;
     [[nodiscard]] const Folders& GetFolders() const { return m_folders; }
 

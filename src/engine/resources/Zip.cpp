@@ -4,9 +4,11 @@
 
 #include <array>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 
 using Bytes = Result<std::string, ZipError>;
 
@@ -58,8 +60,8 @@ public:
         // The library takes a C string; a password with a NUL byte in it cannot be the one the archive was made with.
         const std::string pw(password);
         if (pw.find('\0') != std::string::npos) return Bytes::Fail(ZipError::WrongPassword);
-        zip_file_t* file = pw.empty() ? zip_fopen_index(m_zip, index, 0)
-                                      : zip_fopen_index_encrypted(m_zip, index, 0, pw.c_str());
+        zip_file_t* file =
+            pw.empty() ? zip_fopen_index(m_zip, index, 0) : zip_fopen_index_encrypted(m_zip, index, 0, pw.c_str());
         if (file == nullptr) return Bytes::Fail(FromLibzip(zip_error_code_zip(zip_get_error(m_zip))));
 
         std::string data;
@@ -141,7 +143,7 @@ Result<std::string, ZipError> ZipWrite(const std::vector<ZipEntry>& entries, std
 {
     if (entries.empty()) return std::string(kEmptyArchive);
     const std::string pw(password);
-    if (pw.find('\0') != std::string::npos) return Bytes::Fail(ZipError::WriteFailed);   // would be cut short
+    if (pw.find('\0') != std::string::npos) return Bytes::Fail(ZipError::WriteFailed); // would be cut short
 
     zip_error_t error;
     zip_error_init(&error);
@@ -153,16 +155,16 @@ Result<std::string, ZipError> ZipWrite(const std::vector<ZipEntry>& entries, std
         if (out != nullptr) zip_source_free(out);
         return Bytes::Fail(ZipError::WriteFailed);
     }
-    zip_source_keep(out);   // the bytes are read back after the archive is closed
+    zip_source_keep(out); // the bytes are read back after the archive is closed
 
     bool ok = true;
     for (const ZipEntry& entry : entries)
     {
         // The entry data outlives zip_close, so the sources borrow it.
         zip_source_t* data = zip_source_buffer(zip, entry.data.data(), entry.data.size(), 0);
-        const zip_int64_t index =
-            (data != nullptr && !entry.name.empty()) ? zip_file_add(zip, entry.name.c_str(), data, ZIP_FL_ENC_UTF_8)
-                                                     : -1;
+        const zip_int64_t index = (data != nullptr && !entry.name.empty())
+                                      ? zip_file_add(zip, entry.name.c_str(), data, ZIP_FL_ENC_UTF_8)
+                                      : -1;
         if (index < 0)
         {
             if (data != nullptr) zip_source_free(data);

@@ -6,13 +6,14 @@
 
 #include "engine/core/Result.h"
 
-namespace eng {
+namespace eng
+{
 
 enum class ZipError : std::uint8_t
 {
-    Empty,          // a valid archive with no entry (or, for ZipReadEntry, none of that name)
-    WrongPassword,  // encrypted and the password does not open it
-    Damaged,        // not a zip archive, truncated, or an entry that fails its check
+    Empty,         // a valid archive with no entry (or, for ZipReadEntry, none of that name)
+    WrongPassword, // encrypted and the password does not open it
+    Damaged,       // not a zip archive, truncated, or an entry that fails its check
     WriteFailed,
 };
 

@@ -5,7 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SlotList.h"
 
-namespace eng {
+namespace eng
+{
 
 void Routine::promise_type::unhandled_exception()
 {
@@ -20,7 +21,7 @@ bool Routine::Awaiter::await_suspend(Handle parent)
     child.promise().runner = &runner;
     child.promise().owner = pp.owner;
     const RoutineId id = runner.Adopt(pp.owner, child);
-    if (!id) return false;   // the child ended inside its first run: carry on at once
+    if (!id) return false; // the child ended inside its first run: carry on at once
     pp.wait = WaitKind::Routine;
     pp.child = id;
     pp.waitFrame = runner.Frame();
@@ -108,7 +109,7 @@ void RoutineRunner::Run(std::uint32_t index)
     h.promise().predicate = nullptr;
     ++m_entries[index].running;
     h.resume();
-    Entry& e = m_entries[index];   // the vector may have grown while the body ran
+    Entry& e = m_entries[index]; // the vector may have grown while the body ran
     --e.running;
     if (e.running == 0 && (h.done() || e.stopRequested)) Free(index);
 }
@@ -126,7 +127,7 @@ void RoutineRunner::Free(std::uint32_t index)
     m_free.push_back(index);
     --m_live;
     h.destroy();
-    if (waitedOnChild) Stop(child);   // an awaited routine is part of the one that was stopped
+    if (waitedOnChild) Stop(child); // an awaited routine is part of the one that was stopped
 }
 
 void RoutineRunner::Stop(RoutineId id)
@@ -134,7 +135,7 @@ void RoutineRunner::Stop(RoutineId id)
     if (!IsRunning(id)) return;
     Entry& e = m_entries[id.index];
     if (e.running > 0)
-        e.stopRequested = true;   // its body is on the stack: freed when it suspends
+        e.stopRequested = true; // its body is on the stack: freed when it suspends
     else
         Free(id.index);
 }
@@ -171,12 +172,18 @@ bool RoutineRunner::Ready(const Routine::promise_type& p, bool fixedStep) const
     switch (p.wait)
     {
     case WaitKind::None:
-    case WaitKind::NextFrame: return true;
-    case WaitKind::Seconds: return m_time + 1e-6 >= p.resumeAt;
-    case WaitKind::Until: return p.predicate();
-    case WaitKind::While: return !p.predicate();
-    case WaitKind::Routine: return !IsRunning(p.child);
-    case WaitKind::FixedStep: return false;
+    case WaitKind::NextFrame:
+        return true;
+    case WaitKind::Seconds:
+        return m_time + 1e-6 >= p.resumeAt;
+    case WaitKind::Until:
+        return p.predicate();
+    case WaitKind::While:
+        return !p.predicate();
+    case WaitKind::Routine:
+        return !IsRunning(p.child);
+    case WaitKind::FixedStep:
+        return false;
     }
     return false;
 }

@@ -7,13 +7,14 @@
 #include "engine/core/BlockPool.h"
 #include "engine/core/Clock.h"
 
-namespace eng {
+namespace eng
+{
 
 class RoutineRunner;
 struct RoutineId
 {
     std::uint32_t index = 0;
-    std::uint32_t gen = 0;   // 0 = none
+    std::uint32_t gen = 0; // 0 = none
     explicit operator bool() const { return gen != 0; }
     friend bool operator==(RoutineId, RoutineId) = default;
 };
@@ -21,7 +22,16 @@ struct RoutineId
 // Who owns a routine: an opaque key (the scene packs an object handle into it).
 using OwnerKey = std::uint64_t;
 
-enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, Until, While, Routine, FixedStep };
+enum class WaitKind : std::uint8_t
+{
+    None,
+    NextFrame,
+    Seconds,
+    Until,
+    While,
+    Routine,
+    FixedStep
+};
 
 // The return type of a routine body. Take parameters by value: references dangle after the first wait.
 class [[nodiscard]] Routine
@@ -32,7 +42,7 @@ public:
         RoutineRunner* runner = nullptr;
         OwnerKey owner = 0;
         WaitKind wait = WaitKind::None;
-        std::uint64_t waitFrame = 0;   // a wait set in this frame is first checked in the next one
+        std::uint64_t waitFrame = 0; // a wait set in this frame is first checked in the next one
         double resumeAt = 0.0;
         std::function<bool()> predicate;
         RoutineId child;
@@ -51,7 +61,7 @@ public:
 
     Routine(Routine&& o) noexcept : m_h(o.m_h) { o.m_h = {}; }
     Routine& operator=(Routine&&) = delete;
-    Routine(const Routine&) = delete;                     // one owner of the coroutine frame
+    Routine(const Routine&) = delete; // one owner of the coroutine frame
     ~Routine()
     {
         if (m_h) m_h.destroy();
@@ -87,7 +97,7 @@ struct NextFrame
 };
 struct WaitSeconds
 {
-    float seconds = 0.0f;   // engine time
+    float seconds = 0.0f; // engine time
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
@@ -126,20 +136,20 @@ class RoutineRunner
 public:
     RoutineRunner() = default;
     ~RoutineRunner();
-    RoutineRunner(const RoutineRunner&) = delete;   // coroutine frames point back at their runner
+    RoutineRunner(const RoutineRunner&) = delete; // coroutine frames point back at their runner
     RoutineRunner& operator=(const RoutineRunner&) = delete;
 
     // Runs the body at once up to its first wait. Returns a null id when the body finished inside the call.
     RoutineId Start(OwnerKey owner, Routine routine);
-    void Stop(RoutineId id);                 // aborted: code after the current wait never runs
+    void Stop(RoutineId id); // aborted: code after the current wait never runs
     void StopOwner(OwnerKey owner);
     void StopAll();
     [[nodiscard]] bool IsRunning(RoutineId id) const;
     [[nodiscard]] std::size_t Count() const { return m_live; }
 
-    void BeginFrame(const FrameTime& time);   // at the start of a frame, before any update runs
-    void Resume();                            // frame step 3
-    void ResumeFixed();                       // once per fixed step
+    void BeginFrame(const FrameTime& time); // at the start of a frame, before any update runs
+    void Resume();                          // frame step 3
+    void ResumeFixed();                     // once per fixed step
 
     [[nodiscard]] std::uint64_t Frame() const { return m_frame; }
     [[nodiscard]] double Time() const { return m_time; }
@@ -154,10 +164,10 @@ private:
         std::uint32_t gen = 1;
         bool live = false;
         bool stopRequested = false;
-        int running = 0;                                // > 0 while its body runs (possibly nested)
+        int running = 0; // > 0 while its body runs (possibly nested)
     };
     RoutineId Adopt(OwnerKey owner, Routine::Handle h);
-    void Run(std::uint32_t index);                      // resumes one routine and frees it when it ended
+    void Run(std::uint32_t index); // resumes one routine and frees it when it ended
     void Free(std::uint32_t index);
     [[nodiscard]] bool Ready(const Routine::promise_type& p, bool fixedStep) const;
 

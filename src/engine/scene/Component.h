@@ -6,7 +6,8 @@
 #include "engine/core/SmallFunction.h"
 #include "engine/routine/Routine.h"
 
-namespace eng {
+namespace eng
+{
 
 class Object;
 class Scene;
@@ -27,7 +28,7 @@ class Component
 {
 public:
     Component() = default;
-    Component(const Component&) = default;              // templates are cloned by copy; the owner is reset
+    Component(const Component&) = default; // templates are cloned by copy; the owner is reset
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
@@ -35,24 +36,24 @@ public:
     [[nodiscard]] Scene& GetScene() const;
     [[nodiscard]] virtual std::unique_ptr<Component> Clone() const = 0;
 
-    virtual void OnCreated() {}                          // once, when its object is made or cloned
-    virtual void OnActivated() {}                        // each time its object becomes active
-    virtual void OnDeactivated() {}                      // each time its object becomes inactive
+    virtual void OnCreated() {}     // once, when its object is made or cloned
+    virtual void OnActivated() {}   // each time its object becomes active
+    virtual void OnDeactivated() {} // each time its object becomes inactive
     virtual void Update(const FrameTime&) {}
     virtual void LateUpdate(const FrameTime&) {}
     virtual void Draw(DrawContext&) {}
-    virtual void OnPressBegin(const PointerInfo&) {}     // a press began on this object's collider
-    virtual void OnPressEnter(const PointerInfo&) {}     // a pressed pointer moved onto it
-    virtual void OnPressEnd(const PointerInfo&) {}       // the press that began on it ended
+    virtual void OnPressBegin(const PointerInfo&) {} // a press began on this object's collider
+    virtual void OnPressEnter(const PointerInfo&) {} // a pressed pointer moved onto it
+    virtual void OnPressEnd(const PointerInfo&) {}   // the press that began on it ended
 
     // Routines owned by this component's object: they stop when it deactivates.
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);
-    void StopAllRoutines();                              // every routine of the object
+    void StopAllRoutines(); // every routine of the object
     // A delayed call of one of this component's operations; cancelled when the object deactivates.
     InvokeId Invoke(float delaySeconds, SmallFunction<void()> fn);
     void CancelInvoke(InvokeId id);
-    void CancelInvokes();                                // this component's pending calls
+    void CancelInvokes(); // this component's pending calls
     [[nodiscard]] bool IsInvoking() const;
 
 private:
@@ -61,8 +62,7 @@ private:
 };
 
 // Gives a component its Clone by copy construction.
-template <class Derived, class Base = Component>
-class ComponentT : public Base
+template <class Derived, class Base = Component> class ComponentT : public Base
 {
 public:
     using Base::Base;

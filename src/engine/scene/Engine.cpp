@@ -1,6 +1,7 @@
 #include "engine/scene/Engine.h"
 
-namespace eng {
+namespace eng
+{
 
 Engine::Engine() : m_scene(std::make_unique<Scene>()) {}
 Engine::~Engine() = default;

@@ -9,7 +9,8 @@
 #include "engine/scene/Pointer.h"
 #include "engine/scene/Scene.h"
 
-namespace eng {
+namespace eng
+{
 
 // The frame loop. Step() is the same headless and in the window; the window only decides how many steps to
 // run for the real time that passed.
@@ -32,10 +33,10 @@ public:
 
     void Step(float dt = kFrameDt);
 
-    std::function<void()> beforeInput;              // polls the platform's events into the queues
-    Event<bool> applicationPause;                   // true when the window loses focus, false when it is back
-    Event<> backKey;                                // Escape, the device's back key
-    std::function<void(Scene&)> draw;               // frame step 8
+    std::function<void()> beforeInput; // polls the platform's events into the queues
+    Event<bool> applicationPause;      // true when the window loses focus, false when it is back
+    Event<> backKey;                   // Escape, the device's back key
+    std::function<void(Scene&)> draw;  // frame step 8
 
 private:
     struct QueuedPointer

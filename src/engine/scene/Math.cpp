@@ -1,6 +1,7 @@
 #include "engine/scene/Math.h"
 
-namespace eng {
+namespace eng
+{
 
 Affine Affine::Inverse() const
 {
@@ -42,7 +43,8 @@ Affine Affine::Trs(Vec3 p, Vec3 e, Vec3 s)
     const float ry[3][3] = {{cy, 0, sy}, {0, 1, 0}, {-sy, 0, cy}};
     float xz[3][3];
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) xz[i][j] = rx[i][0] * rz[0][j] + rx[i][1] * rz[1][j] + rx[i][2] * rz[2][j];
+        for (int j = 0; j < 3; ++j)
+            xz[i][j] = rx[i][0] * rz[0][j] + rx[i][1] * rz[1][j] + rx[i][2] * rz[2][j];
     Affine r;
     const float sc[3] = {s.x, s.y, s.z};
     for (int i = 0; i < 3; ++i)

@@ -1,7 +1,8 @@
 #pragma once
 #include <cmath>
 
-namespace eng {
+namespace eng
+{
 
 struct Vec3
 {
@@ -39,7 +40,7 @@ struct Affine
         return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
                 m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
     }
-    friend Affine operator*(const Affine& a, const Affine& b)   // a after b
+    friend Affine operator*(const Affine& a, const Affine& b) // a after b
     {
         Affine r;
         for (int i = 0; i < 3; ++i)

@@ -4,7 +4,8 @@
 
 #include "engine/scene/Scene.h"
 
-namespace eng {
+namespace eng
+{
 
 // ---- Component helpers -------------------------------------------------------------------------------------
 
@@ -37,14 +38,12 @@ std::uint64_t Object::Key() const { return (static_cast<std::uint64_t>(m_handle.
 Affine Object::WorldMatrix() const
 {
     Affine m = LocalMatrix();
-    for (const Object* p = m_parent; p; p = p->m_parent) m = p->LocalMatrix() * m;
+    for (const Object* p = m_parent; p; p = p->m_parent)
+        m = p->LocalMatrix() * m;
     return m;
 }
 
-void Object::SetWorldPosition(Vec3 p)
-{
-    m_localPosition = m_parent ? m_parent->WorldMatrix().Inverse().Apply(p) : p;
-}
+void Object::SetWorldPosition(Vec3 p) { m_localPosition = m_parent ? m_parent->WorldMatrix().Inverse().Apply(p) : p; }
 
 Vec3 Object::LossyScale() const
 {
@@ -57,13 +56,14 @@ void Object::SetParent(Object* parent, bool keepWorld)
 {
     if (parent == m_parent || parent == this) return;
     for (Object* p = parent; p; p = p->m_parent)
-        if (p == this) return;   // would make a loop
+        if (p == this) return; // would make a loop
     Affine world;
     Vec3 worldEuler;
     if (keepWorld)
     {
         world = WorldMatrix();
-        for (const Object* p = this; p; p = p->m_parent) worldEuler += p->m_localEuler;
+        for (const Object* p = this; p; p = p->m_parent)
+            worldEuler += p->m_localEuler;
     }
     m_scene->Detach(*this);
     m_scene->Attach(*this, parent);
@@ -75,7 +75,8 @@ void Object::SetParent(Object* parent, bool keepWorld)
         m_localScale = {len(0), len(1), len(2)};
         // Angles add up along the chain for the turns 2D content uses (about z, and flips about x or y).
         Vec3 parentEuler;
-        for (const Object* p = parent; p; p = p->m_parent) parentEuler += p->m_localEuler;
+        for (const Object* p = parent; p; p = p->m_parent)
+            parentEuler += p->m_localEuler;
         m_localEuler = worldEuler - parentEuler;
     }
     RefreshActivity(parent ? parent->m_activeInHierarchy : true);
@@ -136,15 +137,17 @@ void Object::RefreshActivity(bool parentActive)
         for (std::size_t i = 0; i < m_components.size(); ++i)
         {
             m_components[i]->OnActivated();
-            if (!m_activeInHierarchy) return;   // a hook turned it off again; that call did the rest
+            if (!m_activeInHierarchy) return; // a hook turned it off again; that call did the rest
         }
     }
     else
     {
         Deactivated();
-        for (std::size_t i = 0; i < m_components.size(); ++i) m_components[i]->OnDeactivated();
+        for (std::size_t i = 0; i < m_components.size(); ++i)
+            m_components[i]->OnDeactivated();
     }
-    for (std::size_t i = 0; i < m_children.size(); ++i) m_children[i]->RefreshActivity(m_activeInHierarchy);
+    for (std::size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->RefreshActivity(m_activeInHierarchy);
 }
 
 void Object::Deactivated()

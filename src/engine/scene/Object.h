@@ -9,7 +9,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 
-namespace eng {
+namespace eng
+{
 
 class Object;
 using ObjectHandle = Handle<Object>;
@@ -18,14 +19,14 @@ using ObjectHandle = Handle<Object>;
 class Object
 {
 public:
-    Object(const Object&) = delete;   // identity matters: handles, parents and hooks refer to this one
+    Object(const Object&) = delete; // identity matters: handles, parents and hooks refer to this one
     Object& operator=(const Object&) = delete;
     ~Object();
 
     [[nodiscard]] const std::string& Name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
     [[nodiscard]] ObjectHandle GetHandle() const { return m_handle; }
-    [[nodiscard]] std::uint64_t Key() const;              // for routine and tween ownership
+    [[nodiscard]] std::uint64_t Key() const; // for routine and tween ownership
     [[nodiscard]] Scene& GetScene() const { return *m_scene; }
 
     // Transform. Euler angles in degrees, applied z, then x, then y.
@@ -39,44 +40,41 @@ public:
     [[nodiscard]] Affine WorldMatrix() const;
     [[nodiscard]] Vec3 WorldPosition() const { return WorldMatrix().t; }
     void SetWorldPosition(Vec3 p);
-    [[nodiscard]] Vec3 LossyScale() const;                // world scale, ignoring skew
+    [[nodiscard]] Vec3 LossyScale() const; // world scale, ignoring skew
 
     [[nodiscard]] Object* Parent() const { return m_parent; }
     [[nodiscard]] const std::vector<Object*>& Children() const { return m_children; }
     // keepWorld: the world placement stays and the local one is recomputed; else the local one stays.
     void SetParent(Object* parent, bool keepWorld);
     [[nodiscard]] int SiblingIndex() const;
-    void SetSiblingIndex(int index);                      // moves and shifts the others; clamped
+    void SetSiblingIndex(int index); // moves and shifts the others; clamped
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-    [[nodiscard]] Object* FindChild(std::string_view path) const;   // "a/b", live objects only; may be null
+    [[nodiscard]] Object* FindChild(std::string_view path) const; // "a/b", live objects only; may be null
 
     [[nodiscard]] bool ActiveSelf() const { return m_activeSelf; }
     [[nodiscard]] bool ActiveInHierarchy() const { return m_activeInHierarchy; }
     void SetActive(bool active);
     [[nodiscard]] bool Destroyed() const { return m_destroyed; }
-    [[nodiscard]] std::uint32_t Use() const { return m_use; }   // raised each time the object becomes active
+    [[nodiscard]] std::uint32_t Use() const { return m_use; } // raised each time the object becomes active
 
-    template <class T, class... Args>
-    T& Add(Args&&... args)
+    template <class T, class... Args> T& Add(Args&&... args)
     {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
         AddComponent(std::move(c));
         return ref;
     }
-    Component& AddComponent(std::unique_ptr<Component> c);   // OnCreated, then OnActivated when active
+    Component& AddComponent(std::unique_ptr<Component> c); // OnCreated, then OnActivated when active
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
 
-    template <class T>
-    [[nodiscard]] T* Get() const
+    template <class T> [[nodiscard]] T* Get() const
     {
         for (const auto& c : m_components)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
     // Self first, then children depth first; inactive children only when asked.
-    template <class T>
-    [[nodiscard]] T* GetInChildren(bool includeInactive = false) const
+    template <class T> [[nodiscard]] T* GetInChildren(bool includeInactive = false) const
     {
         if (T* t = Get<T>()) return t;
         for (Object* child : m_children)
@@ -86,14 +84,12 @@ public:
         }
         return nullptr;
     }
-    template <class T>
-    void GetAllInChildren(std::vector<T*>& out, bool includeInactive = false) const
+    template <class T> void GetAllInChildren(std::vector<T*>& out, bool includeInactive = false) const
     {
         ForEachInChildren<T>([&out](T& t) { out.push_back(&t); }, includeInactive);
     }
     // The same order as GetAllInChildren, without collecting a list (for effects touched every few frames).
-    template <class T, class Fn>
-    void ForEachInChildren(Fn&& fn, bool includeInactive = false) const
+    template <class T, class Fn> void ForEachInChildren(Fn&& fn, bool includeInactive = false) const
     {
         for (const auto& c : m_components)
             if (auto* t = dynamic_cast<T*>(c.get())) fn(*t);
@@ -107,13 +103,13 @@ public:
 private:
     friend class Scene;
     Object(Scene& scene, std::string name);
-    void RefreshActivity(bool parentActive);              // fires hooks where the hierarchy state changes
+    void RefreshActivity(bool parentActive); // fires hooks where the hierarchy state changes
     void Deactivated();
 
     Scene* m_scene;
     std::string m_name;
     ObjectHandle m_handle;
-    std::uint64_t m_sequence = 0;                         // creation order
+    std::uint64_t m_sequence = 0; // creation order
     Vec3 m_localPosition;
     Vec3 m_localEuler;
     Vec3 m_localScale{1.0f, 1.0f, 1.0f};
@@ -123,7 +119,7 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     bool m_destroyed = false;
-    bool m_created = false;                               // OnCreated has run for the components present
+    bool m_created = false; // OnCreated has run for the components present
     std::uint32_t m_use = 0;
 };
 

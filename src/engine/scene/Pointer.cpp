@@ -4,7 +4,8 @@
 
 #include "engine/scene/Scene.h"
 
-namespace eng {
+namespace eng
+{
 
 bool Collider::Contains(Vec2 world) const
 {
@@ -35,13 +36,14 @@ Object* PointerDispatcher::HitTest(Scene& scene, Vec2 world) const
     return best;
 }
 
-namespace {
-template <class Fn>
-void Send(Object* o, Fn fn)
+namespace
+{
+template <class Fn> void Send(Object* o, Fn fn)
 {
     if (!o) return;
     const auto& comps = o->Components();
-    for (std::size_t i = 0; i < comps.size() && o->ActiveInHierarchy(); ++i) fn(*comps[i]);
+    for (std::size_t i = 0; i < comps.size() && o->ActiveInHierarchy(); ++i)
+        fn(*comps[i]);
 }
 } // namespace
 

@@ -5,12 +5,13 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
-namespace eng {
+namespace eng
+{
 
 struct PointerInfo
 {
-    Vec2 world;    // world units
-    Vec2 screen;   // logical screen pixels, y down
+    Vec2 world;  // world units
+    Vec2 screen; // logical screen pixels, y down
 };
 
 // A rectangle (or circle when radius > 0) in the object's local x-y plane that receives presses.
@@ -40,8 +41,8 @@ public:
 
 private:
     std::function<bool(Vec2)> m_uiTest;
-    ObjectHandle m_pressed;   // where the press began
-    ObjectHandle m_over;      // the collider the pressed pointer is on now
+    ObjectHandle m_pressed; // where the press began
+    ObjectHandle m_over;    // the collider the pressed pointer is on now
     bool m_isPressed = false;
 };
 

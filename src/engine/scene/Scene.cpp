@@ -4,7 +4,8 @@
 
 #include "engine/core/SlotList.h"
 
-namespace eng {
+namespace eng
+{
 
 Scene::Scene() = default;
 
@@ -23,7 +24,7 @@ Object& Scene::NewObject(std::string name)
 {
     const std::uint32_t index = AcquireSlot(m_slots, m_freeSlots);
     Slot& slot = m_slots[index];
-    slot.object.reset(new Object(*this, std::move(name)));   // the constructor is private to the scene
+    slot.object.reset(new Object(*this, std::move(name))); // the constructor is private to the scene
     Object& o = *slot.object;
     o.m_handle = {index, slot.gen};
     o.m_sequence = m_nextSequence++;
@@ -61,7 +62,8 @@ Object& Scene::CloneTree(const Object& original)
     copy.m_localEuler = original.m_localEuler;
     copy.m_localScale = original.m_localScale;
     copy.m_activeSelf = original.m_activeSelf;
-    for (const auto& c : original.m_components) copy.AddComponent(c->Clone());
+    for (const auto& c : original.m_components)
+        copy.AddComponent(c->Clone());
     for (const Object* child : original.m_children)
     {
         if (child->m_destroyed) continue;
@@ -81,8 +83,10 @@ Object& Scene::Instantiate(const Object& original, Object* parent, bool keepWorl
         Object* o = stack.back();
         stack.pop_back();
         o->m_created = true;
-        for (std::size_t i = 0; i < o->m_components.size(); ++i) o->m_components[i]->OnCreated();
-        for (Object* c : o->m_children) stack.push_back(c);
+        for (std::size_t i = 0; i < o->m_components.size(); ++i)
+            o->m_components[i]->OnCreated();
+        for (Object* c : o->m_children)
+            stack.push_back(c);
     }
     if (keepWorld && parent)
     {
@@ -110,7 +114,8 @@ void Scene::Destroy(Object& object)
         m_routines.StopOwner(o->Key());
         m_tweens.KillTarget(o->Key());
         CancelInvokes(*o);
-        for (Object* c : o->m_children) stack.push_back(c);
+        for (Object* c : o->m_children)
+            stack.push_back(c);
     }
     m_pendingDeletes = true;
 }
@@ -172,7 +177,7 @@ void Scene::BeginFrame(const FrameTime& time)
 
 void Scene::Update()
 {
-    const std::size_t n = m_order.size();   // objects made during the update wait for the next frame
+    const std::size_t n = m_order.size(); // objects made during the update wait for the next frame
     for (std::size_t i = 0; i < n; ++i)
     {
         Object* o = m_order[i];
@@ -232,13 +237,16 @@ void Scene::CommitPending()
 void Scene::DrawTree(Object& o, DrawContext& context)
 {
     if (!o.m_activeInHierarchy) return;
-    for (std::size_t c = 0; c < o.m_components.size(); ++c) o.m_components[c]->Draw(context);
-    for (std::size_t i = 0; i < o.m_children.size(); ++i) DrawTree(*o.m_children[i], context);
+    for (std::size_t c = 0; c < o.m_components.size(); ++c)
+        o.m_components[c]->Draw(context);
+    for (std::size_t i = 0; i < o.m_children.size(); ++i)
+        DrawTree(*o.m_children[i], context);
 }
 
 void Scene::Draw(DrawContext& context)
 {
-    for (std::size_t i = 0; i < m_roots.size(); ++i) DrawTree(*m_roots[i], context);
+    for (std::size_t i = 0; i < m_roots.size(); ++i)
+        DrawTree(*m_roots[i], context);
 }
 
 } // namespace eng

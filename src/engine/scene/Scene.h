@@ -11,7 +11,8 @@
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
 
-namespace eng {
+namespace eng
+{
 
 class DrawList;
 
@@ -19,8 +20,8 @@ struct DrawContext
 {
     DrawList& list;
     // Sprite name -> texture (0 when missing). Pixel size 0 = the file's own size.
-    std::function<std::uint32_t(std::string_view name, int pixelWidth, int pixelHeight)> texture;   // a TextureId
-    float worldPixelsPerUnit = 100.0f;   // screen pixels per world unit: the size SVG sprites are drawn at
+    std::function<std::uint32_t(std::string_view name, int pixelWidth, int pixelHeight)> texture; // a TextureId
+    float worldPixelsPerUnit = 100.0f; // screen pixels per world unit: the size SVG sprites are drawn at
 };
 
 // Owns every object of one scene, the routines, tweens and delayed calls, and runs the frame's phases in the
@@ -30,21 +31,20 @@ class Scene
 public:
     Scene();
     ~Scene();
-    Scene(const Scene&) = delete;   // objects point back at their scene
+    Scene(const Scene&) = delete; // objects point back at their scene
     Scene& operator=(const Scene&) = delete;
 
-    Object& Create(std::string name, Object* parent = nullptr);   // active, local placement at the origin
+    Object& Create(std::string name, Object* parent = nullptr); // active, local placement at the origin
     // Deep copy of a template (components by Clone, children too). OnCreated runs on every copied component,
     // then activation hooks where the copy is active. keepWorld as in Object::SetParent.
     Object& Instantiate(const Object& original, Object* parent = nullptr, bool keepWorld = false);
-    void Destroy(Object& object);   // at once inactive (hooks fire); deleted after late update
-    [[nodiscard]] Object* Get(ObjectHandle handle) const;   // null when deleted, destroyed or stale
+    void Destroy(Object& object);                         // at once inactive (hooks fire); deleted after late update
+    [[nodiscard]] Object* Get(ObjectHandle handle) const; // null when deleted, destroyed or stale
     [[nodiscard]] const std::vector<Object*>& Roots() const { return m_roots; }
-    [[nodiscard]] const std::vector<Object*>& Objects() const { return m_order; }   // creation order; may hold null
+    [[nodiscard]] const std::vector<Object*>& Objects() const { return m_order; } // creation order; may hold null
     [[nodiscard]] std::size_t ObjectCount() const { return m_live; }
     // First live object with a component T, active or not (in creation order); null when none.
-    template <class T>
-    [[nodiscard]] T* FindFirst() const
+    template <class T> [[nodiscard]] T* FindFirst() const
     {
         for (Object* o : m_order)
             if (o && !o->Destroyed())
@@ -70,7 +70,7 @@ public:
     void LateUpdate();
     void FixedStep() { m_routines.ResumeFixed(); }
     void CommitPending();
-    void Draw(DrawContext& context);   // active objects depth first, in sibling order
+    void Draw(DrawContext& context); // active objects depth first, in sibling order
 
 private:
     friend class Object;
@@ -95,7 +95,7 @@ private:
 
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_freeSlots;
-    std::vector<Object*> m_order;      // creation order; null where deleted (compacted at commit)
+    std::vector<Object*> m_order; // creation order; null where deleted (compacted at commit)
     std::vector<Object*> m_roots;
     std::vector<PendingCall> m_calls;
     std::vector<std::uint32_t> m_freeCalls;

@@ -5,7 +5,8 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 
-namespace eng {
+namespace eng
+{
 
 void SpriteRenderer::Draw(DrawContext& context)
 {
@@ -13,7 +14,8 @@ void SpriteRenderer::Draw(DrawContext& context)
     const Affine m = GetObject().WorldMatrix();
     const float x0 = -pivot.x * size.x, x1 = (1.0f - pivot.x) * size.x;
     const float y0 = -pivot.y * size.y, y1 = (1.0f - pivot.y) * size.y;
-    auto corner = [&](float x, float y) {
+    auto corner = [&](float x, float y)
+    {
         const Vec3 p = m.Apply({flipX ? -x : x, flipY ? -y : y, 0.0f});
         return Vec2{p.x, p.y};
     };

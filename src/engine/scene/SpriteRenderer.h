@@ -5,24 +5,25 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Tweens.h"
 
-namespace eng {
+namespace eng
+{
 
 // A sprite drawn as a quad centred on its object, through the object's world transform.
 class SpriteRenderer final : public ComponentT<SpriteRenderer>, public IColorTarget
 {
 public:
-    std::string sprite;                 // sprite name ("pieces/red"); empty = draws nothing
-    Vec2 size{1.0f, 1.0f};              // in the object's local units
-    Vec2 pivot{0.5f, 0.5f};             // 0..1 within the quad
+    std::string sprite;     // sprite name ("pieces/red"); empty = draws nothing
+    Vec2 size{1.0f, 1.0f};  // in the object's local units
+    Vec2 pivot{0.5f, 0.5f}; // 0..1 within the quad
     Color color;
     bool flipX = false;
     bool flipY = false;
     bool visible = true;
     DrawSpace space = DrawSpace::World;
-    float zOffset = 0.0f;               // added to the object's world z (smaller is nearer)
-    std::uint32_t tag = 0;              // for tests counting draws
-    Rect uv{0.0f, 0.0f, 1.0f, 1.0f};    // part of the texture (sheet frames)
-    bool hasClip = false;               // sprite mask as a clip rectangle in the command's space
+    float zOffset = 0.0f;            // added to the object's world z (smaller is nearer)
+    std::uint32_t tag = 0;           // for tests counting draws
+    Rect uv{0.0f, 0.0f, 1.0f, 1.0f}; // part of the texture (sheet frames)
+    bool hasClip = false;            // sprite mask as a clip rectangle in the command's space
     Rect clip;
 
     [[nodiscard]] Color GetColor() const override { return color; }

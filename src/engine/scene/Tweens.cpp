@@ -5,8 +5,10 @@
 
 #include "engine/scene/Scene.h"
 
-namespace eng {
-namespace {
+namespace eng
+{
+namespace
+{
 
 // Resolves the object each time: a tween may outlive it.
 struct Ref
@@ -86,13 +88,15 @@ Tween MoveToAtSpeed(Object& o, Vec3 worldEnd, float unitsPerSecond)
     auto from = std::make_shared<Vec3>();
     return Targeted(o, Leaf(
                            0.0f,
-                           [ref, from, worldEnd, unitsPerSecond] {
+                           [ref, from, worldEnd, unitsPerSecond]
+                           {
                                Object* p = ref.Get();
                                if (!p) return 0.0f;
                                *from = p->WorldPosition();
                                return unitsPerSecond > 0.0f ? Distance(*from, worldEnd) / unitsPerSecond : 0.0f;
                            },
-                           [ref, from, worldEnd](float e) {
+                           [ref, from, worldEnd](float e)
+                           {
                                if (Object* p = ref.Get()) p->SetWorldPosition(Lerp(*from, worldEnd, e));
                            }));
 }
@@ -104,11 +108,13 @@ Tween JumpTo(Object& o, Vec3 worldEnd, float jumpPower, int jumps, float duratio
     jumps = std::max(jumps, 1);
     return Targeted(o, Leaf(
                            duration,
-                           [ref, from] {
+                           [ref, from]
+                           {
                                if (Object* p = ref.Get()) *from = p->WorldPosition();
                                return -1.0f;
                            },
-                           [ref, from, worldEnd, jumpPower, jumps](float e) {
+                           [ref, from, worldEnd, jumpPower, jumps](float e)
+                           {
                                Object* p = ref.Get();
                                if (!p) return;
                                Vec3 v = Lerp(*from, worldEnd, e);
@@ -129,14 +135,18 @@ Tween ScaleTo(Object& o, float end, float duration) { return ScaleTo(o, Vec3{end
 Tween ScaleAxisTo(Object& o, Axis axis, float end, float duration)
 {
     Ref ref = RefOf(o);
-    auto pick = [axis](Vec3& v) -> float& { return axis == Axis::X ? v.x : axis == Axis::Y ? v.y : v.z; };
+    auto pick = [axis](Vec3& v) -> float& {
+        return axis == Axis::X ? v.x : axis == Axis::Y ? v.y : v.z;
+    };
     return Targeted(o, FloatTo(
-                           [ref, pick] {
+                           [ref, pick]
+                           {
                                Object* p = ref.Get();
                                Vec3 s = p ? p->LocalScale() : Vec3{};
                                return pick(s);
                            },
-                           [ref, pick](float v) {
+                           [ref, pick](float v)
+                           {
                                if (Object* p = ref.Get())
                                {
                                    Vec3 s = p->LocalScale();
@@ -154,11 +164,12 @@ Tween LocalRotateTo(Object& o, Vec3 eulerEnd, float duration)
         [](Object& p, Vec3 v) { p.SetLocalEuler(v); });
 }
 
-namespace {
+namespace
+{
 // A fixed pattern of directions, so a shake looks lively but every run is the same.
 Vec3 ShakeDirection(int step)
 {
-    const float a = static_cast<float>(step) * 2.39996323f;   // golden angle
+    const float a = static_cast<float>(step) * 2.39996323f; // golden angle
     return {std::cos(a), std::sin(a), std::sin(a * 0.5f)};
 }
 
@@ -169,11 +180,13 @@ Tween Shake(Object& o, float duration, Vec3 strength, int vibrato, bool rotation
     const int steps = std::max(1, static_cast<int>(static_cast<float>(vibrato) * std::max(duration, 0.01f)));
     return Targeted(o, Leaf(
                            duration,
-                           [ref, origin, rotation] {
+                           [ref, origin, rotation]
+                           {
                                if (Object* p = ref.Get()) *origin = rotation ? p->LocalEuler() : p->LocalPosition();
                                return -1.0f;
                            },
-                           [ref, origin, strength, steps, rotation](float e) {
+                           [ref, origin, strength, steps, rotation](float e)
+                           {
                                Object* p = ref.Get();
                                if (!p) return;
                                Vec3 v = *origin;
@@ -208,11 +221,13 @@ Tween ColorTo(Object& o, Color end, float duration)
     auto from = std::make_shared<Color>();
     return Targeted(o, Leaf(
                            duration,
-                           [ref, from] {
+                           [ref, from]
+                           {
                                if (IColorTarget* t = ColorTargetOf(ref.Get())) *from = t->GetColor();
                                return -1.0f;
                            },
-                           [ref, from, end](float e) {
+                           [ref, from, end](float e)
+                           {
                                if (IColorTarget* t = ColorTargetOf(ref.Get()))
                                    t->SetColor({from->r + (end.r - from->r) * e, from->g + (end.g - from->g) * e,
                                                 from->b + (end.b - from->b) * e, from->a + (end.a - from->a) * e});
@@ -223,11 +238,13 @@ Tween AlphaTo(Object& o, float end, float duration)
 {
     Ref ref = RefOf(o);
     return Targeted(o, FloatTo(
-                           [ref] {
+                           [ref]
+                           {
                                IColorTarget* t = ColorTargetOf(ref.Get());
                                return t ? t->GetColor().a : 0.0f;
                            },
-                           [ref](float a) {
+                           [ref](float a)
+                           {
                                if (IColorTarget* t = ColorTargetOf(ref.Get()))
                                {
                                    Color c = t->GetColor();

@@ -3,7 +3,8 @@
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
 
-namespace eng {
+namespace eng
+{
 
 // What colour and alpha tweens act on: the first component of the object that implements it.
 class IColorTarget
@@ -18,11 +19,16 @@ public:
 // nothing once the object is gone.
 [[nodiscard]] Tween MoveTo(Object& o, Vec3 worldEnd, float duration);
 [[nodiscard]] Tween LocalMoveTo(Object& o, Vec3 localEnd, float duration);
-[[nodiscard]] Tween MoveToAtSpeed(Object& o, Vec3 worldEnd, float unitsPerSecond);   // duration from distance
+[[nodiscard]] Tween MoveToAtSpeed(Object& o, Vec3 worldEnd, float unitsPerSecond); // duration from distance
 [[nodiscard]] Tween JumpTo(Object& o, Vec3 worldEnd, float jumpPower, int jumps, float duration);
 [[nodiscard]] Tween ScaleTo(Object& o, Vec3 end, float duration);
 [[nodiscard]] Tween ScaleTo(Object& o, float end, float duration);
-enum class Axis : std::uint8_t { X, Y, Z };
+enum class Axis : std::uint8_t
+{
+    X,
+    Y,
+    Z
+};
 [[nodiscard]] Tween ScaleAxisTo(Object& o, Axis axis, float end, float duration);
 // Local Euler angles interpolated as numbers, so 0 -> 720 turns twice.
 [[nodiscard]] Tween LocalRotateTo(Object& o, Vec3 eulerEnd, float duration);

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 
 std::filesystem::path HomeDir()
 {

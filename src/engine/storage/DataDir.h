@@ -2,7 +2,8 @@
 #include <filesystem>
 #include <string_view>
 
-namespace eng {
+namespace eng
+{
 
 // The user's data folder of a game: $XDG_DATA_HOME/<game>/ when that is an absolute path, else
 // ~/.local/share/<game>/. Creates nothing.

@@ -4,19 +4,20 @@
 #include <string>
 #include <string_view>
 
-namespace eng {
+namespace eng
+{
 
 // A persistent store of text values by text key. Set/Delete take effect for Get at once; Flush makes them durable.
 class IKeyValueStore
 {
 public:
     virtual ~IKeyValueStore() = default;
-    [[nodiscard]] virtual std::optional<std::string> Get(std::string_view key) const = 0;   // nullopt when absent
+    [[nodiscard]] virtual std::optional<std::string> Get(std::string_view key) const = 0; // nullopt when absent
     [[nodiscard]] virtual bool Has(std::string_view key) const = 0;
     virtual void Set(std::string_view key, std::string_view value) = 0;
-    virtual void Delete(std::string_view key) = 0;                                          // harmless when absent
+    virtual void Delete(std::string_view key) = 0; // harmless when absent
     virtual void DeleteAll() = 0;
-    virtual bool Flush() = 0;                                                               // false on a write failure
+    virtual bool Flush() = 0; // false on a write failure
 };
 
 // In memory, for tests and as the fallback when the store on disk cannot be opened.

@@ -10,9 +10,11 @@
 // Values and keys are always bound as parameters, never pasted into SQL text. Values are never logged: the saves
 // and some settings pass through here.
 
-namespace eng {
+namespace eng
+{
 
-namespace {
+namespace
+{
 
 constexpr std::string_view kTag = "Storage";
 

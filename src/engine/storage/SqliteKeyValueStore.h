@@ -11,7 +11,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace eng {
+namespace eng
+{
 
 // The key-value store on disk: one SQLite file, one table of (namespace, key, value), so several stores (the game's
 // own and "platform_prefs", the platform's default shared preferences) share one file without seeing each other.

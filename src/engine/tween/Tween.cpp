@@ -5,7 +5,8 @@
 
 #include "engine/core/SlotList.h"
 
-namespace eng {
+namespace eng
+{
 
 // ---- TweenNode ---------------------------------------------------------------------------------------------
 
@@ -22,7 +23,7 @@ void TweenNode::Goto(float t)
 {
     if (t + kTimeEpsilon < delay)
     {
-        if (m_started) Apply(Shape(0.0f), 0.0f);   // sought back before its start (a parent plays backwards)
+        if (m_started) Apply(Shape(0.0f), 0.0f); // sought back before its start (a parent plays backwards)
         return;
     }
     if (!m_started)
@@ -86,7 +87,8 @@ void SequenceTween::Join(std::unique_ptr<TweenNode> node) { Insert(m_lastAppendA
 
 void SequenceTween::PrependInterval(float seconds)
 {
-    for (auto& i : m_items) i.at += seconds;
+    for (auto& i : m_items)
+        i.at += seconds;
     m_end += seconds;
     m_lastAppendAt += seconds;
 }
@@ -94,7 +96,8 @@ void SequenceTween::PrependInterval(float seconds)
 void SequenceTween::Rewind()
 {
     TweenNode::Rewind();
-    for (auto& i : m_items) i.node->Rewind();
+    for (auto& i : m_items)
+        i.node->Rewind();
     m_lastTime = -1.0f;
 }
 
@@ -104,11 +107,13 @@ void SequenceTween::Apply(float eased, float passTime)
     const float t = (curve == nullptr && ease == Ease::Linear) ? passTime : eased * d;
     if (t >= m_lastTime)
     {
-        for (std::size_t i = 0; i < m_items.size(); ++i) m_items[i].node->Goto(t - m_items[i].at);
+        for (std::size_t i = 0; i < m_items.size(); ++i)
+            m_items[i].node->Goto(t - m_items[i].at);
     }
     else
     {
-        for (std::size_t i = m_items.size(); i-- > 0;) m_items[i].node->Goto(t - m_items[i].at);
+        for (std::size_t i = m_items.size(); i-- > 0;)
+            m_items[i].node->Goto(t - m_items[i].at);
     }
     m_lastTime = t;
 }
@@ -116,8 +121,9 @@ void SequenceTween::Apply(float eased, float passTime)
 void SequenceTween::OnPassWrap(bool restart)
 {
     if (!restart) return;
-    Apply(1.0f, Duration());   // whatever the large step skipped runs to its end first
-    for (auto& i : m_items) i.node->Rewind();
+    Apply(1.0f, Duration()); // whatever the large step skipped runs to its end first
+    for (auto& i : m_items)
+        i.node->Rewind();
     m_lastTime = -1.0f;
 }
 
@@ -177,7 +183,8 @@ Tween& Tween::OnStepComplete(TweenCallback fn) &
     return *this;
 }
 
-namespace {
+namespace
+{
 SequenceTween* AsSequence(TweenNode* n)
 {
     return n && n->GetKind() == TweenNode::Kind::Sequence ? static_cast<SequenceTween*>(n) : nullptr;
@@ -269,7 +276,7 @@ TweenId TweenRunner::Play(Tween tween)
 void TweenRunner::Free(std::uint32_t index)
 {
     Entry& e = m_entries[index];
-    std::unique_ptr<TweenNode> node = std::move(e.node);   // destroyed after the entry is consistent
+    std::unique_ptr<TweenNode> node = std::move(e.node); // destroyed after the entry is consistent
     e.live = false;
     e.dead = false;
     e.fresh = false;
@@ -297,7 +304,7 @@ void TweenRunner::Kill(TweenId id, Complete complete)
     {
         TweenNode* n = m_entries[id.index].node.get();
         if (std::isfinite(n->TotalDuration())) n->Goto(n->TotalDuration());
-        if (!IsPlaying(id)) return;   // its completion killed it already
+        if (!IsPlaying(id)) return; // its completion killed it already
     }
     if (m_advancing)
         m_entries[id.index].dead = true;

@@ -9,9 +9,14 @@
 #include "engine/core/SmallFunction.h"
 #include "engine/tween/Ease.h"
 
-namespace eng {
+namespace eng
+{
 
-enum class LoopType : std::uint8_t { Restart, Yoyo };
+enum class LoopType : std::uint8_t
+{
+    Restart,
+    Yoyo
+};
 
 // Start, completion and sequence callbacks: made with most tweens of play, so they keep their captures off the heap.
 using TweenCallback = SmallFunction<void()>;
@@ -22,7 +27,12 @@ using TweenCallback = SmallFunction<void()>;
 class TweenNode
 {
 public:
-    enum class Kind : std::uint8_t { Leaf, Float, Sequence };
+    enum class Kind : std::uint8_t
+    {
+        Leaf,
+        Float,
+        Sequence
+    };
     virtual ~TweenNode() = default;
     [[nodiscard]] virtual Kind GetKind() const { return Kind::Leaf; }
 
@@ -40,20 +50,20 @@ public:
     [[nodiscard]] bool Started() const { return m_started; }
 
     float delay = 0.0f;
-    int loops = 1;                    // -1 = endless
+    int loops = 1; // -1 = endless
     LoopType loopType = LoopType::Restart;
     Ease ease = Ease::Linear;
-    const Curve* curve = nullptr;     // replaces ease when set; owned by the node's holder
-    Curve ownCurve;                   // storage for a curve handed in by value
+    const Curve* curve = nullptr; // replaces ease when set; owned by the node's holder
+    Curve ownCurve;               // storage for a curve handed in by value
     TweenCallback onStart;
     TweenCallback onComplete;
-    TweenCallback onStepComplete;     // each finished loop pass
+    TweenCallback onStepComplete; // each finished loop pass
 
 protected:
-    [[nodiscard]] virtual float Duration() const = 0;       // one pass
-    virtual void Begin() {}                                   // first reached: capture start values
-    virtual void Apply(float eased, float passTime) = 0;      // eased 0..1 (may overshoot); passTime in seconds
-    virtual void OnPassWrap(bool restart) { (void)restart; }  // a loop pass ended and the next one begins
+    [[nodiscard]] virtual float Duration() const = 0;        // one pass
+    virtual void Begin() {}                                  // first reached: capture start values
+    virtual void Apply(float eased, float passTime) = 0;     // eased 0..1 (may overshoot); passTime in seconds
+    virtual void OnPassWrap(bool restart) { (void)restart; } // a loop pass ended and the next one begins
     [[nodiscard]] float Shape(float t01) const { return curve ? curve->Evaluate(t01) : Evaluate(ease, t01); }
 
 private:
@@ -123,9 +133,9 @@ class SequenceTween final : public TweenNode
 {
 public:
     [[nodiscard]] Kind GetKind() const override { return Kind::Sequence; }
-    void Insert(float at, std::unique_ptr<TweenNode> node);   // at seconds from the sequence's start
-    void Append(std::unique_ptr<TweenNode> node);             // after everything so far
-    void Join(std::unique_ptr<TweenNode> node);               // at the start of the last appended node
+    void Insert(float at, std::unique_ptr<TweenNode> node); // at seconds from the sequence's start
+    void Append(std::unique_ptr<TweenNode> node);           // after everything so far
+    void Join(std::unique_ptr<TweenNode> node);             // at the start of the last appended node
     void AppendInterval(float seconds) { m_end += seconds; }
     void PrependInterval(float seconds);
     void Rewind() override;
@@ -141,7 +151,7 @@ private:
         float at;
         std::unique_ptr<TweenNode> node;
     };
-    std::vector<Item, PoolAllocator<Item>> m_items;   // sorted by start time, then insertion
+    std::vector<Item, PoolAllocator<Item>> m_items; // sorted by start time, then insertion
     float m_end = 0.0f;
     float m_lastAppendAt = 0.0f;
     float m_lastTime = -1.0f;
@@ -202,8 +212,8 @@ private:
 };
 
 [[nodiscard]] Tween Sequence();
-[[nodiscard]] Tween Delay(float seconds);                    // an empty interval
-[[nodiscard]] Tween Call(TweenCallback fn);                  // zero length: fires when reached
+[[nodiscard]] Tween Delay(float seconds);   // an empty interval
+[[nodiscard]] Tween Call(TweenCallback fn); // zero length: fires when reached
 [[nodiscard]] Tween Leaf(float duration, std::function<float()> begin, std::function<void(float)> apply);
 [[nodiscard]] Tween FloatTo(std::function<float()> get, std::function<void(float)> set, float end, float duration);
 
@@ -215,20 +225,24 @@ struct TweenId
     friend bool operator==(TweenId, TweenId) = default;
 };
 
-enum class Complete : std::uint8_t { No, Yes };
+enum class Complete : std::uint8_t
+{
+    No,
+    Yes
+};
 
 // Runs top-level tweens on engine time (frame step 4). A tween played before the step advances in the same
 // frame by that frame's dt; one played from a completion during the step waits for the next frame.
 class TweenRunner
 {
 public:
-    TweenId Play(Tween tween);                                   // the target key comes from the tween
+    TweenId Play(Tween tween); // the target key comes from the tween
     void Kill(TweenId id, Complete complete = Complete::No);
     void KillTarget(std::uint64_t target, Complete complete = Complete::No);
     void KillAll();
     [[nodiscard]] bool IsPlaying(TweenId id) const;
     [[nodiscard]] bool IsTweening(std::uint64_t target) const;
-    bool ChangeEnd(TweenId id, float end);                       // for FloatTo tweens; false otherwise
+    bool ChangeEnd(TweenId id, float end); // for FloatTo tweens; false otherwise
     [[nodiscard]] std::size_t Count() const { return m_live; }
 
     void Advance(float dt);
@@ -241,8 +255,8 @@ private:
         float elapsed = 0.0f;
         std::uint32_t gen = 1;
         bool live = false;
-        bool fresh = false;   // played during this Advance: waits for the next one
-        bool dead = false;    // killed during this Advance: freed when it ends
+        bool fresh = false; // played during this Advance: waits for the next one
+        bool dead = false;  // killed during this Advance: freed when it ends
     };
     void Free(std::uint32_t index);
 

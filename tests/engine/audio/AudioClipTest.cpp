@@ -4,13 +4,16 @@
 
 #include "AudioTestClips.h"
 
-namespace eng {
-namespace {
+namespace eng
+{
+namespace
+{
 
 TEST(AudioClip, DecodesMonoWavBytes)
 {
     std::vector<std::int16_t> samples(11025);
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(i % 2000 - 1000);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(i % 2000 - 1000);
     auto clip = AudioClip::FromBytes("beep", test::MakeWav(22050, 1, samples));
     ASSERT_TRUE(clip.Ok());
     const AudioClip& c = *clip.Value();
@@ -50,7 +53,7 @@ TEST(AudioClip, RefusesBytesThatAreNoSound)
     } cases[] = {
         {"", AudioClipError::Empty},
         {"this is not a sound file at all, just text", AudioClipError::Unreadable},
-        {wav.substr(0, 20), AudioClipError::Unreadable},   // header cut short
+        {wav.substr(0, 20), AudioClipError::Unreadable}, // header cut short
     };
     for (const auto& c : cases)
     {
@@ -65,7 +68,7 @@ TEST(AudioClip, FromSamplesRefusesImpossibleLayouts)
     EXPECT_EQ(AudioClip::FromSamples("a", {1, 2}, 22050, 0), nullptr);
     EXPECT_EQ(AudioClip::FromSamples("a", {1, 2, 3}, 22050, 3), nullptr);
     EXPECT_EQ(AudioClip::FromSamples("a", {1, 2}, 0, 1), nullptr);
-    EXPECT_EQ(AudioClip::FromSamples("a", {1, 2, 3}, 22050, 2), nullptr);   // half a stereo frame
+    EXPECT_EQ(AudioClip::FromSamples("a", {1, 2, 3}, 22050, 2), nullptr); // half a stereo frame
     auto ok = AudioClip::FromSamples("a", {1, 2, 3, 4}, 22050, 2);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->FrameCount(), 2u);

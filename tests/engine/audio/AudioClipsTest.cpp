@@ -13,8 +13,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
-namespace eng {
-namespace {
+namespace eng
+{
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -32,10 +34,7 @@ fs::path FreshDir(const std::string& name)
     return dir;
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // An Ogg Vorbis file made with libsndfile itself, so the decoder is checked against a real encoder.
 bool WriteOgg(const fs::path& path, int sampleRate, float seconds)
@@ -57,11 +56,13 @@ bool WriteOgg(const fs::path& path, int sampleRate, float seconds)
 TEST(AudioClips, LoadsByNameOnceAndCaches)
 {
     int reads = 0;
-    AudioClips clips([&](std::string_view name) -> std::optional<std::string> {
-        ++reads;
-        if (name != "coin") return std::nullopt;
-        return test::MakeWav(22050, 1, std::vector<std::int16_t>(2205, 5));
-    });
+    AudioClips clips(
+        [&](std::string_view name) -> std::optional<std::string>
+        {
+            ++reads;
+            if (name != "coin") return std::nullopt;
+            return test::MakeWav(22050, 1, std::vector<std::int16_t>(2205, 5));
+        });
     const AudioClip* first = clips.Get("coin");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Name(), "coin");
@@ -73,11 +74,13 @@ TEST(AudioClips, LoadsByNameOnceAndCaches)
 TEST(AudioClips, MissingOrBrokenClipIsNullWithOneWarning)
 {
     int reads = 0;
-    AudioClips clips([&](std::string_view name) -> std::optional<std::string> {
-        ++reads;
-        if (name == "broken") return std::string("RIFF....garbage");
-        return std::nullopt;
-    });
+    AudioClips clips(
+        [&](std::string_view name) -> std::optional<std::string>
+        {
+            ++reads;
+            if (name == "broken") return std::string("RIFF....garbage");
+            return std::nullopt;
+        });
     LogCapture log;
     for (int frame = 0; frame < 3; ++frame)
     {
@@ -93,12 +96,15 @@ TEST(AudioClips, MissingOrBrokenClipIsNullWithOneWarning)
 TEST(AudioClips, NamesThatLeaveTheFolderAreRefusedUnread)
 {
     int reads = 0;
-    AudioClips clips([&](std::string_view) -> std::optional<std::string> {
-        ++reads;
-        return test::MakeWav(22050, 1, {1, 2, 3});
-    });
+    AudioClips clips(
+        [&](std::string_view) -> std::optional<std::string>
+        {
+            ++reads;
+            return test::MakeWav(22050, 1, {1, 2, 3});
+        });
     LogCapture log;
-    for (const char* name : {"../settings", "a/b", "a\\b", "", ".."}) EXPECT_EQ(clips.Get(name), nullptr) << name;
+    for (const char* name : {"../settings", "a/b", "a\\b", "", ".."})
+        EXPECT_EQ(clips.Get(name), nullptr) << name;
     EXPECT_EQ(reads, 0);
     EXPECT_EQ(log.lines.size(), 5u);
 }
@@ -117,7 +123,7 @@ TEST(AudioClips, ReadsWavThenOggFromTheFolder)
     const AudioClip* music = clips.Get("intro_bgm");
     ASSERT_NE(music, nullptr);
     EXPECT_NEAR(music->Length(), 0.25f, 0.01f);
-    EXPECT_NE(clips.Get("compose_follow me"), nullptr);   // clip names may hold a space
+    EXPECT_NE(clips.Get("compose_follow me"), nullptr); // clip names may hold a space
 }
 
 TEST(AudioClips, AddKeepsTheClipAlreadyHandedOut)

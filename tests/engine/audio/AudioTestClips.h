@@ -3,15 +3,19 @@
 #include <string>
 #include <vector>
 
-namespace eng::test {
+namespace eng::test
+{
 
 // A minimal 16-bit PCM WAV file in memory.
 inline std::string MakeWav(int sampleRate, int channels, const std::vector<std::int16_t>& samples)
 {
-    auto put32 = [](std::string& s, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    auto put32 = [](std::string& s, std::uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
     };
-    auto put16 = [](std::string& s, std::uint16_t v) {
+    auto put16 = [](std::string& s, std::uint16_t v)
+    {
         s.push_back(static_cast<char>(v & 0xFF));
         s.push_back(static_cast<char>(v >> 8));
     };
@@ -28,7 +32,8 @@ inline std::string MakeWav(int sampleRate, int channels, const std::vector<std::
     put16(w, 16);
     w += "data";
     put32(w, dataBytes);
-    for (std::int16_t v : samples) put16(w, static_cast<std::uint16_t>(v));
+    for (std::int16_t v : samples)
+        put16(w, static_cast<std::uint16_t>(v));
     return w;
 }
 

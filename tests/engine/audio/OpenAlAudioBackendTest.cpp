@@ -8,13 +8,16 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
-namespace eng {
-namespace {
+namespace eng
+{
+namespace
+{
 
 std::unique_ptr<AudioClip> Tone(const std::string& name, float seconds)
 {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * 22050.0f));
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>((i % 50) * 400 - 10000);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>((i % 50) * 400 - 10000);
     return AudioClip::FromSamples(name, std::move(samples), 22050, 1);
 }
 
@@ -22,7 +25,7 @@ std::unique_ptr<AudioClip> Tone(const std::string& name, float seconds)
 // the virtual backend's business.
 TEST(OpenAlAudioBackend, PlaysOnTheNullDriverAndSurvivesADeviceChange)
 {
-    setenv("ALSOFT_DRIVERS", "null", 0);   // read once, at OpenAL's first call in the process
+    setenv("ALSOFT_DRIVERS", "null", 0); // read once, at OpenAL's first call in the process
     auto audio = OpenAlAudioBackend::Open();
     if (!audio) GTEST_SKIP() << "OpenAL cannot open even its null device here";
 
@@ -53,11 +56,11 @@ TEST(OpenAlAudioBackend, PlaysOnTheNullDriverAndSurvivesADeviceChange)
     audio->SetTime(src, 1.25f);
     EXPECT_NEAR(audio->Time(src), 1.25f, 1e-3f);
     ASSERT_TRUE(audio->Play(src));
-    EXPECT_GE(audio->Time(src), 1.2f);   // started from the time it was given
+    EXPECT_GE(audio->Time(src), 1.2f); // started from the time it was given
 
     audio->SetClip(sources[1], click.get());
     ASSERT_TRUE(audio->Play(sources[1]));
-    EXPECT_FALSE(audio->Play(sources[2]));   // no clip
+    EXPECT_FALSE(audio->Play(sources[2])); // no clip
 
     std::vector<bool> changes;
     audio->ConfigurationChanged().Subscribe([&](bool deviceChanged) { changes.push_back(deviceChanged); });
@@ -69,7 +72,7 @@ TEST(OpenAlAudioBackend, PlaysOnTheNullDriverAndSurvivesADeviceChange)
     EXPECT_FLOAT_EQ(audio->Gain(src), 0.2f);
     EXPECT_FLOAT_EQ(audio->Pitch(src), 1.5f);
     EXPECT_EQ(audio->Position(src), (AudioVec3{1.0f, 2.0f, 0.0f}));
-    (void)audio->ResetOutput(512);   // may be unsupported; playback must work either way
+    (void)audio->ResetOutput(512); // may be unsupported; playback must work either way
     audio->SetTime(src, 2.0f);
     ASSERT_TRUE(audio->Play(src));
     EXPECT_TRUE(audio->IsPlaying(src));

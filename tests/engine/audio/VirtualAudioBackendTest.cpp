@@ -5,8 +5,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Clock.h"
 
-namespace eng {
-namespace {
+namespace eng
+{
+namespace
+{
 
 std::unique_ptr<AudioClip> Clip(const std::string& name, float seconds, int rate = 22050)
 {
@@ -55,12 +57,13 @@ TEST_F(VirtualAudio, LoopKeepsPlayingAndWrapsItsTime)
     audio.SetClip(src, halfSecond.get());
     audio.SetLoop(src, true);
     ASSERT_TRUE(audio.Play(src));
-    for (int i = 0; i < 40; ++i) audio.Update(kFrameDt);   // 0.667 s: one wrap
+    for (int i = 0; i < 40; ++i)
+        audio.Update(kFrameDt); // 0.667 s: one wrap
     EXPECT_TRUE(audio.IsPlaying(src));
     EXPECT_NEAR(audio.Time(src), 40.0f / 60.0f - 0.5f, 1e-4f);
     EXPECT_EQ(FramesUntilStopped(600), -1);
 
-    audio.SetLoop(src, false);   // the current pass then ends the clip
+    audio.SetLoop(src, false); // the current pass then ends the clip
     const int left = FramesUntilStopped();
     EXPECT_GT(left, 0);
     EXPECT_LE(left, 30);
@@ -74,7 +77,7 @@ TEST_F(VirtualAudio, GainChangesApplyWhilePlayingAndAreClamped)
     audio.SetGain(src, 0.3f);
     EXPECT_TRUE(audio.IsPlaying(src));
     EXPECT_FLOAT_EQ(audio.Gain(src), 0.3f);
-    EXPECT_EQ(FramesUntilStopped(), 29);   // the gain change neither restarts nor stops the clip
+    EXPECT_EQ(FramesUntilStopped(), 29); // the gain change neither restarts nor stops the clip
 
     audio.SetGain(src, -1.0f);
     EXPECT_EQ(audio.Gain(src), 0.0f);
@@ -102,25 +105,27 @@ TEST_F(VirtualAudio, StopPauseRestartAndTime)
 {
     audio.SetClip(src, halfSecond.get());
     ASSERT_TRUE(audio.Play(src));
-    for (int i = 0; i < 10; ++i) audio.Update(kFrameDt);
+    for (int i = 0; i < 10; ++i)
+        audio.Update(kFrameDt);
 
     audio.Pause(src);
     EXPECT_EQ(audio.State(src), AudioSourceState::Paused);
     audio.Update(kFrameDt);
     EXPECT_NEAR(audio.Time(src), 10.0f / 60.0f, 1e-5f);
-    ASSERT_TRUE(audio.Play(src));   // resumes where it paused
+    ASSERT_TRUE(audio.Play(src)); // resumes where it paused
     EXPECT_EQ(FramesUntilStopped(), 20);
 
     ASSERT_TRUE(audio.Play(src));
-    for (int i = 0; i < 10; ++i) audio.Update(kFrameDt);
-    ASSERT_TRUE(audio.Play(src));   // already playing: from the start again
+    for (int i = 0; i < 10; ++i)
+        audio.Update(kFrameDt);
+    ASSERT_TRUE(audio.Play(src)); // already playing: from the start again
     EXPECT_EQ(audio.Time(src), 0.0f);
 
     audio.Stop(src);
     EXPECT_EQ(audio.State(src), AudioSourceState::Stopped);
     EXPECT_EQ(audio.Time(src), 0.0f);
 
-    audio.SetTime(src, 0.25f);   // a stopped source starts from the time it was given
+    audio.SetTime(src, 0.25f); // a stopped source starts from the time it was given
     ASSERT_TRUE(audio.Play(src));
     EXPECT_EQ(FramesUntilStopped(), 15);
     audio.SetTime(src, 9.0f);
@@ -154,7 +159,8 @@ TEST_F(VirtualAudio, SourcesAreIndependent)
     audio.SetClip(src, halfSecond.get());
     audio.SetClip(second, halfSecond.get());
     ASSERT_TRUE(audio.Play(src));
-    for (int i = 0; i < 15; ++i) audio.Update(kFrameDt);
+    for (int i = 0; i < 15; ++i)
+        audio.Update(kFrameDt);
     ASSERT_TRUE(audio.Play(second));
     EXPECT_EQ(FramesUntilStopped(), 15);
     EXPECT_TRUE(audio.IsPlaying(second));
@@ -179,14 +185,16 @@ TEST(VirtualAudioBackend, DeviceChangeStopsSourcesAndIsAnnounced)
     ASSERT_TRUE(audio.Play(src));
 
     std::vector<bool> seen;
-    audio.ConfigurationChanged().Subscribe([&](bool deviceChanged) {
-        seen.push_back(deviceChanged);
-        if (!deviceChanged) return;
-        EXPECT_FALSE(audio.IsPlaying(src));   // handlers see the stopped source and may restart it
-        EXPECT_TRUE(audio.ResetOutput(512));
-        audio.SetTime(src, 1.5f);
-        EXPECT_TRUE(audio.Play(src));
-    });
+    audio.ConfigurationChanged().Subscribe(
+        [&](bool deviceChanged)
+        {
+            seen.push_back(deviceChanged);
+            if (!deviceChanged) return;
+            EXPECT_FALSE(audio.IsPlaying(src)); // handlers see the stopped source and may restart it
+            EXPECT_TRUE(audio.ResetOutput(512));
+            audio.SetTime(src, 1.5f);
+            EXPECT_TRUE(audio.Play(src));
+        });
     audio.SimulateConfigurationChange(false);
     EXPECT_TRUE(audio.IsPlaying(src));
     audio.SimulateConfigurationChange(true);

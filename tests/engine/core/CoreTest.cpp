@@ -7,22 +7,25 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
-namespace {
+namespace
+{
 
 TEST(Event, ChangesDuringDispatchAreSafe)
 {
     eng::Event<int> ev;
     std::vector<std::string> calls;
     eng::Event<int>::Token second = 0;
-    ev.Subscribe([&](int v) {
-        calls.push_back("a" + std::to_string(v));
-        ev.Unsubscribe(second);                                    // removed before its turn: not called
-        ev.Subscribe([&](int w) { calls.push_back("late" + std::to_string(w)); });   // waits for the next dispatch
-    });
+    ev.Subscribe(
+        [&](int v)
+        {
+            calls.push_back("a" + std::to_string(v));
+            ev.Unsubscribe(second); // removed before its turn: not called
+            ev.Subscribe([&](int w) { calls.push_back("late" + std::to_string(w)); }); // waits for the next dispatch
+        });
     second = ev.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
     ev(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"a1"}));
-    ev.Unsubscribe(12345);   // harmless when absent
+    ev.Unsubscribe(12345); // harmless when absent
     calls.clear();
     ev(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"a2", "late2"}));
@@ -47,7 +50,7 @@ TEST(Random, SameSeedSameSequenceAndRangesHold)
         EXPECT_GE(v, -3);
         EXPECT_LT(v, 7);
     }
-    EXPECT_EQ(a.Range(5, 5), 5);   // empty range gives its minimum
+    EXPECT_EQ(a.Range(5, 5), 5); // empty range gives its minimum
     for (int i = 0; i < 100; ++i)
     {
         const float f = a.Range(0.25f, 0.5f);
@@ -60,7 +63,8 @@ TEST(Random, PinnedSequenceStaysTheSameAcrossBuilds)
 {
     eng::SeededRandom r(1);
     std::vector<int> got;
-    for (int i = 0; i < 6; ++i) got.push_back(r.Range(0, 6));
+    for (int i = 0; i < 6; ++i)
+        got.push_back(r.Range(0, 6));
     // mt19937(1) starts 1791095845, 4282876139, 3093770124, 4005303368 (fixed by the standard); times 6 over 2^32.
     EXPECT_EQ(got, (std::vector<int>{2, 5, 4, 5, 0, 0}));
 }
@@ -73,16 +77,15 @@ TEST(Random, ScriptedGivesQueuedValuesClamped)
     r.PushFloat(0.75f);
     EXPECT_EQ(r.Range(0, 6), 3);
     EXPECT_EQ(r.Range(0, 6), 5);
-    EXPECT_EQ(r.Range(0, 6), 0);   // empty queue: the minimum
+    EXPECT_EQ(r.Range(0, 6), 0); // empty queue: the minimum
     EXPECT_FLOAT_EQ(r.Range(0.0f, 1.0f), 0.75f);
 }
 
 TEST(Log, SwitchesGateLinesAndSinkCapturesThem)
 {
     std::vector<std::string> lines;
-    eng::ScopedLogSink sink([&](eng::LogLevel, std::string_view tag, std::string_view msg) {
-        lines.push_back(std::string(tag) + ":" + std::string(msg));
-    });
+    eng::ScopedLogSink sink([&](eng::LogLevel, std::string_view tag, std::string_view msg)
+                            { lines.push_back(std::string(tag) + ":" + std::string(msg)); });
     const eng::LogSwitches saved = eng::Switches();
     eng::Switches().warning = false;
     eng::LogWarn("t", "dropped");
@@ -95,7 +98,8 @@ TEST(Log, SwitchesGateLinesAndSinkCapturesThem)
 
 #include "engine/core/BlockPool.h"
 
-namespace {
+namespace
+{
 
 TEST(BlockPool, AFreedBlockServesTheNextRequestOfItsSize)
 {
@@ -104,13 +108,13 @@ TEST(BlockPool, AFreedBlockServesTheNextRequestOfItsSize)
 #else
     void* a = eng::BlockPool::Allocate(100);
     eng::BlockPool::Free(a, 100);
-    void* b = eng::BlockPool::Allocate(90);   // same 128-byte class
+    void* b = eng::BlockPool::Allocate(90); // same 128-byte class
     EXPECT_EQ(a, b);
-    void* c = eng::BlockPool::Allocate(300);   // another class: a new block
+    void* c = eng::BlockPool::Allocate(300); // another class: a new block
     EXPECT_NE(c, b);
     eng::BlockPool::Free(b, 90);
     eng::BlockPool::Free(c, 300);
-    void* big = eng::BlockPool::Allocate(1 << 20);   // beyond the pooled sizes: straight from the heap
+    void* big = eng::BlockPool::Allocate(1 << 20); // beyond the pooled sizes: straight from the heap
     ASSERT_NE(big, nullptr);
     eng::BlockPool::Free(big, 1 << 20);
 #endif
@@ -125,7 +129,8 @@ TEST(BlockPool, AFreedBlockServesTheNextRequestOfItsSize)
 
 #include "engine/core/SmallFunction.h"
 
-namespace {
+namespace
+{
 
 using Fn = eng::SmallFunction<int(int)>;
 

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -69,7 +70,7 @@ TEST_F(SettingsTest, ReadsTextValuesAndScalars)
     EXPECT_EQ(settings.GetOr("absent", "fallback"), "fallback");
     EXPECT_EQ(settings.GetOr("zipCode", "fallback"), "6d003300");
 
-    ASSERT_EQ(lines.size(), 2u);   // one per ignored key, and never a value
+    ASSERT_EQ(lines.size(), 2u); // one per ignored key, and never a value
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
 }
@@ -80,7 +81,7 @@ TEST_F(SettingsTest, EnvironmentOverridesFileAndSetOverridesBoth)
     SetEnv("M3_ZIPCODE", "env");
     SetEnv("M3_TIME_SERVER_HOST", "env-host");
     SetEnv("M3_ONLYINENV", "env-only");
-    SetEnv("M3_X", "");   // empty: not an override
+    SetEnv("M3_X", ""); // empty: not an override
 
     EXPECT_EQ(settings.Get("zipCode"), "env");
     EXPECT_EQ(settings.Get("time.server-host"), "env-host");
@@ -96,8 +97,8 @@ TEST_F(SettingsTest, EnvironmentOverridesFileAndSetOverridesBoth)
 TEST_F(SettingsTest, BadFilesLogOnceAndLeaveNoValues)
 {
     const std::string cases[] = {
-        R"({"zipCode": "s3cret", )",   // cut short
-        R"(["s3cret"])",               // not an object
+        R"({"zipCode": "s3cret", )", // cut short
+        R"(["s3cret"])",             // not an object
         "",
     };
     for (const std::string& text : cases)

@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -34,7 +35,7 @@ protected:
         Write("assets/Data/Stage/Item/MysteryData.json", "{\"rows\":[]}");
         Write("assets/Table/Text.txt", "1|ko|en\n");
         Write("assets/Data/.gitkeep", "");
-        Write("assets/ui/PauseWindow.json", "{}");   // loaded plain: not packed
+        Write("assets/ui/PauseWindow.json", "{}"); // loaded plain: not packed
     }
     void TearDown() override { fs::remove_all(m_root); }
 
@@ -72,10 +73,10 @@ TEST_F(ContentPackerTest, PacksDataAndTablesIntoEncryptedArchivesTheGameReads)
         const char* entry;
         const char* source;
     };
-    for (const Case c : {Case{"Data/Stage/12", "12.json", "assets/Data/Stage/12.json"},
-                         Case{"Data/Stage/Item/MysteryData", "MysteryData.json",
-                              "assets/Data/Stage/Item/MysteryData.json"},
-                         Case{"Table/Text", "Text.txt", "assets/Table/Text.txt"}})
+    for (const Case c :
+         {Case{"Data/Stage/12", "12.json", "assets/Data/Stage/12.json"},
+          Case{"Data/Stage/Item/MysteryData", "MysteryData.json", "assets/Data/Stage/Item/MysteryData.json"},
+          Case{"Table/Text", "Text.txt", "assets/Table/Text.txt"}})
     {
         auto loaded = resources.Load(c.path);
         ASSERT_TRUE(loaded.Ok()) << c.path;
@@ -96,7 +97,7 @@ TEST_F(ContentPackerTest, RewritesOnlyWhatChanged)
     for (const char* source : {"assets/Data/Stage/12.json", "assets/Table/Text.txt"})
         SetTime(source, "data/Data/Stage/12.zip", -10s);
     SetTime("assets/Data/Stage/Item/MysteryData.json", "data/Data/Stage/Item/MysteryData.zip", -10s);
-    const std::string before = Read("data/Data/Stage/12.zip");   // AES salts differ on every write
+    const std::string before = Read("data/Data/Stage/12.zip"); // AES salts differ on every write
 
     auto again = m3::PackContent(Options());
     ASSERT_TRUE(again.Ok());
@@ -125,7 +126,7 @@ TEST_F(ContentPackerTest, RewritesOnlyWhatChanged)
 TEST_F(ContentPackerTest, RemovesArchivesOfDeletedSourcesOnly)
 {
     ASSERT_TRUE(m3::PackContent(Options()).Ok());
-    Write("data/Data/Sound/Pop.wav", "RIFF");   // another tool's output in the same folder
+    Write("data/Data/Sound/Pop.wav", "RIFF"); // another tool's output in the same folder
     fs::remove(m_root / "assets/Data/Stage/12.json");
 
     auto report = m3::PackContent(Options());

@@ -7,7 +7,8 @@
 #include <fstream>
 #include <string>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -84,7 +85,7 @@ TEST_F(ResourcesTest, PlainFilesTakeTheKnownExtensionsOrNone)
 TEST_F(ResourcesTest, EmptyFileIsNotMissing)
 {
     Write("assets/Table/Empty.txt", "");
-    fs::create_directories(m_root / "assets/Data/Stage");   // a folder of that name is not a resource
+    fs::create_directories(m_root / "assets/Data/Stage"); // a folder of that name is not a resource
     const eng::Resources resources = Make();
 
     auto empty = resources.Load("Table/Empty");
@@ -121,7 +122,7 @@ TEST_F(ResourcesTest, FindPlainFileSkipsPackedArchives)
 TEST(Resources, EmptyFoldersFindNothing)
 {
     const eng::Resources resources;
-    EXPECT_FALSE(resources.Load("Table/Text").Ok());   // must not look in the working folder
+    EXPECT_FALSE(resources.Load("Table/Text").Ok()); // must not look in the working folder
     EXPECT_FALSE(resources.FindPlainFile("Table/Text").has_value());
 }
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using eng::ZipError;
 
@@ -14,7 +15,7 @@ std::string Sample(std::size_t size)
 {
     std::string s;
     for (std::size_t i = 0; i < size; ++i)
-        s += static_cast<char>((i * 131 + i / 7) % 256);   // includes NUL bytes, not very compressible
+        s += static_cast<char>((i * 131 + i / 7) % 256); // includes NUL bytes, not very compressible
     return s;
 }
 
@@ -22,7 +23,7 @@ TEST(Zip, RoundTripsEntriesWithAndWithoutPassword)
 {
     const std::vector<eng::ZipEntry> entries{
         {"12.json", "{\"stage\":12}\n"},
-        {"big.bin", Sample(10000)},   // longer than one read chunk
+        {"big.bin", Sample(10000)}, // longer than one read chunk
         {"empty.txt", ""},
     };
     for (const std::string password : {"", "m3-archive-key", "p\xC3\xA4ss"})
@@ -43,11 +44,11 @@ TEST(Zip, RoundTripsEntriesWithAndWithoutPassword)
         auto names = eng::ZipListEntries(archive.Value());
         ASSERT_TRUE(names.Ok());
         EXPECT_EQ(names.Value(), (std::vector<std::string>{"12.json", "big.bin", "empty.txt"}));
-        if (password.empty())   // the game always passes its password; a plain archive still opens
+        if (password.empty()) // the game always passes its password; a plain archive still opens
         {
             EXPECT_EQ(eng::ZipReadFirstEntry(archive.Value(), "any").Value(), entries[0].data);
         }
-        else   // really encrypted: without the password nothing opens
+        else // really encrypted: without the password nothing opens
         {
             EXPECT_EQ(eng::ZipReadFirstEntry(archive.Value(), "").Error(), ZipError::WrongPassword);
         }
@@ -107,12 +108,12 @@ TEST(Zip, DamagedBytesAreDamaged)
         const std::string& good = archive.Value();
 
         std::string flipped = good;
-        flipped[good.size() / 2] ^= 0x5A;   // inside the entry data
+        flipped[good.size() / 2] ^= 0x5A; // inside the entry data
         const std::string cases[] = {
             "",
             "this is not a zip archive at all",
             good.substr(0, good.size() / 2),
-            good.substr(0, good.size() - 10),   // end record cut
+            good.substr(0, good.size() - 10), // end record cut
             flipped,
         };
         for (const std::string& bytes : cases)

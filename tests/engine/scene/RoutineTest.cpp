@@ -4,7 +4,8 @@
 
 #include "engine/scene/Engine.h"
 
-namespace {
+namespace
+{
 
 using eng::Object;
 
@@ -45,7 +46,7 @@ eng::Routine Child(std::vector<int>* log)
 
 eng::Routine Parent(std::vector<int>* log, bool* flag)
 {
-    co_await Child(log);   // runs the child under the same owner and waits for it
+    co_await Child(log); // runs the child under the same owner and waits for it
     log->push_back(20);
     co_await eng::WaitUntil{[flag] { return *flag; }};
     log->push_back(21);
@@ -95,11 +96,11 @@ TEST(Routine, StopsByHandleByOwnerAndOnDeactivation)
     engine.Step();
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
-    o.SetActive(false);   // the owner going inactive ends its routines
+    o.SetActive(false); // the owner going inactive ends its routines
     engine.Step();
     EXPECT_EQ(b, 2);
     EXPECT_EQ(engine.GetScene().Routines().Count(), 0u);
-    EXPECT_FALSE(host.StartRoutine(Forever(&c)));   // an inactive owner starts nothing
+    EXPECT_FALSE(host.StartRoutine(Forever(&c))); // an inactive owner starts nothing
 
     o.SetActive(true);
     host.StartRoutine(Forever(&c));
@@ -111,7 +112,7 @@ TEST(Routine, StopsByHandleByOwnerAndOnDeactivation)
 eng::Routine DeactivatesItsOwner(Object* o, int* after)
 {
     co_await eng::NextFrame{};
-    o->SetActive(false);   // stops this very routine: the current step ends, the next wait never resumes
+    o->SetActive(false); // stops this very routine: the current step ends, the next wait never resumes
     ++*after;
     co_await eng::NextFrame{};
     ++*after;

@@ -7,7 +7,8 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 
-namespace {
+namespace
+{
 
 using eng::Object;
 using eng::Vec3;
@@ -35,7 +36,7 @@ TEST(Object, ActivationHooksFireOncePerRealChange)
     EXPECT_EQ(c.created, 1);
     EXPECT_EQ(c.activated, 1);
     o.SetActive(false);
-    o.SetActive(false);   // a second deactivate changes nothing and fires nothing
+    o.SetActive(false); // a second deactivate changes nothing and fires nothing
     EXPECT_EQ(c.deactivated, 1);
     o.SetActive(true);
     o.SetActive(true);
@@ -46,7 +47,7 @@ TEST(Object, ActivationHooksFireOncePerRealChange)
     Counter& cc = child.Add<Counter>();
     o.SetActive(false);
     EXPECT_EQ(cc.deactivated, 1);
-    child.SetActive(false);   // own flag changes while already inactive in the hierarchy: no hook
+    child.SetActive(false); // own flag changes while already inactive in the hierarchy: no hook
     o.SetActive(true);
     EXPECT_EQ(cc.activated, 1);
     EXPECT_FALSE(child.ActiveInHierarchy());
@@ -56,9 +57,9 @@ TEST(Object, EulerOrderIsZThenXThenY)
 {
     eng::Scene scene;
     Object& o = scene.Create("o");
-    o.SetLocalEuler({90, 0, 90});   // z first turns +x to +y, then x turns +y to +z
+    o.SetLocalEuler({90, 0, 90}); // z first turns +x to +y, then x turns +y to +z
     ExpectNear(o.WorldMatrix().ApplyVector({1, 0, 0}), {0, 0, 1});
-    o.SetLocalEuler({0, 180, 0});   // 180 about y mirrors a sprite horizontally
+    o.SetLocalEuler({0, 180, 0}); // 180 about y mirrors a sprite horizontally
     ExpectNear(o.WorldMatrix().ApplyVector({1, 0, 0}), {-1, 0, 0});
     ExpectNear(o.WorldMatrix().ApplyVector({0, 1, 0}), {0, 1, 0});
 }
@@ -81,7 +82,7 @@ TEST(Object, ReparentKeepsWorldOrLocalPlacement)
     b.SetLocalPosition({1, 0, 0});
     b.SetParent(&parent, false);
     ExpectNear(b.LocalPosition(), {1, 0, 0});
-    ExpectNear(b.WorldPosition(), {10, 2, 0});   // turned 90 about z and scaled 2
+    ExpectNear(b.WorldPosition(), {10, 2, 0}); // turned 90 about z and scaled 2
 
     b.SetWorldPosition({0, 0, 0});
     ExpectNear(b.WorldPosition(), {0, 0, 0});
@@ -113,9 +114,9 @@ TEST(Scene, TemplateCloneCopiesComponentsAndChildrenCreatedOnce)
     part.Add<Counter>();
 
     for (Counter* t : {templ.Get<Counter>(), part.Get<Counter>()})
-        t->created = t->activated = t->deactivated = 0;   // a copy starts from its template's values
+        t->created = t->activated = t->deactivated = 0; // a copy starts from its template's values
     Object& copy = scene.Instantiate(templ);
-    EXPECT_FALSE(copy.ActiveSelf());   // the template's own flag comes along
+    EXPECT_FALSE(copy.ActiveSelf()); // the template's own flag comes along
     copy.SetActive(true);
     Counter* c = copy.Get<Counter>();
     Object* copyPart = copy.FindChild("part");
@@ -127,7 +128,7 @@ TEST(Scene, TemplateCloneCopiesComponentsAndChildrenCreatedOnce)
     EXPECT_EQ(&c->GetObject(), &copy);
     ExpectNear(copyPart->LocalPosition(), {0, 1, 0});
     EXPECT_EQ(copy.GetInChildren<Counter>(), c);
-    EXPECT_EQ(templ.Get<Counter>()->created, 0);   // cloning runs no hook on the template itself
+    EXPECT_EQ(templ.Get<Counter>()->created, 0); // cloning runs no hook on the template itself
 }
 
 TEST(Scene, DestroyDeactivatesAtOnceAndDeletesAtCommit)
@@ -140,11 +141,11 @@ TEST(Scene, DestroyDeactivatesAtOnceAndDeletesAtCommit)
     scene.Destroy(o);
     EXPECT_EQ(c.deactivated, 1);
     EXPECT_EQ(scene.Get(h), nullptr);
-    EXPECT_EQ(scene.ObjectCount(), 2u);   // still allocated until the frame's end
+    EXPECT_EQ(scene.ObjectCount(), 2u); // still allocated until the frame's end
     scene.CommitPending();
     EXPECT_EQ(scene.ObjectCount(), 0u);
     EXPECT_EQ(scene.Get(hc), nullptr);
-    Object& reused = scene.Create("again");   // takes the freed slot with a new generation
+    Object& reused = scene.Create("again"); // takes the freed slot with a new generation
     EXPECT_NE(reused.GetHandle(), h);
     EXPECT_EQ(scene.Get(h), nullptr);
 }
@@ -181,10 +182,10 @@ TEST(Engine, FrameOrderIsUpdateRoutinesTweensLate)
     auto& r = o.Add<Recorder>();
     r.log = &log;
     r.StartRoutine(RecordEachFrame(&log, &scene));
-    engine.Step();   // frame 1
+    engine.Step(); // frame 1
     scene.Tweens().Play(eng::Delay(1.0f / 120.0f).OnComplete([&] { log.push_back("tween"); }));
     r.Invoke(0.0f, [&] { log.push_back("call"); });
-    engine.Step();   // frame 2
+    engine.Step(); // frame 2
     EXPECT_EQ(log, (std::vector<std::string>{"update", "routine", "tween", "call", "late"}));
 }
 
@@ -196,14 +197,17 @@ TEST(Engine, FixedStepsRunAtFiftyHertz)
     auto& r = o.Add<Recorder>();
     std::vector<std::string> log;
     r.log = &log;
-    r.StartRoutine([](int* n) -> eng::Routine {
-        for (;;)
+    r.StartRoutine(
+        [](int* n) -> eng::Routine
         {
-            co_await eng::NextFixedStep{};
-            ++*n;
-        }
-    }(&fixed));
-    for (int i = 0; i < 60; ++i) engine.Step();
+            for (;;)
+            {
+                co_await eng::NextFixedStep{};
+                ++*n;
+            }
+        }(&fixed));
+    for (int i = 0; i < 60; ++i)
+        engine.Step();
     EXPECT_EQ(fixed, 50);
 }
 
@@ -219,7 +223,8 @@ TEST(Pointer, PressGoesToNearestColliderAndEndsWhereItBegan)
     eng::Engine engine;
     eng::Scene& scene = engine.GetScene();
     std::vector<std::string> log;
-    auto make = [&](const char* name, Vec3 pos) {
+    auto make = [&](const char* name, Vec3 pos)
+    {
         Object& o = scene.Create(name);
         o.SetLocalPosition(pos);
         o.Add<eng::Collider>();
@@ -236,7 +241,7 @@ TEST(Pointer, PressGoesToNearestColliderAndEndsWhereItBegan)
     EXPECT_EQ(log, (std::vector<std::string>{"front:begin", "right:enter", "front:end"}));
 
     log.clear();
-    engine.Pointer().SetUiTest([](eng::Vec2) { return true; });   // a UI element covers everything
+    engine.Pointer().SetUiTest([](eng::Vec2) { return true; }); // a UI element covers everything
     engine.QueuePointer(eng::PointerPhase::Down, {{1.0f, 0}, {}});
     engine.QueuePointer(eng::PointerPhase::Up, {{1.0f, 0}, {}});
     engine.Step();

@@ -6,7 +6,8 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Tweens.h"
 
-namespace {
+namespace
+{
 
 using eng::Object;
 
@@ -27,9 +28,11 @@ TEST(Tween, MoveReachesEndAndCompletesOnce)
     Object& o = engine.GetScene().Create("o");
     int done = 0;
     engine.GetScene().Tweens().Play(eng::MoveTo(o, {6, 0, 0}, 0.5f).OnComplete([&] { ++done; }));
-    for (int i = 0; i < 15; ++i) engine.Step();
+    for (int i = 0; i < 15; ++i)
+        engine.Step();
     EXPECT_NEAR(o.WorldPosition().x, 3.0f, 1e-3f);
-    for (int i = 0; i < 20; ++i) engine.Step();
+    for (int i = 0; i < 20; ++i)
+        engine.Step();
     EXPECT_FLOAT_EQ(o.WorldPosition().x, 6.0f);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(engine.GetScene().Tweens().Count(), 0u);
@@ -47,7 +50,8 @@ TEST(Tween, KillByTargetFiresNoCompletion)
     const eng::TweenId kept = tweens.Play(eng::MoveTo(other, {1, 0, 0}, 1.0f));
     engine.Step();
     tweens.KillTarget(o.Key());
-    for (int i = 0; i < 90; ++i) engine.Step();
+    for (int i = 0; i < 90; ++i)
+        engine.Step();
     EXPECT_EQ(done, 0);
     EXPECT_LT(o.LocalScale().x, 1.1f);
     EXPECT_FALSE(tweens.IsPlaying(kept));
@@ -59,7 +63,8 @@ TEST(Tween, RotationGoesBeyond360)
     eng::Engine engine;
     Object& o = engine.GetScene().Create("o");
     engine.GetScene().Tweens().Play(eng::LocalRotateTo(o, {0, 0, 720}, 1.0f));
-    for (int i = 0; i < 30; ++i) engine.Step();
+    for (int i = 0; i < 30; ++i)
+        engine.Step();
     EXPECT_NEAR(o.LocalEuler().z, 360.0f, 0.5f);
 }
 
@@ -77,7 +82,8 @@ TEST(Sequence, InsertAtTimeAppendCallbackAndIntervalFireInOrder)
     {
         const std::size_t before = log.size();
         engine.Step();
-        for (std::size_t i = before; i < log.size(); ++i) frames.emplace_back(f, log[i]);
+        for (std::size_t i = before; i < log.size(); ++i)
+            frames.emplace_back(f, log[i]);
     }
     const std::vector<std::pair<int, std::string>> expected{{15, "quarter"}, {30, "half"}, {45, "delay"}, {45, "end"}};
     EXPECT_EQ(frames, expected);
@@ -108,9 +114,9 @@ TEST(Sequence, LoopsRestartAndYoyo)
                     .OnStepComplete([&] { ++passes; })
                     .OnComplete([&] { ++done; }));
     runner.Advance(1.5f);
-    EXPECT_NEAR(v, 0.5f, 1e-4f);   // on its way back
+    EXPECT_NEAR(v, 0.5f, 1e-4f); // on its way back
     runner.Advance(1.0f);
-    EXPECT_NEAR(v, 0.5f, 1e-4f);   // forward again in pass 3
+    EXPECT_NEAR(v, 0.5f, 1e-4f); // forward again in pass 3
     runner.Advance(1.0f);
     EXPECT_FLOAT_EQ(v, 1.0f);
     EXPECT_EQ(passes, 3);
@@ -121,7 +127,8 @@ TEST(Sequence, LoopsRestartAndYoyo)
     eng::Tween seq = eng::Sequence();
     seq.AppendInterval(0.1f).AppendCallback([&] { ++calls; }).SetLoops(4, eng::LoopType::Restart);
     runner.Play(std::move(seq));
-    for (int i = 0; i < 30; ++i) runner.Advance(1.0f / 60.0f);
+    for (int i = 0; i < 30; ++i)
+        runner.Advance(1.0f / 60.0f);
     EXPECT_EQ(calls, 4);
 
     // Endless loops keep going until killed.
@@ -130,7 +137,8 @@ TEST(Sequence, LoopsRestartAndYoyo)
     forever.AppendInterval(0.1f).AppendCallback([&] { ++endless; }).SetLoops(-1);
     const eng::TweenId id = runner.Play(std::move(forever));
     runner.Advance(0.35f);
-    for (int i = 0; i < 10; ++i) runner.Advance(0.1f);
+    for (int i = 0; i < 10; ++i)
+        runner.Advance(0.1f);
     EXPECT_GE(endless, 10);
     EXPECT_TRUE(runner.IsPlaying(id));
     runner.Kill(id);
@@ -156,13 +164,13 @@ TEST(Tween, FloatEndCanChangeWhileRunningAndEasingAndCurvesApply)
     eng::Curve curve({{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
     runner.Play(eng::FloatTo([] { return 0.0f; }, [&](float x) { v = x; }, 2.0f, 1.0f).SetEase(curve));
     runner.Advance(0.5f);
-    EXPECT_NEAR(v, 2.0f, 1e-4f);   // the curve's peak
+    EXPECT_NEAR(v, 2.0f, 1e-4f); // the curve's peak
 }
 
 TEST(Ease, NamesRoundTripAndEndsAreFixed)
 {
-    for (const char* name : {"Linear", "InSine", "OutQuad", "InOutCubic", "OutQuart", "InQuint", "InOutExpo",
-                             "OutCirc", "OutBack", "InOutElastic", "OutBounce", "InOutBounce"})
+    for (const char* name : {"Linear", "InSine", "OutQuad", "InOutCubic", "OutQuart", "InQuint", "InOutExpo", "OutCirc",
+                             "OutBack", "InOutElastic", "OutBounce", "InOutBounce"})
     {
         const auto e = eng::EaseFromName(name);
         ASSERT_TRUE(e) << name;
@@ -171,7 +179,7 @@ TEST(Ease, NamesRoundTripAndEndsAreFixed)
         EXPECT_NEAR(eng::Evaluate(*e, 1.0f), 1.0f, 1e-5f) << name;
     }
     EXPECT_FALSE(eng::EaseFromName("outquad"));
-    EXPECT_GT(eng::Evaluate(eng::Ease::OutBack, 0.7f), 1.0f);   // overshoots
+    EXPECT_GT(eng::Evaluate(eng::Ease::OutBack, 0.7f), 1.0f); // overshoots
 }
 
 TEST(Tween, ColorAndAlphaActOnTheColourTarget)
@@ -180,10 +188,12 @@ TEST(Tween, ColorAndAlphaActOnTheColourTarget)
     Object& o = engine.GetScene().Create("o");
     Tint& tint = o.Add<Tint>();
     engine.GetScene().Tweens().Play(eng::AlphaTo(o, 0.0f, 0.5f));
-    for (int i = 0; i < 30; ++i) engine.Step();
+    for (int i = 0; i < 30; ++i)
+        engine.Step();
     EXPECT_FLOAT_EQ(tint.color.a, 0.0f);
     engine.GetScene().Tweens().Play(eng::ColorTo(o, {0, 0, 1, 1}, 0.5f));
-    for (int i = 0; i < 30; ++i) engine.Step();
+    for (int i = 0; i < 30; ++i)
+        engine.Step();
     EXPECT_EQ(tint.color, (eng::Color{0, 0, 1, 1}));
 }
 
@@ -195,7 +205,8 @@ TEST(Tween, TweenOfADestroyedObjectStopsQuietly)
     engine.GetScene().Tweens().Play(eng::ShakePosition(o, 0.5f, {1, 1, 0}).OnComplete([&] { ++done; }));
     engine.Step();
     engine.GetScene().Destroy(o);
-    for (int i = 0; i < 40; ++i) engine.Step();
+    for (int i = 0; i < 40; ++i)
+        engine.Step();
     EXPECT_EQ(done, 0);
     EXPECT_EQ(engine.GetScene().Tweens().Count(), 0u);
 }
@@ -212,16 +223,18 @@ TEST(DelayedCall, NeverFiresAfterDeactivationAndReuse)
     int fired = 0;
     c.Invoke(0.5f, [&] { ++fired; });
     engine.Step();
-    o.SetActive(false);   // back to the pool
-    o.SetActive(true);    // handed out again for another use
-    for (int i = 0; i < 60; ++i) engine.Step();
+    o.SetActive(false); // back to the pool
+    o.SetActive(true);  // handed out again for another use
+    for (int i = 0; i < 60; ++i)
+        engine.Step();
     EXPECT_EQ(fired, 0);
 
     const eng::InvokeId id = c.Invoke(0.1f, [&] { ++fired; });
     c.Invoke(0.1f, [&] { fired += 10; });
     c.CancelInvoke(id);
     EXPECT_TRUE(c.IsInvoking());
-    for (int i = 0; i < 10; ++i) engine.Step();
+    for (int i = 0; i < 10; ++i)
+        engine.Step();
     EXPECT_EQ(fired, 10);
     EXPECT_FALSE(c.IsInvoking());
 }

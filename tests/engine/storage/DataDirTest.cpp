@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 
-namespace {
+namespace
+{
 
 // Sets or unsets an environment variable for one scope and restores it.
 class ScopedEnv

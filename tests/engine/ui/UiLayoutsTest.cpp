@@ -60,8 +60,8 @@ protected:
     }
 
     // One folder per test: CTest runs the tests of this fixture in parallel processes.
-    const fs::path m_dir = fs::path(M3_BINARY_DIR) / "ui_layouts_test" /
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const fs::path m_dir =
+        fs::path(M3_BINARY_DIR) / "ui_layouts_test" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     eng::Resources resources{{{}, {}, m_dir}};
     eng::TemplateLoader loader;
     eng::UiLayouts layouts{resources, loader};

@@ -12,8 +12,10 @@
 
 #include "engine/audio/AudioClip.h"
 
-namespace m3 {
-namespace {
+namespace m3
+{
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -21,17 +23,70 @@ const fs::path kRecipes = fs::path(M3_SOURCE_DIR) / "assets" / "Sound";
 
 // Every clip the game plays by name. A name missing here is a silent gap in the game.
 const std::set<std::string> kMusic{"intro_bgm", "play_bgm1", "play_bgm2", "clear_bgm"};
-const std::set<std::string> kLooped{"box_open"};   // effects started with loop on
-const std::set<std::string> kEffects{
-    "4m", "5m", "tm", "5move_reminder", "ad_box", "bear_destroy", "bear_goal", "bear_jump", "blockchange", "bomb",
-    "bottle_destroy", "box_open", "bread_destroy", "butterfly_ready", "button_click", "buy", "cage_destroy", "ch_2",
-    "chameleon_changed", "coin", "combo1", "combo2", "combo3", "combo4", "combo5", "compose_well_done",
-    "compose_perfect", "compose_victory", "compose_fantastic", "compose_amazing", "compose_follow me",
-    "cracker_destroy", "cre_candy2", "create_bonus", "crossbomb", "defense_destroy", "drop", "food_down",
-    "ghost_sound", "ice_crush", "icecream_grows", "icecream_removed", "jellymon_eat", "jellymon_jump", "lightning",
-    "line", "line_ready", "mcolor", "object_down", "play_click", "popup", "reward", "shuffle", "spiral_destroy",
-    "star1", "star2", "star3", "star_c", "swish", "timebomb_destroy", "timebomb_explode", "timebomb_ticking",
-    "w_crush"};
+const std::set<std::string> kLooped{"box_open"}; // effects started with loop on
+const std::set<std::string> kEffects{"4m",
+                                     "5m",
+                                     "tm",
+                                     "5move_reminder",
+                                     "ad_box",
+                                     "bear_destroy",
+                                     "bear_goal",
+                                     "bear_jump",
+                                     "blockchange",
+                                     "bomb",
+                                     "bottle_destroy",
+                                     "box_open",
+                                     "bread_destroy",
+                                     "butterfly_ready",
+                                     "button_click",
+                                     "buy",
+                                     "cage_destroy",
+                                     "ch_2",
+                                     "chameleon_changed",
+                                     "coin",
+                                     "combo1",
+                                     "combo2",
+                                     "combo3",
+                                     "combo4",
+                                     "combo5",
+                                     "compose_well_done",
+                                     "compose_perfect",
+                                     "compose_victory",
+                                     "compose_fantastic",
+                                     "compose_amazing",
+                                     "compose_follow me",
+                                     "cracker_destroy",
+                                     "cre_candy2",
+                                     "create_bonus",
+                                     "crossbomb",
+                                     "defense_destroy",
+                                     "drop",
+                                     "food_down",
+                                     "ghost_sound",
+                                     "ice_crush",
+                                     "icecream_grows",
+                                     "icecream_removed",
+                                     "jellymon_eat",
+                                     "jellymon_jump",
+                                     "lightning",
+                                     "line",
+                                     "line_ready",
+                                     "mcolor",
+                                     "object_down",
+                                     "play_click",
+                                     "popup",
+                                     "reward",
+                                     "shuffle",
+                                     "spiral_destroy",
+                                     "star1",
+                                     "star2",
+                                     "star3",
+                                     "star_c",
+                                     "swish",
+                                     "timebomb_destroy",
+                                     "timebomb_explode",
+                                     "timebomb_ticking",
+                                     "w_crush"};
 
 std::string ReadText(const fs::path& p)
 {
@@ -45,7 +100,8 @@ TEST(SoundAssets, EveryClipTheGamePlaysHasARecipe)
     for (const auto& e : fs::directory_iterator(kRecipes))
         if (e.path().extension() == ".json") present.insert(e.path().stem().string());
     for (const std::set<std::string>* names : {&kMusic, &kEffects})
-        for (const std::string& name : *names) EXPECT_TRUE(present.contains(name)) << "no recipe for " << name;
+        for (const std::string& name : *names)
+            EXPECT_TRUE(present.contains(name)) << "no recipe for " << name;
     for (const std::string& name : present)
         EXPECT_TRUE(kMusic.contains(name) || kEffects.contains(name)) << name << " is played by nothing";
 }
@@ -90,7 +146,8 @@ TEST(SoundAssets, EveryRecipeParsesRendersAndFitsItsUse)
             // Seamless: the step from the last sample back to the first is no bigger than the clip's own steps.
             const auto& s = clip.Value()->Samples();
             int biggest = 0;
-            for (std::size_t i = 1; i < s.size(); ++i) biggest = std::max(biggest, std::abs(s[i] - s[i - 1]));
+            for (std::size_t i = 1; i < s.size(); ++i)
+                biggest = std::max(biggest, std::abs(s[i] - s[i - 1]));
             EXPECT_LE(std::abs(s.front() - s.back()), biggest);
         }
         ++checked;

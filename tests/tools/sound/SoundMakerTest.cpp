@@ -11,8 +11,10 @@
 
 #include "engine/audio/AudioClip.h"
 
-namespace m3 {
-namespace {
+namespace m3
+{
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -31,7 +33,8 @@ float Peak(const eng::AudioClip& clip, std::size_t from = 0, std::size_t to = SI
 {
     float peak = 0.0f;
     to = std::min(to, clip.Samples().size());
-    for (std::size_t i = from; i < to; ++i) peak = std::max(peak, std::abs(clip.Samples()[i] / 32767.0f));
+    for (std::size_t i = from; i < to; ++i)
+        peak = std::max(peak, std::abs(clip.Samples()[i] / 32767.0f));
     return peak;
 }
 
@@ -48,7 +51,8 @@ TEST(SoundMaker, TinyRecipesBecomeWavsOfTheExpectedLength)
         {R"({"voices": [{"wave": "square", "freq": 330, "duration": 0.1, "release": 0.05}]})", 3308},
         // plus the echo's tail: echoes at 0.1 s (0.5) and 0.2 s (0.05), each sounding 0.1 s
         {R"({"voices": [{"wave": "saw", "note": "C5", "duration": 0.1, "release": 0}],
-             "echo": {"delay": 0.1, "feedback": 0.1, "mix": 0.5}})", 8820},
+             "echo": {"delay": 0.1, "feedback": 0.1, "mix": 0.5}})",
+         8820},
         // a loop of sequences lasts whole steps, rests included: 8 eighths at 120 bpm = 2 s
         {R"({"loop": true, "voices": [{"wave": "triangle", "notes": "C4 E4 G4 - . C5 . .", "bpm": 120}]})", 44100},
         {R"({"rate": 44100, "voices": [{"wave": "noise", "duration": 0.5, "release": 0}]})", 22050},
@@ -59,7 +63,7 @@ TEST(SoundMaker, TinyRecipesBecomeWavsOfTheExpectedLength)
         ASSERT_NE(clip, nullptr) << c.json;
         EXPECT_EQ(clip->Channels(), 1) << c.json;
         EXPECT_EQ(clip->FrameCount(), c.frames) << c.json;
-        EXPECT_NEAR(Peak(*clip), 0.8f, 0.01f) << c.json;   // normalised to the default peak
+        EXPECT_NEAR(Peak(*clip), 0.8f, 0.01f) << c.json; // normalised to the default peak
     }
 }
 
@@ -86,9 +90,9 @@ TEST(SoundMaker, LoopFoldsWhatRingsPastTheEndOntoTheStart)
     auto looped = MakeClip(loop);
     auto cut = MakeClip(once);
     ASSERT_TRUE(looped && cut);
-    EXPECT_GT(Peak(*looped, 0, 2205), 0.05f);   // the release sounds again in the first 0.1 s
+    EXPECT_GT(Peak(*looped, 0, 2205), 0.05f); // the release sounds again in the first 0.1 s
     EXPECT_EQ(Peak(*cut, 0, 2205), 0.0f);
-    EXPECT_EQ(cut->Samples().back(), 0);       // a cut-off one-shot fades instead of clicking
+    EXPECT_EQ(cut->Samples().back(), 0); // a cut-off one-shot fades instead of clicking
 }
 
 TEST(SoundMaker, SameRecipeSameBytesAndTheSeedMatters)
@@ -142,13 +146,14 @@ TEST(SoundMaker, NoteNames)
     EXPECT_NEAR(*NoteFrequency("C4"), 261.626, 1e-3);
     EXPECT_DOUBLE_EQ(*NoteFrequency("C#4"), *NoteFrequency("Db4"));
     EXPECT_DOUBLE_EQ(*NoteFrequency("Cb4"), *NoteFrequency("B3"));
-    for (const char* bad : {"", "A", "H4", "A9", "Ab", "a4", "A#"}) EXPECT_FALSE(NoteFrequency(bad)) << bad;
+    for (const char* bad : {"", "A", "H4", "A9", "Ab", "a4", "A#"})
+        EXPECT_FALSE(NoteFrequency(bad)) << bad;
 }
 
 struct SoundFolder : ::testing::Test
 {
-    fs::path dir = fs::path(M3_BINARY_DIR) / "test-output" /
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::path dir =
+        fs::path(M3_BINARY_DIR) / "test-output" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::path recipes = dir / "recipes";
     fs::path out = dir / "out";
     void SetUp() override
@@ -166,15 +171,15 @@ TEST_F(SoundFolder, RebuildsOnlyWhatIsMissingOrOlderThanRecipeOrTool)
     Write(recipe, "{}");
     const auto t0 = fs::last_write_time(recipe);
     const auto old = t0 - std::chrono::hours(1);
-    EXPECT_TRUE(SoundBuild::NeedsRebuild(recipe, wav, old));   // no output yet
+    EXPECT_TRUE(SoundBuild::NeedsRebuild(recipe, wav, old)); // no output yet
 
     fs::create_directories(out);
     Write(wav, "x");
     fs::last_write_time(wav, t0 + std::chrono::minutes(1));
     EXPECT_FALSE(SoundBuild::NeedsRebuild(recipe, wav, old));
-    EXPECT_TRUE(SoundBuild::NeedsRebuild(recipe, wav, t0 + std::chrono::minutes(2)));   // a newer tool
+    EXPECT_TRUE(SoundBuild::NeedsRebuild(recipe, wav, t0 + std::chrono::minutes(2))); // a newer tool
     fs::last_write_time(recipe, t0 + std::chrono::minutes(3));
-    EXPECT_TRUE(SoundBuild::NeedsRebuild(recipe, wav, old));   // an edited recipe
+    EXPECT_TRUE(SoundBuild::NeedsRebuild(recipe, wav, old)); // an edited recipe
 }
 
 TEST_F(SoundFolder, BuildsGoodRecipesAndNamesTheBadOnes)
@@ -195,7 +200,7 @@ TEST_F(SoundFolder, BuildsGoodRecipesAndNamesTheBadOnes)
     SoundBuildReport second = SoundBuild::BuildFolder(recipes, out, old, false);
     EXPECT_EQ(second.built, 0);
     EXPECT_EQ(second.upToDate, 1);
-    EXPECT_EQ(SoundBuild::BuildFolder(recipes, out, old, true).built, 1);   // forced
+    EXPECT_EQ(SoundBuild::BuildFolder(recipes, out, old, true).built, 1); // forced
 
     EXPECT_FALSE(SoundBuild::BuildFolder(dir / "absent", out, old, false).errors.empty());
 }

@@ -5,8 +5,10 @@
 
 #include "engine/audio/AudioClip.h"
 
-namespace eng {
-namespace {
+namespace eng
+{
+namespace
+{
 
 // Float frame steps summed in double land a hair above or below an exact end; this absorbs that.
 constexpr double kEndSlack = 1e-6;
@@ -152,7 +154,7 @@ void VirtualAudioBackend::Update(float dt)
             if (s.time + kEndSlack >= length) s.time = 0.0;
             continue;
         }
-        s.state = AudioSourceState::Stopped;   // a one-shot (or an empty clip) ends here
+        s.state = AudioSourceState::Stopped; // a one-shot (or an empty clip) ends here
         s.time = 0.0;
     }
 }
@@ -169,7 +171,7 @@ void VirtualAudioBackend::SimulateConfigurationChange(bool deviceChanged)
 {
     if (deviceChanged)
     {
-        for (Source& s : m_sources)   // as a real output loses its sources' play state
+        for (Source& s : m_sources) // as a real output loses its sources' play state
         {
             s.state = AudioSourceState::Stopped;
             s.time = 0.0;

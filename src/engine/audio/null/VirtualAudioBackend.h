@@ -5,7 +5,8 @@
 
 #include "engine/audio/IAudioBackend.h"
 
-namespace eng {
+namespace eng
+{
 
 // Silent sources that advance only with the dt given to Update, so playback is deterministic: a 0.5 s clip
 // stops after 30 frames of 1/60 s (15 at pitch 2). Records every clip started, for tests and the state dump.
@@ -39,11 +40,11 @@ public:
     void Update(float dt) override;
     [[nodiscard]] bool ResetOutput(int bufferFrames) override;
 
-    [[nodiscard]] const std::vector<std::string>& PlayedClips() const { return m_played; }   // start order
+    [[nodiscard]] const std::vector<std::string>& PlayedClips() const { return m_played; } // start order
     void ClearPlayedClips() { m_played.clear(); }
     [[nodiscard]] int ResetCount() const { return m_resetCount; }
-    [[nodiscard]] int LastResetBufferFrames() const { return m_lastResetFrames; }   // 0 before the first reset
-    void SimulateConfigurationChange(bool deviceChanged);   // stops every source when the device changed, raises
+    [[nodiscard]] int LastResetBufferFrames() const { return m_lastResetFrames; } // 0 before the first reset
+    void SimulateConfigurationChange(bool deviceChanged); // stops every source when the device changed, raises
 
 private:
     struct Source
@@ -54,7 +55,7 @@ private:
         float pitch = 1.0f;
         AudioVec3 position;
         AudioSourceState state = AudioSourceState::Stopped;
-        double time = 0.0;   // double so that 30 frames of 1/60 s land exactly on 0.5 s
+        double time = 0.0; // double so that 30 frames of 1/60 s land exactly on 0.5 s
     };
     [[nodiscard]] Source* Find(AudioSourceId id);
     [[nodiscard]] const Source* Find(AudioSourceId id) const;

@@ -13,12 +13,14 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
-namespace eng {
-namespace {
+namespace eng
+{
+namespace
+{
 
 constexpr std::string_view kTag = "audio";
-constexpr char kNullDeviceName[] = "No Output";   // OpenAL Soft's null output, used when no real device opens
-constexpr float kReopenInterval = 1.0f;          // seconds between attempts to get a lost device back
+constexpr char kNullDeviceName[] = "No Output"; // OpenAL Soft's null output, used when no real device opens
+constexpr float kReopenInterval = 1.0f;         // seconds between attempts to get a lost device back
 
 // What we keep of each source so that it survives a device change.
 struct SourceMirror
@@ -29,7 +31,7 @@ struct SourceMirror
     float gain = 1.0f;
     float pitch = 1.0f;
     AudioVec3 position;
-    float pendingTime = 0.0f;   // time set while stopped; OpenAL reports 0 until the source plays
+    float pendingTime = 0.0f; // time set while stopped; OpenAL reports 0 until the source plays
 };
 
 } // namespace
@@ -43,7 +45,7 @@ struct OpenAlAudioBackend::Impl
     bool lost = false;
     float reopenTimer = 0.0f;
     std::vector<SourceMirror> sources;
-    std::map<std::uint64_t, ALuint> buffers;   // by clip serial, so a freed clip's address cannot alias
+    std::map<std::uint64_t, ALuint> buffers; // by clip serial, so a freed clip's address cannot alias
 
     // ---- device open/close
     bool OpenDevice()
@@ -63,7 +65,7 @@ struct OpenAlAudioBackend::Impl
         const ALCchar* name = alcGetString(dev, ALC_DEVICE_SPECIFIER);
         deviceName = name ? name : "";
         canDetectDisconnect = alcIsExtensionPresent(dev, "ALC_EXT_disconnect") == ALC_TRUE;
-        alDistanceModel(AL_NONE);   // the game's sounds are flat: position pans, distance never fades
+        alDistanceModel(AL_NONE); // the game's sounds are flat: position pans, distance never fades
         alGetError();
         return true;
     }
@@ -76,7 +78,8 @@ struct OpenAlAudioBackend::Impl
             if (s.al) alDeleteSources(1, &s.al);
             s.al = 0;
         }
-        for (auto& [serial, buffer] : buffers) alDeleteBuffers(1, &buffer);
+        for (auto& [serial, buffer] : buffers)
+            alDeleteBuffers(1, &buffer);
         buffers.clear();
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context);
@@ -331,7 +334,7 @@ void OpenAlAudioBackend::Update(float dt)
         {
             LogWarn(kTag, "audio output lost; trying to reopen it");
             d.lost = true;
-            d.reopenTimer = kReopenInterval;   // try at once
+            d.reopenTimer = kReopenInterval; // try at once
         }
     }
     if (!d.lost) return;

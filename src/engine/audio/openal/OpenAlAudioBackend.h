@@ -4,7 +4,8 @@
 
 #include "engine/audio/IAudioBackend.h"
 
-namespace eng {
+namespace eng
+{
 
 // One OpenAL source per audio source; clips are uploaded once per clip and kept while the backend lives.
 // OpenAL has one current context per process, so keep at most one of these alive.
@@ -45,7 +46,7 @@ public:
     void SetTime(AudioSourceId id, float seconds) override;
     [[nodiscard]] float Time(AudioSourceId id) const override;
 
-    void Update(float dt) override;   // watches for a lost device
+    void Update(float dt) override; // watches for a lost device
     [[nodiscard]] bool ResetOutput(int bufferFrames) override;
 
 private:
