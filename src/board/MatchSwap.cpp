@@ -1,0 +1,220 @@
+// The swap routine: a touched pair swaps, combines or swaps back.
+#include "board/MatchManager.h"
+
+#include <algorithm>
+
+#include "board/BaseStep.h"
+#include "board/BearJumpStep.h"
+#include "board/BearSpawnStep.h"
+#include "board/Board.h"
+#include "board/ChameleonStep.h"
+#include "board/ClearStep.h"
+#include "board/ConveyerBeltStep.h"
+#include "board/FailStep.h"
+#include "board/IMatchUi.h"
+#include "board/IPlaySound.h"
+#include "board/IceCreamStep.h"
+#include "board/MagicColorStep.h"
+#include "board/MatchingStep.h"
+#include "board/MissionManager.h"
+#include "board/MissionStep.h"
+#include "board/PlayContext.h"
+#include "board/ShufflingStep.h"
+#include "board/TimeBombStep.h"
+#include "board/WaitStep.h"
+#include "core/ObjectPool.h"
+#include "core/Util.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Tweens.h"
+#include "obstacles/ConveyerBeltPanel.h"
+#include "obstacles/RingPanel.h"
+#include "pieces/GravityDisplayer.h"
+#include "pieces/Item.h"
+#include "pieces/ItemKind.h"
+#include "pieces/ItemManager.h"
+
+namespace m3
+{
+
+// ---- Swap routine --------------------------------------------------------------------------------------------
+
+namespace
+{
+
+float Swell(float p, float peak)
+{
+    return p < 0.5f ? 1.0f + (peak - 1.0f) * (p / 0.5f) : peak + (1.0f - peak) * ((p - 0.5f) / 0.5f);
+}
+
+void Place(Item* item, eng::Vec3 from, eng::Vec3 to, float p, float peak)
+{
+    if (!item) return;
+    item->GetObject().SetWorldPosition(eng::Lerp(from, to, p));
+    const float s = Swell(p, peak);
+    item->GetObject().SetLocalScale({s, s, 1.0f});
+}
+
+} // namespace
+
+void MatchManager::SpendMove(Item* A, Item* B)
+{
+    if (m_missionMgr)
+    {
+        m_missionMgr->MoveLimitApply();
+        m_missionMgr->MissionInterval();
+    }
+    if (m_itemMgr)
+    {
+        m_itemMgr->Donut_IntervalApply();
+        m_itemMgr->Spiral_IntervalApply();
+        m_itemMgr->TimeBomb_IntervalApply();
+        m_itemMgr->Mystery_IntervalApply();
+        m_itemMgr->Chameleon_IntervalApply();
+        m_itemMgr->Key_IntervalApply();
+    }
+    PlayContext& ctx = Ctx();
+    ctx.SwitchingApply();
+    if (m_ui && m_ui->IsTutorial()) m_ui->TutorialSwitchingApply(A, B);
+    ctx.isItemStep = true;
+}
+
+eng::Routine MatchManager::SwapRoutine(Ref<Item> refA, Ref<Item> refB)
+{
+    Item* A = refA.Get();
+    Item* B = refB.Get();
+    if (!A || !B || !A->m_Board || !B->m_Board || !A->m_Board->IsNowItemSwitch() || !B->m_Board->IsNowItemSwitch())
+        co_return;
+    isSwitching = true;
+    if (FocusContainsItem(A) || FocusContainsItem(B)) FocusInit();
+    if (HintContainsItem(A) || HintContainsItem(B)) HintInit();
+    PlayEffectSound("blockchange");
+    Board* cellA = A->m_Board;
+    Board* cellB = B->m_Board;
+    const eng::Vec3 forward{0.0f, 0.0f, -1.0f};
+    const eng::Vec3 lift{0.0f, 0.0f, -0.2f};
+    const eng::Vec3 PA = cellA->GetBoardPos() + forward;
+    const eng::Vec3 PB = cellB->GetBoardPos() + forward;
+    A->Lock(true);
+    B->Lock(true);
+    const bool aRuns = A->CheckCombine(B->m_ItemType);
+    const bool combine = aRuns || B->CheckCombine(A->m_ItemType);
+    eng::Scene& scene = GetScene();
+
+    // Each flight: the speed grows by the time flown each frame (twice that on the way back), and the
+    // progress is the time flown times the speed.
+    float speed = 5.0f;
+    double start = scene.Time().time;
+    float progress = 0.0f;
+    if (combine)
+    {
+        B->GetObject().SetWorldPosition(PB - lift);
+        while (progress < 1.0f)
+        {
+            co_await eng::NextFrame{};
+            const float t = static_cast<float>(scene.Time().time - start);
+            speed += t;
+            progress = t * speed;
+            Place(refA.Get(), PA + lift, PB, std::min(progress, 1.0f), 1.5f);
+        }
+        A = refA.Get();
+        B = refB.Get();
+        if (A && A->m_ItemType == ItemType::JellyMon)
+        {
+            PlayEffectSound("popup");
+            speed = 5.0f;
+            progress = 0.0f;
+            start = scene.Time().time;
+            while (progress < 1.0f)
+            {
+                co_await eng::NextFrame{};
+                const float t = static_cast<float>(scene.Time().time - start);
+                speed += 2.0f * t;
+                progress = t * speed;
+                Place(refA.Get(), PB, PA, std::min(progress, 1.0f), 1.0f);
+            }
+            if ((A = refA.Get())) A->ResetTransform();
+        }
+        A = refA.Get();
+        B = refB.Get();
+        if (A) A->Unlock(true);
+        if (B) B->Unlock(true);
+        Board* runnerCell = aRuns ? cellA : cellB;
+        const ItemType partner = aRuns ? (B ? B->m_ItemType : ItemType::None) : (A ? A->m_ItemType : ItemType::None);
+        if (A)
+        {
+            A->m_BrustEffect = false;
+            A->m_BrustArround = false;
+        }
+        runnerCell->CombineBrust(partner);
+        SpendMove(A, B);
+        ComboPlus(false);
+        SetStep(StepType::Matching);
+        m_HintBoard = -1;
+        isSwitching = false;
+        co_return;
+    }
+
+    cellA->m_item = B; // the model swaps first; each piece keeps its cell link until the swap is final
+    cellB->m_item = A;
+    const bool matched = !cellA->FindMatchesAround().empty() || !cellB->FindMatchesAround().empty();
+    while (progress < 1.0f)
+    {
+        co_await eng::NextFrame{};
+        const float t = static_cast<float>(scene.Time().time - start);
+        speed += t;
+        progress = t * speed;
+        const float p = std::min(progress, 1.0f);
+        Place(refA.Get(), PA + lift, PB, p, 1.5f);
+        Place(refB.Get(), PB - lift, PA, p, 0.5f);
+    }
+    A = refA.Get();
+    B = refB.Get();
+    if (!matched)
+    {
+        PlayEffectSound("popup");
+        cellA->m_item = A;
+        cellB->m_item = B;
+        speed = 5.0f;
+        progress = 0.0f;
+        start = scene.Time().time;
+        while (progress < 1.0f)
+        {
+            co_await eng::NextFrame{};
+            const float t = static_cast<float>(scene.Time().time - start);
+            speed += 2.0f * t;
+            progress = t * speed;
+            const float p = std::min(progress, 1.0f);
+            Place(refA.Get(), PB, PA, p, 1.0f);
+            Place(refB.Get(), PA, PB, p, 1.0f);
+        }
+        if ((A = refA.Get()))
+        {
+            A->ResetTransform();
+            A->Unlock(true);
+        }
+        if ((B = refB.Get()))
+        {
+            B->ResetTransform();
+            B->Unlock(true);
+        }
+        isSwitching = false;
+        co_return;
+    }
+    if (A) A->m_Board = cellB;
+    if (B) B->m_Board = cellA;
+    for (Item* i : {A, B})
+        if (i)
+        {
+            i->ResetTransform();
+            i->Unlock(true);
+        }
+    cellA->IsMatchingCheck = true;
+    cellB->IsMatchingCheck = true;
+    SpendMove(A, B);
+    SetStep(StepType::Matching);
+    m_HintBoard = -1;
+    isSwitching = false;
+}
+
+} // namespace m3
