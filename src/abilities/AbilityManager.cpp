@@ -13,7 +13,7 @@
 #include "board/PlayContext.h"
 #include "core/Singleton.h"
 #include "engine/core/Log.h"
-#include "engine/render/DrawList.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Tweens.h"

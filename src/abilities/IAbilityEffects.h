@@ -1,6 +1,5 @@
 #pragma once
-#include "engine/render/DrawList.h"
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 #include "stage/ColorType.h"
 
 namespace eng

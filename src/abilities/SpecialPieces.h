@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/SmallFunction.h"
-#include "engine/render/DrawList.h"
 #include "stage/ColorType.h"
 #include "stage/ItemType.h"
 #include "stage/MissionKind.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/DrawList.h"
+#include "engine/core/Math.h"
 
 namespace eng
 {

@@ -3,8 +3,7 @@
 #include <vector>
 
 #include "board/MatchEnums.h"
-#include "engine/render/DrawList.h"
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 #include "stage/ColorType.h"
 #include "stage/MissionInfo.h"
 

@@ -5,9 +5,8 @@
 #include <string_view>
 
 #include "effects/EffectTemplate.h"
-#include "engine/render/DrawList.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
 #include "engine/scene/Object.h"
 #include "stage/ColorType.h"
 

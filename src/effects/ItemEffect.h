@@ -3,9 +3,8 @@
 #include <string>
 
 #include "effects/ItemEffectType.h"
-#include "engine/render/DrawList.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
 #include "engine/scene/Object.h"
 #include "stage/ColorType.h"
 

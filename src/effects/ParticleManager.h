@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/particles/ParticleSystemDesc.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
 #include "engine/scene/Object.h"
 
 namespace eng

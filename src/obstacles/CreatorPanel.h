@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 #include "obstacles/Panel.h"
 
 namespace m3

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
 #include "engine/tween/Ease.h"
 #include "stage/DROP_DIR.h"
 

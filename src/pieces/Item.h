@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/SmallFunction.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
 #include "engine/tween/Tween.h"
 #include "pieces/ItemDrop.h"
 #include "stage/ColorType.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/render/DrawList.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Ease.h"
 #include "pieces/ItemHardness.h"

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/render/DrawList.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace eng

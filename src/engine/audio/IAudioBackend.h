@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 namespace eng
 {
@@ -23,14 +24,6 @@ enum class AudioBackendKind : std::uint8_t
 {
     Virtual,
     OpenAl
-};
-
-struct AudioVec3
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    friend bool operator==(const AudioVec3&, const AudioVec3&) = default;
 };
 
 inline constexpr float kMinAudioPitch = 0.01f; // a pitch of 0 would freeze a source forever
@@ -66,8 +59,8 @@ public:
     [[nodiscard]] virtual float Gain(AudioSourceId id) const = 0;
     virtual void SetPitch(AudioSourceId id, float pitch) = 0; // playback rate, clamped to the pitch limits above
     [[nodiscard]] virtual float Pitch(AudioSourceId id) const = 0;
-    virtual void SetPosition(AudioSourceId id, AudioVec3 position) = 0; // place in the world (panning only)
-    [[nodiscard]] virtual AudioVec3 Position(AudioSourceId id) const = 0;
+    virtual void SetPosition(AudioSourceId id, Vec3 position) = 0; // place in the world (panning only)
+    [[nodiscard]] virtual Vec3 Position(AudioSourceId id) const = 0;
 
     // Stopped: plays from the playback time; paused: resumes; playing: restarts from the start. False without a
     // clip or when the output refuses.

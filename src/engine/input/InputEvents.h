@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "engine/render/DrawList.h"
+#include "engine/core/Math.h"
 
 namespace eng
 {

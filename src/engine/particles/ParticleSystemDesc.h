@@ -7,8 +7,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Math.h"
 #include "engine/core/Result.h"
-#include "engine/render/DrawList.h"
 
 namespace eng
 {

@@ -3,32 +3,10 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/Math.h"
+
 namespace eng
 {
-
-struct Vec2
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    friend bool operator==(Vec2, Vec2) = default;
-};
-
-struct Color
-{
-    float r = 1.0f;
-    float g = 1.0f;
-    float b = 1.0f;
-    float a = 1.0f;
-    friend bool operator==(Color, Color) = default;
-};
-
-struct Rect
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float w = 0.0f;
-    float h = 0.0f;
-};
 
 using TextureId = std::uint32_t; // 0 = none (drawn as a plain coloured shape)
 

@@ -1,27 +1,8 @@
 #pragma once
-#include <cmath>
+#include "engine/core/Math.h"
 
 namespace eng
 {
-
-struct Vec3
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-
-    friend Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-    friend Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-    friend Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-    friend Vec3 operator*(float s, Vec3 a) { return a * s; }
-    friend bool operator==(Vec3, Vec3) = default;
-    Vec3& operator+=(Vec3 b) { return *this = *this + b; }
-    Vec3& operator-=(Vec3 b) { return *this = *this - b; }
-    [[nodiscard]] float Length() const { return std::sqrt(x * x + y * y + z * z); }
-};
-
-[[nodiscard]] inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-[[nodiscard]] inline float Distance(Vec3 a, Vec3 b) { return (b - a).Length(); }
 
 // Column-vector affine transform: p' = R·p + t, R a 3×3 matrix (rotation and scale, possibly skewed by nesting).
 struct Affine

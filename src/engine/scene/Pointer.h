@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/render/DrawList.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 

@@ -9,10 +9,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Math.h"
 #include "engine/core/Result.h"
-#include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
 
 namespace eng
 {

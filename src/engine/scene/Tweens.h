@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/render/DrawList.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
 

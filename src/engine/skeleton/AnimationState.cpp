@@ -19,17 +19,11 @@ constexpr std::string_view kTag = "Skeleton";
 
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
-struct Vec2Value
-{
-    float x;
-    float y;
-};
-
-Vec2Value ValueOf(const Vec2Key& k) { return {k.x, k.y}; }
+Vec2 ValueOf(const Vec2Key& k) { return {k.x, k.y}; }
 float ValueOf(const FloatKey& k) { return k.value; }
 Color ValueOf(const ColorKey& k) { return k.color; }
 
-Vec2Value Mix(Vec2Value a, Vec2Value b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
+Vec2 Mix(Vec2 a, Vec2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
 float Mix(float a, float b, float t) { return Lerp(a, b, t); }
 Color Mix(Color a, Color b, float t)
 {
@@ -288,14 +282,14 @@ void AnimationState::Apply(Skeleton& skeleton) const
             const BoneData& setup = m_data.bones[static_cast<std::size_t>(tl.bone)];
             if (!tl.translate.empty())
             {
-                const Vec2Value v = Sample(tl.translate, t);
+                const Vec2 v = Sample(tl.translate, t);
                 pose.x = setup.x + v.x;
                 pose.y = setup.y + v.y;
             }
             if (!tl.rotate.empty()) pose.rotation = setup.rotation + Sample(tl.rotate, t);
             if (!tl.scale.empty())
             {
-                const Vec2Value v = Sample(tl.scale, t);
+                const Vec2 v = Sample(tl.scale, t);
                 pose.scaleX = setup.scaleX * v.x;
                 pose.scaleY = setup.scaleY * v.y;
             }

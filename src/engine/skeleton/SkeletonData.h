@@ -6,8 +6,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Math.h"
 #include "engine/core/Result.h"
-#include "engine/render/DrawList.h"
 #include "engine/skeleton/Skin.h"
 
 namespace eng

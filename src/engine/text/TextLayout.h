@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/DrawList.h"
+#include "engine/core/Math.h"
 #include "engine/text/TextImage.h"
 
 namespace eng

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/render/DrawList.h"
+#include "engine/core/Math.h"
 
 namespace eng
 {

@@ -1,9 +1,9 @@
 #pragma once
+#include "engine/core/Math.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Letterbox.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
 
 namespace eng
 {

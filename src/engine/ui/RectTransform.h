@@ -1,7 +1,6 @@
 #pragma once
-#include "engine/render/DrawList.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
 
 namespace eng
 {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/render/DrawList.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace eng

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/render/DrawList.h"
+#include "engine/core/Math.h"
 
 namespace eng
 {

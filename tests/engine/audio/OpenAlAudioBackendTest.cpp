@@ -71,7 +71,7 @@ TEST(OpenAlAudioBackend, PlaysOnTheNullDriverAndSurvivesADeviceChange)
     EXPECT_TRUE(audio->Loop(src));
     EXPECT_FLOAT_EQ(audio->Gain(src), 0.2f);
     EXPECT_FLOAT_EQ(audio->Pitch(src), 1.5f);
-    EXPECT_EQ(audio->Position(src), (AudioVec3{1.0f, 2.0f, 0.0f}));
+    EXPECT_EQ(audio->Position(src), (Vec3{1.0f, 2.0f, 0.0f}));
     (void)audio->ResetOutput(512); // may be unsupported; playback must work either way
     audio->SetTime(src, 2.0f);
     ASSERT_TRUE(audio->Play(src));

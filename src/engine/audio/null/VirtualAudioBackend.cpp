@@ -83,15 +83,15 @@ float VirtualAudioBackend::Pitch(AudioSourceId id) const
     return s ? s->pitch : 1.0f;
 }
 
-void VirtualAudioBackend::SetPosition(AudioSourceId id, AudioVec3 position)
+void VirtualAudioBackend::SetPosition(AudioSourceId id, Vec3 position)
 {
     if (Source* s = Find(id)) s->position = position;
 }
 
-AudioVec3 VirtualAudioBackend::Position(AudioSourceId id) const
+Vec3 VirtualAudioBackend::Position(AudioSourceId id) const
 {
     const Source* s = Find(id);
-    return s ? s->position : AudioVec3{};
+    return s ? s->position : Vec3{};
 }
 
 bool VirtualAudioBackend::Play(AudioSourceId id)

@@ -27,8 +27,8 @@ public:
     [[nodiscard]] float Gain(AudioSourceId id) const override;
     void SetPitch(AudioSourceId id, float pitch) override;
     [[nodiscard]] float Pitch(AudioSourceId id) const override;
-    void SetPosition(AudioSourceId id, AudioVec3 position) override;
-    [[nodiscard]] AudioVec3 Position(AudioSourceId id) const override;
+    void SetPosition(AudioSourceId id, Vec3 position) override;
+    [[nodiscard]] Vec3 Position(AudioSourceId id) const override;
 
     [[nodiscard]] bool Play(AudioSourceId id) override;
     void Pause(AudioSourceId id) override;
@@ -53,7 +53,7 @@ private:
         bool loop = false;
         float gain = 1.0f;
         float pitch = 1.0f;
-        AudioVec3 position;
+        Vec3 position;
         AudioSourceState state = AudioSourceState::Stopped;
         double time = 0.0; // double so that 30 frames of 1/60 s land exactly on 0.5 s
     };

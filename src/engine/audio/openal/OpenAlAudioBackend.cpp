@@ -30,7 +30,7 @@ struct SourceMirror
     bool loop = false;
     float gain = 1.0f;
     float pitch = 1.0f;
-    AudioVec3 position;
+    Vec3 position;
     float pendingTime = 0.0f; // time set while stopped; OpenAL reports 0 until the source plays
 };
 
@@ -255,7 +255,7 @@ float OpenAlAudioBackend::Pitch(AudioSourceId id) const
     return s ? s->pitch : 1.0f;
 }
 
-void OpenAlAudioBackend::SetPosition(AudioSourceId id, AudioVec3 position)
+void OpenAlAudioBackend::SetPosition(AudioSourceId id, Vec3 position)
 {
     SourceMirror* s = m_impl->Find(id);
     if (!s) return;
@@ -263,10 +263,10 @@ void OpenAlAudioBackend::SetPosition(AudioSourceId id, AudioVec3 position)
     if (s->al) alSource3f(s->al, AL_POSITION, position.x, position.y, position.z);
 }
 
-AudioVec3 OpenAlAudioBackend::Position(AudioSourceId id) const
+Vec3 OpenAlAudioBackend::Position(AudioSourceId id) const
 {
     const SourceMirror* s = m_impl->Find(id);
-    return s ? s->position : AudioVec3{};
+    return s ? s->position : Vec3{};
 }
 
 // ---- playback

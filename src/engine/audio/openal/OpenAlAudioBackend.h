@@ -36,8 +36,8 @@ public:
     [[nodiscard]] float Gain(AudioSourceId id) const override;
     void SetPitch(AudioSourceId id, float pitch) override;
     [[nodiscard]] float Pitch(AudioSourceId id) const override;
-    void SetPosition(AudioSourceId id, AudioVec3 position) override;
-    [[nodiscard]] AudioVec3 Position(AudioSourceId id) const override;
+    void SetPosition(AudioSourceId id, Vec3 position) override;
+    [[nodiscard]] Vec3 Position(AudioSourceId id) const override;
 
     [[nodiscard]] bool Play(AudioSourceId id) override;
     void Pause(AudioSourceId id) override;
