@@ -9,6 +9,7 @@
 
 #include "board/Board.h"
 #include "board/MatchManager.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -211,12 +212,14 @@ eng::Result<eng::Object*, eng::TemplateError> LoadPieceTemplate(eng::Scene& scen
         std::ifstream in(p, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        return nlohmann::json::parse(text.str(), nullptr, false);
+        nlohmann::json doc;
+        std::string error;
+        if (!eng::ParseJson(text.str(), doc, error)) eng::LogWarn("PlayTemplates", p.string() + ": " + error);
+        return doc;
     };
     nlohmann::json piece = read(file);
     const nlohmann::json parts = read(partsFile);
-    if (piece.is_discarded() || !piece.is_object() || parts.is_discarded() || !parts.contains("children") ||
-        !parts["children"].is_array())
+    if (!piece.is_object() || !parts.is_object() || !parts.contains("children") || !parts["children"].is_array())
     {
         eng::LogWarn("templates", partsFile.string() + ": the parts cannot be read; the piece has none");
         return loader.LoadFile(scene, file, &container);

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonParse.h"
+
 namespace m3::SaveJson
 {
 
@@ -117,13 +119,7 @@ const nlohmann::ordered_json* FindObject(const nlohmann::ordered_json& object, s
 
 bool Parse(std::string_view text, nlohmann::ordered_json& out, std::string& error)
 {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    out = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (out.is_discarded())
-    {
-        error = "not valid JSON";
-        return false;
-    }
+    if (!eng::ParseJson(text, out, error)) return false;
     if (!out.is_object())
     {
         error = "not a JSON object";

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonParse.h"
+
 namespace m3
 {
 
@@ -9,8 +11,9 @@ std::optional<ConveyerBeltInfo> ConveyerBeltInfo::Parse(std::string_view text)
 {
     try
     {
-        const nlohmann::json j = nlohmann::json::parse(text);
-        if (!j.is_object()) return std::nullopt;
+        nlohmann::json j;
+        std::string error;
+        if (!eng::ParseJson(text, j, error) || !j.is_object()) return std::nullopt;
         ConveyerBeltInfo info;
         auto name = [&](const char* key) -> std::optional<std::string>
         {

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonParse.h"
+
 #include "engine/core/Log.h"
 #include "stage/MysteryData.h"
 #include "stage/S_TreeData.h"
@@ -412,10 +414,10 @@ template <class R> std::optional<std::string> WriteRecord(const R& record, std::
 
 eng::Result<Json, StageLoadError> Parse(std::string_view text)
 {
-    constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) return eng::Result<Json, StageLoadError>::Fail({StageLoadFailure::BadJson, "", ""});
+    Json root;
+    std::string error;
+    if (!eng::ParseJson(text, root, error))
+        return eng::Result<Json, StageLoadError>::Fail({StageLoadFailure::BadJson, "", std::move(error)});
     if (!root.is_object())
         return eng::Result<Json, StageLoadError>::Fail({StageLoadFailure::BadJson, "", "expected an object"});
     return root;

@@ -1,6 +1,8 @@
 // Sections: note names, field readers, voices, recipe.
 #include "SoundRecipe.h"
 
+#include "engine/core/JsonParse.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -241,13 +243,10 @@ SoundRecipeParse ParseSoundRecipe(std::string name, std::string_view json)
 {
     SoundRecipeParse out;
     Json root;
-    try
+    std::string error;
+    if (!eng::ParseJson(json, root, error))
     {
-        root = Json::parse(json);
-    }
-    catch (const Json::exception& e)
-    {
-        out.error = std::string("not valid JSON: ") + e.what();
+        out.error = "not valid JSON: " + error;
         return out;
     }
     if (!root.is_object())

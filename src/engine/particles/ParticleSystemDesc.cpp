@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 
 namespace eng
@@ -204,10 +205,11 @@ std::optional<ParticleFrameMode> ParticleFrameModeFromName(std::string_view name
 
 Result<ParticleSystemDesc, ParticleDescError> ParticleSystemDesc::FromJsonText(std::string_view text)
 {
-    Json json = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded())
+    Json json;
+    std::string error;
+    if (!ParseJson(text, json, error))
     {
-        LogWarn(kTag, "particle system: the JSON does not parse");
+        LogWarn(kTag, "particle system: the JSON does not parse (" + error + ")");
         return Result<ParticleSystemDesc, ParticleDescError>::Fail(ParticleDescError::BadJson);
     }
     return FromJson(json);

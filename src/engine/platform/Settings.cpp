@@ -1,5 +1,6 @@
 #include "engine/platform/Settings.h"
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -39,19 +40,14 @@ Settings Settings::Load(const std::filesystem::path& file)
         LogWarn(kTag, "no settings file at " + file.string() + "; every setting falls back to its default");
         return settings;
     }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     nlohmann::json root;
-    try
+    std::string error;
+    // The reason names a byte offset, never the text: the file holds secrets.
+    if (!ParseJson(text, root, error) || !root.is_object())
     {
-        root = nlohmann::json::parse(in, nullptr, false);
-    }
-    catch (const nlohmann::json::exception&)
-    {
-        root = nlohmann::json(nlohmann::json::value_t::discarded);
-    }
-    // The parser's message may quote the file, and the file holds secrets: report the place only.
-    if (root.is_discarded() || !root.is_object())
-    {
-        LogWarn(kTag, file.string() + " is not a JSON object; every setting falls back to its default");
+        LogWarn(kTag, file.string() + " is not a JSON object" + (error.empty() ? "" : " (" + error + ")") +
+                          "; every setting falls back to its default");
         return settings;
     }
     for (const auto& [key, value] : root.items())

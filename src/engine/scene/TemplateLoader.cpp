@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonParse.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Pointer.h"
 #include "engine/scene/Scene.h"
@@ -201,14 +202,9 @@ Result<Object*, TemplateError> TemplateLoader::LoadText(Scene& scene, std::strin
                                                         Object* parent) const
 {
     json doc;
-    try
-    {
-        doc = json::parse(text);
-    }
-    catch (const json::exception& e)
-    {
-        return Result<Object*, TemplateError>::Fail({std::string(origin) + ": not JSON (" + e.what() + ")"});
-    }
+    std::string error;
+    if (!ParseJson(text, doc, error))
+        return Result<Object*, TemplateError>::Fail({std::string(origin) + ": not JSON (" + error + ")"});
     return Build(scene, doc, std::string(origin) + ": ", parent);
 }
 

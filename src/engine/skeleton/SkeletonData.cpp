@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 
 namespace eng
@@ -335,10 +336,11 @@ void ReadAnimation(Reader& r, const std::string& name, const Json& a, SkeletonDa
 
 Result<SkeletonData, SkeletonLoadError> SkeletonData::FromJsonText(std::string_view text)
 {
-    Json json = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded())
+    Json json;
+    std::string error;
+    if (!ParseJson(text, json, error))
     {
-        LogWarn(kTag, "skeleton: the JSON does not parse");
+        LogWarn(kTag, "skeleton: the JSON does not parse (" + error + ")");
         return Result<SkeletonData, SkeletonLoadError>::Fail({SkeletonError::BadJson, {}});
     }
     return FromJson(json);
