@@ -36,12 +36,10 @@ SoundManager::~SoundManager()
 {
     if (!m_backend) return;
     if (m_configToken != 0) m_backend->ConfigurationChanged().Unsubscribe(m_configToken);
-    // The backend outlives the scene: a track or loop of this scene must not go on sounding in the next one.
+    // The backend outlives the scene: a track or loop of this scene must not go on sounding in the next one,
+    // and its sources go back to the output, which has only so many for every scene the game ever builds.
     for (const AudioSource& s : m_audioSoure)
-    {
-        m_backend->Stop(s.id);
-        m_backend->SetClip(s.id, nullptr);
-    }
+        m_backend->DestroySource(s.id);
 }
 
 void SoundManager::Configure(eng::IAudioBackend& backend, eng::AudioClips& clips, std::vector<std::string> soundList)

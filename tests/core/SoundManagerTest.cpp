@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/null/VirtualAudioBackend.h"
+#include "engine/audio/openal/OpenAlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 
@@ -372,6 +374,38 @@ TEST_F(SoundFixture, ASceneThatEndsLeavesNothingSounding)
     EXPECT_FALSE(audio.IsPlaying(loop));
     audio.SimulateConfigurationChange(true); // no handler of the gone manager is left to run
     EXPECT_FALSE(audio.IsPlaying(music));
+    EXPECT_EQ(audio.SourceCount(), 0u); // and its sources went back to the output
+}
+
+// The real output has a few hundred sources for the whole process; a scene that kept its thirty made the ninth
+// build silent.
+TEST(SoundManagerScenes, TwentySceneReloadsOnTheOpenAlOutputStillPlay)
+{
+    setenv("ALSOFT_DRIVERS", "null", 0); // read once, at OpenAL's first call in the process
+    std::unique_ptr<eng::OpenAlAudioBackend> audio = eng::OpenAlAudioBackend::Open();
+    if (!audio) GTEST_SKIP() << "OpenAL cannot open even its null device here";
+    eng::AudioClips clips{[](std::string_view) -> std::optional<std::string> { return std::nullopt; }};
+    ASSERT_TRUE(clips.Add(Silence("hit", 0.5f)));
+    eng::Engine engine;
+    const auto build = [&](eng::Scene& scene)
+    {
+        m3::SceneContext::current = &scene;
+        SoundManager::Instance()->Configure(*audio, clips, {"hit"});
+    };
+    build(engine.GetScene());
+    for (int reload = 0; reload < 20; ++reload)
+    {
+        engine.LoadScene(build);
+        engine.Step();
+        SoundManager* sound = SoundManager::Instance();
+        ASSERT_EQ(sound->SourceCount(), 30u) << "reload " << reload;
+        EXPECT_EQ(audio->SourceCount(), 30u) << "reload " << reload;
+        sound->PlayEffect("hit");
+        const eng::AudioSourceId id = sound->FindSound("hit")->m_playAudio;
+        ASSERT_TRUE(id) << "reload " << reload;
+        EXPECT_TRUE(audio->IsPlaying(id)) << "reload " << reload;
+    }
+    m3::SceneContext::current = nullptr;
 }
 
 } // namespace

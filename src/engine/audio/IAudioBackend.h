@@ -30,7 +30,7 @@ inline constexpr float kMinAudioPitch = 0.01f; // a pitch of 0 would freeze a so
 inline constexpr float kMaxAudioPitch = 4.0f;
 
 // Audio sources that play clips. A source holds one clip at a time; every call on an unknown id is ignored and
-// every getter then returns its default. Sources live as long as the backend.
+// every getter then returns its default. A source lives until it is destroyed or the backend goes.
 class IAudioBackend
 {
 public:
@@ -49,7 +49,10 @@ public:
         }
         return ids;
     }
-    [[nodiscard]] virtual std::size_t SourceCount() const = 0;
+    // Stops the source and gives it back to the output; its id (and every copy of it) then names no source, even
+    // once a later CreateSource reuses the slot. An unknown or null id is ignored.
+    virtual void DestroySource(AudioSourceId id) = 0;
+    [[nodiscard]] virtual std::size_t SourceCount() const = 0; // sources made and not destroyed
 
     virtual void SetClip(AudioSourceId id, const AudioClip* clip) = 0;       // borrowed, may be null; stops, time 0
     [[nodiscard]] virtual const AudioClip* Clip(AudioSourceId id) const = 0; // null when none

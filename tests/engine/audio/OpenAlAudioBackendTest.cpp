@@ -97,5 +97,33 @@ TEST(AudioBackendFactory, AlwaysHandsOutABackend)
         EXPECT_TRUE(lines.empty());
 }
 
+// Every scene build takes thirty sources and gives them back when it goes; the output has only a few hundred, so
+// without the release the ninth build found none left.
+TEST(OpenAlAudioBackend, DestroyedSourcesGoBackToTheOutputSoManyBuildsStillPlay)
+{
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    auto audio = OpenAlAudioBackend::Open();
+    if (!audio) GTEST_SKIP() << "OpenAL cannot open even its null device here";
+    auto click = Tone("button_click", 0.5f);
+    AudioSourceId stale;
+    for (int build = 0; build < 20; ++build)
+    {
+        std::vector<AudioSourceId> sources = audio->CreateSources(30);
+        ASSERT_EQ(sources.size(), 30u) << "build " << build;
+        audio->SetClip(sources.back(), click.get());
+        ASSERT_TRUE(audio->Play(sources.back())) << "build " << build;
+        EXPECT_TRUE(audio->IsPlaying(sources.back()));
+        if (stale)
+        {
+            EXPECT_EQ(audio->Clip(stale), nullptr); // an id of an earlier build names nothing
+        }
+        for (AudioSourceId id : sources)
+            audio->DestroySource(id);
+        EXPECT_EQ(audio->SourceCount(), 0u);
+        EXPECT_FALSE(audio->IsPlaying(sources.back()));
+        stale = sources.back();
+    }
+}
+
 } // namespace
 } // namespace eng

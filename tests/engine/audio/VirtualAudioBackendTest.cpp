@@ -175,6 +175,41 @@ TEST(VirtualAudioBackend, CreatesSourcesUpToItsLimit)
     EXPECT_EQ(audio.SourceCount(), 3u);
 }
 
+TEST(VirtualAudioBackend, ADestroyedSourceIsFreedAndItsIdNeverReachesTheSourceMadeInItsPlace)
+{
+    VirtualAudioBackend audio(2);
+    auto clip = AudioClip::FromSamples("hit", std::vector<std::int16_t>(22050), 22050, 1);
+    const AudioSourceId a = audio.CreateSource();
+    const AudioSourceId b = audio.CreateSource();
+    EXPECT_FALSE(audio.CreateSource()); // at the limit
+    audio.SetClip(a, clip.get());
+    audio.SetGain(a, 0.3f);
+    ASSERT_TRUE(audio.Play(a));
+
+    audio.DestroySource(a);
+    EXPECT_EQ(audio.SourceCount(), 1u);
+    EXPECT_FALSE(audio.IsPlaying(a));
+    EXPECT_EQ(audio.Clip(a), nullptr);
+    audio.DestroySource(a); // twice, and a null id: ignored
+    audio.DestroySource({});
+    EXPECT_EQ(audio.SourceCount(), 1u);
+
+    const AudioSourceId c = audio.CreateSource(); // the freed place is given again, under a new id
+    ASSERT_TRUE(c);
+    EXPECT_NE(c, a);
+    EXPECT_EQ(audio.SourceCount(), 2u);
+    EXPECT_FLOAT_EQ(audio.Gain(c), 1.0f); // fresh settings, nothing left of the old source
+    EXPECT_EQ(audio.Clip(c), nullptr);
+    audio.SetClip(c, clip.get());
+    ASSERT_TRUE(audio.Play(c));
+    audio.Stop(a); // the stale id must not stop the new source
+    audio.SetGain(a, 0.0f);
+    EXPECT_TRUE(audio.IsPlaying(c));
+    EXPECT_FLOAT_EQ(audio.Gain(c), 1.0f);
+    EXPECT_FALSE(audio.Play(a));
+    EXPECT_FALSE(audio.Play(b)); // b never had a clip; it is untouched by all of this
+}
+
 TEST(VirtualAudioBackend, DeviceChangeStopsSourcesAndIsAnnounced)
 {
     VirtualAudioBackend audio;

@@ -18,20 +18,43 @@ constexpr double kEndSlack = 1e-6;
 VirtualAudioBackend::Source* VirtualAudioBackend::Find(AudioSourceId id)
 {
     if (!id || id.index >= m_sources.size()) return nullptr;
-    return &m_sources[id.index];
+    Source& s = m_sources[id.index];
+    return s.alive && s.gen == id.gen ? &s : nullptr;
 }
 
 const VirtualAudioBackend::Source* VirtualAudioBackend::Find(AudioSourceId id) const
 {
     if (!id || id.index >= m_sources.size()) return nullptr;
-    return &m_sources[id.index];
+    const Source& s = m_sources[id.index];
+    return s.alive && s.gen == id.gen ? &s : nullptr;
 }
 
 AudioSourceId VirtualAudioBackend::CreateSource()
 {
-    if (m_sources.size() >= m_maxSources) return {};
+    if (SourceCount() >= m_maxSources) return {};
+    if (!m_free.empty())
+    {
+        const std::uint32_t index = m_free.back();
+        m_free.pop_back();
+        Source& s = m_sources[index];
+        const std::uint32_t gen = s.gen;
+        s = Source{};
+        s.gen = gen;
+        return AudioSourceId{index, gen};
+    }
     m_sources.emplace_back();
     return AudioSourceId{static_cast<std::uint32_t>(m_sources.size() - 1), 1};
+}
+
+void VirtualAudioBackend::DestroySource(AudioSourceId id)
+{
+    Source* s = Find(id);
+    if (!s) return;
+    s->alive = false;
+    s->state = AudioSourceState::Stopped;
+    s->clip = nullptr;
+    s->gen = s->gen + 1 == 0 ? 1 : s->gen + 1; // 0 is the null handle
+    m_free.push_back(id.index);
 }
 
 void VirtualAudioBackend::SetClip(AudioSourceId id, const AudioClip* clip)
@@ -144,7 +167,7 @@ void VirtualAudioBackend::Update(float dt)
     if (dt <= 0.0f) return;
     for (Source& s : m_sources)
     {
-        if (s.state != AudioSourceState::Playing) continue;
+        if (!s.alive || s.state != AudioSourceState::Playing) continue;
         const double length = s.clip ? s.clip->Length() : 0.0;
         s.time += static_cast<double>(dt) * s.pitch;
         if (s.time + kEndSlack < length) continue;

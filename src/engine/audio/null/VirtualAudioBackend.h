@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ public:
 
     [[nodiscard]] AudioBackendKind Kind() const override { return AudioBackendKind::Virtual; }
     [[nodiscard]] AudioSourceId CreateSource() override;
-    [[nodiscard]] std::size_t SourceCount() const override { return m_sources.size(); }
+    void DestroySource(AudioSourceId id) override;
+    [[nodiscard]] std::size_t SourceCount() const override { return m_sources.size() - m_free.size(); }
 
     void SetClip(AudioSourceId id, const AudioClip* clip) override;
     [[nodiscard]] const AudioClip* Clip(AudioSourceId id) const override;
@@ -55,13 +57,16 @@ private:
         float pitch = 1.0f;
         Vec3 position;
         AudioSourceState state = AudioSourceState::Stopped;
-        double time = 0.0; // double so that 30 frames of 1/60 s land exactly on 0.5 s
+        double time = 0.0;     // double so that 30 frames of 1/60 s land exactly on 0.5 s
+        std::uint32_t gen = 1; // of the id now using the slot; a destroyed slot waits on m_free with the next one
+        bool alive = true;
     };
     [[nodiscard]] Source* Find(AudioSourceId id);
     [[nodiscard]] const Source* Find(AudioSourceId id) const;
 
     std::size_t m_maxSources;
     std::vector<Source> m_sources;
+    std::vector<std::uint32_t> m_free; // destroyed slots, reused first
     std::vector<std::string> m_played;
     int m_resetCount = 0;
     int m_lastResetFrames = 0;

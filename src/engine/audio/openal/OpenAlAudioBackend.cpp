@@ -32,6 +32,8 @@ struct SourceMirror
     float pitch = 1.0f;
     Vec3 position;
     float pendingTime = 0.0f; // time set while stopped; OpenAL reports 0 until the source plays
+    std::uint32_t gen = 1;    // of the id now using the slot
+    bool alive = true;        // false while the slot waits on the free list
 };
 
 } // namespace
@@ -45,6 +47,7 @@ struct OpenAlAudioBackend::Impl
     bool lost = false;
     float reopenTimer = 0.0f;
     std::vector<SourceMirror> sources;
+    std::vector<std::uint32_t> freeSlots;    // destroyed sources' slots, reused first
     std::map<std::uint64_t, ALuint> buffers; // by clip serial, so a freed clip's address cannot alias
 
     // ---- device open/close
@@ -114,12 +117,14 @@ struct OpenAlAudioBackend::Impl
     SourceMirror* Find(AudioSourceId id)
     {
         if (!id || id.index >= sources.size()) return nullptr;
-        return &sources[id.index];
+        SourceMirror& s = sources[id.index];
+        return s.alive && s.gen == id.gen ? &s : nullptr;
     }
     const SourceMirror* Find(AudioSourceId id) const
     {
         if (!id || id.index >= sources.size()) return nullptr;
-        return &sources[id.index];
+        const SourceMirror& s = sources[id.index];
+        return s.alive && s.gen == id.gen ? &s : nullptr;
     }
 
     // Makes the OpenAL source of a mirror and applies every setting; the source starts stopped.
@@ -176,7 +181,7 @@ bool OpenAlAudioBackend::ReopenDevice()
         return false;
     }
     for (SourceMirror& s : d.sources)
-        if (!d.Realise(s)) LogWarn(kTag, "a source could not be made again after the device change");
+        if (s.alive && !d.Realise(s)) LogWarn(kTag, "a source could not be made again after the device change");
     d.lost = false;
     d.reopenTimer = 0.0f;
     LogInfo(kTag, "audio output now on " + d.deviceName);
@@ -189,11 +194,37 @@ AudioSourceId OpenAlAudioBackend::CreateSource()
     Impl& d = *m_impl;
     SourceMirror s;
     if (d.device && !d.Realise(s)) return {};
+    if (!d.freeSlots.empty())
+    {
+        const std::uint32_t index = d.freeSlots.back();
+        d.freeSlots.pop_back();
+        s.gen = d.sources[index].gen;
+        d.sources[index] = s;
+        return AudioSourceId{index, s.gen};
+    }
     d.sources.push_back(s);
     return AudioSourceId{static_cast<std::uint32_t>(d.sources.size() - 1), 1};
 }
 
-std::size_t OpenAlAudioBackend::SourceCount() const { return m_impl->sources.size(); }
+void OpenAlAudioBackend::DestroySource(AudioSourceId id)
+{
+    Impl& d = *m_impl;
+    SourceMirror* s = d.Find(id);
+    if (!s) return;
+    if (s->al)
+    {
+        alSourceStop(s->al);
+        alDeleteSources(1, &s->al);
+        alGetError();
+    }
+    const std::uint32_t next = s->gen + 1 == 0 ? 1 : s->gen + 1; // 0 is the null handle
+    *s = SourceMirror{};
+    s->gen = next;
+    s->alive = false;
+    d.freeSlots.push_back(id.index);
+}
+
+std::size_t OpenAlAudioBackend::SourceCount() const { return m_impl->sources.size() - m_impl->freeSlots.size(); }
 
 void OpenAlAudioBackend::SetClip(AudioSourceId id, const AudioClip* clip)
 {

@@ -7,7 +7,7 @@
 namespace eng
 {
 
-// One OpenAL source per audio source; clips are uploaded once per clip and kept while the backend lives.
+// One OpenAL source per live audio source; clips are uploaded once per clip and kept while the backend lives.
 // OpenAL has one current context per process, so keep at most one of these alive.
 class OpenAlAudioBackend final : public IAudioBackend
 {
@@ -26,6 +26,7 @@ public:
 
     [[nodiscard]] AudioBackendKind Kind() const override { return AudioBackendKind::OpenAl; }
     [[nodiscard]] AudioSourceId CreateSource() override;
+    void DestroySource(AudioSourceId id) override; // deletes its OpenAL source at once
     [[nodiscard]] std::size_t SourceCount() const override;
 
     void SetClip(AudioSourceId id, const AudioClip* clip) override;
