@@ -1,10 +1,7 @@
 #include "app/App.h"
 
 #include <chrono>
-#include <fstream>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "app/DemoScene.h"
 #include "app/GameScene.h"
@@ -13,9 +10,7 @@
 #include "app/Platform.h"
 #include "app/StageRunner.h"
 #include "board/Board.h"
-#include "board/BoardDump.h"
 #include "board/MatchManager.h"
-#include "board/MissionManager.h"
 #include "core/GameManager.h"
 #include "core/Singleton.h"
 #include "engine/audio/IAudioBackend.h"
@@ -28,19 +23,13 @@
 #include "engine/ui/UiContext.h"
 #include "engine/ui/UiGallery.h"
 #include "services/LocalShellServices.h"
+#include "services/StateDump.h"
 #include "ui/PlainText.h"
 
 namespace m3
 {
 namespace
 {
-
-bool WriteJson(const std::string& file, const nlohmann::ordered_json& j)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << j.dump(2) << '\n';
-    return static_cast<bool>(out);
-}
 
 // Moves the frame's input from the platform queue into the engine: pointer in world units, keys and app events.
 void DispatchInput(Platform& p, eng::Engine& engine)
@@ -192,52 +181,18 @@ int RunApp(const Options& options)
     }
     if (!options.dumpState.empty())
     {
-        nlohmann::ordered_json dump;
-        dump["frames"] = frames;
-        if (game.game)
+        StateDumpSources sources;
+        sources.frames = frames;
+        sources.game = game.game;
+        if (game.stages)
         {
-            static constexpr const char* kStates[] = {"Main", "WorldMap", "ThreeMatch"};
-            dump["state"] = kStates[static_cast<int>(game.game->GetGameState())];
-            const PlayScene* play = game.stages ? game.stages->Play() : nullptr;
-            if (play && game.stages->CurrentStage())
-            {
-                const MatchManager& match = *play->match;
-                dump["matchState"] = MatchStateName(match.m_MatchState);
-                dump["step"] = StepTypeName(match.m_StepType);
-                dump["stage"] = *game.stages->CurrentStage();
-                dump["movesLeft"] = match.m_CSD.limit_Move;
-                dump["score"] = match.GameScore;
-                const MissionManager* missions = MissionManager::Instance();
-                dump["stars"] = missions ? missions->Stars(match.GameScore) : 0;
-                nlohmann::ordered_json goals = nlohmann::ordered_json::array();
-                for (std::size_t i = 0; i < match.m_CSD.missionInfo.size(); ++i)
-                {
-                    const MissionInfo& goal = match.m_CSD.missionInfo[i];
-                    goals.push_back({{"kind", MissionKindName(goal.kind)},
-                                     {"count", goal.count},
-                                     {"left", missions ? missions->GetMissionLeftCnt(goal.type, goal.kind) : 0}});
-                }
-                dump["missions"] = goals;
-                nlohmann::ordered_json board;
-                DumpBoard(match, board);
-                dump["board"] = board;
-            }
-            else
-            {
-                dump["matchState"] = nullptr;
-                dump["step"] = nullptr;
-            }
-            const GameAsset& wallet = game.game->m_GameData.gameAsset;
-            dump["wallet"] = {{"coin", wallet.MyGold}, {"boosters", wallet.MyItemCnt}};
+            const PlayScene* play = game.stages->Play();
+            sources.match = play ? play->match : nullptr;
+            sources.stage = game.stages->CurrentStage();
         }
         if (p.audio->Kind() == eng::AudioBackendKind::Virtual)
-        {
-            nlohmann::ordered_json clips = nlohmann::ordered_json::array();
-            for (const auto& name : static_cast<const eng::VirtualAudioBackend&>(*p.audio).PlayedClips())
-                clips.push_back(name);
-            dump["clips"] = clips;
-        }
-        if (!WriteJson(options.dumpState, dump))
+            sources.clips = &static_cast<const eng::VirtualAudioBackend&>(*p.audio).PlayedClips();
+        if (!WriteStateDump(options.dumpState, sources))
         {
             eng::LogError("app", "cannot write the state dump " + options.dumpState);
             code = 1;

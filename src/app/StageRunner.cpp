@@ -84,12 +84,7 @@ void StageRunner::AutoPlay()
 void StageRunner::RecordClear(int score, int stars)
 {
     if (!m_stage || !m_game.prefs) return;
-    StageSaveData& ssd = m_game.m_GameData.SSD_GetData(*m_game.prefs, *m_stage);
-    if (score > ssd.m_bestScore) ssd.SetBestScore(*m_game.prefs, score, true);
-    if (stars > ssd.m_bestStartCnt) ssd.SetBestStarCount(*m_game.prefs, stars, true);
-    GameInfo& info = m_game.m_GameData.gameInfo;
-    if (*m_stage >= info.currentStage && *m_stage < GameManager::kLastStage) info.currentStage = *m_stage + 1;
-    m_game.m_GameData.SaveData(*m_game.prefs);
+    (void)m_game.m_GameData.RecordStageClear(*m_game.prefs, *m_stage, score, stars, GameManager::kLastStage);
 }
 
 bool StageRunner::IsPaused() { return m_play && m_play->match->MatchPause; }

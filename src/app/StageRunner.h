@@ -28,7 +28,7 @@ public:
     [[nodiscard]] bool Ready() const { return m_play.has_value(); }
     [[nodiscard]] const PlayScene* Play() const { return m_play ? &*m_play : nullptr; }
     [[nodiscard]] std::optional<int> CurrentStage() const { return m_stage; }
-    [[nodiscard]] bool StartFailed() const { return m_startFailed; }
+    [[nodiscard]] bool StartFailed() const override { return m_startFailed; }
 
     bool IsPaused() override;
     bool IsStepClear() override;

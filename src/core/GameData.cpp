@@ -35,6 +35,15 @@ std::optional<StageSaveData> GameData::SSD_Load(SecurityPlayerPrefs& prefs, int 
     return LoadFromPlayerPrefs<StageSaveData>(prefs, StageSaveData::KeyFor(stage));
 }
 
+bool GameData::RecordStageClear(SecurityPlayerPrefs& prefs, int stage, int score, int stars, int lastStage)
+{
+    StageSaveData& ssd = SSD_GetData(prefs, stage);
+    ssd.SetBestScore(prefs, score, true); // each keeps the better value
+    ssd.SetBestStarCount(prefs, stars, true);
+    if (stage >= gameInfo.currentStage && stage < lastStage) gameInfo.currentStage = stage + 1;
+    return SaveData(prefs);
+}
+
 void GameData::ToJson(nlohmann::ordered_json& out) const
 {
     out = nlohmann::ordered_json::object();

@@ -40,6 +40,9 @@ struct GameData
     // its setters saves it). The reference stays valid for the life of this GameData.
     StageSaveData& SSD_GetData(SecurityPlayerPrefs& prefs, int stage);
     [[nodiscard]] static std::optional<StageSaveData> SSD_Load(SecurityPlayerPrefs& prefs, int stage);
+    // A cleared stage: its record keeps the better score and stars, the map opens the next stage (up to
+    // lastStage), and both are saved. False when the save could not be flushed.
+    bool RecordStageClear(SecurityPlayerPrefs& prefs, int stage, int score, int stars, int lastStage);
 
     [[nodiscard]] bool IsAdFree() const { return gameOption.AdsFree; }
 

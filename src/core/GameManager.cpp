@@ -199,7 +199,7 @@ eng::Routine GameManager::StartProcess()
     Util::Debug::Log("QV-Process 5");
     if (isPlayFromEditor)
     {
-        SetGameState(GAMESTATE::ThreeMatch);
+        SetGameState(stageRunner && stageRunner->StartFailed() ? GAMESTATE::WorldMap : GAMESTATE::ThreeMatch);
         startupDone = true;
         co_return;
     }

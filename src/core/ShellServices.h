@@ -44,6 +44,9 @@ public:
     virtual void SetBackground(int stage) = 0;
     virtual void StartGame(int stage) = 0;
     virtual void EndGame() = 0;
+    // The stage asked for at start (from the editor or the command line) could not be laid out: start-up then
+    // stays on the world map instead of opening the stage state.
+    [[nodiscard]] virtual bool StartFailed() const { return false; }
 };
 
 } // namespace m3

@@ -80,16 +80,23 @@ TEST(App, StageFromTheCommandLineIsLaidOutAtOnceAndABrokenOneFailsTheRun)
     const auto& board = dump["board"];
     ASSERT_EQ(board.size(), 81u);
     int pieces = 0;
+    int dropStarts = 0;
     for (std::size_t i = 0; i < board.size(); ++i)
     {
         EXPECT_EQ(board[i]["x"].get<int>() + 9 * board[i]["y"].get<int>(), static_cast<int>(i));
         pieces += board[i]["item"].is_string();
+        dropStarts += board[i].value("dropStart", false);
     }
     EXPECT_GT(pieces, 20);
+    EXPECT_GT(dropStarts, 0); // the layout of the set-up is in the dump too
 
     std::filesystem::create_directories(dir / "bad/Data/Stage");
     std::ofstream(dir / "bad/Data/Stage/1.json") << "{\"panels\": [1, 2";
-    RunHeadless(dir / "data", dir / "b.json", 5, 1, (dir / "bad").string(), 2);
+    // The run fails, and the game is left on the world map once start-up has ended, not in an empty stage.
+    const nlohmann::json broken = RunHeadless(dir / "data", dir / "b.json", 60, 1, (dir / "bad").string(), 2);
+    EXPECT_EQ(broken.value("state", ""), "WorldMap");
+    EXPECT_TRUE(broken["matchState"].is_null());
+    EXPECT_FALSE(broken.contains("board"));
     std::filesystem::remove_all(dir);
 }
 
@@ -97,6 +104,29 @@ TEST(App, StageFromTheCommandLineIsLaidOutAtOnceAndABrokenOneFailsTheRun)
 
 namespace
 {
+
+// A stage of one move that cannot be won: it ends failed, and the dump gives it no stars although its score
+// reaches every star threshold.
+TEST(App, AFailedStageDumpsNoStars)
+{
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "m3-app-fail";
+    std::filesystem::remove_all(dir);
+    std::ifstream in(M3_SOURCE_DIR "/assets/Data/Stage/1.json");
+    nlohmann::ordered_json stage = nlohmann::ordered_json::parse(in);
+    stage["limit_Move"] = 1;
+    stage["scoreStar1"] = 1;
+    stage["scoreStar2"] = 1;
+    stage["scoreStar3"] = 1;
+    for (auto& goal : stage["missionInfo"])
+        goal["count"] = 999;
+    std::filesystem::create_directories(dir / "assets/Data/Stage");
+    std::ofstream(dir / "assets/Data/Stage/1.json") << stage.dump();
+    const nlohmann::json dump = RunHeadless(dir / "data", dir / "f.json", 3000, 1, (dir / "assets").string(), 0, true);
+    EXPECT_EQ(dump.value("matchState", ""), "GameFail");
+    EXPECT_GT(dump.value("score", 0), 0);
+    EXPECT_EQ(dump.value("stars", -1), 0);
+    std::filesystem::remove_all(dir);
+}
 
 TEST(App, AutoplayedStageEndsClearedOrFailedNeverStuck)
 {

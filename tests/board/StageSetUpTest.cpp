@@ -376,13 +376,73 @@ TEST(StageSetUp, TheBoardDumpListsEveryCellInIndexOrder)
     ASSERT_TRUE(h.LoadMap("R{Ice_Cage} Bomb:G\n_ .\n"));
     const auto dump = nlohmann::json::parse(m3::BoardDumpText(h.Match()));
     ASSERT_EQ(dump.size(), 81u);
-    EXPECT_EQ(dump[0], nlohmann::json::parse(R"({"x":0,"y":0,"item":"Normal","color":"RED","panels":["Ice_Cage"]})"));
+    EXPECT_EQ(dump[0], nlohmann::json::parse(R"({"x":0,"y":0,"item":"Normal","color":"RED","panels":["Ice_Cage"],
+        "fall":"U","warp":null,"markers":[],"dropStart":true,"gravityHead":true})"));
     EXPECT_EQ(dump[1]["item"], "Bomb");
     EXPECT_EQ(dump[1]["color"], "GREEN");
-    EXPECT_EQ(dump[9], nlohmann::json::parse(R"({"x":0,"y":1,"item":null,"color":"None","panels":["Default_Empty"]})"));
+    EXPECT_EQ(dump[9]["item"], nullptr);
+    EXPECT_EQ(dump[9]["color"], "None");
+    EXPECT_EQ(dump[9]["panels"], nlohmann::json::parse(R"(["Default_Empty"])"));
     EXPECT_TRUE(dump[10]["panels"].empty());
     EXPECT_EQ(dump[80]["x"], 8);
     EXPECT_EQ(dump[80]["y"], 8);
+}
+
+// The dump shows the layout set-up made: fall sides, warp links, markers, drop starts and gravity heads, each
+// read back from the board the set-up laid, so a lost link or marker shows in the file.
+TEST(StageSetUp, TheBoardDumpShowsTheLayoutTheSetUpMade)
+{
+    test::PlayHarness h;
+    m3::Stage stage = test::StageFromMap(kFixture);
+    stage.panels[2 + 9 * 3].listinfo.push_back(
+        {PanelType::ConveyerBelt, 0, 0, R"({"Type":0,"Dir_In":3,"Dir_Out":4,"WaropIndex":30})"});
+    ASSERT_TRUE(h.LoadStage(stage));
+    const auto dump = nlohmann::json::parse(m3::BoardDumpText(h.Match()));
+    ASSERT_EQ(dump.size(), 81u);
+    const auto at = [&dump](int x, int y) -> const nlohmann::json&
+    { return dump[static_cast<std::size_t>(x + 9 * y)]; };
+
+    EXPECT_EQ(at(0, 1)["warp"], nlohmann::json::parse(R"({"x":4,"y":1})"));
+    EXPECT_EQ(at(4, 1)["warp"], nlohmann::json::parse(R"({"x":0,"y":1})"));
+    EXPECT_EQ(at(1, 1)["warp"], nullptr);
+    EXPECT_EQ(at(0, 3)["markers"], nlohmann::json::parse(R"(["FoodArrive"])"));
+    EXPECT_EQ(at(4, 3)["markers"], nlohmann::json::parse(R"(["JellyBearStart"])"));
+    EXPECT_EQ(at(2, 3)["markers"], nlohmann::json::parse(R"(["ConveyerBelt"])"));
+    EXPECT_TRUE(at(1, 3)["markers"].empty());
+    // The markers are not layers.
+    EXPECT_TRUE(at(0, 3)["panels"].empty());
+
+    for (int i = 0; i < m3::kCellCount; ++i)
+    {
+        const Board& b = *h.Match().GetBoard(i);
+        const auto& cell = dump[static_cast<std::size_t>(i)];
+        const auto& starts = h.Match().m_ListDropStart;
+        const auto& heads = h.Match().m_ListDropHead;
+        EXPECT_EQ(cell["dropStart"], std::find(starts.begin(), starts.end(), &b) != starts.end()) << i;
+        EXPECT_EQ(cell["gravityHead"], std::find(heads.begin(), heads.end(), &b) != heads.end()) << i;
+        if (b.m_PossibleDropDirs.empty())
+            EXPECT_EQ(cell["fall"], nullptr) << i;
+        else
+            EXPECT_EQ(cell["fall"], std::string(m3::DROP_DIRName(b.DropDir()))) << i;
+    }
+    EXPECT_EQ(at(3, 1)["gravityHead"], true); // fed only from the creator-empty cell above
+    EXPECT_EQ(at(3, 2)["gravityHead"], false);
+    EXPECT_EQ(at(1, 3)["dropStart"], true); // the bottom of a plain column
+    EXPECT_EQ(at(1, 0)["dropStart"], false);
+}
+
+// A gravity cell shows the side it currently falls from, and a list-drop start is a drop start.
+TEST(StageSetUp, TheBoardDumpShowsAGravityCellsCurrentSide)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.LoadMap("*[LU] *\n*[*] *\n"));
+    h.Cell(0, 0)->SetDropDir(DROP_DIR::U);
+    auto dump = nlohmann::json::parse(m3::BoardDumpText(h.Match()));
+    EXPECT_EQ(dump[0]["fall"], "U");
+    h.Cell(0, 0)->SetDropDir(DROP_DIR::L);
+    dump = nlohmann::json::parse(m3::BoardDumpText(h.Match()));
+    EXPECT_EQ(dump[0]["fall"], "L");
+    EXPECT_EQ(dump[9]["dropStart"], true);
 }
 
 } // namespace
