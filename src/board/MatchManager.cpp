@@ -2,6 +2,7 @@
 #include "board/MatchManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "board/BaseStep.h"
 #include "board/BearJumpStep.h"
@@ -97,7 +98,10 @@ Board* MatchManager::GetBoard(int index) const
 void MatchManager::ScoreTextShow(int Score, Board* board, ColorType color)
 {
     if (MatchPause) return;
-    GameScore += Score;
+    // A board that keeps cascading must not wrap the score round to a negative number: it stops at the largest.
+    const long long sum = static_cast<long long>(GameScore) + Score;
+    GameScore =
+        static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     if (m_ui)
     {
         if (ShowScoreText && board) m_ui->ScoreText(Score, board->GetBoardPos(), color);

@@ -1,7 +1,11 @@
 #include "stage/StageCheck.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "stage/MatchDefine.h"
 #include "stage/Stage.h"
@@ -76,6 +80,82 @@ std::optional<StageLoadError> CheckDropDirs(const Stage& stage)
         if (std::none_of(sides.begin(), sides.end(), [](DROP_DIR d) { return d != DROP_DIR::List; }))
             return Fault("DropDirs[" + std::to_string(i) + "]", "no fall side");
     }
+    return std::nullopt;
+}
+
+// The neighbour a side names, or -1 off the grid (and for List, which names no side).
+int FeedingCell(int cell, DROP_DIR side)
+{
+    const int x = cell % kMaxX;
+    const int y = cell / kMaxX;
+    switch (side)
+    {
+    case DROP_DIR::U:
+        return y > 0 ? cell - kMaxX : -1;
+    case DROP_DIR::D:
+        return y + 1 < kMaxY ? cell + kMaxX : -1;
+    case DROP_DIR::L:
+        return x > 0 ? cell - 1 : -1;
+    case DROP_DIR::R:
+        return x + 1 < kMaxX ? cell + 1 : -1;
+    case DROP_DIR::List:
+        break;
+    }
+    return -1;
+}
+
+// Cells whose fall sides feed each other in a loop (two cells side by side, each fed from the other, or a longer
+// ring) pass an empty place round the loop for ever: the refill never ends, so the board never settles. Holes pass
+// pieces on, so they count like any cell.
+std::optional<StageLoadError> CheckFeedLoops(const Stage& stage)
+{
+    if (stage.DropDirs.size() != kCellCount) return std::nullopt;
+    enum class Mark : std::uint8_t
+    {
+        New,
+        Open,
+        Done
+    };
+    std::array<Mark, kCellCount> marks{};
+    // Depth-first over "is fed from" edges, with an explicit stack: (cell, next side to try).
+    std::vector<std::pair<int, std::size_t>> stack;
+    for (int start = 0; start < kCellCount; ++start)
+    {
+        if (marks[static_cast<std::size_t>(start)] != Mark::New) continue;
+        stack.emplace_back(start, 0);
+        marks[static_cast<std::size_t>(start)] = Mark::Open;
+        while (!stack.empty())
+        {
+            auto& [cell, next] = stack.back();
+            const auto& sides = stage.DropDirs[static_cast<std::size_t>(cell)];
+            if (next == sides.size())
+            {
+                marks[static_cast<std::size_t>(cell)] = Mark::Done;
+                stack.pop_back();
+                continue;
+            }
+            const int from = FeedingCell(cell, sides[next++]);
+            if (from < 0) continue;
+            if (marks[static_cast<std::size_t>(from)] == Mark::Open)
+                return Fault("DropDirs[" + std::to_string(cell) + "]",
+                             "cell " + std::to_string(cell) + " is fed from cell " + std::to_string(from) +
+                                 ", which is fed from it in turn: pieces would be passed round for ever");
+            if (marks[static_cast<std::size_t>(from)] == Mark::New)
+            {
+                marks[static_cast<std::size_t>(from)] = Mark::Open;
+                stack.emplace_back(from, 0);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// One colour matches wherever three pieces meet in a line, so every refill would cascade again. No colour at all
+// is refused when the board is laid out (a fresh record has none).
+std::optional<StageLoadError> CheckColours(const Stage& stage)
+{
+    if (std::count(stage.appearColor.begin(), stage.appearColor.end(), true) == 1)
+        return Fault("appearColor", "one colour cannot give a board without matches");
     return std::nullopt;
 }
 
@@ -155,6 +235,8 @@ std::optional<StageLoadError> CheckQuarter(const Stage& stage, int cell, std::si
 std::optional<StageLoadError> StageCheck::Validate(const Stage& stage)
 {
     if (auto fault = CheckDropDirs(stage)) return fault;
+    if (auto fault = CheckFeedLoops(stage)) return fault;
+    if (auto fault = CheckColours(stage)) return fault;
     if (auto fault = CheckFocus(stage)) return fault;
     for (int cell = 0; cell < kCellCount; ++cell)
     {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -119,6 +120,20 @@ TEST(Swap, AMatchOnlyWhereThePieceWentStillSpendsTheMove)
     ASSERT_TRUE(h.RunUntil([&] { return SwapResolved(h); }, 600));
     EXPECT_EQ(h.Match().m_CSD.limit_Move, 19);
     EXPECT_EQ(h.Ui().movesShown.back(), 19);
+}
+
+TEST(Swap, TheScoreStopsAtItsLargestValueInsteadOfWrappingRound)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.StartStage(Closed("R R G B\nY B R Y\nB Y B G\n")));
+    constexpr int kMax = std::numeric_limits<int>::max();
+    h.Match().GameScore = kMax - 10;
+    h.Swap(2, 1, 2, 0);
+    ASSERT_TRUE(h.RunUntil([&] { return SwapResolved(h); }, 600));
+    ASSERT_FALSE(h.Ui().scoreTexts.empty()); // the match scored, each pop-up shows its own points
+    EXPECT_GT(h.Ui().scoreTexts.front().score, 10);
+    EXPECT_EQ(h.Match().GameScore, kMax);
+    EXPECT_EQ(h.Ui().lastScore, kMax);
 }
 
 TEST(Swap, CascadesCountEveryWaveAsACombo)

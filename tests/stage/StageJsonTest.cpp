@@ -256,6 +256,14 @@ TEST(StageJson, RejectsWhatTheBoardCouldNotIndexNamingTheField)
             j["panels"][cell]["listinfo"].push_back({{"paneltype", type}, {"defence", defence}, {"value", value}});
         };
     };
+    auto allFed = [](const char* sides)
+    {
+        return [sides](Json& j)
+        {
+            for (Json& cell : j["DropDirs"])
+                cell = Json::parse(sides);
+        };
+    };
     const Case cases[] = {
         {"items short", [&](Json& j) { j["items"] = cells(80, "Normal"); }, StageLoadFailure::BadField, "items"},
         {"colors long", [&](Json& j) { j["colors"] = cells(82, "Rnd"); }, StageLoadFailure::BadField, "colors"},
@@ -279,6 +287,25 @@ TEST(StageJson, RejectsWhatTheBoardCouldNotIndexNamingTheField)
          StageLoadFailure::BadField, "DropDirs[4]"},
         {"unknown direction", [&](Json& j) { j["DropDirs"][5][0] = "Up"; }, StageLoadFailure::BadField,
          "DropDirs[5][0]"},
+        // Cells fed from each other pass pieces back and forth for ever; one colour cascades for ever.
+        {"every cell fed from left and right", allFed(R"(["L","R"])"), StageLoadFailure::BadField, "DropDirs[1]"},
+        {"every cell fed from above and below", allFed(R"(["U","D"])"), StageLoadFailure::BadField, "DropDirs[9]"},
+        {"every cell fed from below and the sides", allFed(R"(["D","L","R"])"), StageLoadFailure::BadField,
+         "DropDirs[73]"},
+        {"four cells feeding round a ring",
+         [&](Json& j)
+         {
+             j["DropDirs"][Cell(4, 4)] = Json::array({"R"});
+             j["DropDirs"][Cell(5, 4)] = Json::array({"D"});
+             j["DropDirs"][Cell(5, 5)] = Json::array({"L"});
+             j["DropDirs"][Cell(4, 5)] = Json::array({"U"});
+         },
+         StageLoadFailure::BadField, "DropDirs[49]"},
+        {"one colour",
+         [&](Json& j) {
+             j["appearColor"] = Json::array({false, false, true, false, false, false});
+         },
+         StageLoadFailure::BadField, "appearColor"},
         {"unknown piece", [&](Json& j) { j["items"][5] = "Diamond"; }, StageLoadFailure::BadField, "items[5]"},
         {"piece by number", [&](Json& j) { j["items"][6] = 0; }, StageLoadFailure::BadField, "items[6]"},
         {"unknown colour", [&](Json& j) { j["colors"][7] = "red"; }, StageLoadFailure::BadField, "colors[7]"},
@@ -350,6 +377,22 @@ TEST(StageJson, ComplexShapesWithAllTheirPartsLoad)
     auto read = DataManager::Deserialize<Stage>(DataManager::Serialize(s).value());
     ASSERT_TRUE(read.Ok()) << read.Error().Describe();
     EXPECT_EQ(read.Value(), s);
+}
+
+TEST(StageJson, FallSidesThatMeetWithoutALoopLoad)
+{
+    // Pieces come in from both side edges and from the top, and meet in the middle column.
+    Stage s = GoldenStage();
+    for (int y = 0; y < MatchDefine::MaxY; ++y)
+        for (int x = 0; x < MatchDefine::MaxX; ++x)
+            s.DropDirs[static_cast<std::size_t>(Cell(x, y))] = {x < 4   ? DROP_DIR::L
+                                                                : x > 4 ? DROP_DIR::R
+                                                                        : DROP_DIR::U};
+    s.DropDirs[Cell(4, 8)] = {DROP_DIR::U, DROP_DIR::L, DROP_DIR::R};
+    s.appearColor = {true, true, false, false, false, false};
+    auto read = DataManager::Deserialize<Stage>(DataManager::Serialize(s).value());
+    ASSERT_TRUE(read.Ok()) << read.Error().Describe();
+    EXPECT_EQ(read.Value().DropDirs, s.DropDirs);
 }
 
 TEST(StageJson, AValueWithoutANameIsNotWritten)
