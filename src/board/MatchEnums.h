@@ -41,6 +41,8 @@ inline constexpr EnumNameTable<StepType, kStepCount> kStepTypeNames{{
     {StepType::Clear, "Clear"},
     {StepType::Fail, "Fail"},
 }};
+
+[[nodiscard]] constexpr auto EnumValues(StepType) { return EnumValuesOf(kStepTypeNames); }
 [[nodiscard]] constexpr std::string_view StepTypeName(StepType v) { return EnumToName(kStepTypeNames, v); }
 
 enum class MatchState : std::uint8_t
@@ -61,6 +63,8 @@ inline constexpr EnumNameTable<MatchState, 6> kMatchStateNames{{
     {MatchState::GameClear, "GameClear"},
     {MatchState::GameFail, "GameFail"},
 }};
+
+[[nodiscard]] constexpr auto EnumValues(MatchState) { return EnumValuesOf(kMatchStateNames); }
 [[nodiscard]] constexpr std::string_view MatchStateName(MatchState v) { return EnumToName(kMatchStateNames, v); }
 
 // Why a stage attempt failed; chooses the window opened on GameFail.

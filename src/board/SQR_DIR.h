@@ -34,6 +34,8 @@ inline constexpr EnumNameTable<SQR_DIR, 9> kSQR_DIRNames{{
     {SQR_DIR::BOTTOMRIGHT, "BOTTOMRIGHT"},
 }};
 
+[[nodiscard]] constexpr auto EnumValues(SQR_DIR) { return EnumValuesOf(kSQR_DIRNames); }
+
 [[nodiscard]] constexpr std::string_view SQR_DIRName(SQR_DIR value) { return EnumToName(kSQR_DIRNames, value); }
 
 struct GridStep

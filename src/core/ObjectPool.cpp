@@ -2,6 +2,7 @@
 
 #include "core/Util.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Animator.h"
 
 namespace m3
 {
@@ -122,6 +123,21 @@ void BaseRestore::SetRestoreTime(float seconds)
 {
     CancelInvokes();
     Invoke(seconds, [this] { Restore(); });
+}
+
+void AnimatorRestore::OnCreated() { m_Animator = GetObject().GetInChildren<eng::Animator>(true); }
+
+void AnimatorRestore::OnActivated()
+{
+    if (m_Animator == nullptr) return;
+    // The animator may not have entered its default state yet when this hook runs before its own.
+    m_AnimStateInfo = std::string(m_Animator->CurrentState());
+    if (m_AnimStateInfo.empty()) m_AnimStateInfo = m_Animator->defaultState;
+    if (m_AnimStateInfo.empty() || !m_Animator->Play(m_AnimStateInfo)) return;
+    float length = m_Animator->CurrentStateLength();
+    for (const eng::AnimatorState& state : m_Animator->states)
+        if (state.name == m_AnimStateInfo && state.speed > 0.0f) length /= state.speed;
+    SetRestoreTime(length);
 }
 
 void Follow::Update(const eng::FrameTime&)

@@ -1,9 +1,15 @@
 #pragma once
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+
+namespace eng
+{
+class Animator;
+}
 
 namespace m3
 {
@@ -66,6 +72,18 @@ class EffectRestore final : public eng::ComponentT<EffectRestore, BaseRestore>
 public:
     float RestoreTime = 1.0f;
     void OnActivated() override { SetRestoreTime(RestoreTime); }
+};
+
+// Each time its object is enabled, restarts the state its animator is in (the first animator on the object or its
+// children) and gives the object back once that state has played through.
+class AnimatorRestore final : public eng::ComponentT<AnimatorRestore, BaseRestore>
+{
+public:
+    eng::Animator* m_Animator = nullptr; // found when the component is created
+    std::string m_AnimStateInfo;         // the state read when enabled; "" when the animator plays nothing
+
+    void OnCreated() override;
+    void OnActivated() override;
 };
 
 // Each frame, moves its object to FollowObj's world position.

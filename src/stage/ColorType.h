@@ -34,6 +34,8 @@ inline constexpr EnumNameTable<ColorType, 8> kColorTypeNames{{
     {ColorType::Rnd, "Rnd"},
 }};
 
+[[nodiscard]] constexpr auto EnumValues(ColorType) { return EnumValuesOf(kColorTypeNames); }
+
 [[nodiscard]] constexpr const auto& NameTableOf(ColorType) { return kColorTypeNames; }
 // nullopt for an unknown name; the caller reports it.
 [[nodiscard]] constexpr std::optional<ColorType> ColorTypeFromName(std::string_view name)

@@ -26,6 +26,8 @@ inline constexpr EnumNameTable<ConveyerBeltDir, 4> kConveyerBeltDirNames{{
     {ConveyerBeltDir::Bottom, "Bottom"},
 }};
 
+[[nodiscard]] constexpr auto EnumValues(ConveyerBeltDir) { return EnumValuesOf(kConveyerBeltDirNames); }
+
 [[nodiscard]] constexpr const auto& NameTableOf(ConveyerBeltDir) { return kConveyerBeltDirNames; }
 // nullopt for an unknown name; the caller reports it.
 [[nodiscard]] constexpr std::optional<ConveyerBeltDir> ConveyerBeltDirFromName(std::string_view name)

@@ -24,6 +24,8 @@ inline constexpr EnumNameTable<ConveyerBeltType, 3> kConveyerBeltTypeNames{{
     {ConveyerBeltType::End, "End"},
 }};
 
+[[nodiscard]] constexpr auto EnumValues(ConveyerBeltType) { return EnumValuesOf(kConveyerBeltTypeNames); }
+
 [[nodiscard]] constexpr const auto& NameTableOf(ConveyerBeltType) { return kConveyerBeltTypeNames; }
 // nullopt for an unknown name; the caller reports it.
 [[nodiscard]] constexpr std::optional<ConveyerBeltType> ConveyerBeltTypeFromName(std::string_view name)

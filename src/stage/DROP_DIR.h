@@ -28,6 +28,8 @@ inline constexpr EnumNameTable<DROP_DIR, 5> kDROP_DIRNames{{
     {DROP_DIR::List, "List"},
 }};
 
+[[nodiscard]] constexpr auto EnumValues(DROP_DIR) { return EnumValuesOf(kDROP_DIRNames); }
+
 [[nodiscard]] constexpr const auto& NameTableOf(DROP_DIR) { return kDROP_DIRNames; }
 // nullopt for an unknown name; the caller reports it.
 [[nodiscard]] constexpr std::optional<DROP_DIR> DROP_DIRFromName(std::string_view name)

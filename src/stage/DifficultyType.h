@@ -26,6 +26,8 @@ inline constexpr EnumNameTable<DifficultyType, 4> kDifficultyTypeNames{{
     {DifficultyType::Hard, "Hard"},
 }};
 
+[[nodiscard]] constexpr auto EnumValues(DifficultyType) { return EnumValuesOf(kDifficultyTypeNames); }
+
 [[nodiscard]] constexpr const auto& NameTableOf(DifficultyType) { return kDifficultyTypeNames; }
 // nullopt for an unknown name; the caller reports it.
 [[nodiscard]] constexpr std::optional<DifficultyType> DifficultyTypeFromName(std::string_view name)

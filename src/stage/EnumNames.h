@@ -29,4 +29,14 @@ template <class E, std::size_t N>
     return {};
 }
 
+// The values of a table, for `Extensions::Next`/`Before`: an enumeration steps through what its file stores.
+template <class E, std::size_t N>
+[[nodiscard]] constexpr std::array<E, N> EnumValuesOf(const EnumNameTable<E, N>& table)
+{
+    std::array<E, N> values{};
+    for (std::size_t i = 0; i < N; ++i)
+        values[i] = table[i].first;
+    return values;
+}
+
 } // namespace m3

@@ -70,6 +70,8 @@ inline constexpr EnumNameTable<ItemType, 26> kItemTypeNames{{
     {ItemType::Misson_Food6, "Misson_Food6"},
 }};
 
+[[nodiscard]] constexpr auto EnumValues(ItemType) { return EnumValuesOf(kItemTypeNames); }
+
 [[nodiscard]] constexpr const auto& NameTableOf(ItemType) { return kItemTypeNames; }
 // nullopt for an unknown name; the caller reports it.
 [[nodiscard]] constexpr std::optional<ItemType> ItemTypeFromName(std::string_view name)

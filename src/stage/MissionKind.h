@@ -100,6 +100,8 @@ inline constexpr EnumNameTable<MissionKind, 41> kMissionKindNames{{
     {MissionKind::Stele, "Stele"},
 }};
 
+[[nodiscard]] constexpr auto EnumValues(MissionKind) { return EnumValuesOf(kMissionKindNames); }
+
 [[nodiscard]] constexpr const auto& NameTableOf(MissionKind) { return kMissionKindNames; }
 // nullopt for an unknown name; the caller reports it.
 [[nodiscard]] constexpr std::optional<MissionKind> MissionKindFromName(std::string_view name)

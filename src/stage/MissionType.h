@@ -34,6 +34,8 @@ inline constexpr EnumNameTable<MissionType, 8> kMissionTypeNames{{
     {MissionType::Stele, "Stele"},
 }};
 
+[[nodiscard]] constexpr auto EnumValues(MissionType) { return EnumValuesOf(kMissionTypeNames); }
+
 [[nodiscard]] constexpr const auto& NameTableOf(MissionType) { return kMissionTypeNames; }
 // nullopt for an unknown name; the caller reports it.
 [[nodiscard]] constexpr std::optional<MissionType> MissionTypeFromName(std::string_view name)

@@ -53,6 +53,8 @@ inline constexpr EnumNameTable<MysteryItemType, 23> kMysteryItemTypeNames{{
     {MysteryItemType::Last, "Last"},
 }};
 
+[[nodiscard]] constexpr auto EnumValues(MysteryItemType) { return EnumValuesOf(kMysteryItemTypeNames); }
+
 [[nodiscard]] constexpr const auto& NameTableOf(MysteryItemType) { return kMysteryItemTypeNames; }
 // nullopt for an unknown name; the caller reports it.
 [[nodiscard]] constexpr std::optional<MysteryItemType> MysteryItemTypeFromName(std::string_view name)

@@ -38,6 +38,8 @@ inline constexpr EnumNameTable<MysterySettingType, 10> kMysterySettingTypeNames{
     {MysterySettingType::Mystery_Empty, "Mystery_Empty"},
 }};
 
+[[nodiscard]] constexpr auto EnumValues(MysterySettingType) { return EnumValuesOf(kMysterySettingTypeNames); }
+
 [[nodiscard]] constexpr const auto& NameTableOf(MysterySettingType) { return kMysterySettingTypeNames; }
 // nullopt for an unknown name; the caller reports it.
 [[nodiscard]] constexpr std::optional<MysterySettingType> MysterySettingTypeFromName(std::string_view name)

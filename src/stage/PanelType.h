@@ -98,6 +98,8 @@ inline constexpr EnumNameTable<PanelType, 40> kPanelTypeNames{{
     {PanelType::JellyBearStart, "JellyBearStart"},
 }};
 
+[[nodiscard]] constexpr auto EnumValues(PanelType) { return EnumValuesOf(kPanelTypeNames); }
+
 [[nodiscard]] constexpr const auto& NameTableOf(PanelType) { return kPanelTypeNames; }
 // nullopt for an unknown name; the caller reports it.
 [[nodiscard]] constexpr std::optional<PanelType> PanelTypeFromName(std::string_view name)

@@ -50,6 +50,8 @@ inline constexpr EnumNameTable<S_TreeItemType, 16> kS_TreeItemTypeNames{{
     {S_TreeItemType::Last, "Last"},
 }};
 
+[[nodiscard]] constexpr auto EnumValues(S_TreeItemType) { return EnumValuesOf(kS_TreeItemTypeNames); }
+
 [[nodiscard]] constexpr const auto& NameTableOf(S_TreeItemType) { return kS_TreeItemTypeNames; }
 // nullopt for an unknown name; the caller reports it.
 [[nodiscard]] constexpr std::optional<S_TreeItemType> S_TreeItemTypeFromName(std::string_view name)

@@ -28,6 +28,8 @@ inline constexpr EnumNameTable<S_TreeSettingType, 5> kS_TreeSettingTypeNames{{
     {S_TreeSettingType::Last_Test, "Last_Test"},
 }};
 
+[[nodiscard]] constexpr auto EnumValues(S_TreeSettingType) { return EnumValuesOf(kS_TreeSettingTypeNames); }
+
 [[nodiscard]] constexpr const auto& NameTableOf(S_TreeSettingType) { return kS_TreeSettingTypeNames; }
 // nullopt for an unknown name; the caller reports it.
 [[nodiscard]] constexpr std::optional<S_TreeSettingType> S_TreeSettingTypeFromName(std::string_view name)

@@ -6,6 +6,10 @@
 #include "core/Singleton.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Tweens.h"
+#include "engine/ui/Animator.h"
+#include "stage/ConveyerBeltDir.h"
+#include "stage/DROP_DIR.h"
+#include "stage/ItemType.h"
 
 namespace
 {
@@ -99,6 +103,37 @@ TEST_F(PoolFixture, RestoreAllKeepsBoardCellsAndStaleTimedRestoreNeverTakesAReus
     EXPECT_FALSE(fx->ActiveSelf()); // its own 0.5 s ran out
 }
 
+TEST_F(PoolFixture, AnimatorRestoreRestartsTheCurrentStateAndGivesTheObjectBackWhenItHasPlayed)
+{
+    Object& fxTempl = MakeTemplate("burst");
+    fxTempl.Add<m3::AnimatorRestore>();
+    Object& body = scene.Create("body", &fxTempl);
+    auto& anim = body.Add<eng::Animator>();
+    eng::AnimatorState pop;
+    pop.name = "pop";
+    pop.clip.length = 0.5f;
+    pop.speed = 2.0f; // plays through in 0.25 s
+    anim.states.push_back(pop);
+    anim.defaultState = "pop";
+
+    Object* fx = pool.GetObject(&fxTempl, nullptr);
+    auto* restore = fx->Get<m3::AnimatorRestore>();
+    ASSERT_NE(restore->m_Animator, nullptr); // found on the child when the copy was made
+    EXPECT_EQ(restore->m_AnimStateInfo, "pop");
+    for (int i = 0; i < 14; ++i)
+        engine.Step();
+    EXPECT_TRUE(fx->ActiveSelf());
+    EXPECT_GT(restore->m_Animator->StateTime(), 0.2f);
+    for (int i = 0; i < 2; ++i)
+        engine.Step(); // 16 frames: past 0.25 s
+    EXPECT_FALSE(fx->ActiveSelf());
+
+    // Handed out again, the state starts from its beginning.
+    Object* again = pool.GetObject(&fxTempl, nullptr);
+    ASSERT_EQ(again, fx);
+    EXPECT_FLOAT_EQ(restore->m_Animator->StateTime(), 0.0f);
+}
+
 TEST_F(PoolFixture, DestroyedInstancesDropOutOfTheirPool)
 {
     Object* a = pool.GetObject(&templ, nullptr);
@@ -126,26 +161,26 @@ TEST(Singleton, FindsOrMakesOneInstanceInTheCurrentScene)
     EXPECT_EQ(Audio::Instance(), nullptr);
 }
 
-enum class BeltDir : int
+TEST(Extensions, NextAndBeforeStepThroughStoredEnumerationsInValueOrderAndWrap)
 {
-    Top = 0,
-    Left = 3,
-    Right = 1,
-    Bottom = 7
-};
-constexpr std::array<BeltDir, 4> EnumValues(BeltDir)
-{
-    return {BeltDir::Top, BeltDir::Left, BeltDir::Right, BeltDir::Bottom};
+    using m3::ConveyerBeltDir;
+    using m3::Extensions;
+    using m3::ItemType;
+    EXPECT_EQ(Extensions::Next(ConveyerBeltDir::Bottom), ConveyerBeltDir::Left);
+    EXPECT_EQ(Extensions::Before(ConveyerBeltDir::Left), ConveyerBeltDir::Bottom);
+    EXPECT_EQ(Extensions::Next(ConveyerBeltDir::Left), ConveyerBeltDir::Top);
+    // Item kinds have gaps and a negative first value: stepping follows the stored values, not the declaration.
+    EXPECT_EQ(Extensions::Next(ItemType::Rainbow), ItemType::CondItem_Last);
+    EXPECT_EQ(Extensions::Next(ItemType::CondItem_Last), ItemType::Donut);
+    EXPECT_EQ(Extensions::Next(ItemType::Key), ItemType::BonusCross);
+    EXPECT_EQ(Extensions::Next(ItemType::Misson_Food6), ItemType::None);
+    EXPECT_EQ(Extensions::Before(ItemType::None), ItemType::Misson_Food6);
+    EXPECT_EQ(Extensions::Before(ItemType::Normal), ItemType::None);
+    static_assert(Extensions::Next(m3::DROP_DIR::List) == m3::DROP_DIR::U);
 }
 
-TEST(Extensions, NextAndBeforeStepInValueOrderAndWrap)
+TEST(EnumFlagsHelper, SetIsSetAndUnset)
 {
-    EXPECT_EQ(m3::Extensions::Next(BeltDir::Top), BeltDir::Right);
-    EXPECT_EQ(m3::Extensions::Next(BeltDir::Right), BeltDir::Left);
-    EXPECT_EQ(m3::Extensions::Next(BeltDir::Bottom), BeltDir::Top);
-    EXPECT_EQ(m3::Extensions::Before(BeltDir::Top), BeltDir::Bottom);
-    EXPECT_EQ(m3::Extensions::Before(BeltDir::Left), BeltDir::Right);
-
     enum class F : unsigned
     {
         A = 1,
