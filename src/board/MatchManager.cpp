@@ -238,6 +238,10 @@ void MatchManager::VariableInit()
     m_TouchState = TouchState::Switching;
     PlayContext& ctx = Ctx();
     ctx.SwitchingApply.Clear();
+    // A tutorial fills the seed list after the stage has started; what an abandoned attempt left must not colour
+    // the next stage's spawns.
+    ctx.ListSeed.clear();
+    ctx.IsTutorialSeed = false;
     ComboCnt = 1;
     BonusComboCnt = 1;
     CountineFail = 0;

@@ -464,6 +464,12 @@ void Item::OnPressBegin(const eng::PointerInfo& info)
 {
     if (!PressGate(info)) return;
     PlayContext& ctx = Ctx();
+    // A gesture armed in one touch state and released in another is never ended by its own press: each new press
+    // starts from a clean gesture.
+    ctx.touch_A.Reset();
+    ctx.touch_B.Reset();
+    ctx.SwitchStart = false;
+    ctx.SwitchingTouch = false;
     ctx.OnClickItem(this);
     MatchManager* mm = ctx.Match();
     switch (mm->m_TouchState)

@@ -277,6 +277,18 @@ TEST(StageSetUp, TheCellsAreMadeOnceAndReusedForEveryStage)
         EXPECT_TRUE(b->GetObject().ActiveSelf());
 }
 
+TEST(StageSetUp, ANewStageStartsWithoutTheLastOnesTutorialSeeds)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.StartMap("R G Y\nB Y R\nG B G\n"));
+    auto& ctx = m3::PlayContext::For(h.Scene());
+    ctx.ListSeed = {ColorType::RED, ColorType::RED};
+    ctx.IsTutorialSeed = true; // an attempt abandoned mid-tutorial
+    ASSERT_TRUE(h.StartMap("G B R\nR Y G\nY G B\n"));
+    EXPECT_TRUE(ctx.ListSeed.empty());
+    EXPECT_FALSE(ctx.IsTutorialSeed);
+}
+
 TEST(StageSetUp, AStelesCellsShareTheOriginsPanel)
 {
     test::PlayHarness h;

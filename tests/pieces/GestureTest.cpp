@@ -80,6 +80,24 @@ TEST_F(Gesture, DragFromThePressedPieceDecidesTheSwap)
     }
 }
 
+// A press armed in Switching and released after the touch state changed leaves no gesture behind: a later press
+// that begins elsewhere never swaps the first piece.
+TEST_F(Gesture, EachPressStartsFromACleanGesture)
+{
+    m3::MatchManager& mm = h.Match();
+    h.Press(1, 1);
+    mm.SetTouchState(m3::TouchState::NotTouch);
+    h.Release(1, 1);
+    h.Press(0, 2);
+    mm.SetTouchState(m3::TouchState::Switching);
+    h.MoveTo(1, 0); // a neighbour of the first press, not of this one
+    h.Release(1, 0);
+    EXPECT_TRUE(swaps.empty());
+    auto& ctx = m3::PlayContext::For(h.Scene());
+    EXPECT_FALSE(ctx.SwitchStart);
+    EXPECT_FALSE(ctx.touch_A);
+}
+
 TEST_F(Gesture, ARefusedSwapOrAClosedGateRequestsNothing)
 {
     struct Case
