@@ -1,14 +1,28 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
 #include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputQueue.h"
 
 namespace m3
 {
+namespace
+{
+
+// Far beyond any screen or board, and small enough that every later conversion to int is defined.
+constexpr float kMaxCoordinate = 1.0e6f;
+
+bool IsCoordinate(eng::Vec2 p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kMaxCoordinate &&
+           std::fabs(p.y) <= kMaxCoordinate;
+}
+
+} // namespace
 
 InputScript InputScript::Parse(std::string_view text)
 {
@@ -28,12 +42,12 @@ InputScript InputScript::Parse(std::string_view text)
         if (ok && (verb == "down" || verb == "move" || verb == "up"))
         {
             e.kind = verb == "down" ? Event::Kind::Down : verb == "move" ? Event::Kind::Move : Event::Kind::Up;
-            ok = static_cast<bool>(words >> e.a.x >> e.a.y);
+            ok = static_cast<bool>(words >> e.a.x >> e.a.y) && IsCoordinate(e.a);
         }
         else if (ok && verb == "swap")
         {
             e.kind = Event::Kind::Swap;
-            ok = static_cast<bool>(words >> e.a.x >> e.a.y >> e.b.x >> e.b.y);
+            ok = static_cast<bool>(words >> e.a.x >> e.a.y >> e.b.x >> e.b.y) && IsCoordinate(e.a) && IsCoordinate(e.b);
         }
         else if (ok && verb == "key")
         {
@@ -60,15 +74,19 @@ InputScript InputScript::Parse(std::string_view text)
 
 std::optional<InputScript> InputScript::Load(const std::string& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    // A FIFO or a device (/dev/zero) is refused without being read, and a real file past the cap is not read.
+    auto text = eng::ReadWholeFile(file, kMaxScriptBytes);
+    if (!text)
     {
-        eng::LogError("script", "cannot read the input script " + file);
+        eng::LogError("script", "cannot read the input script " + file + " (" +
+                                    std::string(eng::FileReadErrorText(text.Error())) +
+                                    (text.Error() == eng::FileReadError::TooLarge
+                                         ? ", more than " + std::to_string(kMaxScriptBytes >> 20) + " MiB"
+                                         : "") +
+                                    ")");
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str());
+    return Parse(text.Value());
 }
 
 void InputScript::Feed(long long frame, eng::InputQueue& queue)

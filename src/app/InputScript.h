@@ -20,7 +20,8 @@ namespace m3
 //   <frame> down|move|up <x> <y>         the pointer, in logical screen pixels (540 x 960, y down)
 //   <frame> swap <x1> <y1> <x2> <y2>     drag the piece of board cell (x1, y1) onto cell (x2, y2)
 //   <frame> key <name>                   a key, e.g. "Back"
-// A malformed line is skipped with a log line naming it.
+// A malformed line (coordinates included: finite and within a million pixels or cells) is skipped with a log line
+// naming it. A script file is read only when it is a regular file of at most kMaxScriptBytes.
 class InputScript
 {
 public:
@@ -39,6 +40,8 @@ public:
         eng::Vec2 b; // swap: the second cell
         std::string key;
     };
+
+    static constexpr std::size_t kMaxScriptBytes = std::size_t{4} << 20;
 
     [[nodiscard]] static InputScript Parse(std::string_view text);
     [[nodiscard]] static std::optional<InputScript> Load(const std::string& file); // nullopt when unreadable

@@ -1,14 +1,13 @@
 #include "board/PlayTemplates.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "board/Board.h"
 #include "board/MatchManager.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
@@ -209,12 +208,15 @@ eng::Result<eng::Object*, eng::TemplateError> LoadPieceTemplate(eng::Scene& scen
     if (!std::filesystem::exists(partsFile, ec)) return loader.LoadFile(scene, file, &container);
     auto read = [](const std::filesystem::path& p)
     {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
         nlohmann::json doc;
+        const auto text = eng::ReadWholeFile(p);
+        if (!text)
+        {
+            eng::LogWarn("PlayTemplates", p.string() + ": " + std::string(eng::FileReadErrorText(text.Error())));
+            return doc;
+        }
         std::string error;
-        if (!eng::ParseJson(text.str(), doc, error)) eng::LogWarn("PlayTemplates", p.string() + ": " + error);
+        if (!eng::ParseJson(text.Value(), doc, error)) eng::LogWarn("PlayTemplates", p.string() + ": " + error);
         return doc;
     };
     nlohmann::json piece = read(file);

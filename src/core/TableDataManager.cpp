@@ -24,6 +24,12 @@ template <class ParseRow>
 void ForEachRow(std::string_view text, std::string_view loader, std::string_view table, ParseRow parseRow)
 {
     const TableReader reader(text);
+    // Reading stops at the first empty line; when that is the first line, the whole table is silently gone.
+    if (reader.Rows().empty())
+        eng::LogWarn(kTag, std::string(loader) + ": " + std::string(table) + " loaded no rows" +
+                               (text.find_first_not_of("\r\n\xEF\xBB\xBF") != std::string_view::npos
+                                    ? " (its first line is blank, and reading stops there)"
+                                    : " (it is empty)"));
     for (const TableReader::Row& row : reader.Rows())
     {
         RowFields fields(row);

@@ -28,6 +28,7 @@ StageLoadFailure FromZipError(eng::ZipError error)
         return StageLoadFailure::WrongPassword;
     case eng::ZipError::Damaged:
     case eng::ZipError::WriteFailed:
+    case eng::ZipError::TooLarge:
         break;
     }
     return StageLoadFailure::Damaged;
@@ -115,7 +116,9 @@ template <class T> eng::Result<T, StageLoadError> DataManager::LoadQuietly(std::
     if (!resource) return Out::Fail({StageLoadFailure::Missing, "", ""});
     if (!resource->packed) return Deserialize<T>(resource->bytes);
     auto text = ZipManager::UnZipText(resource->bytes, m_zipCode);
-    if (!text) return Out::Fail({FromZipError(text.Error()), "", ""});
+    if (!text)
+        return Out::Fail({FromZipError(text.Error()), "",
+                          text.Error() == eng::ZipError::TooLarge ? "its entry unpacks to too many bytes" : ""});
     return Deserialize<T>(text.Value());
 }
 

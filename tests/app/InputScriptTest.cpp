@@ -1,4 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/InputScript.h"
 #include "engine/core/Log.h"
@@ -48,6 +55,52 @@ TEST(InputScript, EventsFireOnTheirFrameAndSwapsBecomeADrag)
     EXPECT_TRUE(std::get<eng::KeyEvent>(frames[6][1]).IsBack());
     EXPECT_EQ(std::get<eng::PointerEvent>(frames[7][0]).phase, eng::PointerPhase::Up);
     EXPECT_TRUE(frames[8].empty());
+}
+
+TEST(InputScript, CoordinatesBeyondAnyScreenOrBoardAreSkippedLines)
+{
+    int warnings = 0;
+    eng::ScopedLogSink sink([&](eng::LogLevel l, std::string_view, std::string_view)
+                            { warnings += l == eng::LogLevel::Warning; });
+    const auto s = m3::InputScript::Parse("0 swap 3e38 0 1 0\n"
+                                          "1 swap 0 0 1 -2e9\n"
+                                          "2 down 5e10 10\n"
+                                          "3 move 10 -1e7\n"
+                                          "4 swap 1 2 1 3\n"
+                                          "5 down 539.5 959\n");
+    EXPECT_EQ(warnings, 4);
+    ASSERT_EQ(s.Events().size(), 2u);
+    EXPECT_EQ(s.Events()[0].frame, 4);
+    EXPECT_EQ(s.Events()[1].a, (eng::Vec2{539.5f, 959.0f}));
+}
+
+TEST(InputScript, OnlyARegularFileWithinTheCapIsRead)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("m3-script-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0); // no writer: a plain open would wait for ever
+    std::ofstream(dir / "big", std::ios::binary) << std::string(m3::InputScript::kMaxScriptBytes + 1, '#');
+    std::ofstream(dir / "ok", std::ios::binary) << "0 down 1 2\n" << std::string(1000, '#');
+    std::vector<std::string> errors;
+    eng::ScopedLogSink sink(
+        [&](eng::LogLevel l, std::string_view, std::string_view m)
+        {
+            if (l == eng::LogLevel::Error) errors.emplace_back(m);
+        });
+    for (const fs::path& file : {fs::path("/dev/zero"), dir / "fifo", dir / "big", dir, dir / "absent"})
+    {
+        SCOPED_TRACE(file.string());
+        errors.clear();
+        EXPECT_FALSE(m3::InputScript::Load(file.string()).has_value());
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(file.string()), std::string::npos);
+    }
+    const auto ok = m3::InputScript::Load((dir / "ok").string());
+    ASSERT_TRUE(ok.has_value());
+    EXPECT_EQ(ok->Events().size(), 1u);
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -85,6 +85,31 @@ TEST(TableDataManager, MalformedRowsAreSkippedWithTheirTableAndLine)
     }
 }
 
+TEST(TableDataManager, ATableWhoseFirstLineIsBlankSaysItLoadedNoRows)
+{
+    struct Case
+    {
+        std::string text;
+        const char* logPart;
+    };
+    const Case cases[] = {
+        {"\n0|1\n1|2\n", "its first line is blank"}, {"\r\n0|1\n", "its first line is blank"}, {"", "it is empty"}};
+    for (const Case& c : cases)
+    {
+        TableDataManager tables;
+        test::LogCapture log;
+        tables.Load_AnimalSkin(c.text);
+        EXPECT_TRUE(tables.m_AnimalSkin.empty()); // the rule stands: reading stops at the first empty line
+        EXPECT_TRUE(log.Contains("Load_AnimalSkin: Table/07_animal_skin loaded no rows")) << c.text;
+        EXPECT_TRUE(log.Contains(c.logPart)) << c.text;
+    }
+    TableDataManager tables;
+    test::LogCapture log;
+    tables.Load_AnimalSkin("0|1\n\n1|2\n");
+    EXPECT_EQ(tables.m_AnimalSkin.size(), 1u);
+    EXPECT_FALSE(log.Contains("loaded no rows"));
+}
+
 TEST(TableDataManager, RowsKeepTheirFieldsInOrder)
 {
     TableDataManager tables;

@@ -1,5 +1,6 @@
 #include "engine/platform/Settings.h"
 
+#include "engine/core/FileRead.h"
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 
@@ -7,7 +8,6 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 
 namespace eng
 {
@@ -34,13 +34,14 @@ std::string EnvironmentName(std::string_view key)
 Settings Settings::Load(const std::filesystem::path& file)
 {
     Settings settings;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    const auto read = ReadWholeFile(file);
+    if (!read)
     {
-        LogWarn(kTag, "no settings file at " + file.string() + "; every setting falls back to its default");
+        LogWarn(kTag, "no settings file at " + file.string() + " (" + std::string(FileReadErrorText(read.Error())) +
+                          "); every setting falls back to its default");
         return settings;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string& text = read.Value();
     nlohmann::json root;
     std::string error;
     // The reason names a byte offset, never the text: the file holds secrets.

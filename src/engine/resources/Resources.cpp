@@ -1,10 +1,12 @@
 #include "engine/resources/Resources.h"
 
+#include "engine/core/FileRead.h"
+#include "engine/core/Log.h"
+
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <system_error>
+#include <utility>
 
 namespace eng
 {
@@ -44,13 +46,31 @@ std::optional<fs::path> FindRegularFile(const fs::path& dir, std::string_view pa
     return std::nullopt;
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& file)
+// The bytes of the first usable file for path in dir. Something there that cannot be used (a folder, FIFO, device,
+// a link to nothing, a file too large or unreadable) is logged and passed over, so that a later folder may serve
+// the resource: a stage put at the wrong kind of path must not play the packed one without a word.
+std::optional<std::pair<std::string, fs::path>> ReadFirstFile(const fs::path& dir, std::string_view path,
+                                                              std::span<const std::string_view> extensions)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    if (dir.empty()) return std::nullopt;
+    for (std::string_view ext : extensions)
+    {
+        std::string name(path);
+        name += ext;
+        fs::path candidate = dir / name;
+        std::error_code ec;
+        const fs::file_status there = fs::symlink_status(candidate, ec);
+        if (ec || !fs::exists(there)) continue;
+        // Without an extension the name may well be a folder of other resources.
+        if (ext.empty() && fs::is_directory(candidate, ec)) continue;
+        auto bytes = ReadWholeFile(candidate);
+        if (bytes) return std::make_pair(std::move(bytes.Value()), std::move(candidate));
+        const std::string_view why = fs::is_symlink(there) && bytes.Error() == FileReadError::Missing
+                                         ? "a link to nothing"
+                                         : FileReadErrorText(bytes.Error());
+        LogWarn("resources", candidate.string() + " is " + std::string(why) + "; not used");
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -74,12 +94,9 @@ Result<Resource, ResourceError> Resources::Load(std::string_view path) const
     }};
     for (const Place& place : places)
     {
-        std::optional<fs::path> file = FindRegularFile(place.dir, path, place.extensions);
+        auto file = ReadFirstFile(place.dir, path, place.extensions);
         if (!file) continue;
-        // A file that is there but cannot be read is no better than a missing one; a later folder may have it.
-        std::optional<std::string> bytes = ReadWholeFile(*file);
-        if (!bytes) continue;
-        return Resource{std::move(*bytes), place.isPacked, std::move(*file)};
+        return Resource{std::move(file->first), place.isPacked, std::move(file->second)};
     }
     return Loaded::Fail(ResourceError::Missing);
 }

@@ -38,7 +38,8 @@ public:
     Resources() = default;
     explicit Resources(Folders folders) : m_folders(std::move(folders)) {}
 
-    [[nodiscard]] Result<Resource, ResourceError> Load(std::string_view path) const; // logs nothing
+    // Logs one line for each file passed over because it cannot be used (not a regular file, too large, unreadable).
+    [[nodiscard]] Result<Resource, ResourceError> Load(std::string_view path) const;
     [[nodiscard]] std::optional<std::filesystem::path> FindPlainFile(std::string_view path) const;
     [[nodiscard]] const Folders& GetFolders() const { return m_folders; }
 

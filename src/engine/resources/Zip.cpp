@@ -64,6 +64,10 @@ public:
             pw.empty() ? zip_fopen_index(m_zip, index, 0) : zip_fopen_index_encrypted(m_zip, index, 0, pw.c_str());
         if (file == nullptr) return Bytes::Fail(FromLibzip(zip_error_code_zip(zip_get_error(m_zip))));
 
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(m_zip, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0 && st.size > kMaxZipEntryBytes)
+            return Bytes::Fail(ZipError::TooLarge);
         std::string data;
         std::array<char, 2048> chunk{};
         for (;;)
@@ -76,6 +80,12 @@ public:
                 return Bytes::Fail(error);
             }
             if (n == 0) break;
+            // The stored size may lie: the cap holds for what actually comes out.
+            if (static_cast<std::size_t>(n) > kMaxZipEntryBytes - data.size())
+            {
+                zip_fclose(file);
+                return Bytes::Fail(ZipError::TooLarge);
+            }
             data.append(chunk.data(), static_cast<std::size_t>(n));
         }
         if (const int rc = zip_fclose(file); rc != 0) return Bytes::Fail(FromLibzip(rc));

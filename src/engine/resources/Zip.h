@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,7 +16,11 @@ enum class ZipError : std::uint8_t
     WrongPassword, // encrypted and the password does not open it
     Damaged,       // not a zip archive, truncated, or an entry that fails its check
     WriteFailed,
+    TooLarge, // an entry that unpacks to more than kMaxZipEntryBytes
 };
+
+// No entry of the game's content comes near this; a small archive that unpacks to gigabytes is refused.
+inline constexpr std::size_t kMaxZipEntryBytes = std::size_t{16} << 20;
 
 struct ZipEntry
 {

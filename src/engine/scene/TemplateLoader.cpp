@@ -1,10 +1,8 @@
 #include "engine/scene/TemplateLoader.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/JsonParse.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Pointer.h"
@@ -211,11 +209,11 @@ Result<Object*, TemplateError> TemplateLoader::LoadText(Scene& scene, std::strin
 Result<Object*, TemplateError> TemplateLoader::LoadFile(Scene& scene, const std::filesystem::path& file,
                                                         Object* parent) const
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Result<Object*, TemplateError>::Fail({file.string() + ": cannot be read"});
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return LoadText(scene, bytes.str(), file.string(), parent);
+    const auto bytes = ReadWholeFile(file);
+    if (!bytes)
+        return Result<Object*, TemplateError>::Fail(
+            {file.string() + ": cannot be read (" + std::string(FileReadErrorText(bytes.Error())) + ")"});
+    return LoadText(scene, bytes.Value(), file.string(), parent);
 }
 
 Result<Object*, TemplateError> TemplateLoader::Build(Scene& scene, const json& node, const std::string& where,

@@ -1,11 +1,15 @@
 #include "engine/resources/Resources.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
 
 namespace
 {
@@ -117,6 +121,40 @@ TEST_F(ResourcesTest, FindPlainFileSkipsPackedArchives)
 
     EXPECT_EQ(resources.FindPlainFile("ui/Panel"), std::nullopt);
     EXPECT_EQ(resources.FindPlainFile("ui/Icon"), m_root / "override/ui/Icon.svg");
+}
+
+TEST_F(ResourcesTest, WhatCannotBeReadAtAPathIsLoggedAndPassedOver)
+{
+    Write("packed/Data/Stage/1.zip", "packed");
+    const fs::path at = m_root / "override/Data/Stage/1.json";
+    fs::create_directories(at.parent_path());
+    struct Case
+    {
+        const char* what;
+        void (*make)(const fs::path& at);
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }, "not a regular file"},
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"dangling link", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "gone.json", p); },
+         "a link to nothing"},
+        {"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(at);
+        c.make(at);
+        std::vector<std::string> lines;
+        eng::ScopedLogSink sink([&](eng::LogLevel, std::string_view, std::string_view m) { lines.emplace_back(m); });
+        auto r = Make().Load("Data/Stage/1");
+        ASSERT_TRUE(r.Ok());
+        EXPECT_TRUE(r->packed); // a later folder still serves the resource, but not without a word
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(at.string()), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+    }
 }
 
 TEST(Resources, EmptyFoldersFindNothing)

@@ -140,6 +140,22 @@ TEST(Zip, EmptyArchiveAndMissingEntryAreEmpty)
     EXPECT_EQ(eng::ZipReadEntry(one.Value(), "b.txt", "").Error(), ZipError::Empty);
 }
 
+TEST(Zip, AnEntryThatUnpacksPastTheCapIsRefused)
+{
+    // Spaces pack to almost nothing: a small archive must not be able to fill the memory.
+    const std::string atCap(eng::kMaxZipEntryBytes, ' ');
+    for (const std::string password : {"", "m3-archive-key"})
+    {
+        auto archive = eng::ZipWrite({{"big.txt", atCap + " "}, {"ok.txt", atCap}}, password);
+        ASSERT_TRUE(archive.Ok());
+        EXPECT_LT(archive.Value().size(), atCap.size() / 100);
+        EXPECT_EQ(eng::ZipReadFirstEntry(archive.Value(), password).Error(), ZipError::TooLarge);
+        auto ok = eng::ZipReadEntry(archive.Value(), "ok.txt", password);
+        ASSERT_TRUE(ok.Ok());
+        EXPECT_EQ(ok.Value().size(), atCap.size());
+    }
+}
+
 TEST(Zip, RefusesEntriesItCannotWrite)
 {
     EXPECT_EQ(eng::ZipWrite({{"", "no name"}}, "").Error(), ZipError::WriteFailed);
