@@ -89,6 +89,9 @@ public:
     void Ability_RainbowCross(Board* board, AbilityCallback complete);
     void Ability_RainbowBomb(Board* board, AbilityCallback complete);
     void Ability_RainbowRainbow(Board* board, AbilityCallback complete);
+    // A cake at its eighth hit: the board is hit ring by ring outward from the 2 × 2 block (board = its top-left
+    // cell); complete (may be empty) runs when the waves start.
+    void Ability_CakePanel(Board* board, AbilityCallback complete);
 
     // ---- Building blocks ----
     void Shake(float power); // the pieces' sprites jitter for six frames
@@ -113,6 +116,7 @@ private:
     eng::Routine Co_Ability_LineLine(ColorType color, AbilityCallback complete);
     eng::Routine Co_Ability_CrossLine(ColorType color, AbilityCallback complete);
     eng::Routine Co_Shake(float power);
+    eng::Routine Co_Ability_CakePanel(Board* board, AbilityCallback complete);
     eng::Routine Walk(Board* board, SQR_DIR dir, float delay, bool jam, bool oneFrameAfterFirst);
 
     // Until the ability exists: the partner swap piece bursts, then the running piece with its own burst.

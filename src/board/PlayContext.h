@@ -78,6 +78,10 @@ public:
     bool IsTutorialSeed = false;
     int WarpCount = 0;
 
+    // Panel statics.
+    bool IceCreamBrust = false;    // IceCreamPanel: a block was hit since the ice-cream step last looked
+    bool CakePanelAbility = false; // CakePanel: a cake's explosion runs; cakes refuse hits from next door
+
     // Gesture statics of the pieces.
     bool SwitchingTouch = false;
     bool SwitchStart = false;

@@ -1,23 +1,56 @@
 #pragma once
+#include "engine/core/SmallFunction.h"
 #include "obstacles/ConveyerBeltInfo.h"
 #include "obstacles/Panel.h"
 
 namespace m3
 {
 
-// A belt cell marker (not a layer): carries its piece one cell further each turn. Never hit.
+class Item;
+
+// A belt cell marker (not a layer): every turn the belt carries its pieces one cell further; the piece on the
+// End slides out and a copy of it slides in on the Start of the same chain. Never hit.
 class ConveyerBeltPanel final : public eng::ComponentT<ConveyerBeltPanel, Panel>
 {
 public:
     static constexpr PanelClass kKind = PanelClass::ConveyerBelt;
     [[nodiscard]] PanelClass Kind() const override { return kKind; }
-    static constexpr float ConveyerBeltSpeed = 1.2f;
+    static constexpr float ConveyerBeltSpeed = 1.2f; // world units per second: one cell in 0.6 s
+    using MoveCallback = eng::SmallFunction<void()>;
 
     ConveyerBeltInfo m_ConveyerBeltInfo;
-    Board* m_EndBoard = nullptr; // borrowed: for a Start, the End cell of the same chain; may be null
+    Board* m_EndBoard = nullptr;       // borrowed: for a Start, the End cell of the same chain; may be null
+    eng::Object* m_Mask = nullptr;     // child "mask": covers the cell outside an open end; may be null
+    eng::Object* m_Particle = nullptr; // child "particle" at an open end; may be null
+    eng::Object* m_Arrow = nullptr;    // child "arrow": the running arrows, shown while the belt moves
 
+    // The look of a belt cell by its sides.
+    struct Look
+    {
+        int sprite = 0;     // 0 straight, 1 corner
+        eng::Vec3 rotation; // Euler degrees of the picture and the arrows
+    };
+    [[nodiscard]] static Look LookOf(ConveyerBeltDir in, ConveyerBeltDir out);
+
+    void OnCreated() override;
     void Init(Board* board, PanelType type, int def, int val, const std::string& addInfo) override;
     void Brust(Board* arroundRoot, PanelBrustCallback Complete) override;
+    void PlayEffect() override;
+
+    void ConveyerBeltInItSetting();                 // the turn starts: the cell's piece is lifted off
+    void ConveyerBeltMove(MoveCallback completion); // calls completion exactly once
+    void ConveyerBeltStop();
+    void SetArrow(bool on);
+
+private:
+    void ConveyerBeltMove_Start(MoveCallback completion);
+    void ConveyerBeltMove_Mid(MoveCallback completion);
+    void ConveyerBeltMove_End(MoveCallback completion);
+    [[nodiscard]] Board* SourceBoard() const; // the neighbour on the Dir_In side; null off the grid
+    // Slides piece to `to` at the belt's speed; done runs at the end.
+    void Slide(Item& piece, eng::Vec3 to, MoveCallback done);
+    int m_pending = 0; // slides of the End still running
+    MoveCallback m_endCompletion;
 };
 
 } // namespace m3

@@ -5,7 +5,8 @@
 namespace m3
 {
 
-// A coloured block; its colour is stored in its defence.
+// A colour cracker: breaks at once on a direct hit or when a piece of its colour bursts next to it; a bottle cage
+// over it shields it. Its colour comes in the stage's defence.
 class CrackerPanel final : public eng::ComponentT<CrackerPanel, Panel>
 {
 public:
@@ -13,6 +14,7 @@ public:
     [[nodiscard]] PanelClass Kind() const override { return kKind; }
     void Init(Board* board, PanelType type, int def, int val, const std::string& addInfo) override;
     void Brust(Board* arroundRoot, PanelBrustCallback Complete) override;
+    void MissionApply() override;
     ColorType m_Color = ColorType::None;
 };
 

@@ -1,6 +1,7 @@
 #include "obstacles/IceCagePanel.h"
 
 #include "board/Board.h"
+#include "effects/EffectManager.h"
 
 namespace m3
 {
@@ -14,7 +15,16 @@ void IceCagePanel::Init(Board* board, PanelType type, int def, int val, const st
 void IceCagePanel::Brust(Board* arroundRoot, PanelBrustCallback Complete)
 {
     (void)arroundRoot;
-    DamageHit(Complete);
+    if (!Wear())
+    {
+        if (Complete) Complete(false, this);
+        return;
+    }
+    if (EffectManager* fx = Effects()) fx->IceCageEffect(CellPos(), Defence);
+    PlaySound("ice_crush");
+    if (Complete) Complete(true, this);
 }
+
+void IceCagePanel::MissionApply() { ReportMission(MissionType::OrderN, MissionKind::IceCage); }
 
 } // namespace m3

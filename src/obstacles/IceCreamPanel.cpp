@@ -2,6 +2,8 @@
 
 #include "board/Board.h"
 #include "board/PlayContext.h"
+#include "effects/EffectManager.h"
+#include "obstacles/BottleCagePanel.h"
 
 namespace m3
 {
@@ -15,8 +17,18 @@ void IceCreamPanel::Init(Board* board, PanelType type, int def, int val, const s
 void IceCreamPanel::Brust(Board* arroundRoot, PanelBrustCallback Complete)
 {
     (void)arroundRoot;
-    DamageHit(Complete);
+    if ((m_Board && m_Board->GetPanel<BottleCagePanel>()) || !Wear())
+    {
+        if (Complete) Complete(false, this);
+        return;
+    }
+    if (EffectManager* fx = Effects()) fx->IceCreamEffect(CellPos(), Defence);
+    PlaySound("icecream_removed");
+    m_IceCreamBrust(Ctx()) = true;
+    if (Complete) Complete(true, this);
 }
+
+void IceCreamPanel::MissionApply() { ReportMission(MissionType::IceCream, MissionKind::IceCream); }
 
 void IceCreamPanel::OnActivated() { ++PlayContext::For(GetScene()).LiveCount(LiveKind::IceCream); }
 
@@ -31,5 +43,7 @@ int IceCreamPanel::m_Count()
     PlayContext* ctx = PlayContext::Current();
     return ctx ? ctx->LiveCount(LiveKind::IceCream) : 0;
 }
+
+bool& IceCreamPanel::m_IceCreamBrust(PlayContext& ctx) { return ctx.IceCreamBrust; }
 
 } // namespace m3

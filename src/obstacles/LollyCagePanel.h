@@ -4,7 +4,7 @@
 namespace m3
 {
 
-// A cage over the piece.
+// A lolly cage over a piece: holds it in place until hits wear the cage away.
 class LollyCagePanel final : public eng::ComponentT<LollyCagePanel, Panel>
 {
 public:
@@ -12,6 +12,7 @@ public:
     [[nodiscard]] PanelClass Kind() const override { return kKind; }
     void Init(Board* board, PanelType type, int def, int val, const std::string& addInfo) override;
     void Brust(Board* arroundRoot, PanelBrustCallback Complete) override;
+    void MissionApply() override;
 };
 
 } // namespace m3

@@ -3,9 +3,15 @@
 #include "board/Board.h"
 #include "board/IMatchUi.h"
 #include "board/MatchManager.h"
+#include "board/MissionManager.h"
+#include "board/PlayContext.h"
+#include "core/Util.h"
+#include "effects/EffectManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Tweens.h"
+
+#include <string>
 
 namespace m3
 {
@@ -100,17 +106,48 @@ void Panel::OnPressBegin(const eng::PointerInfo& info)
 
 eng::Object* Panel::SpriteObject() const { return m_SpriteRender ? &m_SpriteRender->GetObject() : nullptr; }
 
-void Panel::DamageHit(PanelBrustCallback& Complete)
+PlayContext& Panel::Ctx() const { return PlayContext::For(GetScene()); }
+
+EffectManager* Panel::Effects() { return EffectManager::Instance(); }
+
+eng::Vec3 Panel::CellPos() const { return m_Board ? m_Board->GetBoardPos() : GetObject().WorldPosition(); }
+
+void Panel::PlaySound(std::string_view clip) const
 {
-    if (Defence <= 0)
+    if (const MatchManager* mm = Ctx().Match()) mm->PlayEffectSound(clip);
+}
+
+void Panel::ReportMission(MissionType type, MissionKind kind)
+{
+    if (MissionManager* missions = Ctx().Missions()) missions->MissionApply(GetObject(), type, kind);
+}
+
+ColorType Panel::SetColorSprite(int def)
+{
+    ColorType color = static_cast<ColorType>(def);
+    if (def < static_cast<int>(ColorType::RED) || def > static_cast<int>(ColorType::Rnd))
     {
-        if (Complete) Complete(false, this);
-        return;
+        Util::Debug::LogWarning(
+            "Panel: colour " + std::to_string(def) + " of " + std::string(PanelTypeName(m_PanelType)) + " on cell " +
+            std::to_string(m_Board ? m_Board->Index() : -1) + " is no colour, a stage colour is drawn");
+        color = ColorType::Rnd;
     }
+    if (color == ColorType::Rnd)
+    {
+        MatchManager* mm = Ctx().Match();
+        color = mm ? mm->GetRandomColor() : ColorType::RED;
+        if (color < ColorType::RED || color > ColorType::ORANGE) color = ColorType::RED;
+    }
+    SetSprite(static_cast<int>(color));
+    return color;
+}
+
+bool Panel::Wear()
+{
+    if (Defence <= 0) return false;
     --Defence;
     SetSprite(Defence);
-    Shake(0.05f, 0.1f, 1);
-    if (Complete) Complete(true, this);
+    return true;
 }
 
 } // namespace m3

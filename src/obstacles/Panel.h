@@ -2,10 +2,15 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
 #include "obstacles/PanelClass.h"
+#include "stage/ColorType.h"
+#include "stage/MissionKind.h"
+#include "stage/MissionType.h"
 #include "stage/PanelType.h"
 
 namespace eng
@@ -18,6 +23,8 @@ namespace m3
 
 class Board;
 class Panel;
+class PlayContext;
+class EffectManager;
 
 using PanelBrustCallback = std::function<void(bool isbrust, Panel* panel)>;
 
@@ -76,8 +83,16 @@ protected:
     Panel() = default;
     Panel(const Panel&) = default;
     [[nodiscard]] eng::Object* SpriteObject() const; // the object of m_SpriteRender; may be null
-    // The plain damage of one hit, for kinds whose own rules are not in yet: wears one defence and completes.
-    void DamageHit(PanelBrustCallback& Complete);
+    [[nodiscard]] PlayContext& Ctx() const;
+    [[nodiscard]] static EffectManager* Effects(); // null without an effect manager
+    [[nodiscard]] eng::Vec3 CellPos() const;       // the cell's world position; the panel's own without a cell
+    void PlaySound(std::string_view clip) const;
+    void ReportMission(MissionType type, MissionKind kind); // one count towards the goals of that kind
+    // The colour kinds keep their colour in the stage's defence: 1 to 6 a colour, Rnd a stage colour drawn now.
+    // Any other value is logged and taken as Rnd, so the picture index stays in range. Shows sprite colour - 1.
+    ColorType SetColorSprite(int def);
+    // One wearing hit: defence - 1 and the picture of the new defence. False (and nothing done) at 0 or less.
+    bool Wear();
 
 private:
     std::uint32_t m_bindSerial = 0;

@@ -1,6 +1,7 @@
 #include "obstacles/WaferPanel.h"
 
 #include "board/Board.h"
+#include "effects/EffectManager.h"
 
 namespace m3
 {
@@ -14,7 +15,16 @@ void WaferPanel::Init(Board* board, PanelType type, int def, int val, const std:
 void WaferPanel::Brust(Board* arroundRoot, PanelBrustCallback Complete)
 {
     (void)arroundRoot;
-    DamageHit(Complete);
+    if (!Wear())
+    {
+        if (Complete) Complete(false, this);
+        return;
+    }
+    if (EffectManager* fx = Effects()) fx->WaferEffect(CellPos(), Defence);
+    PlaySound("w_crush");
+    if (Complete) Complete(true, this);
 }
+
+void WaferPanel::MissionApply() { ReportMission(MissionType::Wafer, MissionKind::Wafer); }
 
 } // namespace m3

@@ -4,7 +4,7 @@
 namespace m3
 {
 
-// The wafer floor under the piece.
+// A wafer floor under a piece: each hit on the cell wears one layer of it.
 class WaferPanel final : public eng::ComponentT<WaferPanel, Panel>
 {
 public:
@@ -12,6 +12,7 @@ public:
     [[nodiscard]] PanelClass Kind() const override { return kKind; }
     void Init(Board* board, PanelType type, int def, int val, const std::string& addInfo) override;
     void Brust(Board* arroundRoot, PanelBrustCallback Complete) override;
+    void MissionApply() override;
 };
 
 } // namespace m3

@@ -292,12 +292,12 @@ TEST(StageSetUp, ANewStageStartsWithoutTheLastOnesTutorialSeeds)
 TEST(StageSetUp, AStelesCellsShareTheOriginsPanel)
 {
     test::PlayHarness h;
-    ASSERT_TRUE(h.LoadMap(". . .\n. .{Stele:10:4} .{Stele:10}\n. .{Stele:10} .{Stele:10}\n"));
+    ASSERT_TRUE(h.LoadMap(". . .\n. .{Stele:10:3} .{Stele:10}\n. .{Stele:10} .{Stele:10}\n"));
     auto* origin = h.Cell(1, 1)->GetPanel<m3::StelePanel>();
     ASSERT_NE(origin, nullptr);
     for (int index : {11, 19, 20})
         EXPECT_EQ(h.Match().GetBoard(index)->GetPanel(PanelType::Stele), origin) << index;
-    EXPECT_EQ(Indices(origin->m_SteleBoards), (std::vector<int>{10, 11, 19, 20}));
+    EXPECT_EQ(Indices(origin->m_ListSteleBoard), (std::vector<int>{10, 11, 19, 20}));
 }
 
 TEST(StageSetUp, EmptyRowsAndColumnsKeepTheUsedBoardCentred)
