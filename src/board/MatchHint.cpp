@@ -272,7 +272,7 @@ bool MatchManager::PlayHintMove()
 {
     SQR_DIR dir = SQR_DIR::NONE;
     const std::vector<Board*>& cells = GetHintBoard(dir);
-    if (cells.empty() || dir == SQR_DIR::NONE) return false;
+    if (cells.empty() || dir == SQR_DIR::NONE) return PlayCombinationMove();
     Board* mover = cells.back(); // the cell to move is the last one of the hint
     Board* target = (*mover)[dir];
     if (!target || !mover->GetItem() || !target->GetItem()) return false;

@@ -181,6 +181,9 @@ public:
                           std::vector<Board*>& out);
     // Plays the move the hint search finds (the autoplay of headless runs); false when there is none.
     bool PlayHintMove();
+    // Swaps the first pair of specials that only combine (the move test counts them, the hint search does not);
+    // false when there is none. Autoplay falls back on it so that it never waits for ever.
+    bool PlayCombinationMove();
     void FocusShow();
     void FocusShow(const std::vector<Item*>& items);
     void FocusInit();

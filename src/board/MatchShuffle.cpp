@@ -92,6 +92,23 @@ std::vector<Board*> MatchManager::GetCanSwitching(Board* bd)
     return out;
 }
 
+bool MatchManager::PlayCombinationMove()
+{
+    for (Board* b : m_ListBoard)
+    {
+        if (!b->IsNowItemSwitch()) continue;
+        for (SQR_DIR d : kCross)
+        {
+            Board* other = (*b)[d];
+            if (!IsPossibleCombin(b, other) || !b->GetItem() || !other->GetItem()) continue;
+            HintInit();
+            Switching(b->GetItem(), other->GetItem());
+            return isSwitching;
+        }
+    }
+    return false;
+}
+
 bool MatchManager::ShufflingCheck()
 {
     for (Board* b : m_ListBoard)

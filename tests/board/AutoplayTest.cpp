@@ -117,6 +117,21 @@ TEST(Autoplay, LongRunsOnTheShippedStagesKeepTheBoardSound)
         }
 }
 
+// Two rainbows side by side with no plain piece beside them: the hint search starts only from pieces that can
+// match, so it finds nothing, but the pair combines, so the board does not shuffle either; autoplay must play that
+// pair rather than wait for ever.
+TEST(Autoplay, PlaysAPairThatOnlyCombinesWhenTheHintFindsNothing)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.StartMap("Rainbow:- Rainbow:-\n"));
+    m3::SQR_DIR dir = m3::SQR_DIR::NONE;
+    ASSERT_TRUE(h.Match().GetHintBoard(dir).empty());
+    ASSERT_FALSE(h.Match().ShufflingCheck());
+    ASSERT_TRUE(h.Match().PlayHintMove());
+    EXPECT_TRUE(
+        h.RunUntil([&] { return h.ItemAt(0, 0) == nullptr || h.ItemAt(0, 0)->m_ItemType != ItemType::Rainbow; }, 300));
+}
+
 TEST(Autoplay, TheSameSeedPlaysTheSameGame)
 {
     std::string boards[2];
