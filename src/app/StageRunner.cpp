@@ -1,5 +1,7 @@
 #include "app/StageRunner.h"
 
+#include <algorithm>
+
 #include "app/Platform.h"
 #include "board/MatchManager.h"
 #include "core/GameManager.h"
@@ -20,6 +22,8 @@ StageRunner::StageRunner(eng::Scene& scene, Platform& p, GameManager& game, Plai
     m_options.sound = &m_sound;
     hud.onClear = [this](int score, int stars) { RecordClear(score, stars); };
     m_data = std::make_unique<DataManager>(p.resources, p.settings.GetOr("zipCode", ""));
+    // Until every map stage ships, the map and the unlocks stop at the last one that does.
+    game.lastStage = std::max(1, m_data->LastShippedStage(GameManager::kLastStage));
     m_options.templates = p.assetsDir / "templates";
     m_options.random = &p.random;
     DataManager* data = m_data.get();
@@ -84,7 +88,7 @@ void StageRunner::AutoPlay()
 void StageRunner::RecordClear(int score, int stars)
 {
     if (!m_stage || !m_game.prefs) return;
-    (void)m_game.m_GameData.RecordStageClear(*m_game.prefs, *m_stage, score, stars, GameManager::kLastStage);
+    (void)m_game.m_GameData.RecordStageClear(*m_game.prefs, *m_stage, score, stars, m_game.lastStage);
 }
 
 bool StageRunner::IsPaused() { return m_play && m_play->match->MatchPause; }

@@ -148,8 +148,7 @@ eng::Routine GameManager::StartProcess()
     {
         if (m_GameData.gameOption.GamePlayFirst)
         {
-            const char* lang = std::getenv("LANG");
-            tables->LocalTextSetting(LanguageCode(lang ? lang : ""));
+            tables->LocalTextSetting(LanguageCode(SystemLanguage()));
         }
         else
         {
@@ -295,6 +294,14 @@ void GameManager::OnApplicationQuit()
     if (hasGameData && prefs) m_GameData.SaveData(*prefs);
 }
 
+std::string GameManager::SystemLanguage()
+{
+    // The locale variables in the order the C library weighs them for messages; an empty one counts as unset.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(name); value && *value) return value;
+    return {};
+}
+
 std::string GameManager::LanguageCode(std::string_view system)
 {
     const std::string_view lang = system.substr(0, 2);
@@ -326,7 +333,7 @@ bool GameManager::ModeCheck()
     PlayerAssetManager wallet(m_GameData, *prefs);
     wallet.AddStar(100, true);
     wallet.AddReservesCoin(5000, true);
-    for (int stage = 1; stage < kLastStage; ++stage)
+    for (int stage = 1; stage < lastStage; ++stage)
     {
         StageSaveData& ssd = m_GameData.SSD_GetData(*prefs, stage);
         ssd.SetBestScore(*prefs, 0, true);
@@ -334,7 +341,7 @@ bool GameManager::ModeCheck()
     }
     for (int i = 0; i < GameAsset::kBoosterCount; ++i)
         m_GameData.gameAsset.SetItemCover(i, false);
-    m_GameData.gameInfo.currentStage = kLastStage;
+    m_GameData.gameInfo.currentStage = lastStage;
     m_GameData.SaveData(*prefs);
     if (services) services->RebuildStageList();
     return true;

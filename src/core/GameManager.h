@@ -47,6 +47,7 @@ public:
     ILoadingScreen* loadingScreen = nullptr;         // the Main root's loading bar; may be null
     std::function<std::pair<int, int>()> screenSize; // pixels (width, height)
     std::filesystem::path markerBaseFolder;          // developer marker folders live here; empty = none
+    int lastStage = kLastStage; // the last stage that ships: the map, the unlocks and the progress stop there
 
     GameData m_GameData;
     bool hasGameData = false;
@@ -79,6 +80,7 @@ public:
     void OnApplicationQuit(); // saves the record when there is one
 
     [[nodiscard]] static std::string LanguageCode(std::string_view systemLanguage); // "fr_FR.UTF-8" -> "fr"
+    [[nodiscard]] static std::string SystemLanguage(); // LC_ALL, else LC_MESSAGES, else LANG; "" when none is set
     [[nodiscard]] static float CameraSizeFor(int width, int height);
     [[nodiscard]] bool SandBoxMode() const;
     [[nodiscard]] bool AdTest() const;

@@ -46,6 +46,25 @@ eng::Result<Stage, StageLoadError> DataManager::LoadStage(int stage, [[maybe_unu
     return LoadFromResourceZip<Stage>("Data/Stage/" + std::to_string(stage));
 }
 
+bool DataManager::HasStage(int stage) const
+{
+    return stage > 0 && m_resources->Load("Data/Stage/" + std::to_string(stage)).Ok();
+}
+
+int DataManager::LastShippedStage(int max) const
+{
+    if (max <= 0 || !HasStage(1)) return 0;
+    if (HasStage(max)) return max;
+    int lo = 1;   // ships
+    int hi = max; // does not
+    while (hi - lo > 1)
+    {
+        const int mid = lo + (hi - lo) / 2;
+        (HasStage(mid) ? lo : hi) = mid;
+    }
+    return lo;
+}
+
 eng::Result<MysteryData, StageLoadError> DataManager::LoadMysteryData([[maybe_unused]] int set) const
 {
     return LoadFromResourceZip<MysteryData>(kMysteryDataPath);

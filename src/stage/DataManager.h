@@ -34,6 +34,11 @@ public:
 
     // Resource "Data/Stage/<stage>". The set is not used: every set loads the same resources.
     [[nodiscard]] eng::Result<Stage, StageLoadError> LoadStage(int stage, int set) const;
+    // Whether resource "Data/Stage/<stage>" exists (not whether it loads).
+    [[nodiscard]] bool HasStage(int stage) const;
+    // The last stage of the run 1, 2, ... that ships, at most `max`; 0 when not even stage 1 does. Stages ship as
+    // an unbroken run, so a binary search of a few lookups finds the end.
+    [[nodiscard]] int LastShippedStage(int max) const;
     // Resource "Data/Stage/Item/MysteryData".
     [[nodiscard]] eng::Result<MysteryData, StageLoadError> LoadMysteryData(int set) const;
     // Resource "Data/Stage/Item/S_TreeData"; nullopt on any failure, logged as "S_TreeData.txt not exist".

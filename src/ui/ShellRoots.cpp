@@ -39,7 +39,7 @@ void UI_Main::ProgressLoadingEnd()
 int UI_WorldMap::NextStage() const
 {
     if (!game) return 1;
-    return std::clamp(game->m_GameData.gameInfo.currentStage, 1, GameManager::kLastStage);
+    return std::clamp(game->m_GameData.gameInfo.currentStage, 1, std::max(1, game->lastStage));
 }
 
 void UI_WorldMap::StartUI()

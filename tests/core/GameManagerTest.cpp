@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -183,6 +184,37 @@ TEST(GameManagerRules, CameraSizeAndLanguageCode)
     EXPECT_EQ(GameManager::LanguageCode(""), "en");
 }
 
+TEST(GameManagerRules, TheSystemLanguageFollowsTheLocaleVariablesInOrder)
+{
+    struct Case
+    {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", "fr_FR.UTF-8", "ja_JP.UTF-8", "de_DE.UTF-8"},
+        {nullptr, "fr_FR.UTF-8", "ja_JP.UTF-8", "fr_FR.UTF-8"},
+        {"", "", "ja_JP.UTF-8", "ja_JP.UTF-8"}, // empty counts as unset
+        {nullptr, nullptr, nullptr, ""},
+    };
+    const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::string saved[3];
+    bool had[3];
+    for (int i = 0; i < 3; ++i)
+        if ((had[i] = std::getenv(names[i]) != nullptr)) saved[i] = std::getenv(names[i]);
+    for (const Case& c : cases)
+    {
+        const char* values[] = {c.lcAll, c.lcMessages, c.lang};
+        for (int i = 0; i < 3; ++i)
+            values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
+        EXPECT_EQ(GameManager::SystemLanguage(), c.expected);
+    }
+    for (int i = 0; i < 3; ++i)
+        had[i] ? setenv(names[i], saved[i].c_str(), 1) : unsetenv(names[i]);
+}
+
 TEST_F(ShellFixture, DeveloperMarkersNeedTheSandboxFolder)
 {
     const std::filesystem::path base = std::filesystem::path(testing::TempDir()) / "m3-markers";
@@ -195,8 +227,16 @@ TEST_F(ShellFixture, DeveloperMarkersNeedTheSandboxFolder)
     std::filesystem::create_directories(base / "qv_sandbox");
     EXPECT_TRUE(gm->SandBoxMode());
     EXPECT_FALSE(gm->AdTest());
+    gm->lastStage = 12; // only twelve stages ship: the unlock stops there
     EXPECT_TRUE(gm->ModeCheck());
-    EXPECT_EQ(gm->m_GameData.gameInfo.currentStage, GameManager::kLastStage);
+    EXPECT_EQ(gm->m_GameData.gameInfo.currentStage, 12);
+    for (int stage : {1, 11})
+    {
+        EXPECT_EQ(gm->m_GameData.SSD_GetData(prefs, stage).m_bestStartCnt, 3) << stage;
+        EXPECT_EQ(gm->m_GameData.SSD_GetData(prefs, stage).m_bestScore, 0) << stage;
+    }
+    EXPECT_EQ(gm->m_GameData.SSD_GetData(prefs, 12).m_bestStartCnt, 0); // the stage to play next
+    EXPECT_EQ(gm->m_GameData.SSD_GetData(prefs, 13).m_bestStartCnt, 0);
     std::filesystem::remove_all(base);
 }
 

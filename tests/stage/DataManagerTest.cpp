@@ -100,6 +100,20 @@ TEST_F(DataManagerTest, StageRoundTripsThroughAPasswordZip)
     EXPECT_EQ(loaded.Value(), stage);
 }
 
+TEST_F(DataManagerTest, TheLastShippedStageIsTheEndOfTheUnbrokenRun)
+{
+    DataManager data(m_resources, std::string(kZipCode));
+    EXPECT_EQ(data.LastShippedStage(300), 0);
+    for (int shipped : {1, 2, 7, 13, 299, 300})
+    {
+        fs::remove_all(m_root / "assets");
+        for (int n = 1; n <= shipped; ++n)
+            Write(m_root / "assets" / "Data" / "Stage" / (std::to_string(n) + ".json"), "{}");
+        EXPECT_EQ(data.LastShippedStage(300), shipped) << shipped;
+    }
+    EXPECT_EQ(data.LastShippedStage(20), 20); // never past the map
+}
+
 TEST_F(DataManagerTest, PlainFilesAreParsedWithoutUnzipping)
 {
     Stage stage = SampleStage();
