@@ -35,6 +35,8 @@ m3::Stage StageFile(int number)
 struct Play
 {
     eng::Engine engine;
+    m3::SceneContext context{engine.GetScene()};
+    m3::SceneContext::Bind bound{context};
     eng::SeededRandom random{7};
     eng::SeededRandom effectRandom{8};
     m3::PlayScene play;
@@ -42,7 +44,6 @@ struct Play
     Play()
     {
         eng::Scene& scene = engine.GetScene();
-        m3::SceneContext::current = &scene;
         m3::PlaySceneOptions options;
         const std::string templates = std::string(M3_SOURCE_DIR) + "/assets/templates";
         options.templates = templates;
@@ -58,7 +59,7 @@ struct Play
         (void)m3::LoadEffectTemplates(scene, loader, templates + "/effects", container, effects);
         effects.SetGameField(play.gameField);
     }
-    ~Play() { m3::SceneContext::current = nullptr; }
+    ~Play() = default;
 
     bool Waiting() const
     {

@@ -84,7 +84,7 @@ AbilityManager* AbilityManager::For(const eng::Scene& scene)
 
 AbilityManager* AbilityManager::Instance()
 {
-    const eng::Scene* scene = SceneContext::current;
+    const eng::Scene* scene = SceneContext::CurrentScene();
     return scene ? For(*scene) : nullptr;
 }
 

@@ -40,7 +40,7 @@ public:
     static constexpr float SerialBrustDelay = 0.06f; // between two cells of an orthogonal line walker
     static constexpr float RoundBrustDelay = 0.1f;   // between two waves of a ring ability
 
-    [[nodiscard]] static AbilityManager* Instance();                   // of SceneContext::current; null when none
+    [[nodiscard]] static AbilityManager* Instance();                   // of the bound context's scene; null when none
     [[nodiscard]] static AbilityManager* For(const eng::Scene& scene); // the scene's manager; null when none
 
     // Wiring (borrowed). Without m_BoardBrust no cell is hit (logged once); without m_EffectMgr the effects go

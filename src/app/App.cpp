@@ -12,7 +12,7 @@
 #include "board/Board.h"
 #include "board/MatchManager.h"
 #include "core/GameManager.h"
-#include "core/Singleton.h"
+#include "core/SceneContext.h"
 #include "engine/audio/IAudioBackend.h"
 #include "engine/audio/null/VirtualAudioBackend.h"
 #include "engine/core/Log.h"
@@ -24,7 +24,6 @@
 #include "engine/ui/UiGallery.h"
 #include "services/LocalShellServices.h"
 #include "services/StateDump.h"
-#include "ui/PlainText.h"
 
 namespace m3
 {
@@ -66,7 +65,6 @@ int RunApp(const Options& options)
     if (!platform) return 1;
     Platform& p = *platform;
     eng::Engine engine;
-    SceneContext::current = &engine.GetScene();
 
     eng::DrawList drawList;
     bool uiCanvas = false; // the scene has a UI canvas whose camera the renderer uses
@@ -89,6 +87,18 @@ int RunApp(const Options& options)
         if (!script) return 1;
     }
     LocalShellServices services;
+    // Each scene gets its own context, bound while the scene runs: what the scene finds as single instances and
+    // the services it draws and plays with.
+    std::unique_ptr<SceneContext> context;
+    std::optional<SceneContext::Bind> bound;
+    const auto contextFor = [&](eng::Scene& scene) -> SceneContext&
+    {
+        bound.reset();
+        context = p.ContextFor(scene, &services);
+        bound.emplace(*context);
+        return *context;
+    };
+    contextFor(engine.GetScene());
     GameSceneHandles game;
     engine.beforeInput = [&]
     {
@@ -98,8 +108,6 @@ int RunApp(const Options& options)
         if (options.autoplay && game.stages) game.stages->AutoPlay();
         DispatchInput(p, engine);
     };
-    PlainText::textEngine = p.text.get();
-    PlainText::renderer = p.renderer.get();
 
     eng::UiContext uiContext{p.renderer.get(), p.text.get(), &p.random};
     if (options.uiGallery)
@@ -114,19 +122,14 @@ int RunApp(const Options& options)
     else if (options.stage)
     {
         // Straight into the stage, as a play from the editor starts: no splash, no loading screen.
-        game = BuildGameScene(engine.GetScene(), p, options, services);
+        game = BuildGameScene(*context, p, options, services);
     }
     else
     {
         BuildSplashScene(engine.GetScene(),
-                         [&]
-                         {
-                             engine.LoadScene(
-                                 [&](eng::Scene& scene)
-                                 {
-                                     SceneContext::current = &scene;
-                                     game = BuildGameScene(scene, p, options, services);
-                                 });
+                         [&] {
+                             engine.LoadScene([&](eng::Scene& scene)
+                                              { game = BuildGameScene(contextFor(scene), p, options, services); });
                          });
     }
 
@@ -198,9 +201,6 @@ int RunApp(const Options& options)
             code = 1;
         }
     }
-    SceneContext::current = nullptr;
-    PlainText::textEngine = nullptr;
-    PlainText::renderer = nullptr;
     return code;
 }
 

@@ -8,6 +8,7 @@
 #include "app/StageRunner.h"
 #include "core/GameManager.h"
 #include "core/ObjectPool.h"
+#include "core/SceneContext.h"
 #include "core/SoundManager.h"
 #include "core/TableDataManager.h"
 #include "engine/scene/Pointer.h"
@@ -65,8 +66,10 @@ void BuildSplashScene(eng::Scene& scene, std::function<void()> onDone)
     logo.Add<SplashTimer>().onDone = std::move(onDone);
 }
 
-GameSceneHandles BuildGameScene(eng::Scene& scene, Platform& p, const Options& options, LocalShellServices& services)
+GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Options& options,
+                                LocalShellServices& services)
 {
+    eng::Scene& scene = *context.scene;
     scene.Create("ObjectPool").Add<ObjectPool>();
     // Every clip the content build makes: one recipe each.
     std::vector<std::string> clipNames;
@@ -75,13 +78,13 @@ GameSceneHandles BuildGameScene(eng::Scene& scene, Platform& p, const Options& o
         if (entry.path().extension() == ".json") clipNames.push_back(entry.path().stem().string());
     std::sort(clipNames.begin(), clipNames.end());
     SoundManager* sound = SoundManager::Instance();
-    sound->Configure(*p.audio, *p.clips, std::move(clipNames));
+    sound->Configure(*context.audio, *context.clips, std::move(clipNames));
     TableDataManager* tables = TableDataManager::Instance();
-    tables->Configure(&p.resources, p.settings.GetOr("zipCode", ""), p.prefs.get());
+    tables->Configure(context.resources, p.settings.GetOr("zipCode", ""), context.prefs);
 
     eng::Object& root = scene.Create("GameManager");
     GameManager& gm = root.Add<GameManager>();
-    gm.prefs = p.prefs.get();
+    gm.prefs = context.prefs;
     gm.tables = tables;
     gm.services = &services;
     gm.m_Agreement = p.settings.GetOr("agreementRequired", "false") == "true";

@@ -14,6 +14,7 @@ struct Options;
 struct Platform;
 class GameManager;
 class LocalShellServices;
+class SceneContext;
 class StageRunner;
 
 // What the app keeps of the game scene between frames.
@@ -27,7 +28,8 @@ struct GameSceneHandles
 // The splash: shows for 0.9 s, then calls onDone (which loads the game scene).
 void BuildSplashScene(eng::Scene& scene, std::function<void()> onDone);
 // The scene "Threematch": pool, tables, the shell with its three UI roots; starts the start-up sequence.
-GameSceneHandles BuildGameScene(eng::Scene& scene, Platform& platform, const Options& options,
+// Its services come from the scene's context.
+GameSceneHandles BuildGameScene(SceneContext& context, Platform& platform, const Options& options,
                                 LocalShellServices& services);
 
 } // namespace m3

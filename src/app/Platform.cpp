@@ -1,6 +1,7 @@
 #include "app/Platform.h"
 
 #include "app/Options.h"
+#include "core/SceneContext.h"
 #include "engine/audio/AudioBackendFactory.h"
 #include "engine/core/Log.h"
 #include "engine/render/null/NullRenderer.h"
@@ -87,6 +88,20 @@ std::unique_ptr<Platform> Platform::Create(const Options& options)
     p->uiCamera = eng::Camera2D::ForCanvas({eng::kLogicalWidth, eng::kLogicalHeight});
     p->worldCamera = eng::Camera2D({0.0f, 0.0f}, 5.9f);
     return p;
+}
+
+std::unique_ptr<SceneContext> Platform::ContextFor(eng::Scene& scene, IShellServices* services)
+{
+    auto context = std::make_unique<SceneContext>(scene);
+    context->renderer = renderer.get();
+    context->text = text.get();
+    context->audio = audio.get();
+    context->clips = clips.get();
+    context->resources = &resources;
+    context->prefs = prefs.get();
+    context->services = services;
+    context->random = &random;
+    return context;
 }
 
 } // namespace m3

@@ -14,10 +14,17 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/text/TextEngine.h"
 
+namespace eng
+{
+class Scene;
+}
+
 namespace m3
 {
 
 struct Options;
+class IShellServices;
+class SceneContext;
 
 // Everything of the machine that one run of the game uses, made from the command line.
 struct Platform
@@ -43,6 +50,8 @@ struct Platform
 
     // Null with a log line when something the game cannot run without is missing (no secrets for the saves).
     [[nodiscard]] static std::unique_ptr<Platform> Create(const Options& options);
+    // The context of a new scene: this machine's services and the given providers (may be null).
+    [[nodiscard]] std::unique_ptr<SceneContext> ContextFor(eng::Scene& scene, IShellServices* services);
 };
 
 } // namespace m3

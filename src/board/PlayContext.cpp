@@ -32,7 +32,7 @@ PlayContext& PlayContext::For(eng::Scene& scene)
 
 PlayContext* PlayContext::Current()
 {
-    eng::Scene* scene = SceneContext::current;
+    eng::Scene* scene = SceneContext::CurrentScene();
     return scene ? &For(*scene) : nullptr;
 }
 

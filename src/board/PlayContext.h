@@ -62,7 +62,7 @@ public:
     static constexpr std::string_view kObjectName = "PlayContext";
 
     // The context of a scene, made on first use. For() is what components use; Current() reads the scene of
-    // SceneContext::current (static operations without an object at hand) and is null without one.
+    // the bound SceneContext (static operations without an object at hand) and is null without one.
     [[nodiscard]] static PlayContext& For(eng::Scene& scene);
     [[nodiscard]] static PlayContext* Current();
 

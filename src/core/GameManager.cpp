@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/PlayerAssetManager.h"
+#include "core/SceneContext.h"
 #include "core/SecurityPlayerPrefs.h"
 #include "core/TableDataManager.h"
 #include "core/Util.h"
@@ -60,14 +61,16 @@ bool FolderExists(const std::filesystem::path& p)
 
 } // namespace
 
-GameManager::~GameManager()
+GameManager::~GameManager() = default;
+
+GameManager* GameManager::Instance()
 {
-    if (Instance == this) Instance = nullptr;
+    SceneContext* context = SceneContext::Current();
+    return context ? context->Find<GameManager>() : nullptr;
 }
 
 void GameManager::OnCreated()
 {
-    Instance = this;
     IsTouch = true;
     CheckScreen(true);
 }
@@ -117,12 +120,13 @@ GAMESTATE GameManager::GetGameState() const { return m_CrruntUI ? m_CrruntUI->m_
 
 bool GameManager::EqualCurrentGameState(GAMESTATE state)
 {
-    if (!Instance)
+    const GameManager* instance = Instance();
+    if (!instance)
     {
         Util::Debug::LogError("GameManager Instance isn't created. Can't found GameState");
         return false;
     }
-    return Instance->m_CrruntUI && Instance->m_CrruntUI->m_GameState == state;
+    return instance->m_CrruntUI && instance->m_CrruntUI->m_GameState == state;
 }
 
 eng::Routine GameManager::StartProcess()

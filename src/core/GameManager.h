@@ -34,7 +34,8 @@ public:
         StartCollector = 2
     };
 
-    static inline GameManager* Instance = nullptr;
+    // The game manager of the bound context's scene; null when none.
+    [[nodiscard]] static GameManager* Instance();
     static inline eng::Event<> ResolutionChange;
     static constexpr int kLastStage = 300; // stages on the world map
 

@@ -1,5 +1,6 @@
 #include "core/ObjectPool.h"
 
+#include "core/SceneContext.h"
 #include "core/Util.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Animator.h"
@@ -9,16 +10,15 @@ namespace m3
 
 ObjectPool::ObjectPool(const ObjectPool&) : eng::ComponentT<ObjectPool>() {}
 
-ObjectPool::~ObjectPool()
+ObjectPool::~ObjectPool() = default;
+
+ObjectPool* ObjectPool::Instance()
 {
-    if (instance == this) instance = nullptr;
+    SceneContext* context = SceneContext::Current();
+    return context ? context->Find<ObjectPool>() : nullptr;
 }
 
-void ObjectPool::OnCreated()
-{
-    instance = this;
-    objectPools.reserve(10);
-}
+void ObjectPool::OnCreated() { objectPools.reserve(10); }
 
 eng::Object* ObjectPool::MakeCopy(eng::Object& templ)
 {

@@ -26,8 +26,8 @@ public:
 class ObjectPool final : public eng::ComponentT<ObjectPool>
 {
 public:
-    static inline ObjectPool* instance = nullptr;
-    [[nodiscard]] static ObjectPool* Instance() { return instance; }
+    // The pool of the bound context's scene (its first pool); null when none.
+    [[nodiscard]] static ObjectPool* Instance();
 
     ObjectPool() = default;
     ObjectPool(const ObjectPool&); // a copied pool starts empty

@@ -1,56 +1,51 @@
 #pragma once
+#include <string>
 #include <string_view>
+#include <typeindex>
 
+#include "core/SceneContext.h"
 #include "core/Util.h"
 #include "engine/scene/Scene.h"
 
 namespace m3
 {
 
-// The scene that single-instance lookups search; set by whoever builds the game scene (the app, a test).
-struct SceneContext
-{
-    static inline eng::Scene* current = nullptr;
-};
-
 // A lazily found or made single instance of a scene component T, which names its object with T::kObjectName.
+// It lives in the scene of the bound context; none without one.
 template <class T> class Singleton : public eng::ComponentT<T>
 {
 public:
     [[nodiscard]] static T* Instance()
     {
-        eng::Scene* scene = SceneContext::current;
-        if (!scene) return nullptr;
-        if (s_scene == scene)
-            if (eng::Object* o = scene->Get(s_handle))
-                if (T* t = o->Get<T>()) return t;
-        T* found = scene->FindFirst<T>();
-        if (!found) found = &scene->Create(std::string(T::kObjectName)).template Add<T>();
-        s_scene = scene;
-        s_handle = found->GetObject().GetHandle();
-        return found;
+        SceneContext* context = SceneContext::Current();
+        if (!context || !context->scene) return nullptr;
+        if (T* found = context->template Find<T>()) return found;
+        T& made = context->scene->Create(std::string(T::kObjectName)).template Add<T>();
+        return &made;
     }
-
-private:
-    static inline eng::Scene* s_scene = nullptr;
-    static inline eng::ObjectHandle s_handle;
 };
 
-// Like Singleton, but after any instance was destroyed it gives none, and it reports duplicates. Nothing in the
-// game uses it; it is kept for tools that want the stricter rule.
+// Like Singleton, but once an instance was destroyed in the bound context's scene it gives none there, and it
+// reports duplicates. Nothing in the game uses it; it is kept for tools that want the stricter rule. The rule
+// holds per scene: a new scene (a new context) starts without the mark.
 template <class T> class MonoSingleton : public eng::ComponentT<T>
 {
 public:
-    ~MonoSingleton() override { s_destroyed = true; }
+    ~MonoSingleton() override
+    {
+        SceneContext* context = SceneContext::Current();
+        if (context && context->scene == &this->GetScene()) context->MarkDestroyed(std::type_index(typeid(T)));
+    }
     [[nodiscard]] static T* Instance()
     {
-        if (s_destroyed)
+        SceneContext* context = SceneContext::Current();
+        if (!context || !context->scene) return nullptr;
+        if (context->WasDestroyed(std::type_index(typeid(T))))
         {
             Util::Debug::LogWarning("MonoSingleton: instance already destroyed");
             return nullptr;
         }
-        eng::Scene* scene = SceneContext::current;
-        if (!scene) return nullptr;
+        eng::Scene* scene = context->scene;
         int count = 0;
         T* first = nullptr;
         for (eng::Object* o : scene->Objects())
@@ -64,9 +59,6 @@ public:
         if (first) return first;
         return &scene->Create("(singleton) " + std::string(T::kObjectName)).template Add<T>();
     }
-
-private:
-    static inline bool s_destroyed = false;
 };
 
 } // namespace m3

@@ -18,30 +18,12 @@ namespace
 
 constexpr float kFront = -2.0f; // most particle effects draw two units in front of their position
 
-struct Lookup
-{
-    eng::Scene* scene = nullptr;
-    eng::ObjectHandle handle;
-};
-Lookup& Cached()
-{
-    static Lookup lookup; // a cache only: the answer always comes from the current scene
-    return lookup;
-}
-
 } // namespace
 
 EffectManager* EffectManager::Instance()
 {
-    eng::Scene* scene = SceneContext::current;
-    if (!scene) return nullptr;
-    Lookup& c = Cached();
-    if (c.scene == scene)
-        if (eng::Object* o = scene->Get(c.handle))
-            if (EffectManager* m = o->Get<EffectManager>()) return m;
-    EffectManager* found = scene->FindFirst<EffectManager>();
-    c = {scene, found ? found->GetObject().GetHandle() : eng::ObjectHandle{}};
-    return found;
+    SceneContext* context = SceneContext::Current();
+    return context ? context->Find<EffectManager>() : nullptr;
 }
 
 EffectManager::EffectManager(const EffectManager& other)

@@ -11,7 +11,7 @@ namespace m3
 PanelManager* PanelManager::Instance()
 {
     PlayContext* ctx = PlayContext::Current();
-    return ctx ? ctx->panelManager.Get(*SceneContext::current) : nullptr;
+    return ctx ? ctx->panelManager.Get(*SceneContext::CurrentScene()) : nullptr;
 }
 
 void PanelManager::OnCreated()

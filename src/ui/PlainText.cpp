@@ -1,5 +1,6 @@
 #include "ui/PlainText.h"
 
+#include "core/SceneContext.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Object.h"
@@ -16,7 +17,7 @@ PlainText::PlainText(const PlainText& o)
 
 PlainText::~PlainText()
 {
-    if (m_texture && renderer) renderer->ReleaseTexture(m_texture);
+    if (m_texture && m_textureOwner) m_textureOwner->ReleaseTexture(m_texture);
 }
 
 void PlainText::SetText(std::string text)
@@ -28,12 +29,17 @@ void PlainText::SetText(std::string text)
 
 void PlainText::Draw(eng::DrawContext& ctx)
 {
+    const SceneContext* context = SceneContext::Current();
+    if (!context || context->scene != &GetScene()) return;
+    eng::TextEngine* textEngine = context->text;
+    eng::IRenderer* renderer = context->renderer;
     if (!textEngine || !renderer) return;
-    if (m_dirty)
+    if (m_dirty || renderer != m_textureOwner)
     {
         m_dirty = false;
-        if (m_texture) renderer->ReleaseTexture(m_texture);
+        if (m_texture && m_textureOwner) m_textureOwner->ReleaseTexture(m_texture);
         m_texture = 0;
+        m_textureOwner = renderer;
         if (!m_text.empty())
         {
             eng::TextStyle style;

@@ -15,13 +15,11 @@ namespace m3
 {
 
 // One line of text drawn in the UI space at its object's position: the plain read-out that the screens show
-// until their full layouts exist. Rasterised again only when the text changes.
+// until their full layouts exist. Rasterised again only when the text changes, with the text engine and renderer
+// of its scene's context; without them it draws nothing.
 class PlainText final : public eng::ComponentT<PlainText>
 {
 public:
-    static inline eng::TextEngine* textEngine = nullptr; // set by the app; none = draws nothing
-    static inline eng::IRenderer* renderer = nullptr;
-
     int sizePx = 28;
     eng::Color color{1.0f, 1.0f, 1.0f, 1.0f};
     float z = -50.0f; // UI lies in front of the board
@@ -37,6 +35,7 @@ private:
     std::string m_text;
     bool m_dirty = false;
     std::uint32_t m_texture = 0;
+    eng::IRenderer* m_textureOwner = nullptr; // the renderer that made m_texture, which frees it
     eng::Vec2 m_size;
 };
 

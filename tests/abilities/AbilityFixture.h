@@ -171,7 +171,6 @@ protected:
 
     void SetUp() override
     {
-        SceneContext::current = &scene;
         PlayContext::For(scene).SetRandom(&random);
         eng::Object& root = scene.Create("Pool");
         pool = &root.Add<ObjectPool>();
@@ -207,8 +206,6 @@ protected:
         abilities->m_BoardBrust = &brust;
         abilities->m_EffectMgr = &effects;
     }
-
-    void TearDown() override { SceneContext::current = nullptr; }
 
     // A piece template: the kind's component over a child "sprite"; decorate adds children before the component.
     template <class T> eng::Object& AddTemplate(ItemType type, const std::function<void(eng::Object&)>& decorate = {})
@@ -265,6 +262,8 @@ protected:
 
     eng::Engine engine;
     eng::Scene& scene = engine.GetScene();
+    SceneContext context{scene};
+    SceneContext::Bind bound{context};
     eng::ScriptedRandom random;
     RecordingBrust brust{scene};
     RecordingEffects effects{scene};

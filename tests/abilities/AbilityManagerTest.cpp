@@ -672,8 +672,13 @@ TEST_F(AbilityManagerTest, CombineEffectGrowsTheFirstPieceOverTheSecond)
 TEST_F(AbilityManagerTest, InstanceIsTheCurrentScenesManager)
 {
     EXPECT_EQ(AbilityManager::Instance(), abilities);
-    SceneContext::current = nullptr;
-    EXPECT_EQ(AbilityManager::Instance(), nullptr);
+    eng::Scene other;
+    SceneContext otherContext{other};
+    {
+        SceneContext::Bind bound{otherContext};
+        EXPECT_EQ(AbilityManager::Instance(), nullptr);
+    }
+    EXPECT_EQ(AbilityManager::Instance(), abilities);
 }
 
 } // namespace

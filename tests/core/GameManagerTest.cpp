@@ -7,6 +7,7 @@
 
 #include "PrefsFixture.h"
 #include "core/GameManager.h"
+#include "core/SceneContext.h"
 #include "core/TableDataManager.h"
 #include "core/Util.h"
 #include "engine/scene/Engine.h"
@@ -71,6 +72,8 @@ struct Root final : eng::ComponentT<Root, m3::UI_Base>, m3::ILoadingScreen
 struct ShellFixture : ::testing::Test
 {
     eng::Engine engine;
+    m3::SceneContext context{engine.GetScene()};
+    m3::SceneContext::Bind bound{context};
     eng::MemoryKeyValueStore store;
     m3::SecurityPlayerPrefs prefs{store, m3::test::TestSecrets()};
     std::vector<std::string> log;
@@ -86,7 +89,6 @@ struct ShellFixture : ::testing::Test
     void SetUp() override
     {
         m3::Util::Debug::bLog = true;
-        m3::SceneContext::current = &engine.GetScene();
         services.log = &log;
         gm = &engine.GetScene().Create("GameManager").Add<GameManager>();
         for (int i = 0; i < 3; ++i)
@@ -103,11 +105,7 @@ struct ShellFixture : ::testing::Test
         gm->loadingScreen = roots[0];
         gm->tables = m3::TableDataManager::Instance();
     }
-    void TearDown() override
-    {
-        m3::Util::Debug::bLog = false;
-        m3::SceneContext::current = nullptr;
-    }
+    void TearDown() override { m3::Util::Debug::bLog = false; }
     void Run(int frames)
     {
         for (int i = 0; i < frames; ++i)
@@ -150,6 +148,28 @@ TEST_F(ShellFixture, SetGameStateEndsTheOldRootStartsTheNewAndIgnoresTheSameStat
     EXPECT_FALSE(roots[0]->GetObject().ActiveSelf());
     EXPECT_TRUE(GameManager::EqualCurrentGameState(GAMESTATE::WorldMap));
     EXPECT_EQ(gm->GetGameState(), GAMESTATE::WorldMap);
+}
+
+// The instance is the bound scene's game manager: a copy made in the scene does not take over, and another
+// scene bound in its place answers for itself.
+TEST_F(ShellFixture, InstanceIsTheBoundScenesGameManager)
+{
+    EXPECT_EQ(GameManager::Instance(), gm);
+    gm->SetGameState(GAMESTATE::WorldMap);
+    eng::Object& copy = engine.GetScene().Instantiate(gm->GetObject());
+    EXPECT_EQ(GameManager::Instance(), gm);
+    engine.GetScene().Destroy(copy);
+    engine.GetScene().CommitPending();
+    EXPECT_EQ(GameManager::Instance(), gm);
+    EXPECT_TRUE(GameManager::EqualCurrentGameState(GAMESTATE::WorldMap));
+    {
+        eng::Scene other;
+        m3::SceneContext otherContext{other};
+        m3::SceneContext::Bind inner{otherContext};
+        EXPECT_EQ(GameManager::Instance(), nullptr);
+        EXPECT_FALSE(GameManager::EqualCurrentGameState(GAMESTATE::WorldMap));
+    }
+    EXPECT_EQ(GameManager::Instance(), gm);
 }
 
 TEST_F(ShellFixture, AchievementLadderReportsEachPassedStep)

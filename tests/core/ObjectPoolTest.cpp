@@ -25,6 +25,8 @@ struct PoolFixture : ::testing::Test
 {
     eng::Engine engine;
     eng::Scene& scene = engine.GetScene();
+    m3::SceneContext context{scene};
+    m3::SceneContext::Bind bound{context};
     ObjectPool& pool = scene.Create("ObjectPool").Add<ObjectPool>();
     Object& templ = MakeTemplate("piece");
 
@@ -149,15 +151,84 @@ struct Audio final : m3::Singleton<Audio>
     static constexpr std::string_view kObjectName = "Audio";
 };
 
+TEST_F(PoolFixture, InstanceIsTheFirstPoolOfTheBoundScene)
+{
+    EXPECT_EQ(ObjectPool::Instance(), &pool);
+    // A second pool in the scene (a copied object) does not take over, and its going leaves the first.
+    Object& copy = scene.Instantiate(pool.GetObject());
+    EXPECT_EQ(ObjectPool::Instance(), &pool);
+    scene.Destroy(copy);
+    scene.CommitPending();
+    EXPECT_EQ(ObjectPool::Instance(), &pool);
+
+    eng::Scene other;
+    m3::SceneContext otherContext{other};
+    {
+        m3::SceneContext::Bind inner{otherContext};
+        EXPECT_EQ(ObjectPool::Instance(), nullptr); // the other scene has none
+        ObjectPool& second = other.Create("ObjectPool").Add<ObjectPool>();
+        EXPECT_EQ(ObjectPool::Instance(), &second);
+    }
+    EXPECT_EQ(ObjectPool::Instance(), &pool);
+}
+
+TEST(SceneContext, ABindingEndsWithTheOneBeforeItCurrentAgain)
+{
+    EXPECT_EQ(m3::SceneContext::Current(), nullptr);
+    eng::Scene a;
+    eng::Scene b;
+    m3::SceneContext ca{a};
+    m3::SceneContext cb{b};
+    {
+        m3::SceneContext::Bind outer{ca};
+        {
+            m3::SceneContext::Bind inner{cb};
+            EXPECT_EQ(m3::SceneContext::CurrentScene(), &b);
+        }
+        EXPECT_EQ(m3::SceneContext::CurrentScene(), &a);
+    }
+    EXPECT_EQ(m3::SceneContext::Current(), nullptr);
+    EXPECT_EQ(m3::SceneContext::CurrentScene(), nullptr);
+}
+
+struct Strict final : m3::MonoSingleton<Strict>
+{
+    static constexpr std::string_view kObjectName = "Strict";
+};
+
+// Once its instance is destroyed the strict single instance gives none in that scene, but a new scene (with its
+// own context) starts afresh.
+TEST(MonoSingleton, ADestroyedInstanceGivesNoneInItsSceneOnly)
+{
+    {
+        eng::Scene scene;
+        m3::SceneContext context{scene};
+        m3::SceneContext::Bind bound{context};
+        Strict* s = Strict::Instance();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->GetObject().Name(), "(singleton) Strict");
+        EXPECT_EQ(Strict::Instance(), s);
+        scene.Destroy(s->GetObject());
+        scene.CommitPending();
+        EXPECT_EQ(Strict::Instance(), nullptr);
+    }
+    eng::Scene next;
+    m3::SceneContext context{next};
+    m3::SceneContext::Bind bound{context};
+    EXPECT_NE(Strict::Instance(), nullptr);
+}
+
 TEST(Singleton, FindsOrMakesOneInstanceInTheCurrentScene)
 {
     eng::Scene scene;
-    m3::SceneContext::current = &scene;
-    Audio* a = Audio::Instance();
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->GetObject().Name(), "Audio");
-    EXPECT_EQ(Audio::Instance(), a);
-    m3::SceneContext::current = nullptr;
+    {
+        m3::SceneContext context{scene};
+        m3::SceneContext::Bind bound{context};
+        Audio* a = Audio::Instance();
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->GetObject().Name(), "Audio");
+        EXPECT_EQ(Audio::Instance(), a);
+    }
     EXPECT_EQ(Audio::Instance(), nullptr);
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/GameOption.h"
 #include "core/PlayEffectSound.h"
+#include "core/SceneContext.h"
 #include "core/SoundManager.h"
 #include "core/Util.h"
 #include "engine/audio/AudioClip.h"
@@ -46,11 +47,12 @@ struct SoundFixture : ::testing::Test
     eng::VirtualAudioBackend audio; // outlives the engine: the manager unsubscribes from it on teardown
     eng::AudioClips clips{[](std::string_view) -> std::optional<std::string> { return std::nullopt; }};
     eng::Engine engine;
+    m3::SceneContext context{engine.GetScene()};
+    m3::SceneContext::Bind bound{context};
     SoundManager* sound = nullptr;
 
     SoundFixture()
     {
-        m3::SceneContext::current = &engine.GetScene();
         for (auto [name, seconds] : {std::pair{"hit", 0.5f},
                                      {"long_hit", 1.0f},
                                      {"box_open", 1.0f},
@@ -62,7 +64,7 @@ struct SoundFixture : ::testing::Test
         sound = SoundManager::Instance();
         sound->Configure(audio, clips, {"hit", "long_hit", "box_open", "intro_bgm", "play_bgm1", "play_bgm2"});
     }
-    ~SoundFixture() override { m3::SceneContext::current = nullptr; }
+    ~SoundFixture() override = default;
 
     void Step(int frames = 1)
     {
@@ -387,9 +389,14 @@ TEST(SoundManagerScenes, TwentySceneReloadsOnTheOpenAlOutputStillPlay)
     eng::AudioClips clips{[](std::string_view) -> std::optional<std::string> { return std::nullopt; }};
     ASSERT_TRUE(clips.Add(Silence("hit", 0.5f)));
     eng::Engine engine;
+    // A context for each scene, as the app builds them.
+    std::unique_ptr<m3::SceneContext> context;
+    std::optional<m3::SceneContext::Bind> bound;
     const auto build = [&](eng::Scene& scene)
     {
-        m3::SceneContext::current = &scene;
+        bound.reset();
+        context = std::make_unique<m3::SceneContext>(scene);
+        bound.emplace(*context);
         SoundManager::Instance()->Configure(*audio, clips, {"hit"});
     };
     build(engine.GetScene());
@@ -405,7 +412,6 @@ TEST(SoundManagerScenes, TwentySceneReloadsOnTheOpenAlOutputStillPlay)
         ASSERT_TRUE(id) << "reload " << reload;
         EXPECT_TRUE(audio->IsPlaying(id)) << "reload " << reload;
     }
-    m3::SceneContext::current = nullptr;
 }
 
 } // namespace

@@ -28,16 +28,11 @@ struct SystemSpec
 // A scene with a pool, a game field and an effect manager, and helpers that build effect templates in code.
 struct EffectsFixture : ::testing::Test
 {
-    struct UseScene
-    {
-        explicit UseScene(eng::Scene& s) { SceneContext::current = &s; }
-        ~UseScene() { SceneContext::current = nullptr; }
-    };
-
     eng::SeededRandom random{7};
     eng::Engine engine;
     eng::Scene& scene = engine.GetScene();
-    UseScene use{scene};
+    SceneContext context{scene};
+    SceneContext::Bind bound{context};
     ObjectPool& pool = scene.Create("ObjectPool").Add<ObjectPool>();
     eng::Object& field = scene.Create("GameField");
     EffectManager& mgr = scene.Create("EffectManager").Add<EffectManager>();

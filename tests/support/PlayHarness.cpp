@@ -189,7 +189,6 @@ Stage StageFromMap(std::string_view map)
 
 PlayHarness::PlayHarness(HarnessOptions options) : m_seeded(options.seed)
 {
-    SceneContext::current = &m_engine.GetScene();
     m_options.templates = std::string(M3_SOURCE_DIR) + "/assets/templates";
     m_options.random = options.scripted ? static_cast<eng::IRandom*>(&m_scripted) : &m_seeded;
     m_options.ui = &m_ui;
@@ -199,10 +198,7 @@ PlayHarness::PlayHarness(HarnessOptions options) : m_seeded(options.seed)
     if (built.Ok()) m_play = built.Value();
 }
 
-PlayHarness::~PlayHarness()
-{
-    if (SceneContext::current == &m_engine.GetScene()) SceneContext::current = nullptr;
-}
+PlayHarness::~PlayHarness() = default;
 
 bool PlayHarness::LoadStage(const Stage& stage)
 {

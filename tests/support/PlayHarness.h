@@ -10,6 +10,7 @@
 #include "board/IMatchUi.h"
 #include "board/IPlaySound.h"
 #include "board/PlayScene.h"
+#include "core/SceneContext.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Engine.h"
 #include "stage/Stage.h"
@@ -140,6 +141,8 @@ public:
 
 private:
     eng::Engine m_engine;
+    m3::SceneContext m_context{m_engine.GetScene()};
+    m3::SceneContext::Bind m_bound{m_context};
     eng::SeededRandom m_seeded;
     eng::ScriptedRandom m_scripted;
     RecordingUi m_ui;
