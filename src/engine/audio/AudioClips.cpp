@@ -1,9 +1,9 @@
 #include "engine/audio/AudioClips.h"
 
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace eng
@@ -22,9 +22,9 @@ bool IsSafeName(std::string_view name)
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) return std::nullopt;
+    return std::move(bytes.Value());
 }
 
 std::string_view ErrorText(AudioClipError e)

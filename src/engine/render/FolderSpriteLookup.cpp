@@ -1,7 +1,6 @@
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <utility>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/render/IRenderer.h"
 
@@ -36,11 +35,9 @@ SpriteLookup FolderSpriteLookup(std::filesystem::path folder)
         for (const char* ext : {"svg", "png"})
         {
             const std::filesystem::path file = folder / (std::string(name) + "." + ext);
-            std::ifstream in(file, std::ios::binary);
-            if (!in) continue;
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            return SpriteFile{bytes.str(), ext};
+            auto bytes = ReadWholeFile(file);
+            if (!bytes) continue;
+            return SpriteFile{std::move(bytes.Value()), ext};
         }
         return std::nullopt;
     };
