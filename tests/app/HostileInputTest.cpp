@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -93,7 +94,8 @@ enum class Place
 
 TEST(HostileInput, TooDeepJsonIsRefusedWhereverItSitsAndTheGameGoesOn)
 {
-    const fs::path dir = fs::path(testing::TempDir()) / "m3-hostile-deep";
+    // Unique per process: several checkouts may run this suite at once.
+    const fs::path dir = fs::path(testing::TempDir()) / ("m3-hostile-deep-" + std::to_string(getpid()));
     for (const int depth : {eng::kJsonMaxDepth + 1, 70'000})
         for (const Place place : {Place::StageRoot, Place::UnknownStageKey, Place::SaveEntry, Place::WeightTableRow})
         {
