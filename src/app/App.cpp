@@ -102,6 +102,7 @@ int RunApp(const Options& options)
     GameSceneHandles game;
     engine.beforeInput = [&]
     {
+        p.BeforeFrame();
         p.audio->Update(eng::kFrameDt);
         services.Tick();
         if (script) script->Feed(static_cast<long long>(engine.Time().frame), p.input);

@@ -4,11 +4,14 @@
 #include "core/SceneContext.h"
 #include "engine/audio/AudioBackendFactory.h"
 #include "engine/core/Log.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/render/null/NullRenderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "engine/text/FontSet.h"
+
+#include <csignal>
 
 namespace m3
 {
@@ -21,12 +24,17 @@ std::filesystem::path FromEnvOr(const char* name, const char* fallback)
     return (v && *v) ? std::filesystem::path(v) : std::filesystem::path(fallback);
 }
 
-std::unique_ptr<eng::IKeyValueStore> OpenStore(const std::filesystem::path& file, std::string_view ns)
+// Both namespaces live in one file. The game's store opens first and mends the file when it must (moves a damaged
+// or foreign file aside); when even a fresh store cannot be made there, both play from memory, said once.
+void OpenStores(Platform& p, const std::filesystem::path& file)
 {
-    if (auto s = eng::SqliteKeyValueStore::Open(file, ns)) return s;
-    // The file is kept as it is (it may hold the player's progress); this run saves nothing to it.
-    eng::LogError("app", "the save store cannot be opened; progress of this run is not kept");
-    return std::make_unique<eng::MemoryKeyValueStore>();
+    p.store = eng::SqliteKeyValueStore::Open(file, "game");
+    if (p.store) p.platformPrefs = eng::SqliteKeyValueStore::Open(file, "platform_prefs");
+    if (!p.store || !p.platformPrefs)
+        eng::LogError("app", "no save store can be used in " + file.parent_path().string() +
+                                 "; the game plays from memory and progress of this run is not kept");
+    if (!p.store) p.store = std::make_unique<eng::MemoryKeyValueStore>();
+    if (!p.platformPrefs) p.platformPrefs = std::make_unique<eng::MemoryKeyValueStore>();
 }
 
 } // namespace
@@ -40,9 +48,7 @@ std::unique_ptr<Platform> Platform::Create(const Options& options)
     p->settings = eng::Settings::Load(p->assetsDir / "config" / "settings.json");
     p->resources = eng::Resources({options.assetsDir, p->packedDir, p->assetsDir});
 
-    const std::filesystem::path db = p->dataDir / "m3.db";
-    p->store = OpenStore(db, "game");
-    p->platformPrefs = OpenStore(db, "platform_prefs");
+    OpenStores(*p, p->dataDir / "m3.db");
     auto secrets = SecurityPlayerPrefs::Secrets::FromSettings(p->settings);
     if (!secrets)
     {
@@ -87,6 +93,8 @@ std::unique_ptr<Platform> Platform::Create(const Options& options)
     p->random.Seed(options.seed);
     p->uiCamera = eng::Camera2D::ForCanvas({eng::kLogicalWidth, eng::kLogicalHeight});
     p->worldCamera = eng::Camera2D({0.0f, 0.0f}, 5.9f);
+    // Last, after the window library has put in its own handlers.
+    eng::InstallQuitSignals();
     return p;
 }
 
@@ -102,6 +110,17 @@ std::unique_ptr<SceneContext> Platform::ContextFor(eng::Scene& scene, IShellServ
     context->services = services;
     context->random = &random;
     return context;
+}
+
+void Platform::BeforeFrame()
+{
+    if (const int signal = eng::QuitSignalReceived(); signal != 0 && !quitRequested)
+    {
+        eng::LogInfo("app", signal == SIGTERM ? "SIGTERM: quitting" : "SIGINT: quitting");
+        quitRequested = true;
+    }
+    store->RetryPending();
+    platformPrefs->RetryPending();
 }
 
 } // namespace m3

@@ -48,6 +48,9 @@ struct Platform
     eng::Camera2D uiCamera;
     bool quitRequested = false;
 
+    // Once a frame, before input: a quit signal (SIGTERM, SIGINT) becomes quitRequested, and saves that another
+    // program's lock held back are tried again.
+    void BeforeFrame();
     // Null with a log line when something the game cannot run without is missing (no secrets for the saves).
     [[nodiscard]] static std::unique_ptr<Platform> Create(const Options& options);
     // The context of a new scene: this machine's services and the given providers (may be null).

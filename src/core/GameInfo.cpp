@@ -15,7 +15,9 @@ void GameInfo::ToJson(nlohmann::ordered_json& out) const
 
 bool GameInfo::FromJson(const nlohmann::ordered_json& in, std::string& error)
 {
-    return SaveJson::ReadInt(in, "currentStage", currentStage, error);
+    if (!SaveJson::ReadInt(in, "currentStage", currentStage, error)) return false;
+    SaveJson::Clamp(currentStage, 1, kLastStage, "currentStage");
+    return true;
 }
 
 } // namespace m3

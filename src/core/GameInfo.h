@@ -9,7 +9,9 @@ namespace m3
 // Progress: the stage the player has reached.
 struct GameInfo
 {
-    int currentStage = 1; // the world map turns a value <= 0 into 1
+    static constexpr int kLastStage = 300; // stages on the world map
+
+    int currentStage = 1; // 1 to kLastStage; a saved value outside is brought inside on load
 
     void ToJson(nlohmann::ordered_json& out) const;
     [[nodiscard]] bool FromJson(const nlohmann::ordered_json& in, std::string& error);

@@ -37,7 +37,7 @@ public:
     // The game manager of the bound context's scene; null when none.
     [[nodiscard]] static GameManager* Instance();
     static inline eng::Event<> ResolutionChange;
-    static constexpr int kLastStage = 300; // stages on the world map
+    static constexpr int kLastStage = GameInfo::kLastStage; // stages on the world map
 
     // Wiring (all borrowed; set before Begin).
     SecurityPlayerPrefs* prefs = nullptr;

@@ -19,6 +19,8 @@ std::string_view ReasonText(PrefsReadError error)
     {
     case PrefsReadError::Missing:
         return "missing";
+    case PrefsReadError::StoreUnreadable:
+        return "the store cannot be read";
     case PrefsReadError::BadBase64:
         return "not Base64";
     case PrefsReadError::BadCipher:
@@ -31,14 +33,36 @@ std::string_view ReasonText(PrefsReadError error)
     return "unreadable";
 }
 
+// The backup slot that already holds raw, if any.
+std::optional<int> FindBackup(const SecurityPlayerPrefs& prefs, std::string_view key, const std::string& raw)
+{
+    for (int n = 1; n <= kMaxBackups; ++n)
+    {
+        const std::optional<std::string> existing =
+            prefs.Store().Get(PlayerPrefsRecords::BackupStoreKey(prefs, key, n));
+        if (!existing) return std::nullopt;
+        if (*existing == raw) return n;
+    }
+    return std::nullopt;
+}
+
 void KeepAside(SecurityPlayerPrefs& prefs, std::string_view key, std::string_view reason)
 {
-    const std::optional<int> slot = PlayerPrefsRecords::BackupEntry(prefs, key);
     std::string line = "saved entry \"" + std::string(key) + "\" cannot be used (" + std::string(reason) + ")";
-    if (slot)
-        line += "; its stored text is kept as backup " + std::to_string(*slot) + " and defaults are used";
-    else
-        line += "; defaults are used";
+    const std::optional<std::string> raw = prefs.Store().Get(prefs.StoredKeyName(key));
+    const std::optional<int> kept = raw ? FindBackup(prefs, key, *raw) : std::nullopt;
+    if (kept)
+    {
+        line += "; its stored text is already kept as backup " + std::to_string(*kept) + " and defaults are used";
+        eng::LogWarn(kTag, line);
+        return;
+    }
+    // The whole file first, before the backup entry below is the first thing written.
+    const std::optional<std::filesystem::path> copy = prefs.Store().KeepCopyAside();
+    const std::optional<int> slot = PlayerPrefsRecords::BackupEntry(prefs, key);
+    if (slot) line += "; its stored text is kept as backup " + std::to_string(*slot);
+    if (copy) line += "; the store is copied to " + copy->string();
+    line += "; defaults are used";
     eng::LogWarn(kTag, line);
 }
 
@@ -69,22 +93,33 @@ std::optional<int> PlayerPrefsRecords::BackupEntry(SecurityPlayerPrefs& prefs, s
     return std::nullopt;
 }
 
-bool PlayerPrefsRecords::LoadText(SecurityPlayerPrefs& prefs, std::string_view key, const Parser& parse)
+PlayerPrefsRecords::Outcome PlayerPrefsRecords::LoadText(SecurityPlayerPrefs& prefs, std::string_view key,
+                                                         const Parser& parse)
 {
     auto read = prefs.ReadSecurityValue(key);
     if (!read)
     {
-        if (read.Error() != PrefsReadError::Missing) KeepAside(prefs, key, ReasonText(read.Error()));
-        return false;
+        switch (read.Error())
+        {
+        case PrefsReadError::Missing:
+            return Outcome::Absent;
+        case PrefsReadError::StoreUnreadable:
+            // The store has copied its file aside and said so; there is no raw text to keep.
+            eng::LogWarn(kTag, "saved entry \"" + std::string(key) + "\" cannot be read; defaults are used");
+            return Outcome::Unusable;
+        default:
+            KeepAside(prefs, key, ReasonText(read.Error()));
+            return Outcome::Unusable;
+        }
     }
     const std::string& text = read.Value();
     // A missing entry reads as "-1" through GetString, and so does a stored empty text or a stored "-1".
-    if (text.empty() || text == "-1") return false;
+    if (text.empty() || text == "-1") return Outcome::Absent;
     std::string error;
-    if (parse(text, error)) return true;
+    if (parse(text, error)) return Outcome::Loaded;
     Util::Debug::LogError("error Load Data " + std::string(key) + error);
     KeepAside(prefs, key, "the record does not fit: " + error);
-    return false;
+    return Outcome::Unusable;
 }
 
 bool PlayerPrefsRecords::SaveText(SecurityPlayerPrefs& prefs, std::string_view key, std::string_view json)

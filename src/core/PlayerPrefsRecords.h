@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,17 +13,23 @@ namespace m3
 // Whole save records as JSON text, one encrypted entry per record.
 //
 // An entry that is there but cannot be used (rejected by the store's checks, or JSON that does not fit the record)
-// is never left to be overwritten by the fresh record the caller falls back to: its raw stored text is first
-// copied to a backup entry, with a log line, so that a damaged or foreign save can still be recovered by hand.
+// is never left to be overwritten by the fresh record the caller falls back to: the store file is first copied
+// aside and the raw stored text copied to a backup entry, with one log line, so that a damaged or foreign save can
+// still be recovered by hand. A store that cannot be read at all has copied itself aside already.
 class PlayerPrefsRecords
 {
 public:
     // parse gets the decrypted text and returns false with a reason when it does not fit.
     using Parser = std::function<bool(std::string_view text, std::string& error)>;
 
-    // true when the entry is present, readable and parse accepted it. false for a missing entry (or the text "-1")
-    // and for an unusable one, which has then been backed up.
-    [[nodiscard]] static bool LoadText(SecurityPlayerPrefs& prefs, std::string_view key, const Parser& parse);
+    enum class Outcome : std::uint8_t
+    {
+        Loaded,   // present, readable, and parse accepted it
+        Absent,   // no entry (or the text "-1"): a first start
+        Unusable, // there may have been a record, and it is kept aside; the caller goes on with defaults
+    };
+
+    [[nodiscard]] static Outcome LoadText(SecurityPlayerPrefs& prefs, std::string_view key, const Parser& parse);
     // Writes and flushes; false when the flush failed (the value is still pending in the store).
     static bool SaveText(SecurityPlayerPrefs& prefs, std::string_view key, std::string_view json);
 
@@ -38,13 +45,14 @@ public:
 template <class T> [[nodiscard]] std::optional<T> LoadFromPlayerPrefs(SecurityPlayerPrefs& prefs, std::string_view key)
 {
     std::optional<T> record;
-    const bool loaded = PlayerPrefsRecords::LoadText(prefs, key,
-                                                     [&record](std::string_view text, std::string& error)
-                                                     {
-                                                         record = T::FromJsonText(text, error);
-                                                         return record.has_value();
-                                                     });
-    if (!loaded) record.reset();
+    const PlayerPrefsRecords::Outcome outcome =
+        PlayerPrefsRecords::LoadText(prefs, key,
+                                     [&record](std::string_view text, std::string& error)
+                                     {
+                                         record = T::FromJsonText(text, error);
+                                         return record.has_value();
+                                     });
+    if (outcome != PlayerPrefsRecords::Outcome::Loaded) record.reset();
     return record;
 }
 

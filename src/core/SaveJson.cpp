@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonParse.h"
+#include "engine/core/Log.h"
 
 namespace m3::SaveJson
 {
@@ -132,6 +133,15 @@ std::string Dump(const nlohmann::ordered_json& value)
 {
     // Replace keeps a save writable even if a text field ever holds broken UTF-8; dump would throw.
     return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void Clamp(int& field, int lo, int hi, std::string_view name)
+{
+    if (field >= lo && field <= hi) return;
+    const int clamped = field < lo ? lo : hi;
+    eng::LogWarn("save", "saved " + std::string(name) + " " + std::to_string(field) + " is out of range; set to " +
+                             std::to_string(clamped));
+    field = clamped;
 }
 
 } // namespace m3::SaveJson

@@ -27,5 +27,8 @@ namespace m3::SaveJson
 // Parses text (a leading UTF-8 byte-order mark is dropped) and checks that it is an object.
 [[nodiscard]] bool Parse(std::string_view text, nlohmann::ordered_json& out, std::string& error);
 [[nodiscard]] std::string Dump(const nlohmann::ordered_json& value); // compact text
+// Brings a read value into [lo, hi] with a log line naming the field (a value the game cannot show or reach is
+// taken as the nearest one it can).
+void Clamp(int& field, int lo, int hi, std::string_view name);
 
 } // namespace m3::SaveJson

@@ -178,7 +178,9 @@ void SecurityPlayerPrefs::SetSecurityValue(std::string_view key, std::string_vie
 eng::Result<std::string, PrefsReadError> SecurityPlayerPrefs::ReadSecurityValue(std::string_view key) const
 {
     using R = eng::Result<std::string, PrefsReadError>;
-    const std::optional<std::string> raw = m_store.Get(StoredKeyName(key));
+    const eng::StoreRead stored = m_store.Read(StoredKeyName(key));
+    if (!stored) return R::Fail(PrefsReadError::StoreUnreadable);
+    const std::optional<std::string>& raw = stored.Value();
     if (!raw || raw->empty()) return R::Fail(PrefsReadError::Missing);
     const std::optional<std::string> cipher = Base64::Decode(*raw);
     if (!cipher) return R::Fail(PrefsReadError::BadBase64);
@@ -249,11 +251,6 @@ bool SecurityPlayerPrefs::GetBool(std::string_view key, bool defaultValue) const
 void SecurityPlayerPrefs::DeleteKey(std::string_view key) { m_store.Delete(StoredKeyName(key)); }
 void SecurityPlayerPrefs::DeleteAll() { m_store.DeleteAll(); }
 
-bool SecurityPlayerPrefs::Save()
-{
-    if (m_store.Flush()) return true;
-    eng::LogError(kTag, "the preference store could not be written to disk");
-    return false;
-}
+bool SecurityPlayerPrefs::Save() { return m_store.Flush(); }
 
 } // namespace m3

@@ -16,14 +16,15 @@ class Settings;
 namespace m3
 {
 
-// Why an encrypted entry could not be read. Every kind but Missing means a value is there and is not ours.
+// Why an encrypted entry could not be read. Every kind but Missing means a value may be there that is not usable.
 enum class PrefsReadError : std::uint8_t
 {
-    Missing,        // no entry under the hashed key
-    BadBase64,      // the stored text is not standard Base64 with padding
-    BadCipher,      // decryption failed: another key, or damaged padding
-    TooShort,       // the plain text cannot hold the 32-digit check digest
-    DigestMismatch, // the value was changed after it was written
+    Missing,         // no entry under the hashed key
+    StoreUnreadable, // the store itself could not be read: whether there is an entry is unknown
+    BadBase64,       // the stored text is not standard Base64 with padding
+    BadCipher,       // decryption failed: another key, or damaged padding
+    TooShort,        // the plain text cannot hold the 32-digit check digest
+    DigestMismatch,  // the value was changed after it was written
 };
 
 // Every saved value goes through here: key names are hidden behind a salted MD5, values are AES-256-CBC encrypted
@@ -65,7 +66,7 @@ public:
 
     void DeleteKey(std::string_view key);
     void DeleteAll(); // every entry of the store, encrypted or not
-    bool Save();      // flushes the store; false when the write failed
+    bool Save();      // flushes the store; false when the write failed (the store logs why)
 
     void SetSecurityValue(std::string_view key, std::string_view value);
     [[nodiscard]] std::string GetSecurityValue(std::string_view key) const; // empty when missing or rejected

@@ -86,13 +86,22 @@ void StageSaveData::ToJson(nlohmann::ordered_json& out) const
 
 bool StageSaveData::FromJson(const nlohmann::ordered_json& in, std::string& error)
 {
-    return SaveJson::ReadInt(in, "m_stageIdx", m_stageIdx, error) &&
-           SaveJson::ReadInt(in, "m_bestScore", m_bestScore, error) &&
-           SaveJson::ReadInt(in, "m_bestStartCnt", m_bestStartCnt, error) &&
-           SaveJson::ReadInt(in, "m_failCnt", m_failCnt, error) &&
-           SaveJson::ReadInt(in, "m_totalPlayCnt", m_totalPlayCnt, error) &&
-           SaveJson::ReadInt(in, "m_totalClearCnt", m_totalClearCnt, error) &&
-           SaveJson::ReadInt(in, "m_totalFailCnt", m_totalFailCnt, error);
+    const bool fits = SaveJson::ReadInt(in, "m_stageIdx", m_stageIdx, error) &&
+                      SaveJson::ReadInt(in, "m_bestScore", m_bestScore, error) &&
+                      SaveJson::ReadInt(in, "m_bestStartCnt", m_bestStartCnt, error) &&
+                      SaveJson::ReadInt(in, "m_failCnt", m_failCnt, error) &&
+                      SaveJson::ReadInt(in, "m_totalPlayCnt", m_totalPlayCnt, error) &&
+                      SaveJson::ReadInt(in, "m_totalClearCnt", m_totalClearCnt, error) &&
+                      SaveJson::ReadInt(in, "m_totalFailCnt", m_totalFailCnt, error);
+    if (!fits) return false;
+    constexpr int kMax = std::numeric_limits<int>::max();
+    SaveJson::Clamp(m_bestStartCnt, 0, kMaxStars, "m_bestStartCnt");
+    SaveJson::Clamp(m_bestScore, 0, kMax, "m_bestScore");
+    SaveJson::Clamp(m_failCnt, 0, kMax, "m_failCnt");
+    SaveJson::Clamp(m_totalPlayCnt, 0, kMax, "m_totalPlayCnt");
+    SaveJson::Clamp(m_totalClearCnt, 0, kMax, "m_totalClearCnt");
+    SaveJson::Clamp(m_totalFailCnt, 0, kMax, "m_totalFailCnt");
+    return true;
 }
 
 std::string StageSaveData::ToJsonText() const

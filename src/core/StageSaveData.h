@@ -13,9 +13,11 @@ class SecurityPlayerPrefs;
 // One stage's results, saved under "SSD_" + stage number.
 struct StageSaveData
 {
+    static constexpr int kMaxStars = 3;
+
     int m_stageIdx = 0; // the stage number (also the key's suffix)
     int m_bestScore = 0;
-    int m_bestStartCnt = 0; // best number of stars, 0 to 3
+    int m_bestStartCnt = 0; // best number of stars, 0 to kMaxStars
     int m_failCnt = 0;      // failures in a row since the last clear
     int m_totalPlayCnt = 0; // stage ends counted
     int m_totalClearCnt = 0;

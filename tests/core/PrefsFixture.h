@@ -1,4 +1,6 @@
 #pragma once
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,47 @@ struct LogCapture
             if (line.find(part) != std::string::npos) return true;
         return false;
     }
+};
+
+// A store in memory that records what is done to it, in order ("set <key>", "flush", "copy aside"), and can be
+// told to fail every read as a store on disk does when its file is damaged.
+class RecordingStore final : public eng::IKeyValueStore
+{
+public:
+    [[nodiscard]] eng::StoreRead Read(std::string_view key) const override
+    {
+        if (unreadable) return eng::StoreRead::Fail(eng::StoreError::Unreadable);
+        return inner.Read(key);
+    }
+    void Set(std::string_view key, std::string_view value) override
+    {
+        ops.push_back("set " + std::string(key));
+        inner.Set(key, value);
+    }
+    void Delete(std::string_view key) override
+    {
+        ops.push_back("delete " + std::string(key));
+        inner.Delete(key);
+    }
+    void DeleteAll() override
+    {
+        ops.emplace_back("delete all");
+        inner.DeleteAll();
+    }
+    bool Flush() override
+    {
+        ops.emplace_back("flush");
+        return inner.Flush();
+    }
+    std::optional<std::filesystem::path> KeepCopyAside() override
+    {
+        ops.emplace_back("copy aside");
+        return std::filesystem::path("store.db.damaged-copy");
+    }
+
+    eng::MemoryKeyValueStore inner;
+    std::vector<std::string> ops;
+    bool unreadable = false;
 };
 
 } // namespace m3::test

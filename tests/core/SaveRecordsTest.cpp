@@ -1,5 +1,6 @@
 #include "core/GameData.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -211,6 +212,96 @@ TEST(GameData, UnreadableStageRecordIsBackedUpToo)
     EXPECT_EQ(stage.m_totalPlayCnt, 0);
     EXPECT_TRUE(store.Has(PlayerPrefsRecords::BackupStoreKey(prefs, "SSD_4", 1)));
 }
+
+TEST(GameData, UnusableEntryHasTheStoreFileCopiedAsideBeforeAnythingIsWritten)
+{
+    test::RecordingStore store;
+    SecurityPlayerPrefs prefs(store, TestSecrets());
+    prefs.SetString("GameData", "{\"gameInfo\":[1]}");
+    store.ops.clear();
+
+    test::LogCapture log;
+    EXPECT_FALSE(GameData::LoadData(prefs).has_value());
+    ASSERT_FALSE(store.ops.empty());
+    EXPECT_EQ(store.ops.front(), "copy aside");
+    EXPECT_EQ(std::count(store.ops.begin(), store.ops.end(), "copy aside"), 1);
+    EXPECT_TRUE(log.Contains("the store is copied to store.db.damaged-copy"));
+
+    // The same damage found again at the next start is kept already: no second copy.
+    store.ops.clear();
+    EXPECT_FALSE(GameData::LoadData(prefs).has_value());
+    EXPECT_EQ(std::count(store.ops.begin(), store.ops.end(), "copy aside"), 0);
+    EXPECT_TRUE(log.Contains("already kept as backup 1"));
+}
+
+TEST(GameData, AStoreThatCannotBeReadIsNotTakenForAFirstStart)
+{
+    test::RecordingStore store;
+    SecurityPlayerPrefs prefs(store, TestSecrets());
+    const auto parse = [](std::string_view, std::string&) { return true; };
+    EXPECT_EQ(PlayerPrefsRecords::LoadText(prefs, "GameData", parse), PlayerPrefsRecords::Outcome::Absent);
+
+    store.unreadable = true;
+    test::LogCapture log;
+    const auto read = prefs.ReadSecurityValue("GameData");
+    ASSERT_FALSE(read.Ok());
+    EXPECT_EQ(read.Error(), PrefsReadError::StoreUnreadable);
+    EXPECT_EQ(PlayerPrefsRecords::LoadText(prefs, "GameData", parse), PlayerPrefsRecords::Outcome::Unusable);
+    EXPECT_TRUE(log.Contains("\"GameData\" cannot be read"));
+    EXPECT_TRUE(store.ops.empty()); // nothing written over what may still be there
+    EXPECT_EQ(prefs.GetInt("CurrenLanguage", 4), 4);
+}
+
+struct OutOfRange
+{
+    const char* name;
+    const char* json;
+    int (*field)(const std::string& json, std::string& error); // the value after loading, -999 when it did not load
+    int expected;
+    bool logged;
+};
+
+int LoadedStage(const std::string& json, std::string& error)
+{
+    const auto data = GameData::FromJsonText(json, error);
+    return data ? data->gameInfo.currentStage : -999;
+}
+
+int LoadedStars(const std::string& json, std::string& error)
+{
+    const auto stage = StageSaveData::FromJsonText(json, error);
+    return stage ? stage->m_bestStartCnt : -999;
+}
+
+int LoadedPlays(const std::string& json, std::string& error)
+{
+    const auto stage = StageSaveData::FromJsonText(json, error);
+    return stage ? stage->m_totalPlayCnt : -999;
+}
+
+class SavedValueOutOfRange : public ::testing::TestWithParam<OutOfRange>
+{
+};
+
+TEST_P(SavedValueOutOfRange, IsBroughtToWhatTheGameCanShowWithALogLine)
+{
+    test::LogCapture log;
+    std::string error;
+    EXPECT_EQ(GetParam().field(GetParam().json, error), GetParam().expected) << error;
+    EXPECT_EQ(log.lines.size(), GetParam().logged ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SavedValueOutOfRange,
+    ::testing::Values(OutOfRange{"stage_max_int", "{\"gameInfo\":{\"currentStage\":2147483647}}", LoadedStage, 300,
+                                 true},
+                      OutOfRange{"stage_zero", "{\"gameInfo\":{\"currentStage\":0}}", LoadedStage, 1, true},
+                      OutOfRange{"stage_last", "{\"gameInfo\":{\"currentStage\":300}}", LoadedStage, 300, false},
+                      OutOfRange{"stars_99", "{\"m_stageIdx\":3,\"m_bestStartCnt\":99}", LoadedStars, 3, true},
+                      OutOfRange{"stars_negative", "{\"m_bestStartCnt\":-2}", LoadedStars, 0, true},
+                      OutOfRange{"stars_three", "{\"m_bestStartCnt\":3}", LoadedStars, 3, false},
+                      OutOfRange{"plays_negative", "{\"m_totalPlayCnt\":-7}", LoadedPlays, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StageSaveData, CountersAndBestValuesSaveOnlyWhenAskedAndRaised)
 {

@@ -1,36 +1,63 @@
 #pragma once
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
+
 namespace eng
 {
 
-// A persistent store of text values by text key. Set/Delete take effect for Get at once; Flush makes them durable.
+// Why a read gave no answer. It says nothing about the key: the store itself could not be read, so the caller must
+// not take the key for absent and write a default over what may still be there.
+enum class StoreError : std::uint8_t
+{
+    Unreadable,
+};
+
+// A value, nullopt when the key has none, or StoreError::Unreadable.
+using StoreRead = Result<std::optional<std::string>, StoreError>;
+
+// A persistent store of text values by text key. Set/Delete take effect for Read at once; Flush makes them durable.
 class IKeyValueStore
 {
 public:
     virtual ~IKeyValueStore() = default;
-    [[nodiscard]] virtual std::optional<std::string> Get(std::string_view key) const = 0; // nullopt when absent
-    [[nodiscard]] virtual bool Has(std::string_view key) const = 0;
+    [[nodiscard]] virtual StoreRead Read(std::string_view key) const = 0;
+    // Read with an unreadable store folded into "absent", for callers to whom the difference does not matter.
+    [[nodiscard]] std::optional<std::string> Get(std::string_view key) const
+    {
+        StoreRead read = Read(key);
+        if (!read) return std::nullopt;
+        return std::move(read.Value());
+    }
+    [[nodiscard]] bool Has(std::string_view key) const { return Get(key).has_value(); }
     virtual void Set(std::string_view key, std::string_view value) = 0;
     virtual void Delete(std::string_view key) = 0; // harmless when absent
     virtual void DeleteAll() = 0;
-    virtual bool Flush() = 0; // false on a write failure
+    // true when every change is on disk. false keeps the changes pending; the store logs why.
+    virtual bool Flush() = 0;
+    // Writes the changes that another program's lock held back. Cheap when nothing waits; call once per frame.
+    virtual void RetryPending() {}
+    // Copies the store's file aside (timestamped, next to it) before a caller writes over a value it could not use.
+    // Copies at most once until the next write reaches the disk. The copy, or nullopt when there is no file or the
+    // copy failed.
+    virtual std::optional<std::filesystem::path> KeepCopyAside() { return std::nullopt; }
 };
 
 // In memory, for tests and as the fallback when the store on disk cannot be opened.
 class MemoryKeyValueStore final : public IKeyValueStore
 {
 public:
-    [[nodiscard]] std::optional<std::string> Get(std::string_view key) const override
+    [[nodiscard]] StoreRead Read(std::string_view key) const override
     {
         auto it = m_values.find(key);
-        if (it == m_values.end()) return std::nullopt;
-        return it->second;
+        if (it == m_values.end()) return std::optional<std::string>{};
+        return std::optional<std::string>(it->second);
     }
-    [[nodiscard]] bool Has(std::string_view key) const override { return m_values.find(key) != m_values.end(); }
     void Set(std::string_view key, std::string_view value) override { m_values[std::string(key)] = value; }
     void Delete(std::string_view key) override
     {

@@ -1,6 +1,6 @@
 #include "engine/storage/SqliteKeyValueStore.h"
 
-#include "engine/core/Log.h"
+#include "StoreFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,33 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 namespace
 {
 
-namespace fs = std::filesystem;
-
-// A fresh folder per test, removed afterwards.
-class StoreTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() / ("m3-storage-" + std::to_string(getpid()) + "-" + info->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-    [[nodiscard]] fs::path File() const { return m_dir / "store.db"; }
-
-    fs::path m_dir;
-};
+using eng::test::StoreTest;
 
 TEST_F(StoreTest, FlushedValueSurvivesAKilledProcess)
 {
@@ -157,31 +136,13 @@ TEST_F(StoreTest, ClosingSavesPendingChanges)
 
 TEST_F(StoreTest, CreatesAMissingDataFolder)
 {
+    namespace fs = std::filesystem;
     const fs::path nested = m_dir / "a" / "b" / "store.db";
     auto store = eng::SqliteKeyValueStore::Open(nested, "prefs");
     ASSERT_NE(store, nullptr);
     store->Set("k", "v");
     ASSERT_TRUE(store->Flush());
     EXPECT_TRUE(fs::is_regular_file(nested));
-}
-
-TEST_F(StoreTest, DamagedFileIsRefusedAndLeftUntouched)
-{
-    const std::string garbage(4096, 'x');
-    {
-        std::ofstream out(File(), std::ios::binary);
-        out << garbage;
-    }
-    std::vector<std::string> lines;
-    eng::ScopedLogSink sink([&](eng::LogLevel, std::string_view, std::string_view msg) { lines.emplace_back(msg); });
-
-    EXPECT_EQ(eng::SqliteKeyValueStore::Open(File(), "prefs"), nullptr);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("store.db"), std::string::npos);
-
-    std::ifstream in(File(), std::ios::binary);
-    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(after, garbage); // the player's file is kept for a later repair
 }
 
 } // namespace

@@ -1,0 +1,181 @@
+// The machine side of a run: the save store as the game finds it on disk, and the end of the game on a signal.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+#include "app/Options.h"
+#include "core/GameData.h"
+#include "core/SecurityPlayerPrefs.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
+#include "engine/storage/SqliteKeyValueStore.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int RunHeadless(const fs::path& data, int frames)
+{
+    m3::Options o;
+    o.headless = true;
+    o.frames = frames;
+    o.dataDir = data.string();
+    return m3::RunApp(o);
+}
+
+// The save record as the game reads it back from the data folder.
+std::optional<m3::GameData> StoredGameData(const fs::path& data)
+{
+    auto store = eng::SqliteKeyValueStore::Open(data / "m3.db", "game");
+    const eng::Settings settings = eng::Settings::Load(M3_SOURCE_DIR "/assets/config/settings.json");
+    const auto secrets = m3::SecurityPlayerPrefs::Secrets::FromSettings(settings);
+    if (!store || !secrets) return std::nullopt;
+    m3::SecurityPlayerPrefs prefs(*store, *secrets);
+    return m3::GameData::LoadData(prefs);
+}
+
+std::vector<fs::path> Aside(const fs::path& data, const std::string& kind)
+{
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::directory_iterator(data))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("m3.db." + kind + "-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            out.push_back(entry.path());
+    }
+    return out;
+}
+
+TEST(Platform, ADamagedStoreIsKeptAsideAndTheStartSaysSoInOneLine)
+{
+    const fs::path dir = fs::path(testing::TempDir()) / ("m3-platform-damaged-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    ASSERT_EQ(RunHeadless(dir, 300), 0);
+    ASSERT_TRUE(StoredGameData(dir).has_value());
+
+    // The page that holds the saves gets an impossible page type.
+    std::string bytes = ReadText(dir / "m3.db");
+    const std::size_t page =
+        (static_cast<std::size_t>(static_cast<unsigned char>(bytes[16])) << 8) | static_cast<unsigned char>(bytes[17]);
+    ASSERT_GE(bytes.size(), 2 * page);
+    bytes[page] = 0x00;
+    std::ofstream(dir / "m3.db", std::ios::binary | std::ios::trunc) << bytes;
+
+    std::vector<std::string> lines;
+    {
+        eng::ScopedLogSink sink(
+            [&](eng::LogLevel level, std::string_view, std::string_view message)
+            {
+                if (level != eng::LogLevel::Log) lines.emplace_back(message);
+            });
+        ASSERT_EQ(RunHeadless(dir, 300), 0);
+    }
+    const auto kept = Aside(dir, "damaged");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadText(kept[0]), bytes);
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "\n";
+    ASSERT_EQ(lines.size(), 1u) << all;
+    EXPECT_NE(lines[0].find(kept[0].string()), std::string::npos) << lines[0];
+    // The run went on with defaults in a fresh store, and saved them there.
+    EXPECT_TRUE(StoredGameData(dir).has_value());
+    fs::remove_all(dir);
+}
+
+// --- quit signals ------------------------------------------------------------------------------------------------
+
+struct QuitCase
+{
+    const char* name;
+    int signal;
+    bool headless;
+    int frames; // a cap that a run which ignored the signal would reach
+};
+
+class QuitSignal : public ::testing::TestWithParam<QuitCase>
+{
+};
+
+// The built game in its own process. The signal is raised in the child before the game starts and kept blocked,
+// so it is pending when the game takes over: no race with the game's start, and no sleep in the test.
+TEST_P(QuitSignal, EndsTheGameInOrderWithItsQuitSave)
+{
+    const QuitCase& c = GetParam();
+    const fs::path dir =
+        fs::path(testing::TempDir()) / ("m3-quit-" + std::string(c.name) + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string data = (dir / "data").string();
+    const std::string dump = (dir / "dump.json").string();
+    const std::string frames = std::to_string(c.frames);
+    std::vector<std::string> args{M3_GAME_BINARY, "--data-dir", data,       "--dump-state", dump,
+                                  "--stage",      "1",          "--frames", frames};
+    if (c.headless) args.emplace_back("--headless");
+
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0)
+    {
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        const int log = open((dir / "log.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log >= 0) dup2(log, STDERR_FILENO);
+        signal(c.signal, SIG_DFL); // an ignored SIGINT would stay ignored, and rightly so
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, c.signal);
+        sigprocmask(SIG_BLOCK, &set, nullptr);
+        raise(c.signal);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string log = ReadText(dir / "log.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << log;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+    EXPECT_NE(log.find(c.signal == SIGTERM ? "SIGTERM: quitting" : "SIGINT: quitting"), std::string::npos) << log;
+
+    // It stopped at the signal, not at the frame cap, and ran its end: the state dump, the quit save, the store
+    // closed (a closed store folds its write-ahead log away).
+    const nlohmann::json state = nlohmann::json::parse(ReadText(dump), nullptr, false);
+    ASSERT_TRUE(state.is_object()) << log;
+    EXPECT_LT(state.value("frames", c.frames), c.frames);
+    EXPECT_FALSE(fs::exists(dir / "data" / "m3.db-wal"));
+    EXPECT_TRUE(StoredGameData(dir / "data").has_value());
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal,
+                         ::testing::Values(QuitCase{"term_headless", SIGTERM, true, 3000},
+                                           QuitCase{"int_headless", SIGINT, true, 3000},
+                                           QuitCase{"term_windowed", SIGTERM, false, 600}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
