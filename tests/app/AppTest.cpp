@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +18,12 @@
 
 namespace
 {
+
+// A folder of this process's own: several test runs may share the machine's temporary folder.
+std::filesystem::path TestDir(const std::string& name)
+{
+    return std::filesystem::path(testing::TempDir()) / (name + "-" + std::to_string(::getpid()));
+}
 
 nlohmann::json RunHeadless(const std::filesystem::path& data, const std::filesystem::path& dump, int frames,
                            std::optional<int> stage = std::nullopt, const std::string& assets = {}, int expectCode = 0,
@@ -48,7 +57,7 @@ std::string StoredGameData(const std::filesystem::path& data)
 
 TEST(App, FirstStartPlaysStageOneAndTheNextGoesToTheMapKeepingTheSave)
 {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "m3-app-test";
+    const std::filesystem::path dir = TestDir("m3-app-test");
     std::filesystem::remove_all(dir);
     const nlohmann::json first = RunHeadless(dir / "data", dir / "1.json", 300);
     EXPECT_EQ(first.value("state", ""), "ThreeMatch");
@@ -71,7 +80,7 @@ namespace
 
 TEST(App, StageFromTheCommandLineIsLaidOutAtOnceAndABrokenOneFailsTheRun)
 {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "m3-app-stage";
+    const std::filesystem::path dir = TestDir("m3-app-stage");
     std::filesystem::remove_all(dir);
     const nlohmann::json dump = RunHeadless(dir / "data", dir / "s.json", 1, 1);
     EXPECT_EQ(dump.value("state", ""), "ThreeMatch");
@@ -109,7 +118,7 @@ namespace
 // reaches every star threshold.
 TEST(App, AFailedStageDumpsNoStars)
 {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "m3-app-fail";
+    const std::filesystem::path dir = TestDir("m3-app-fail");
     std::filesystem::remove_all(dir);
     std::ifstream in(M3_SOURCE_DIR "/assets/Data/Stage/1.json");
     nlohmann::ordered_json stage = nlohmann::ordered_json::parse(in);
@@ -130,7 +139,7 @@ TEST(App, AFailedStageDumpsNoStars)
 
 TEST(App, AutoplayedStageEndsClearedOrFailedNeverStuck)
 {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "m3-app-autoplay";
+    const std::filesystem::path dir = TestDir("m3-app-autoplay");
     std::filesystem::remove_all(dir);
     const nlohmann::json dump = RunHeadless(dir / "data", dir / "a.json", 20000, 3, {}, 0, true, 2);
     const std::string state = dump.value("matchState", "");
@@ -152,7 +161,7 @@ namespace
 // Every shipped stage can be won: the hint's moves clear it within its moves for at least one of seeds 1 to 5.
 TEST(App, EveryShippedStageIsClearedByAutoplayForSomeSeed)
 {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "m3-app-stages";
+    const std::filesystem::path dir = TestDir("m3-app-stages");
     for (int stage = 1; stage <= 10; ++stage)
     {
         bool cleared = false;
