@@ -8,7 +8,6 @@
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/Platform.h"
-#include "app/StageRunner.h"
 #include "board/Board.h"
 #include "board/MatchManager.h"
 #include "core/GameManager.h"
@@ -24,6 +23,7 @@
 #include "engine/ui/UiGallery.h"
 #include "services/LocalShellServices.h"
 #include "services/StateDump.h"
+#include "ui/StageRunner.h"
 
 namespace m3
 {

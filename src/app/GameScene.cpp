@@ -5,7 +5,6 @@
 
 #include "app/Options.h"
 #include "app/Platform.h"
-#include "app/StageRunner.h"
 #include "core/GameManager.h"
 #include "core/ObjectPool.h"
 #include "core/SceneContext.h"
@@ -17,6 +16,7 @@
 #include "services/LocalShellServices.h"
 #include "ui/PlainText.h"
 #include "ui/ShellRoots.h"
+#include "ui/StageRunner.h"
 
 namespace m3
 {
@@ -123,7 +123,10 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     gm.m_uiRootInfo = {&main, &map, &stage};
     gm.loadingScreen = &main;
 
-    GameSceneHandles handles{&gm, &services, std::make_unique<StageRunner>(scene, p, gm, stage.hud)};
+    GameSceneHandles handles{
+        &gm, &services,
+        std::make_unique<StageRunner>(
+            context, StageRunnerSettings{p.assetsDir / "templates", p.settings.GetOr("zipCode", "")}, gm, stage.hud)};
     gm.stageRunner = handles.stages.get();
     gm.isPlayFromEditor = options.stage.has_value();
     gm.Begin();

@@ -1,14 +1,15 @@
-#include "app/StageRunner.h"
+#include "ui/StageRunner.h"
 
 #include <algorithm>
 
-#include "app/Platform.h"
 #include "board/MatchManager.h"
 #include "core/GameManager.h"
+#include "core/SceneContext.h"
 #include "core/SoundManager.h"
 #include "effects/EffectManager.h"
 #include "effects/EffectTemplates.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TemplateLoader.h"
 #include "ui/PlainHud.h"
@@ -16,16 +17,19 @@
 namespace m3
 {
 
-StageRunner::StageRunner(eng::Scene& scene, Platform& p, GameManager& game, PlainHud& hud) : m_game(game)
+StageRunner::StageRunner(SceneContext& context, const StageRunnerSettings& settings, GameManager& game, PlainHud& hud)
+    : m_game(game)
 {
+    eng::Scene& scene = *context.scene;
     m_options.ui = &hud;
     m_options.sound = &m_sound;
     hud.onClear = [this](int score, int stars) { RecordClear(score, stars); };
-    m_data = std::make_unique<DataManager>(p.resources, p.settings.GetOr("zipCode", ""));
+    static const eng::Resources kNoResources; // a context without resources finds no stage
+    m_data = std::make_unique<DataManager>(context.resources ? *context.resources : kNoResources, settings.zipCode);
     // Until every map stage ships, the map and the unlocks stop at the last one that does.
     game.lastStage = std::max(1, m_data->LastShippedStage(GameManager::kLastStage));
-    m_options.templates = p.assetsDir / "templates";
-    m_options.random = &p.random;
+    m_options.templates = settings.templates;
+    m_options.random = context.random;
     DataManager* data = m_data.get();
     m_options.loadStage = [data](int stage) { return data->LoadStage(stage, 0); };
     m_options.loadMysteryData = [data]() -> std::optional<MysteryData>
@@ -58,7 +62,7 @@ StageRunner::StageRunner(eng::Scene& scene, Platform& p, GameManager& game, Plai
     container.SetActive(false);
     EffectManager& effects = scene.Create("EffectManager").Add<EffectManager>();
     const EffectTemplateLoad load =
-        LoadEffectTemplates(scene, loader, p.assetsDir / "templates" / "effects", container, effects);
+        LoadEffectTemplates(scene, loader, settings.templates / "effects", container, effects);
     if (!load.errors.empty()) eng::LogWarn("app", std::to_string(load.errors.size()) + " effect templates left out");
     effects.SetGameField(m_play->gameField);
 

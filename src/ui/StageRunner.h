@@ -1,6 +1,8 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "board/IPlaySound.h"
 #include "board/PlayScene.h"
@@ -16,15 +18,23 @@ class Scene;
 namespace m3
 {
 
-struct Platform;
 class GameManager;
 class PlainHud;
+class SceneContext;
 
-// Starts and ends stages for the shell on the play scene: loads the stage file and lays it on the board.
+// Where the play's content comes from.
+struct StageRunnerSettings
+{
+    std::filesystem::path templates; // board/, pieces/, panels/ and effects/ templates
+    std::string zipCode;             // the password of the packed stages
+};
+
+// Starts and ends stages for the shell on the play scene of the context: loads the stage file and lays it on the
+// board, records a cleared stage, and plays the hinted move for --autoplay.
 class StageRunner final : public IStageRunner
 {
 public:
-    StageRunner(eng::Scene& scene, Platform& platform, GameManager& game, PlainHud& hud);
+    StageRunner(SceneContext& context, const StageRunnerSettings& settings, GameManager& game, PlainHud& hud);
     [[nodiscard]] bool Ready() const { return m_play.has_value(); }
     [[nodiscard]] const PlayScene* Play() const { return m_play ? &*m_play : nullptr; }
     [[nodiscard]] std::optional<int> CurrentStage() const { return m_stage; }
