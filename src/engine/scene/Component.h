@@ -28,7 +28,7 @@ class Component
 {
 public:
     Component() = default;
-    Component(const Component&) = default; // templates are cloned by copy; the owner is reset
+    Component(const Component&) {} // templates are cloned by copy; the owner and the hook state start afresh
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
@@ -59,6 +59,7 @@ public:
 private:
     friend class Object;
     Object* m_object = nullptr;
+    bool m_hookedActive = false; // OnActivated ran last, not OnDeactivated
 };
 
 // Gives a component its Clone by copy construction.

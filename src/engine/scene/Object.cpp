@@ -131,21 +131,32 @@ void Object::RefreshActivity(bool parentActive)
     const bool now = parentActive && m_activeSelf && !m_destroyed;
     if (now == m_activeInHierarchy) return;
     m_activeInHierarchy = now;
+    // A hook may turn its own object the other way. The nested change then hooks only the components this one
+    // already reached, and this one stops: every component sees activations and deactivations in turn, whatever
+    // a hook does (a live count must never go below zero).
     if (now)
     {
         ++m_use;
-        for (std::size_t i = 0; i < m_components.size(); ++i)
+        for (std::size_t i = 0; i < m_components.size() && m_activeInHierarchy; ++i)
         {
-            m_components[i]->OnActivated();
-            if (!m_activeInHierarchy) return; // a hook turned it off again; that call did the rest
+            Component& c = *m_components[i];
+            if (c.m_hookedActive) continue; // added by an earlier hook, already told
+            c.m_hookedActive = true;
+            c.OnActivated();
         }
     }
     else
     {
         Deactivated();
-        for (std::size_t i = 0; i < m_components.size(); ++i)
-            m_components[i]->OnDeactivated();
+        for (std::size_t i = 0; i < m_components.size() && !m_activeInHierarchy; ++i)
+        {
+            Component& c = *m_components[i];
+            if (!c.m_hookedActive) continue;
+            c.m_hookedActive = false;
+            c.OnDeactivated();
+        }
     }
+    if (m_activeInHierarchy != now) return; // a hook turned it back; that call did the rest
     for (std::size_t i = 0; i < m_children.size(); ++i)
         m_children[i]->RefreshActivity(m_activeInHierarchy);
 }
@@ -162,7 +173,11 @@ Component& Object::AddComponent(std::unique_ptr<Component> c)
     Component& ref = *c;
     m_components.push_back(std::move(c));
     if (m_created) ref.OnCreated();
-    if (m_activeInHierarchy && m_created) ref.OnActivated();
+    if (m_activeInHierarchy && m_created)
+    {
+        ref.m_hookedActive = true;
+        ref.OnActivated();
+    }
     return ref;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -51,6 +52,113 @@ TEST(Object, ActivationHooksFireOncePerRealChange)
     o.SetActive(true);
     EXPECT_EQ(cc.activated, 1);
     EXPECT_FALSE(child.ActiveInHierarchy());
+}
+
+// Counts what it was told; may turn its own object the other way from inside a hook.
+struct Turner final : eng::ComponentT<Turner>
+{
+    int* live = nullptr; // shared by the object's components: +1 per activation, -1 per deactivation
+    int activated = 0, deactivated = 0, lowestLive = 0;
+    bool offWhenActivated = false;
+    bool onWhenDeactivated = false;
+    bool addWhenActivated = false;
+    void OnActivated() override
+    {
+        ++activated;
+        ++*live;
+        if (addWhenActivated)
+        {
+            addWhenActivated = false;
+            GetObject().Add<Counter>();
+        }
+        if (offWhenActivated) GetObject().SetActive(false);
+    }
+    void OnDeactivated() override
+    {
+        ++deactivated;
+        lowestLive = std::min(lowestLive, --*live);
+        if (onWhenDeactivated) GetObject().SetActive(true);
+    }
+    [[nodiscard]] bool Balanced(bool active) const { return activated - deactivated == (active ? 1 : 0); }
+};
+
+TEST(Object, ActivationHooksStayBalancedWhenAHookTurnsItsOwnObjectTheOtherWay)
+{
+    struct Case
+    {
+        int turner;        // which of three components turns the object
+        bool onDeactivate; // false: turns it off while it activates; true: back on while it deactivates
+    };
+    for (const Case k : {Case{0, false}, Case{1, false}, Case{2, false}, Case{0, true}, Case{1, true}, Case{2, true}})
+    {
+        SCOPED_TRACE("turner " + std::to_string(k.turner) + (k.onDeactivate ? " on deactivate" : " on activate"));
+        eng::Scene scene;
+        int live = 0;
+        Object& o = scene.Create("piece");
+        o.SetActive(false);
+        Object& child = scene.Create("child", &o);
+        std::vector<Turner*> parts;
+        for (int i = 0; i < 3; ++i)
+        {
+            parts.push_back(&o.Add<Turner>());
+            parts.back()->live = &live;
+        }
+        Turner& inChild = child.Add<Turner>();
+        inChild.live = &live;
+
+        Turner& turner = *parts[static_cast<std::size_t>(k.turner)];
+        if (k.onDeactivate)
+        {
+            o.SetActive(true);
+            turner.onWhenDeactivated = true;
+            o.SetActive(false);
+        }
+        else
+        {
+            turner.offWhenActivated = true;
+            o.SetActive(true);
+        }
+
+        const bool active = o.ActiveInHierarchy();
+        EXPECT_EQ(active, k.onDeactivate); // the hook's word is the last
+        for (const Turner* t : parts)
+        {
+            EXPECT_TRUE(t->Balanced(active)) << t->activated << " on, " << t->deactivated << " off";
+            EXPECT_GE(t->lowestLive, 0) << "the count went below zero";
+        }
+        EXPECT_EQ(child.ActiveInHierarchy(), active);
+        EXPECT_TRUE(inChild.Balanced(active));
+        EXPECT_EQ(live, active ? 4 : 0);
+    }
+}
+
+TEST(Object, AComponentAddedByAnActivationHookIsActivatedOnceAndClonesStartUntold)
+{
+    eng::Scene scene;
+    int live = 0;
+    Object& o = scene.Create("piece");
+    o.SetActive(false);
+    Turner& first = o.Add<Turner>();
+    first.live = &live;
+    first.addWhenActivated = true;
+    o.SetActive(true);
+    ASSERT_EQ(o.Components().size(), 2u);
+    const Counter* late = o.Get<Counter>();
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->activated, 1);
+    o.SetActive(false);
+    EXPECT_EQ(late->deactivated, 1);
+    EXPECT_EQ(live, 0);
+
+    // A copy of an active template's component is told of its own object's activation, not left as told.
+    o.SetActive(true);
+    Object& copy = scene.Instantiate(o, nullptr, false);
+    const Counter* copied = copy.Get<Counter>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->activated, late->activated + 1);
+    copy.SetActive(false);
+    EXPECT_EQ(copied->deactivated, late->deactivated + 1);
+    EXPECT_EQ(live, 1); // the original's first part is still active; its copy came and went
 }
 
 TEST(Object, EulerOrderIsZThenXThenY)
