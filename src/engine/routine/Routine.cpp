@@ -126,6 +126,7 @@ void RoutineRunner::Free(std::uint32_t index)
     e.gen = NextGeneration(e.gen);
     m_free.push_back(index);
     --m_live;
+    ++m_ended;
     h.destroy();
     if (waitedOnChild) Stop(child); // an awaited routine is part of the one that was stopped
 }
@@ -168,6 +169,8 @@ bool RoutineRunner::Ready(const Routine::promise_type& p, bool fixedStep) const
 {
     if (fixedStep) return p.wait == WaitKind::FixedStep && p.waitFrame < m_fixedPass;
     if (p.wait == WaitKind::FixedStep) return false;
+    // Waiting on a routine ends with that routine, even in the frame the wait began.
+    if (p.wait == WaitKind::Routine) return !IsRunning(p.child);
     if (p.waitFrame >= m_frame) return false;
     switch (p.wait)
     {
@@ -190,6 +193,7 @@ bool RoutineRunner::Ready(const Routine::promise_type& p, bool fixedStep) const
 
 void RoutineRunner::Resume()
 {
+    const std::uint64_t ended = m_ended;
     const std::size_t n = m_entries.size();
     for (std::uint32_t i = 0; i < n; ++i)
     {
@@ -197,17 +201,37 @@ void RoutineRunner::Resume()
         if (!e.live || e.stopRequested || e.running > 0) continue;
         if (Ready(e.h.promise(), false)) Run(i);
     }
+    ResumeWaitersOfEnded(ended);
 }
 
 void RoutineRunner::ResumeFixed()
 {
     ++m_fixedPass;
+    const std::uint64_t ended = m_ended;
     const std::size_t n = m_entries.size();
     for (std::uint32_t i = 0; i < n; ++i)
     {
         const Entry& e = m_entries[i];
         if (!e.live || e.stopRequested || e.running > 0) continue;
         if (Ready(e.h.promise(), true)) Run(i);
+    }
+    ResumeWaitersOfEnded(ended);
+}
+
+void RoutineRunner::ResumeWaitersOfEnded(std::uint64_t endedBefore)
+{
+    // A routine that ended in the pass may be awaited by one whose slot the pass had already gone by; it resumes
+    // now, so the frame it resumes in does not depend on which slots were free. Its own end may free another.
+    while (m_ended != endedBefore)
+    {
+        endedBefore = m_ended;
+        for (std::uint32_t i = 0; i < m_entries.size(); ++i)
+        {
+            const Entry& e = m_entries[i];
+            if (!e.live || e.stopRequested || e.running > 0) continue;
+            const Routine::promise_type& p = e.h.promise();
+            if (p.wait == WaitKind::Routine && !IsRunning(p.child)) Run(i);
+        }
     }
 }
 

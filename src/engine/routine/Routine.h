@@ -170,10 +170,12 @@ private:
     void Run(std::uint32_t index); // resumes one routine and frees it when it ended
     void Free(std::uint32_t index);
     [[nodiscard]] bool Ready(const Routine::promise_type& p, bool fixedStep) const;
+    void ResumeWaitersOfEnded(std::uint64_t endedBefore); // until no more routine ends
 
     std::vector<Entry> m_entries;
     std::vector<std::uint32_t> m_free;
     std::size_t m_live = 0;
+    std::uint64_t m_ended = 0; // routines freed so far (ended or stopped)
     std::uint64_t m_fixedPass = 0;
     std::uint64_t m_frame = 0;
     double m_time = 0.0;

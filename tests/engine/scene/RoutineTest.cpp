@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/scene/Engine.h"
@@ -129,6 +131,80 @@ TEST(Routine, StoppingItselfFromInsideIsSafe)
     engine.Step();
     EXPECT_EQ(after, 1);
     EXPECT_EQ(engine.GetScene().Routines().Count(), 0u);
+}
+
+enum class ChildWait : std::uint8_t
+{
+    Frames,
+    Seconds,
+    FixedStep
+};
+
+// Ends after a few waits of the given kind and notes the frame it ended in.
+eng::Routine Ending(const eng::Engine* engine, ChildWait wait, std::uint64_t* endedAt)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        if (wait == ChildWait::Frames) co_await eng::NextFrame{};
+        if (wait == ChildWait::Seconds) co_await eng::WaitSeconds{0.05f};
+        if (wait == ChildWait::FixedStep) co_await eng::NextFixedStep{};
+    }
+    *endedAt = engine->Time().frame;
+}
+
+// Frees a lower slot first (when given one) so that the child it awaits lands below it.
+eng::Routine Awaiting(const eng::Engine* engine, eng::RoutineRunner* runner, eng::RoutineId freeFirst, ChildWait wait,
+                      std::uint64_t* childEndedAt, std::uint64_t* resumedAt)
+{
+    if (freeFirst) runner->Stop(freeFirst);
+    co_await Ending(engine, wait, childEndedAt);
+    *resumedAt = engine->Time().frame;
+}
+
+eng::Routine AwaitingById(const eng::Engine* engine, eng::RoutineId child, std::uint64_t* resumedAt)
+{
+    co_await eng::WaitRoutine{child};
+    *resumedAt = engine->Time().frame;
+}
+
+TEST(Routine, AnAwaitingRoutineResumesInTheFrameItsChildEndsWhateverTheSlotOrder)
+{
+    for (const ChildWait wait : {ChildWait::Frames, ChildWait::Seconds, ChildWait::FixedStep})
+        for (const bool childBelow : {false, true})
+        {
+            SCOPED_TRACE(std::string(childBelow ? "child in a lower slot" : "child in a higher slot") + ", wait " +
+                         std::to_string(static_cast<int>(wait)));
+            eng::Engine engine;
+            Host& host = engine.GetScene().Create("host").Add<Host>();
+            eng::RoutineRunner& runner = engine.GetScene().Routines();
+            int ticks = 0;
+            const eng::RoutineId filler = childBelow ? host.StartRoutine(Forever(&ticks)) : eng::RoutineId{};
+            std::uint64_t childEnded = 0, resumed = 0;
+            host.StartRoutine(Awaiting(&engine, &runner, filler, wait, &childEnded, &resumed));
+            for (int frame = 0; frame < 60 && resumed == 0; ++frame)
+                engine.Step();
+            ASSERT_NE(childEnded, 0u);
+            EXPECT_EQ(resumed, childEnded);
+        }
+
+    // The same for a wait on a routine started on its own, in either order of starting.
+    for (const bool waiterFirst : {false, true})
+    {
+        SCOPED_TRACE(waiterFirst ? "waiter in the lower slot" : "waiter in the higher slot");
+        eng::Engine engine;
+        Host& host = engine.GetScene().Create("host").Add<Host>();
+        eng::RoutineRunner& runner = engine.GetScene().Routines();
+        std::uint64_t childEnded = 0, resumed = 0;
+        int ticks = 0;
+        const eng::RoutineId placeholder = waiterFirst ? host.StartRoutine(Forever(&ticks)) : eng::RoutineId{};
+        const eng::RoutineId child = host.StartRoutine(Ending(&engine, ChildWait::Frames, &childEnded));
+        if (placeholder) runner.Stop(placeholder); // the waiter takes the slot below the child
+        host.StartRoutine(AwaitingById(&engine, child, &resumed));
+        for (int frame = 0; frame < 60 && resumed == 0; ++frame)
+            engine.Step();
+        ASSERT_NE(childEnded, 0u);
+        EXPECT_EQ(resumed, childEnded);
+    }
 }
 
 } // namespace
