@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Clock.h"
 
@@ -208,6 +212,42 @@ TEST(VirtualAudioBackend, ADestroyedSourceIsFreedAndItsIdNeverReachesTheSourceMa
     EXPECT_FLOAT_EQ(audio.Gain(c), 1.0f);
     EXPECT_FALSE(audio.Play(a));
     EXPECT_FALSE(audio.Play(b)); // b never had a clip; it is untouched by all of this
+}
+
+// A long headless run starts clips for hours; the record keeps the recent ones in order and stays bounded.
+TEST(VirtualAudioBackend, TheRecordOfClipsPlayedIsBoundedAndKeepsTheMostRecentInOrder)
+{
+    VirtualAudioBackend audio;
+    std::vector<std::unique_ptr<AudioClip>> clips;
+    for (int i = 0; i < 7; ++i)
+        clips.push_back(AudioClip::FromSamples("clip" + std::to_string(i), std::vector<std::int16_t>(100), 22050, 1));
+    const AudioSourceId src = audio.CreateSource();
+    constexpr std::size_t kLimit = VirtualAudioBackend::kPlayedLimit;
+    constexpr std::size_t kMost = kLimit + VirtualAudioBackend::kPlayedTrim;
+    const auto playNumber = [&](std::size_t n)
+    {
+        audio.SetClip(src, clips[n % clips.size()].get());
+        ASSERT_TRUE(audio.Play(src));
+    };
+    for (std::size_t n = 0; n < kLimit; ++n) // a normal run: everything is kept
+        playNumber(n);
+    ASSERT_EQ(audio.PlayedClips().size(), kLimit);
+    EXPECT_EQ(audio.PlayedClips().front(), "clip0");
+
+    constexpr std::size_t kTotal = 20 * kLimit + 3;
+    for (std::size_t n = kLimit; n < kTotal; ++n)
+    {
+        playNumber(n);
+        ASSERT_LE(audio.PlayedClips().size(), kMost) << "after " << n + 1 << " starts";
+    }
+    EXPECT_EQ(audio.PlayedClipTotal(), kTotal);
+    const std::vector<std::string>& kept = audio.PlayedClips();
+    ASSERT_GE(kept.size(), kLimit);
+    for (std::size_t i = 0; i < kept.size(); ++i) // the tail of the run, in start order
+        ASSERT_EQ(kept[i], "clip" + std::to_string((kTotal - kept.size() + i) % clips.size())) << i;
+    audio.ClearPlayedClips();
+    EXPECT_TRUE(audio.PlayedClips().empty());
+    EXPECT_EQ(audio.PlayedClipTotal(), 0u);
 }
 
 TEST(VirtualAudioBackend, DeviceChangeStopsSourcesAndIsAnnounced)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/audio/AudioClip.h"
 
@@ -123,7 +124,10 @@ bool VirtualAudioBackend::Play(AudioSourceId id)
     if (!s || !s->clip) return false;
     if (s->state == AudioSourceState::Playing) s->time = 0.0;
     s->state = AudioSourceState::Playing;
+    if (m_played.size() >= kPlayedLimit + kPlayedTrim)
+        m_played.erase(m_played.begin(), m_played.begin() + static_cast<std::ptrdiff_t>(kPlayedTrim));
     m_played.push_back(s->clip->Name());
+    ++m_playedTotal;
     return true;
 }
 

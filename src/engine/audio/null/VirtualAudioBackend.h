@@ -10,7 +10,8 @@ namespace eng
 {
 
 // Silent sources that advance only with the dt given to Update, so playback is deterministic: a 0.5 s clip
-// stops after 30 frames of 1/60 s (15 at pitch 2). Records every clip started, for tests and the state dump.
+// stops after 30 frames of 1/60 s (15 at pitch 2). Records the clips started, for tests and the state dump: all
+// of them in a normal run, the most recent ones on a very long run (the record is bounded).
 class VirtualAudioBackend final : public IAudioBackend
 {
 public:
@@ -42,8 +43,17 @@ public:
     void Update(float dt) override;
     [[nodiscard]] bool ResetOutput(int bufferFrames) override;
 
+    // The record keeps at least the last kPlayedLimit starts and never more than kPlayedLimit + kPlayedTrim: the
+    // oldest kPlayedTrim go together, so a start costs no shift of the whole record.
+    static constexpr std::size_t kPlayedLimit = 4096;
+    static constexpr std::size_t kPlayedTrim = 512;
     [[nodiscard]] const std::vector<std::string>& PlayedClips() const { return m_played; } // start order
-    void ClearPlayedClips() { m_played.clear(); }
+    [[nodiscard]] std::uint64_t PlayedClipTotal() const { return m_playedTotal; } // every start, also dropped ones
+    void ClearPlayedClips()
+    {
+        m_played.clear();
+        m_playedTotal = 0;
+    }
     [[nodiscard]] int ResetCount() const { return m_resetCount; }
     [[nodiscard]] int LastResetBufferFrames() const { return m_lastResetFrames; } // 0 before the first reset
     void SimulateConfigurationChange(bool deviceChanged); // stops every source when the device changed, raises
@@ -68,6 +78,7 @@ private:
     std::vector<Source> m_sources;
     std::vector<std::uint32_t> m_free; // destroyed slots, reused first
     std::vector<std::string> m_played;
+    std::uint64_t m_playedTotal = 0;
     int m_resetCount = 0;
     int m_lastResetFrames = 0;
 };
