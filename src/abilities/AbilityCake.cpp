@@ -6,7 +6,6 @@
 #include "abilities/IBoardBrust.h"
 #include "board/Board.h"
 #include "board/PlayContext.h"
-#include "effects/EffectManager.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "obstacles/CakePanel.h"
 
@@ -31,8 +30,7 @@ eng::Routine AbilityManager::Co_Ability_CakePanel(Board* board, AbilityCallback 
         if (CakePanel* part = c ? c->GetPanel<CakePanel>() : nullptr; part && part->m_SpriteRender)
             Effects().SignEffect(*part->m_SpriteRender, 0.5f, 1.0f);
     co_await eng::WaitSeconds{0.5f};
-    if (EffectManager* fx = EffectManager::Instance())
-        fx->BombBigEffect(board->GetBoardPos() + eng::Vec3{0.36f, -0.36f, 0.0f});
+    Effects().BombBigEffect(board->GetBoardPos() + eng::Vec3{0.36f, -0.36f, 0.0f}, {});
     co_await eng::WaitSeconds{0.3f};
     Sound("bomb");
     Finish(complete);

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Tweens.h"
+#include "pieces/Item.h"
 
 namespace m3
 {
@@ -130,6 +131,31 @@ void AbilityEffects::SignEffect(eng::SpriteRenderer& sprite, float time, float s
 void AbilityEffects::BombEffect(eng::Vec3 pos, eng::Color tint, float size)
 {
     if (EffectManager* manager = Manager()) manager->BombEffect(pos, tint, size);
+}
+
+void AbilityEffects::SignEffect(Item& piece, float time, float size)
+{
+    if (piece.m_SpriteRender) SignEffect(*piece.m_SpriteRender, time, size);
+}
+
+void AbilityEffects::BombBigEffect(eng::Vec3 pos, std::span<const eng::Color> colors)
+{
+    if (EffectManager* manager = Manager()) manager->BombBigEffect(pos, colors);
+}
+
+void AbilityEffects::SmokeEffect(eng::Vec3 pos)
+{
+    if (EffectManager* manager = Manager()) manager->SmokeEffect(pos);
+}
+
+void AbilityEffects::RainbowBrustEffect(eng::Vec3 pos)
+{
+    if (EffectManager* manager = Manager()) manager->RainbowBrustEffect(pos);
+}
+
+void AbilityEffects::RainbowBigBrustEffect(eng::Vec3 pos)
+{
+    if (EffectManager* manager = Manager()) manager->RainbowBigBrustEffect(pos);
 }
 
 void AbilityEffects::PieceEffect(eng::Vec3 pos, ColorType color)

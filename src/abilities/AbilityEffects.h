@@ -25,7 +25,12 @@ public:
     void LineYEffect(eng::Vec3 pos, ColorType color, float size) override;
     void LineCEffect(eng::Vec3 pos, ColorType color, float size) override;
     void SignEffect(eng::SpriteRenderer& sprite, float time, float size) override;
+    void SignEffect(Item& piece, float time, float size) override;
     void BombEffect(eng::Vec3 pos, eng::Color tint, float size) override;
+    void BombBigEffect(eng::Vec3 pos, std::span<const eng::Color> colors) override;
+    void SmokeEffect(eng::Vec3 pos) override;
+    void RainbowBrustEffect(eng::Vec3 pos) override;
+    void RainbowBigBrustEffect(eng::Vec3 pos) override;
     void PieceEffect(eng::Vec3 pos, ColorType color) override;
     void ItemSpecialEffect(eng::Vec3 pos) override;
     void ItemCombineEffect(eng::Vec3 pos, eng::Object& parent) override;

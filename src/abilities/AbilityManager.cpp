@@ -1,5 +1,5 @@
-// Sections: instance and wiring | single pieces | combinations | later abilities (fallback) | building blocks |
-// helpers
+// Sections: instance and wiring | single pieces | combinations | building blocks | helpers. The bomb combinations,
+// area abilities and boosters, the butterfly and the rainbow live in the files of the same class named after them.
 #include "abilities/AbilityManager.h"
 
 #include <cmath>
@@ -428,138 +428,6 @@ void AbilityManager::StartCombine(CombineAbility ability, Item& runner, AbilityC
     Finish(complete);
 }
 
-// ---- Later abilities (fallback) ------------------------------------------------------------------------------
-
-void AbilityManager::Ability_BombLine(ColorType color, AbilityCallback complete)
-{
-    (void)color;
-    BurstBothInTurn(SwapPieceOfKind(ItemType::Bomb), std::move(complete));
-}
-
-void AbilityManager::Ability_BombCross(ColorType color, AbilityCallback complete)
-{
-    (void)color;
-    BurstBothInTurn(SwapPieceOfKind(ItemType::Bomb), std::move(complete));
-}
-
-void AbilityManager::Ability_BombBomb(Board* board, int range, AbilityCallback complete)
-{
-    (void)range;
-    BurstBothInTurn(board ? board->GetItem() : nullptr, std::move(complete));
-}
-
-void AbilityManager::Ability_Ghost(Board* board, AbilityCallback complete, bool iscombine)
-{
-    if (iscombine)
-    {
-        // The ghost's own shot is not in yet: its partner bursts and the ghost pops with it.
-        if (Item* partner = SwapPartnerOf(board ? board->GetItem() : nullptr); partner && partner->m_Board)
-            Hit(partner->m_Board, true, 0.0f, true, false);
-    }
-    Finish(complete);
-}
-
-void AbilityManager::Ability_Butterfly(Board* bd, ColorType color, ItemType combine, ColorType combinecolor)
-{
-    // The flight is not in yet; the butterfly's own burst has already completed.
-    (void)bd, (void)color, (void)combine, (void)combinecolor;
-}
-
-void AbilityManager::Ability_ButterflyButterfly(ColorType color, AbilityCallback complete)
-{
-    (void)color;
-    BurstBothInTurn(SwapPieceOfKind(ItemType::Butterfly), std::move(complete));
-}
-
-void AbilityManager::Ability_LineXButterfly(AbilityCallback complete)
-{
-    BurstBothInTurn(SwapPieceOfKind(ItemType::Line_X), std::move(complete));
-}
-
-void AbilityManager::Ability_LineYButterfly(AbilityCallback complete)
-{
-    BurstBothInTurn(SwapPieceOfKind(ItemType::Line_Y), std::move(complete));
-}
-
-void AbilityManager::Ability_CrossButterfly(AbilityCallback complete)
-{
-    BurstBothInTurn(SwapPieceOfKind(ItemType::Line_C), std::move(complete));
-}
-
-void AbilityManager::Ability_BombButterfly(AbilityCallback complete)
-{
-    BurstBothInTurn(SwapPieceOfKind(ItemType::Bomb), std::move(complete));
-}
-
-void AbilityManager::Ability_Rainbow(Board* board, AbilityCallback complete)
-{
-    // The colour clear is not in yet: the rainbow pops on its own.
-    (void)board;
-    Finish(complete);
-}
-
-void AbilityManager::Ability_RainbowNormal(Board* board, AbilityCallback complete)
-{
-    BurstBothInTurn(board ? board->GetItem() : nullptr, std::move(complete));
-}
-
-void AbilityManager::Ability_RainbowButterfly(Board* board, AbilityCallback complete)
-{
-    BurstBothInTurn(board ? board->GetItem() : nullptr, std::move(complete));
-}
-
-void AbilityManager::Ability_RainbowLine(Board* board, AbilityCallback complete)
-{
-    BurstBothInTurn(board ? board->GetItem() : nullptr, std::move(complete));
-}
-
-void AbilityManager::Ability_RainbowCross(Board* board, AbilityCallback complete)
-{
-    BurstBothInTurn(board ? board->GetItem() : nullptr, std::move(complete));
-}
-
-void AbilityManager::Ability_RainbowBomb(Board* board, AbilityCallback complete)
-{
-    BurstBothInTurn(board ? board->GetItem() : nullptr, std::move(complete));
-}
-
-void AbilityManager::Ability_RainbowRainbow(Board* board, AbilityCallback complete)
-{
-    BurstBothInTurn(board ? board->GetItem() : nullptr, std::move(complete));
-}
-
-void AbilityManager::BurstBothInTurn(Item* runner, AbilityCallback complete)
-{
-    if (Item* partner = SwapPartnerOf(runner); partner && partner->m_Board)
-        Hit(partner->m_Board, true, 0.0f, true, false);
-    if (!runner)
-    {
-        Finish(complete);
-        return;
-    }
-    // The running piece's own burst completes the combination, exactly once.
-    runner->Brust([complete = std::move(complete)]() mutable { Finish(complete); });
-}
-
-Item* AbilityManager::SwapPieceOfKind(ItemType kind) const
-{
-    PlayContext& ctx = PlayContext::For(GetScene());
-    for (Item* piece : {ctx.Swap_A.Get(), ctx.Swap_B.Get()})
-        if (piece && piece->m_ItemType == kind) return piece;
-    return nullptr;
-}
-
-Item* AbilityManager::SwapPartnerOf(const Item* runner) const
-{
-    if (!runner) return nullptr;
-    PlayContext& ctx = PlayContext::For(GetScene());
-    Item* a = ctx.Swap_A.Get();
-    Item* b = ctx.Swap_B.Get();
-    if (a == runner) return b;
-    if (b == runner) return a;
-    return nullptr;
-}
-
 // ---- Building blocks -----------------------------------------------------------------------------------------
 
 eng::Routine AbilityManager::Shot_Dir(Board* board, SQR_DIR dir, float delay, bool jam)
@@ -690,6 +558,54 @@ void AbilityManager::Hit(Board* board, bool rangebrust, float delay, bool sound,
 void AbilityManager::Release(Board* board)
 {
     if (board && m_BoardBrust) m_BoardBrust->CombineBrust(*board, ItemType::None);
+}
+
+Board* AbilityManager::SwapCell(bool a) const
+{
+    const Item* piece = SwapItem(a);
+    return piece ? piece->m_Board : nullptr;
+}
+
+Item* AbilityManager::SwapItem(bool a) const
+{
+    PlayContext& ctx = PlayContext::For(GetScene());
+    return a ? ctx.Swap_A.Get() : ctx.Swap_B.Get();
+}
+
+int AbilityManager::RandomRange(int min, int max) { return PlayContext::For(GetScene()).Random().Range(min, max); }
+
+float AbilityManager::RandomRange(float min, float max)
+{
+    return PlayContext::For(GetScene()).Random().Range(min, max);
+}
+
+void AbilityManager::Ring(Board* center, int r, bool jam)
+{
+    if (!center) return;
+    // Row by row from the top, each row from the left: the cells at Chebyshev distance exactly r.
+    MatchManager* mm = Match();
+    if (!mm) return;
+    for (int y = center->Y - r; y <= center->Y + r; ++y)
+        for (int x = center->X - r; x <= center->X + r; ++x)
+        {
+            const bool boundary = y == center->Y - r || y == center->Y + r || x == center->X - r || x == center->X + r;
+            if (!boundary) continue;
+            Board* cell = mm->GetBoard(x, y);
+            if (!cell) continue;
+            Hit(cell, true, 0.0f, true, false);
+            if (jam) Jam(cell, 0.0f);
+        }
+}
+
+void AbilityManager::Jam(Board* board, float delay)
+{
+    if (board && m_BoardBrust) m_BoardBrust->JamPanelCreate(*board, delay);
+}
+
+eng::Routine AbilityManager::Co_After(float seconds, AbilityCallback then)
+{
+    co_await eng::WaitSeconds{seconds};
+    Finish(then);
 }
 
 void AbilityManager::Sound(std::string_view clip)

@@ -2,10 +2,13 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "abilities/Combination.h"
 #include "board/Ref.h"
 #include "board/SQR_DIR.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/SmallFunction.h"
 #include "engine/scene/Component.h"
 #include "stage/ColorType.h"
@@ -27,7 +30,10 @@ class MatchManager;
 class IAbilityEffects;
 class IBoardBrust;
 
+struct RainbowTargets;
+
 using AbilityCallback = eng::SmallFunction<void()>;
+using CellVector = std::vector<Board*, eng::PoolAllocator<Board*>>; // lists made and dropped during play
 
 // The single runner of every ability: what a special piece clears, in which order and when. Pieces and panels
 // only start an ability and hand in their completion; each ability is a routine on this manager with its own
@@ -71,17 +77,35 @@ public:
     // Starts what `ability` names for the running piece (its colour and cell); None completes at once.
     void StartCombine(CombineAbility ability, Item& runner, AbilityCallback complete);
 
-    // ---- Abilities whose own rules come later: until then both swapped pieces burst in turn ----
-    void Ability_BombLine(ColorType color, AbilityCallback complete);
-    void Ability_BombCross(ColorType color, AbilityCallback complete);
+    // ---- Bomb combinations and area abilities (each reads the swap pieces; centred on Swap_B's cell) ----
+    void Ability_BombLine(ColorType color, AbilityCallback complete);  // color is not used
+    void Ability_BombCross(ColorType color, AbilityCallback complete); // color is not used
     void Ability_BombBomb(Board* board, int range, AbilityCallback complete);
+    void Ability_CakePanel(Board* board, AbilityCallback complete); // board: the cake's top-left cell
+    void Ability_JellyMon(Board* board, int range, AbilityCallback complete);
     void Ability_Ghost(Board* board, AbilityCallback complete, bool iscombine);
+    // A random plain piece that is neither falling nor bursting; null when there is none.
+    [[nodiscard]] Board* GetGhostTargetBoard();
+
+    // ---- Boosters: each returns its routine, which the head-up display runs; callbacks are never called ----
+    [[nodiscard]] eng::Routine Hammer(Board* board, AbilityCallback complete);
+    [[nodiscard]] eng::Routine CrossBomb(Board* board, AbilityCallback complete);
+    [[nodiscard]] eng::Routine ColorThunder(Board* board, AbilityCallback complete);
+
+    // ---- Butterfly ----
     void Ability_Butterfly(Board* bd, ColorType color, ItemType combine, ColorType combinecolor);
-    void Ability_ButterflyButterfly(ColorType color, AbilityCallback complete);
+    void Ability_ButterflyButterfly(ColorType color, AbilityCallback complete); // color is not used
     void Ability_LineXButterfly(AbilityCallback complete);
     void Ability_LineYButterfly(AbilityCallback complete);
     void Ability_CrossButterfly(AbilityCallback complete);
     void Ability_BombButterfly(AbilityCallback complete);
+    // Where a butterfly flies: the stage's goals first, then breakable layers, then any piece; null = nowhere.
+    [[nodiscard]] Board* GetFlyTargetBoard(bool isJam);
+    void GetMissionTargetBoards(MissionKind mskind, std::vector<Board*>& list);
+    void GetRemainCakeBoard(Board* cakeTopLeft, std::vector<Board*>& list); // the cells that still have cake
+    [[nodiscard]] bool IsMissionTargetBoard(const Board* board) const;
+
+    // ---- Rainbow ----
     void Ability_Rainbow(Board* board, AbilityCallback complete);
     void Ability_RainbowNormal(Board* board, AbilityCallback complete);
     void Ability_RainbowButterfly(Board* board, AbilityCallback complete);
@@ -89,9 +113,19 @@ public:
     void Ability_RainbowCross(Board* board, AbilityCallback complete);
     void Ability_RainbowBomb(Board* board, AbilityCallback complete);
     void Ability_RainbowRainbow(Board* board, AbilityCallback complete);
-    // A cake at its eighth hit: the board is hit ring by ring outward from the 2 × 2 block (board = its top-left
-    // cell); complete (may be empty) runs when the waves start.
-    void Ability_CakePanel(Board* board, AbilityCallback complete);
+    void StartRainBowEffect(Item* item); // grows the rainbow in front of the board
+    void EndRainBowEffect(Item* item, AbilityCallback complete);
+    // As many random swaps as elements: deliberately not a uniform shuffle, the conversion order depends on it.
+    template <class List> void ShuffleList(List& list)
+    {
+        const int n = static_cast<int>(list.size());
+        for (int i = 0; i < n; ++i)
+        {
+            const int a = RandomRange(0, n);
+            const int b = RandomRange(0, n);
+            std::swap(list[static_cast<std::size_t>(a)], list[static_cast<std::size_t>(b)]);
+        }
+    }
 
     // ---- Building blocks ----
     void Shake(float power); // the pieces' sprites jitter for six frames
@@ -119,10 +153,30 @@ private:
     eng::Routine Co_Ability_CakePanel(Board* board, AbilityCallback complete);
     eng::Routine Walk(Board* board, SQR_DIR dir, float delay, bool jam, bool oneFrameAfterFirst);
 
-    // Until the ability exists: the partner swap piece bursts, then the running piece with its own burst.
-    void BurstBothInTurn(Item* runner, AbilityCallback complete);
-    [[nodiscard]] Item* SwapPieceOfKind(ItemType kind) const; // Swap_A first; null when neither is that kind
-    [[nodiscard]] Item* SwapPartnerOf(const Item* runner) const;
+    eng::Routine Co_Ability_BombLine(AbilityCallback complete, bool cross);
+    eng::Routine Co_Ability_BombBomb(int range, AbilityCallback complete);
+    eng::Routine Co_Ability_JellyMon(Board* board, int range, AbilityCallback complete);
+    eng::Routine Co_Ability_Ghost(Board* board, AbilityCallback complete, bool iscombine);
+    eng::Routine Co_Ability_Butterfly(Board* bd, ColorType color, ItemType combine, ColorType combinecolor);
+    eng::Routine Co_Ability_SpecialButterfly(ItemType special, AbilityCallback complete);
+    eng::Routine Co_Ability_ButterflyButterfly(AbilityCallback complete);
+    void ButterflyArrive(Ref<Item> copy, Board* target, bool isJam, ItemType combine, ColorType combinecolor);
+    eng::Routine Co_Ability_RainBowColorBrust(Board* board, ColorType color, bool isJam, AbilityCallback complete);
+    eng::Routine RainBowColorBrustEffect(const RainbowTargets* targets, std::size_t from, std::size_t to,
+                                         Board* startBoard, float delay, float time);
+    eng::Routine Co_Ability_RainBowChangeItem(Board* board, ItemType type, AbilityCallback complete);
+    eng::Routine RainbowChangeEffectVisit(CellVector targets, Board* startBoard, ItemType type);
+    void RainbowChangeEffectArrived(Board* targetBoard, ItemType type);
+    void RainbowPartnerFire(Board* partner, Board* center);
+    eng::Routine Co_Ability_RainbowRainbow(Board* board, AbilityCallback complete);
+    eng::Routine Co_After(float seconds, AbilityCallback then); // then, after seconds of game time
+
+    [[nodiscard]] Board* SwapCell(bool a) const; // the cell of Swap_A or Swap_B; null when that piece is gone
+    [[nodiscard]] Item* SwapItem(bool a) const;
+    [[nodiscard]] int RandomRange(int min, int max); // the play's random source, [min, max)
+    [[nodiscard]] float RandomRange(float min, float max);
+    void Ring(Board* center, int r, bool jam); // area hits on ring r, with jam when asked
+    void Jam(Board* board, float delay);
 
     void Hit(Board* board, bool rangebrust, float delay, bool sound, bool comboscore);
     void Release(Board* board); // partner release: the piece bursts without an ability of its own
@@ -133,6 +187,7 @@ private:
     static void Finish(AbilityCallback& complete); // calls it once when set
 
     bool m_warnedNoBrust = false;
+    std::vector<Board*> m_flyCandidates;             // the butterfly's candidate list, kept for its room
     std::unique_ptr<IAbilityEffects> m_sceneEffects; // the effect manager's, made in OnCreated
 };
 

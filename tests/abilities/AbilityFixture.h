@@ -129,6 +129,29 @@ public:
         (void)tint;
         Add("Bomb", pos, ColorType::None, size);
     }
+    void SignEffect(Item& piece, float time, float size) override
+    {
+        (void)time;
+        Add("SignPiece", piece.GetObject().WorldPosition(), piece.m_Color, size);
+    }
+    void BombBigEffect(eng::Vec3 pos, std::span<const eng::Color> colors) override
+    {
+        Add("BombBig", pos, ColorType::None, static_cast<float>(colors.size()));
+    }
+    void SmokeEffect(eng::Vec3 pos) override { Add("Smoke", pos, ColorType::None, 1.0f); }
+    void RainbowBrustEffect(eng::Vec3 pos) override { Add("RainbowBrust", pos, ColorType::None, 1.0f); }
+    void RainbowBigBrustEffect(eng::Vec3 pos) override { Add("RainbowBigBrust", pos, ColorType::None, 1.0f); }
+    void LightningEffect(eng::Object& start, eng::Object& end, float time, float range, int options) override
+    {
+        (void)time, (void)options;
+        Add("Lightning", end.WorldPosition(), ColorType::None, range);
+        lightningFrom.push_back(start.WorldPosition());
+    }
+    void GhostEffect(Item& ghost, eng::Object& end, float time) override
+    {
+        (void)ghost;
+        Add("Ghost", end.WorldPosition(), ColorType::None, time);
+    }
     void PieceEffect(eng::Vec3 pos, ColorType color) override { Add("Piece", pos, color, 1.0f); }
     void ItemSpecialEffect(eng::Vec3 pos) override { Add("Special", pos, ColorType::None, 1.0f); }
     void ItemCombineEffect(eng::Vec3 pos, eng::Object& parent) override
@@ -145,6 +168,7 @@ public:
         return out;
     }
     std::vector<EffectCall> calls;
+    std::vector<eng::Vec3> lightningFrom; // the start of each lightning line, in order
 
 private:
     void Add(std::string name, eng::Vec3 pos, ColorType color, float size)

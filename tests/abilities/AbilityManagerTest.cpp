@@ -515,64 +515,6 @@ INSTANTIATE_TEST_SUITE_P(Ability, CompletionOnce,
                          [](const ::testing::TestParamInfo<CompletionCase>& info)
                          { return std::string(info.param.name); });
 
-// Every combination the swap can select, started through the one entry the pieces use: the pairs whose own
-// ability is not in yet burst both pieces in turn and still complete exactly once.
-struct CombineCase
-{
-    CombineAbility ability;
-    ItemType runner;
-    ItemType partner;
-    bool runnerIsA;
-};
-void PrintTo(const CombineCase& c, std::ostream* os) { *os << CombineAbilityName(c.ability); }
-
-class CombineCompletion : public AbilityManagerTest, public ::testing::WithParamInterface<CombineCase>
-{
-};
-
-TEST_P(CombineCompletion, CompletesOnceAndBurstsThePartner)
-{
-    const CombineCase& c = GetParam();
-    Item* runner = Put(4, 4, c.runner, ColorType::RED);
-    Item* partner = Put(4, 5, c.partner, ColorType::BLUE);
-    if (c.runnerIsA)
-        Swap(runner, partner);
-    else
-        Swap(partner, runner);
-    int completions = 0;
-    abilities->StartCombine(c.ability, *runner, [&] { ++completions; });
-    RunSeconds(3.0f);
-    EXPECT_EQ(completions, 1) << CombineAbilityName(c.ability);
-    const bool partnerReached = !HitsAt(4, 5).empty() || std::any_of(brust.calls.begin(), brust.calls.end(),
-                                                                     [](const CellCall& call) {
-                                                                         return call.what == CellCall::What::Combine &&
-                                                                                call.x == 4 && call.y == 5;
-                                                                     });
-    EXPECT_TRUE(partnerReached) << CombineAbilityName(c.ability) << ": the partner piece is burst or released";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Ability, CombineCompletion,
-    ::testing::Values(CombineCase{CombineAbility::LineLine, ItemType::Line_X, ItemType::Line_Y, true},
-                      CombineCase{CombineAbility::CrossLine, ItemType::Line_C, ItemType::Line_X, false},
-                      CombineCase{CombineAbility::ButterflyButterfly, ItemType::Butterfly, ItemType::Butterfly, true},
-                      CombineCase{CombineAbility::LineXButterfly, ItemType::Line_X, ItemType::Butterfly, false},
-                      CombineCase{CombineAbility::LineYButterfly, ItemType::Line_Y, ItemType::Butterfly, true},
-                      CombineCase{CombineAbility::CrossButterfly, ItemType::Line_C, ItemType::Butterfly, true},
-                      CombineCase{CombineAbility::BombButterfly, ItemType::Bomb, ItemType::Butterfly, false},
-                      CombineCase{CombineAbility::BombLine, ItemType::Bomb, ItemType::Line_Y, false},
-                      CombineCase{CombineAbility::BombCross, ItemType::Bomb, ItemType::Line_C, true},
-                      CombineCase{CombineAbility::BombBomb, ItemType::Bomb, ItemType::Bomb, true},
-                      CombineCase{CombineAbility::RainbowButterfly, ItemType::Rainbow, ItemType::Butterfly, true},
-                      CombineCase{CombineAbility::RainbowLine, ItemType::Rainbow, ItemType::Line_X, false},
-                      CombineCase{CombineAbility::RainbowCross, ItemType::Rainbow, ItemType::Line_C, true},
-                      CombineCase{CombineAbility::RainbowBomb, ItemType::Rainbow, ItemType::Bomb, true},
-                      CombineCase{CombineAbility::RainbowRainbow, ItemType::Rainbow, ItemType::Rainbow, true},
-                      CombineCase{CombineAbility::RainbowNormal, ItemType::Rainbow, ItemType::Key, false},
-                      CombineCase{CombineAbility::Ghost, ItemType::Ghost, ItemType::Donut, true}),
-    [](const ::testing::TestParamInfo<CombineCase>& info)
-    { return std::string(CombineAbilityName(info.param.ability)); });
-
 TEST_F(AbilityManagerTest, NoCombinationCompletesAtOnce)
 {
     Item* piece = Put(1, 1, ItemType::Line_X, ColorType::RED);

@@ -76,8 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BurstCase{ItemType::Line_X, 0.0, "LineX", 8}, BurstCase{ItemType::Line_Y, 0.0, "LineY", 8},
                       BurstCase{ItemType::Line_C, 0.0, "LineC", 16}, BurstCase{ItemType::Bomb, 0.6, "Sign", 12},
                       BurstCase{ItemType::BonusBomb, 0.3, "Bomb", 4}, BurstCase{ItemType::BonusCross, 0.0, "LineC", 8},
-                      BurstCase{ItemType::Butterfly, 0.0, nullptr, 0}, BurstCase{ItemType::Rainbow, 0.0, nullptr, 0},
-                      BurstCase{ItemType::Ghost, 0.0, nullptr, 0}),
+                      // The butterfly's burst completes at once while its copy flies to the only piece there is.
+                      BurstCase{ItemType::Butterfly, 0.0, nullptr, 1},
+                      // No piece of the drawn colour: the timeline still runs, 0.5 s grow, 1 s bolts, 0.3 s shrink.
+                      BurstCase{ItemType::Rainbow, 1.8, "RainbowBrust", 0},
+                      // No plain piece to haunt: 0.4 s grow, 0.8 s wait, 0.3 s shrink.
+                      BurstCase{ItemType::Ghost, 1.5, nullptr, 0}),
     [](const ::testing::TestParamInfo<BurstCase>& info) { return std::string(ItemTypeName(info.param.kind)); });
 
 TEST_F(SpecialPiecesTest, LineShotTakesThePiecesColour)
@@ -92,6 +96,8 @@ TEST_F(SpecialPiecesTest, RainbowHoldsItsCellAgainstFallingUntilItCompletes)
     Item* rainbow = Put(3, 3, ItemType::Rainbow, ColorType::None);
     bool heldAtCompletion = false;
     rainbow->Brust([&] { heldAtCompletion = Cell(3, 3)->IsDropAnim; });
+    EXPECT_TRUE(Cell(3, 3)->IsDropAnim);
+    RunSeconds(2.0f);
     EXPECT_TRUE(heldAtCompletion);
     EXPECT_FALSE(Cell(3, 3)->IsDropAnim) << "released right after its completion";
 }
@@ -151,10 +157,14 @@ TEST_F(SpecialPiecesTest, GhostCombinesWithAnyPieceAndBurstsIt)
     EXPECT_FALSE(donut->CheckCombine(ItemType::Ghost));
     int completions = 0;
     ghost->CombineBrust(ItemType::Donut, [&] { ++completions; });
-    EXPECT_EQ(completions, 1);
+    // The donut is no special, so it is hit at once and not kept for the end.
     const std::vector<CellCall> hits = brust.Of(CellCall::What::Brust);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(std::make_pair(hits[0].x, hits[0].y), std::make_pair(4, 3));
+    EXPECT_TRUE(hits[0].comboscore);
+    RunSeconds(2.0f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(brust.Of(CellCall::What::Brust).size(), 1u) << "no plain piece for a ghost shot";
 }
 
 // ---- Goal reports ----------------------------------------------------------------------------------------------

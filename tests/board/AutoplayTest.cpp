@@ -9,6 +9,7 @@
 #include "board/Board.h"
 #include "board/MatchManager.h"
 #include "board/PlayContext.h"
+#include "engine/scene/SpriteRenderer.h"
 #include "pieces/Item.h"
 #include "stage/DataManager.h"
 #include "support/PlayHarness.h"
@@ -78,7 +79,11 @@ m3::Stage StageFile(int number)
     for (eng::Object* o : h.Scene().Objects())
     {
         if (!o || o->Destroyed() || !o->ActiveInHierarchy()) continue;
-        if (const m3::Item* i = o->Get<m3::Item>(); i && !inCells.count(i))
+        const m3::Item* i = o->Get<m3::Item>();
+        // A hidden piece in no cell is on its way back to the pool (a landed butterfly's flying copy).
+        const bool returning = i && i->m_SpriteRender && &i->m_SpriteRender->GetObject() != o &&
+                               !i->m_SpriteRender->GetObject().ActiveSelf();
+        if (i && !inCells.count(i) && !returning)
             return ::testing::AssertionFailure() << "a live piece " << o->Name() << " in no cell\n" << h.DumpBoard();
     }
     auto& ctx = m3::PlayContext::For(h.Scene());

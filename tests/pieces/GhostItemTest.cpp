@@ -54,12 +54,12 @@ TEST_F(GhostItemTest, BurstEndsTheIdleAndPlaysFast)
     GhostItem* ghost = MakeGhost();
     int completions = 0;
     ghost->Brust([&] { ++completions; });
-    EXPECT_EQ(completions, 1);
     EXPECT_FALSE(ghost->IsIdle);
     EXPECT_TRUE(ghost->m_animation->IsPlaying());
     EXPECT_FLOAT_EQ(ghost->m_animation->framerate, GhostItem::kBurstFramerate);
     EXPECT_TRUE(ghost->m_Effect->ActiveSelf());
     RunSeconds(10.0f);
+    EXPECT_EQ(completions, 1) << "when the ghost's shot is over";
     EXPECT_FLOAT_EQ(ghost->m_animation->framerate, GhostItem::kBurstFramerate) << "no idle step comes back";
 }
 
