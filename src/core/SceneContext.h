@@ -35,7 +35,7 @@ public:
     eng::TextEngine* text = nullptr;
     eng::IAudioBackend* audio = nullptr;
     eng::AudioClips* clips = nullptr;
-    eng::Resources* resources = nullptr;
+    const eng::Resources* resources = nullptr;
     SecurityPlayerPrefs* prefs = nullptr; // the store of the saves
     IShellServices* services = nullptr;   // the platform's providers
     eng::IRandom* random = nullptr;       // the play's random source

@@ -1,0 +1,56 @@
+#include "ui/StageRunner.h"
+
+#include <gtest/gtest.h>
+
+#include "core/GameData.h"
+#include "core/GameManager.h"
+#include "core/PrefsFixture.h"
+#include "core/SceneContext.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Engine.h"
+#include "engine/storage/KeyValueStore.h"
+#include "ui/PlainHud.h"
+
+namespace
+{
+
+// The runner takes its stages, random source and store from the scene's context: a stage that is not there fails
+// the start without a board, one that is there starts, and a clear is written through the save layer.
+TEST(StageRunner, StartsFromTheContextsResourcesAndSavesAClear)
+{
+    eng::Engine engine;
+    m3::SceneContext context{engine.GetScene()};
+    m3::SceneContext::Bind bound{context};
+    const eng::Resources resources({{}, {}, M3_SOURCE_DIR "/assets"});
+    eng::SeededRandom random(3);
+    eng::MemoryKeyValueStore store;
+    m3::SecurityPlayerPrefs prefs(store, m3::test::TestSecrets());
+    context.resources = &resources;
+    context.random = &random;
+    context.prefs = &prefs;
+
+    m3::GameManager& game = engine.GetScene().Create("GameManager").Add<m3::GameManager>();
+    game.prefs = &prefs;
+    m3::PlainHud hud;
+    m3::StageRunner runner(context, {M3_SOURCE_DIR "/assets/templates", ""}, game, hud);
+    ASSERT_TRUE(runner.Ready());
+    EXPECT_GE(game.lastStage, 10); // the shipped stages bound the map
+
+    runner.StartGame(9999);
+    EXPECT_TRUE(runner.StartFailed());
+    EXPECT_FALSE(runner.CurrentStage().has_value());
+
+    runner.StartGame(1);
+    ASSERT_EQ(runner.CurrentStage(), 1);
+    ASSERT_TRUE(hud.onClear);
+    hud.onClear(900, 3);
+    const auto saved = m3::GameData::LoadData(prefs);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->gameInfo.currentStage, 2);
+    const auto record = m3::GameData::SSD_Load(prefs, 1);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->m_bestScore, 900);
+    EXPECT_EQ(record->m_bestStartCnt, 3);
+}
+
+} // namespace
