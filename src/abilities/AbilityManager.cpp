@@ -32,14 +32,6 @@ constexpr float kLeadIn = 0.3f;            // every lead-in tween
 constexpr float kCombineWait = 0.4f;       // combination lead-in before the partner release
 constexpr float kCrossDelay = 0.08485281f; // SerialBrustDelay × √2: diagonal steps are longer
 
-struct Cache
-{
-    const eng::Scene* scene = nullptr;
-    eng::ObjectHandle handle;
-    AbilityManager* manager = nullptr;
-};
-Cache s_cache; // a look-up shortcut only: always checked against the scene
-
 IAbilityEffects s_noEffects; // every call does nothing
 
 [[nodiscard]] bool IsLinePiece(const Item& item)
@@ -74,12 +66,10 @@ void OffsetSprite(Item& item, float x, float y)
 
 AbilityManager* AbilityManager::For(const eng::Scene& scene)
 {
-    if (s_cache.scene == &scene && s_cache.manager)
-        if (eng::Object* o = scene.Get(s_cache.handle); o && o->Get<AbilityManager>() == s_cache.manager)
-            return s_cache.manager;
-    AbilityManager* found = scene.FindFirst<AbilityManager>();
-    s_cache = {&scene, found ? found->GetObject().GetHandle() : eng::ObjectHandle{}, found};
-    return found;
+    // The bound context remembers its scene's manager; another scene is searched.
+    if (SceneContext* context = SceneContext::Current(); context && context->scene == &scene)
+        return context->Find<AbilityManager>();
+    return scene.FindFirst<AbilityManager>();
 }
 
 AbilityManager* AbilityManager::Instance()

@@ -4,6 +4,8 @@
 
 #include "board/Board.h"
 #include "board/MatchManager.h"
+#include "board/PlayContext.h"
+#include "core/SceneContext.h"
 #include "support/PlayHarness.h"
 
 namespace
@@ -141,6 +143,31 @@ TEST_F(BoardGrid, CellsSitOnTheGridPitchInsideTheField)
         EXPECT_FLOAT_EQ(b.GetObject().LocalPosition().x, 0.72f * static_cast<float>(b.X));
         EXPECT_FLOAT_EQ(b.GetObject().LocalPosition().y, -0.72f * static_cast<float>(b.Y));
     }
+}
+
+// Each scene has its own play context; the bound scene's is remembered by the scene context, and one that was
+// destroyed is never handed out again.
+TEST(PlayContextLookup, EachSceneHasItsOwnAndADestroyedOneIsReplaced)
+{
+    eng::Scene a;
+    eng::Scene b;
+    m3::SceneContext context{a};
+    m3::SceneContext::Bind bound{context};
+    m3::PlayContext& pa = m3::PlayContext::For(a);
+    EXPECT_EQ(&m3::PlayContext::For(a), &pa);
+    EXPECT_EQ(m3::PlayContext::Current(), &pa);
+    m3::PlayContext& pb = m3::PlayContext::For(b);
+    EXPECT_NE(&pb, &pa);
+    EXPECT_EQ(&m3::PlayContext::For(b), &pb);
+    EXPECT_EQ(&m3::PlayContext::For(a), &pa);
+
+    const eng::ObjectHandle old = pa.GetObject().GetHandle();
+    pa.WarpCount = 5;
+    a.Destroy(pa.GetObject());
+    a.CommitPending();
+    m3::PlayContext& fresh = m3::PlayContext::For(a);
+    EXPECT_NE(fresh.GetObject().GetHandle(), old);
+    EXPECT_EQ(fresh.WarpCount, 0);
 }
 
 } // namespace
