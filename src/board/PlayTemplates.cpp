@@ -11,6 +11,7 @@
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/PropertyReader.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TemplateLoader.h"
 #include "obstacles/BottleCagePanel.h"
@@ -67,28 +68,37 @@ namespace m3
 
 using nlohmann::json;
 using FactoryResult = eng::Result<std::unique_ptr<eng::Component>, std::string>;
-namespace P = eng::TemplateProps;
 
 namespace
 {
 
-bool ReadItem(const json& p, Item& i, std::string& e)
+void ReadItem(eng::PropertyReader& r, Item& i)
 {
-    return P::ReadStrings(p, "List_KindSprite", i.List_KindSprite, e) &&
-           P::ReadInt(p, "CreateScore", i.CreateScore, e) && P::ReadInt(p, "DestoryScore", i.DestoryScore, e) &&
-           P::ReadBool(p, "Match", i.Match, e) && P::ReadBool(p, "Switch", i.Switch, e) &&
-           P::ReadBool(p, "Drop", i.Drop, e) && P::ReadBool(p, "m_Brust", i.m_Brust, e) &&
-           P::ReadBool(p, "ArountBrust", i.ArountBrust, e) && P::ReadBool(p, "HaveNextItem", i.HaveNextItem, e);
+    r.Read("List_KindSprite", i.List_KindSprite);
+    r.Read("CreateScore", i.CreateScore);
+    r.Read("DestoryScore", i.DestoryScore);
+    r.Read("Match", i.Match);
+    r.Read("Switch", i.Switch);
+    r.Read("Drop", i.Drop);
+    r.Read("m_Brust", i.m_Brust);
+    r.Read("ArountBrust", i.ArountBrust);
+    r.Read("HaveNextItem", i.HaveNextItem);
 }
 
-bool ReadPanel(const json& p, Panel& x, std::string& e)
+void ReadPanel(eng::PropertyReader& r, Panel& x)
 {
-    return P::ReadStrings(p, "List_Sprite", x.List_Sprite, e) && P::ReadInt(p, "CreateScore", x.CreateScore, e) &&
-           P::ReadInt(p, "DestoryScore", x.DestoryScore, e) && P::ReadBool(p, "ItemExist", x.ItemExist, e) &&
-           P::ReadBool(p, "ItemDrop", x.ItemDrop, e) && P::ReadBool(p, "ItemMatch", x.ItemMatch, e) &&
-           P::ReadBool(p, "ItemSwitch", x.ItemSwitch, e) && P::ReadBool(p, "ItemBrust", x.ItemBrust, e) &&
-           P::ReadBool(p, "PanelBrust", x.PanelBrust, e) && P::ReadBool(p, "PanelDestroy", x.PanelDestroy, e) &&
-           P::ReadBool(p, "ArountBrust", x.ArountBrust, e) && P::ReadBool(p, "TogetherMission", x.TogetherMission, e);
+    r.Read("List_Sprite", x.List_Sprite);
+    r.Read("CreateScore", x.CreateScore);
+    r.Read("DestoryScore", x.DestoryScore);
+    r.Read("ItemExist", x.ItemExist);
+    r.Read("ItemDrop", x.ItemDrop);
+    r.Read("ItemMatch", x.ItemMatch);
+    r.Read("ItemSwitch", x.ItemSwitch);
+    r.Read("ItemBrust", x.ItemBrust);
+    r.Read("PanelBrust", x.PanelBrust);
+    r.Read("PanelDestroy", x.PanelDestroy);
+    r.Read("ArountBrust", x.ArountBrust);
+    r.Read("TogetherMission", x.TogetherMission);
 }
 
 template <class T> void RegisterItem(eng::TemplateLoader& loader, const char* name)
@@ -97,8 +107,9 @@ template <class T> void RegisterItem(eng::TemplateLoader& loader, const char* na
                     [](const json& p) -> FactoryResult
                     {
                         auto c = std::make_unique<T>();
-                        std::string e;
-                        if (!ReadItem(p, *c, e)) return FactoryResult::Fail(e);
+                        eng::PropertyReader r(p);
+                        ReadItem(r, *c);
+                        if (!r.Finish()) return FactoryResult::Fail(r.Error());
                         return FactoryResult(std::move(c));
                     });
 }
@@ -109,10 +120,10 @@ template <class T> void RegisterPanel(eng::TemplateLoader& loader, const char* n
                     [](const json& p) -> FactoryResult
                     {
                         auto c = std::make_unique<T>();
-                        std::string e;
-                        if (!ReadPanel(p, *c, e)) return FactoryResult::Fail(e);
-                        if constexpr (std::is_same_v<T, CreatorPanel>)
-                            if (!P::ReadVec3(p, "rotation", c->rotation, e)) return FactoryResult::Fail(e);
+                        eng::PropertyReader r(p);
+                        ReadPanel(r, *c);
+                        if constexpr (std::is_same_v<T, CreatorPanel>) r.Read("rotation", c->rotation);
+                        if (!r.Finish()) return FactoryResult::Fail(r.Error());
                         return FactoryResult(std::move(c));
                     });
 }
@@ -178,14 +189,21 @@ void RegisterPlayComponents(eng::TemplateLoader& loader)
     RegisterPanel<StelePanel>(loader, "StelePanel");
     RegisterPanel<ConveyerBeltPanel>(loader, "ConveyerBeltPanel");
 
-    loader.Register("Board", [](const json&) -> FactoryResult { return FactoryResult(std::make_unique<Board>()); });
+    loader.Register("Board",
+                    [](const json& p) -> FactoryResult
+                    {
+                        eng::PropertyReader r(p); // takes no properties
+                        if (!r.Finish()) return FactoryResult::Fail(r.Error());
+                        return FactoryResult(std::make_unique<Board>());
+                    });
     loader.Register("GravityDisplayer",
                     [](const json& p) -> FactoryResult
                     {
                         auto c = std::make_unique<GravityDisplayer>();
-                        std::string e;
+                        eng::PropertyReader r(p);
                         std::vector<std::string> sprites;
-                        if (!P::ReadStrings(p, "m_dropDirections", sprites, e)) return FactoryResult::Fail(e);
+                        r.Read("m_dropDirections", sprites);
+                        if (!r.Finish()) return FactoryResult::Fail(r.Error());
                         if (!sprites.empty() && sprites.size() != 4)
                             return FactoryResult::Fail("\"m_dropDirections\" needs four sprites: U, D, L, R");
                         for (std::size_t i = 0; i < sprites.size(); ++i)

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/PropertyReader.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TemplateLoader.h"
 
@@ -21,21 +22,22 @@ namespace m3
 
 using nlohmann::json;
 using FactoryResult = eng::Result<std::unique_ptr<eng::Component>, std::string>;
-namespace P = eng::TemplateProps;
 
 namespace
 {
 
 FactoryResult MakeEmitter(const json& p, eng::IRandom& random)
 {
-    const auto system = p.find("system");
-    if (system == p.end()) return FactoryResult::Fail("\"system\" (the particle system) is missing");
+    eng::PropertyReader r(p);
+    const json* system = r.Take("system");
+    if (!system) return FactoryResult::Fail(r.Ok() ? "\"system\" (the particle system) is missing" : r.Error());
     auto desc = eng::ParticleSystemDesc::FromJson(*system);
     if (!desc) return FactoryResult::Fail("\"system\" is not a valid particle system");
     auto c = std::make_unique<eng::ParticleEmitter>(std::move(desc.Value()), random);
-    std::string e;
     int tag = 0;
-    if (!P::ReadFloat(p, "zOffset", c->zOffset, e) || !P::ReadInt(p, "tag", tag, e)) return FactoryResult::Fail(e);
+    r.Read("zOffset", c->zOffset);
+    r.Read("tag", tag);
+    if (!r.Finish()) return FactoryResult::Fail(r.Error());
     if (tag < 0) return FactoryResult::Fail("\"tag\" must not be negative");
     c->tag = static_cast<std::uint32_t>(tag);
     return FactoryResult(std::move(c));
@@ -44,14 +46,14 @@ FactoryResult MakeEmitter(const json& p, eng::IRandom& random)
 FactoryResult MakeParticleManager(const json& p)
 {
     auto c = std::make_unique<ParticleManager>();
-    std::string e;
-    if (!P::ReadStrings(p, "m_ListParticle", c->m_ListParticlePaths, e) ||
-        !P::ReadBool(p, "m_One_MatSystem", c->m_One_MatSystem, e) ||
-        !P::ReadInt(p, "m_ImageTotalCnt", c->m_ImageTotalCnt, e) ||
-        !P::ReadInt(p, "m_ImageBundleCnt", c->m_ImageBundleCnt, e) ||
-        !P::ReadBool(p, "m_ImageRandom", c->m_ImageRandom, e) ||
-        !P::ReadInt(p, "m_ImageRandomCnt", c->m_ImageRandomCnt, e))
-        return FactoryResult::Fail(e);
+    eng::PropertyReader r(p);
+    r.Read("m_ListParticle", c->m_ListParticlePaths);
+    r.Read("m_One_MatSystem", c->m_One_MatSystem);
+    r.Read("m_ImageTotalCnt", c->m_ImageTotalCnt);
+    r.Read("m_ImageBundleCnt", c->m_ImageBundleCnt);
+    r.Read("m_ImageRandom", c->m_ImageRandom);
+    r.Read("m_ImageRandomCnt", c->m_ImageRandomCnt);
+    if (!r.Finish()) return FactoryResult::Fail(r.Error());
     if (c->m_ListParticlePaths.empty()) return FactoryResult::Fail("\"m_ListParticle\" names no particle system");
     return FactoryResult(std::move(c));
 }
@@ -59,28 +61,32 @@ FactoryResult MakeParticleManager(const json& p)
 FactoryResult MakeItemEffect(const json& p)
 {
     auto c = std::make_unique<ItemEffect>();
-    std::string e;
-    if (!P::ReadString(p, "Shine", c->ShinePath, e) || !P::ReadString(p, "Ring", c->RingPath, e) ||
-        !P::ReadString(p, "Powder", c->PowderPath, e) || !P::ReadString(p, "Flash", c->FlashPath, e))
-        return FactoryResult::Fail(e);
+    eng::PropertyReader r(p);
+    r.Read("Shine", c->ShinePath);
+    r.Read("Ring", c->RingPath);
+    r.Read("Powder", c->PowderPath);
+    r.Read("Flash", c->FlashPath);
+    if (!r.Finish()) return FactoryResult::Fail(r.Error());
     return FactoryResult(std::move(c));
 }
 
 FactoryResult MakeParticleShadow(const json& p)
 {
     auto c = std::make_unique<ParticleShadow>();
-    std::string e;
-    if (!P::ReadFloat(p, "m_Height", c->m_Height, e) || !P::ReadFloat(p, "m_Size", c->m_Size, e) ||
-        !P::ReadFloat(p, "m_Alpha", c->m_Alpha, e))
-        return FactoryResult::Fail(e);
+    eng::PropertyReader r(p);
+    r.Read("m_Height", c->m_Height);
+    r.Read("m_Size", c->m_Size);
+    r.Read("m_Alpha", c->m_Alpha);
+    if (!r.Finish()) return FactoryResult::Fail(r.Error());
     return FactoryResult(std::move(c));
 }
 
 FactoryResult MakePlayEffectSound(const json& p)
 {
     auto c = std::make_unique<PlayEffectSound>();
-    std::string e;
-    if (!P::ReadString(p, "m_Clip", c->m_Clip, e)) return FactoryResult::Fail(e);
+    eng::PropertyReader r(p);
+    r.Read("m_Clip", c->m_Clip);
+    if (!r.Finish()) return FactoryResult::Fail(r.Error());
     return FactoryResult(std::move(c));
 }
 

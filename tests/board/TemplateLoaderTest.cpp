@@ -8,10 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include "board/PlayTemplates.h"
+#include "effects/EffectTemplates.h"
+#include "engine/core/Random.h"
 #include "engine/scene/Pointer.h"
+#include "engine/scene/PropertyReader.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/TemplateLoader.h"
+#include "engine/ui/UiComponents.h"
 
 namespace
 {
@@ -34,9 +38,10 @@ eng::TemplateLoader LoaderWithProbe()
                     [](const nlohmann::json& p) -> eng::Result<std::unique_ptr<eng::Component>, std::string>
                     {
                         auto c = std::make_unique<Probe>();
-                        std::string e;
-                        if (!eng::TemplateProps::ReadInt(p, "value", c->value, e))
-                            return eng::Result<std::unique_ptr<eng::Component>, std::string>::Fail(e);
+                        eng::PropertyReader r(p);
+                        r.Read("value", c->value);
+                        if (!r.Finish())
+                            return eng::Result<std::unique_ptr<eng::Component>, std::string>::Fail(r.Error());
                         return eng::Result<std::unique_ptr<eng::Component>, std::string>(std::move(c));
                     });
     return loader;
@@ -111,6 +116,88 @@ TEST(TemplateLoader, AMissingFileIsAnErrorNotACrash)
     auto made = loader.LoadFile(scene, "/nonexistent/x.json", nullptr);
     ASSERT_FALSE(made.Ok());
     EXPECT_NE(made.Error().message.find("/nonexistent/x.json"), std::string::npos);
+}
+
+TEST(PropertyReader, ReadsWhatItIsAskedAndRefusesTheRest)
+{
+    const nlohmann::json props = {{"size", {2.0, 3.0}}, {"tag", 4}, {"sprit", "gem"}, {"extra", nullptr}};
+    eng::PropertyReader r(props);
+    eng::Vec2 size;
+    int tag = 0;
+    std::string sprite = "keep";
+    EXPECT_TRUE(r.Read("size", size));
+    EXPECT_TRUE(r.Read("tag", tag));
+    EXPECT_TRUE(r.Read("sprite", sprite)); // absent: the value stays
+    EXPECT_TRUE(r.Take("extra") != nullptr);
+    EXPECT_FALSE(r.Finish());
+    EXPECT_EQ(r.Error(), "unknown property \"sprit\" (known: extra, size, sprite, tag)");
+    EXPECT_EQ(size, (eng::Vec2{2.0f, 3.0f}));
+    EXPECT_EQ(tag, 4);
+    EXPECT_EQ(sprite, "keep");
+
+    // A wrong type is the error that stays; later reads do nothing.
+    eng::PropertyReader bad(nlohmann::json{{"tag", "four"}, {"size", {1.0, 1.0}}});
+    EXPECT_FALSE(bad.Read("tag", tag));
+    eng::Vec2 untouched{9.0f, 9.0f};
+    EXPECT_FALSE(bad.Read("size", untouched));
+    EXPECT_EQ(untouched, (eng::Vec2{9.0f, 9.0f}));
+    EXPECT_FALSE(bad.Finish());
+    EXPECT_EQ(bad.Error(), "\"tag\" must be an integer");
+
+    eng::PropertyReader none(nlohmann::json::object());
+    EXPECT_TRUE(none.Finish());
+    eng::PropertyReader notAnObject(nlohmann::json::array());
+    EXPECT_FALSE(notAnObject.Finish());
+}
+
+// A misspelt key in a template of any of the three registrars, or in the template's own structure, fails the load
+// with a message that names the key and the object, instead of a default that silently wins.
+TEST(TemplateLoader, AMisspeltKeyFailsTheLoadWithAClearError)
+{
+    eng::Scene scene;
+    eng::TemplateLoader loader;
+    eng::SeededRandom random(1);
+    m3::RegisterPlayComponents(loader);
+    m3::RegisterEffectComponents(loader, random);
+    eng::RegisterUiComponents(loader);
+    struct Case
+    {
+        const char* json;
+        const char* expected; // part of the error
+    };
+    const Case cases[] = {
+        {R"({"name":"N","components":[{"type":"NormalItem","properties":{"CreatScore":10}}]})",
+         "t.json: N: NormalItem: unknown property \"CreatScore\""},
+        {R"({"name":"P","components":[{"type":"CreatorPanel","properties":{"rotaton":[0,0,90]}}]})",
+         "unknown property \"rotaton\""},
+        {R"({"name":"B","components":[{"type":"Board","properties":{"size":1}}]})",
+         "Board: unknown property \"size\" (it takes none)"},
+        {R"({"name":"E","components":[{"type":"ParticleShadow","properties":{"m_Hieght":1}}]})",
+         "ParticleShadow: unknown property \"m_Hieght\""},
+        {R"({"name":"S","components":[{"type":"PlayEffectSound","properties":{"Clip":"hit"}}]})",
+         "unknown property \"Clip\""},
+        {R"({"name":"U","components":[{"type":"Image","properties":{"colour":[1,1,1]}}]})",
+         "Image: unknown property \"colour\""},
+        {R"({"name":"R","components":[{"type":"SpriteRenderer","properties":{"sprit":"gem"}}]})",
+         "SpriteRenderer: unknown property \"sprit\""},
+        {R"({"name":"O","compnents":[]})", "O: unknown key \"compnents\""},
+        {R"({"name":"T","transform":{"postion":[0,0,0]}})", "T: unknown transform key \"postion\""},
+        {R"({"name":"C","components":[{"type":"Collider","propreties":{}}]})", "Collider: unknown key \"propreties\""},
+        {R"({"name":"K","children":[{"name":"inner","components":[{"type":"NormalItem","properties":{"Drops":true}}]}]})",
+         "K/inner: NormalItem: unknown property \"Drops\""},
+    };
+    for (const Case& c : cases)
+    {
+        auto made = loader.LoadText(scene, c.json, "t.json", nullptr);
+        ASSERT_FALSE(made.Ok()) << c.json;
+        EXPECT_NE(made.Error().message.find(c.expected), std::string::npos) << made.Error().message;
+    }
+    // The same templates spelt right load.
+    EXPECT_TRUE(loader
+                    .LoadText(scene,
+                              R"({"name":"N","components":[{"type":"NormalItem","properties":{"CreateScore":10}}]})",
+                              "t.json", nullptr)
+                    .Ok());
 }
 
 TEST(PlayTemplates, EveryShippedTemplateLoadsWithItsComponent)

@@ -1,11 +1,15 @@
 #include "engine/scene/TemplateLoader.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FileRead.h"
 #include "engine/core/JsonParse.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Pointer.h"
+#include "engine/scene/PropertyReader.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
 
@@ -155,14 +159,18 @@ using FactoryResult = Result<std::unique_ptr<Component>, std::string>;
 FactoryResult MakeSpriteRenderer(const json& p)
 {
     auto c = std::make_unique<SpriteRenderer>();
-    std::string e;
+    PropertyReader r(p);
     int tag = 0;
-    if (!TemplateProps::ReadString(p, "sprite", c->sprite, e) || !TemplateProps::ReadVec2(p, "size", c->size, e) ||
-        !TemplateProps::ReadVec2(p, "pivot", c->pivot, e) || !TemplateProps::ReadColor(p, "color", c->color, e) ||
-        !TemplateProps::ReadBool(p, "flipX", c->flipX, e) || !TemplateProps::ReadBool(p, "flipY", c->flipY, e) ||
-        !TemplateProps::ReadBool(p, "visible", c->visible, e) ||
-        !TemplateProps::ReadFloat(p, "zOffset", c->zOffset, e) || !TemplateProps::ReadInt(p, "tag", tag, e))
-        return FactoryResult::Fail(e);
+    r.Read("sprite", c->sprite);
+    r.Read("size", c->size);
+    r.Read("pivot", c->pivot);
+    r.Read("color", c->color);
+    r.Read("flipX", c->flipX);
+    r.Read("flipY", c->flipY);
+    r.Read("visible", c->visible);
+    r.Read("zOffset", c->zOffset);
+    r.Read("tag", tag);
+    if (!r.Finish()) return FactoryResult::Fail(r.Error());
     if (tag < 0) return FactoryResult::Fail("\"tag\" must not be negative");
     c->tag = static_cast<std::uint32_t>(tag);
     return FactoryResult(std::move(c));
@@ -171,11 +179,21 @@ FactoryResult MakeSpriteRenderer(const json& p)
 FactoryResult MakeCollider(const json& p)
 {
     auto c = std::make_unique<Collider>();
-    std::string e;
-    if (!TemplateProps::ReadVec2(p, "size", c->size, e) || !TemplateProps::ReadVec2(p, "offset", c->offset, e) ||
-        !TemplateProps::ReadFloat(p, "radius", c->radius, e) || !TemplateProps::ReadBool(p, "enabled", c->enabled, e))
-        return FactoryResult::Fail(e);
+    PropertyReader r(p);
+    r.Read("size", c->size);
+    r.Read("offset", c->offset);
+    r.Read("radius", c->radius);
+    r.Read("enabled", c->enabled);
+    if (!r.Finish()) return FactoryResult::Fail(r.Error());
     return FactoryResult(std::move(c));
+}
+
+// The keys of the template's own structure; anything else is a misspelling.
+std::string UnknownKey(const json& node, std::initializer_list<std::string_view> keys)
+{
+    for (auto it = node.begin(); it != node.end(); ++it)
+        if (std::find(keys.begin(), keys.end(), it.key()) == keys.end()) return it.key();
+    return {};
 }
 
 } // namespace
@@ -236,11 +254,15 @@ Result<Object*, TemplateError> TemplateLoader::Build(Scene& scene, const json& n
     o.SetActive(false);
 
     std::string error;
+    if (const std::string k = UnknownKey(node, {"name", "active", "transform", "components", "children"}); !k.empty())
+        return fail(o, "unknown key \"" + k + "\" (an object takes name, active, transform, components, children)");
     bool active = true;
     if (!TemplateProps::ReadBool(node, "active", active, error)) return fail(o, error);
     if (const auto t = node.find("transform"); t != node.end())
     {
         if (!t->is_object()) return fail(o, "\"transform\" must be an object");
+        if (const std::string k = UnknownKey(*t, {"position", "euler", "scale"}); !k.empty())
+            return fail(o, "unknown transform key \"" + k + "\" (known: position, euler, scale)");
         Vec3 position = o.LocalPosition(), euler = o.LocalEuler(), scale = o.LocalScale();
         if (!TemplateProps::ReadVec3(*t, "position", position, error) ||
             !TemplateProps::ReadVec3(*t, "euler", euler, error) || !TemplateProps::ReadVec3(*t, "scale", scale, error))
@@ -271,6 +293,8 @@ Result<Object*, TemplateError> TemplateLoader::Build(Scene& scene, const json& n
             const auto type = c.find("type");
             if (type == c.end() || !type->is_string()) return fail(o, "a component needs a \"type\" text");
             const std::string typeName = type->get<std::string>();
+            if (const std::string k = UnknownKey(c, {"type", "properties"}); !k.empty())
+                return fail(o, typeName + ": unknown key \"" + k + "\" (a component takes type and properties)");
             const auto factory = m_factories.find(typeName);
             if (factory == m_factories.end()) return fail(o, "unknown component type \"" + typeName + "\"");
             static const json kEmpty = json::object();

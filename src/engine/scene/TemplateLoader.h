@@ -28,8 +28,9 @@ struct TemplateError
 // Builds scene objects from JSON templates:
 //   {"name": "...", "active": true, "transform": {"position": [x,y,z], "euler": [x,y,z], "scale": [x,y,z]},
 //    "components": [{"type": "<registered name>", "properties": {...}}], "children": [<object>, ...]}
-// Every key but "name" may be left out. Children are built before the object's own components, so a component's
-// OnCreated already sees them. Components come from factories registered by type name.
+// Every key but "name" may be left out; an unknown key at any level fails the load. Children are built before the
+// object's own components, so a component's OnCreated already sees them. Components come from factories registered by
+// type name.
 class TemplateLoader
 {
 public:
@@ -54,7 +55,8 @@ private:
     std::unordered_map<std::string, Factory> m_factories;
 };
 
-// Property readers for factories: each leaves out a missing key and reports a value of the wrong type.
+// The value checks under PropertyReader (which factories use: it also refuses unknown keys). Each leaves out a
+// missing key and reports a value of the wrong type.
 namespace TemplateProps
 {
 [[nodiscard]] bool ReadFloat(const nlohmann::json& p, const char* key, float& out, std::string& error);

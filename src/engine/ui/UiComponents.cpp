@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/particles/ParticleSystemDesc.h"
+#include "engine/scene/PropertyReader.h"
 #include "engine/scene/TemplateLoader.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
@@ -34,61 +34,22 @@ namespace
 
 using nlohmann::json;
 using Made = Result<std::unique_ptr<Component>, std::string>;
-namespace P = TemplateProps;
 
 // ---------------------------------------------------------------------------------------------------------------
 // helpers
 
-bool OnlyKeys(const json& p, std::initializer_list<std::string_view> keys, std::string& error)
-{
-    for (auto it = p.begin(); it != p.end(); ++it)
-        if (std::find(keys.begin(), keys.end(), it.key()) == keys.end())
-        {
-            error = "unknown property \"" + it.key() + "\"";
-            return false;
-        }
-    return true;
-}
-
-// A name from a strict table; a missing key keeps the value, an unknown name is an error.
-template <class E, std::size_t N>
-bool ReadName(const json& p, const char* key, const std::array<std::pair<E, std::string_view>, N>& table, E& out,
-              std::string& error)
-{
-    std::string name;
-    const auto it = p.find(key);
-    if (it == p.end()) return true;
-    if (!P::ReadString(p, key, name, error)) return false;
-    for (const auto& [value, text] : table)
-        if (text == name)
-        {
-            out = value;
-            return true;
-        }
-    std::string known;
-    for (const auto& entry : table)
-        known += (known.empty() ? "" : ", ") + std::string(entry.second);
-    error = "\"" + std::string(key) + "\" must be one of " + known + ", not \"" + name + "\"";
-    return false;
-}
-
-bool ReadTag(const json& p, std::uint32_t& out, std::string& error)
+bool ReadTag(PropertyReader& r, std::uint32_t& out)
 {
     int tag = static_cast<int>(out);
-    if (!P::ReadInt(p, "tag", tag, error)) return false;
-    if (tag < 0)
-    {
-        error = "\"tag\" must not be negative";
-        return false;
-    }
+    if (!r.Read("tag", tag)) return false;
+    if (tag < 0) return r.Fail("\"tag\" must not be negative");
     out = static_cast<std::uint32_t>(tag);
     return true;
 }
 
-bool ReadGraphic(const json& p, Graphic& g, std::string& e)
+bool ReadGraphic(PropertyReader& r, Graphic& g)
 {
-    return P::ReadColor(p, "color", g.color, e) && P::ReadBool(p, "raycastTarget", g.raycastTarget, e) &&
-           ReadTag(p, g.tag, e);
+    return r.Read("color", g.color) && r.Read("raycastTarget", g.raycastTarget) && ReadTag(r, g.tag);
 }
 
 constexpr std::array<std::pair<ImageType, std::string_view>, 3> kImageTypes{
@@ -118,24 +79,21 @@ constexpr std::array<std::pair<DrawSpace, std::string_view>, 2> kSpaces{
 
 Made MakeRectTransform(const json& p)
 {
-    std::string e;
+    PropertyReader r(p);
     RectLayout l;
-    if (!OnlyKeys(p, {"anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta"}, e) ||
-        !P::ReadVec2(p, "anchorMin", l.anchorMin, e) || !P::ReadVec2(p, "anchorMax", l.anchorMax, e) ||
-        !P::ReadVec2(p, "pivot", l.pivot, e) || !P::ReadVec2(p, "anchoredPosition", l.anchoredPosition, e) ||
-        !P::ReadVec2(p, "sizeDelta", l.sizeDelta, e))
-        return Made::Fail(e);
+    if (!r.Read("anchorMin", l.anchorMin) || !r.Read("anchorMax", l.anchorMax) || !r.Read("pivot", l.pivot) ||
+        !r.Read("anchoredPosition", l.anchoredPosition) || !r.Read("sizeDelta", l.sizeDelta) || !r.Finish())
+        return Made::Fail(r.Error());
     return Made(std::make_unique<RectTransform>(l));
 }
 
 Made MakeCanvas(const json& p)
 {
     auto c = std::make_unique<Canvas>();
-    std::string e;
-    if (!OnlyKeys(p, {"referenceResolution", "match", "space"}, e) ||
-        !P::ReadVec2(p, "referenceResolution", c->referenceResolution, e) ||
-        !P::ReadFloat(p, "match", c->matchWidthOrHeight, e) || !ReadName(p, "space", kSpaces, c->space, e))
-        return Made::Fail(e);
+    PropertyReader r(p);
+    if (!r.Read("referenceResolution", c->referenceResolution) || !r.Read("match", c->matchWidthOrHeight) ||
+        !r.ReadName("space", kSpaces, c->space) || !r.Finish())
+        return Made::Fail(r.Error());
     if (c->referenceResolution.x <= 0.0f || c->referenceResolution.y <= 0.0f)
         return Made::Fail("\"referenceResolution\" must be positive");
     return Made(std::move(c));
@@ -144,31 +102,27 @@ Made MakeCanvas(const json& p)
 Made MakeCanvasGroup(const json& p)
 {
     auto c = std::make_unique<CanvasGroup>();
-    std::string e;
-    if (!OnlyKeys(p, {"alpha", "interactable", "blocksRaycasts"}, e) || !P::ReadFloat(p, "alpha", c->alpha, e) ||
-        !P::ReadBool(p, "interactable", c->interactable, e) || !P::ReadBool(p, "blocksRaycasts", c->blocksRaycasts, e))
-        return Made::Fail(e);
+    PropertyReader r(p);
+    if (!r.Read("alpha", c->alpha) || !r.Read("interactable", c->interactable) ||
+        !r.Read("blocksRaycasts", c->blocksRaycasts) || !r.Finish())
+        return Made::Fail(r.Error());
     return Made(std::move(c));
 }
 
 Made MakeImage(const json& p)
 {
     auto c = std::make_unique<UiImage>();
-    std::string e;
+    PropertyReader r(p);
     float border[4] = {0, 0, 0, 0};
     Vec2 uvPos{c->uv.x, c->uv.y}, uvSize{c->uv.w, c->uv.h};
-    if (!OnlyKeys(p,
-                  {"sprite", "color", "raycastTarget", "tag", "type", "border", "fillCenter", "fillMethod",
-                   "fillOrigin", "fillAmount", "preserveAspect", "uvPosition", "uvSize"},
-                  e) ||
-        !ReadGraphic(p, *c, e) || !P::ReadString(p, "sprite", c->sprite, e) ||
-        !ReadName(p, "type", kImageTypes, c->type, e) || !P::ReadBool(p, "fillCenter", c->fillCenter, e) ||
-        !ReadName(p, "fillMethod", kFillMethods, c->fillMethod, e) ||
-        !ReadName(p, "fillOrigin", kFillOrigins, c->fillOrigin, e) ||
-        !P::ReadFloat(p, "fillAmount", c->fillAmount, e) || !P::ReadBool(p, "preserveAspect", c->preserveAspect, e) ||
-        !P::ReadVec2(p, "uvPosition", uvPos, e) || !P::ReadVec2(p, "uvSize", uvSize, e))
-        return Made::Fail(e);
-    if (const auto it = p.find("border"); it != p.end())
+    if (!ReadGraphic(r, *c) || !r.Read("sprite", c->sprite) || !r.ReadName("type", kImageTypes, c->type) ||
+        !r.Read("fillCenter", c->fillCenter) || !r.ReadName("fillMethod", kFillMethods, c->fillMethod) ||
+        !r.ReadName("fillOrigin", kFillOrigins, c->fillOrigin) || !r.Read("fillAmount", c->fillAmount) ||
+        !r.Read("preserveAspect", c->preserveAspect) || !r.Read("uvPosition", uvPos) || !r.Read("uvSize", uvSize))
+        return Made::Fail(r.Error());
+    const json* it = r.Take("border");
+    if (!r.Finish()) return Made::Fail(r.Error());
+    if (it)
     {
         if (!it->is_array() || it->size() != 4 ||
             !std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_number() && v.get<float>() >= 0; }))
@@ -185,23 +139,17 @@ Made MakeImage(const json& p)
 Made MakeText(const json& p)
 {
     auto c = std::make_unique<UiText>();
-    std::string e;
+    PropertyReader r(p);
     std::string text;
     TextStyle& s = c->style;
-    if (!OnlyKeys(p,
-                  {"text", "color", "raycastTarget", "tag", "size", "bold", "outline", "outlineColor", "align",
-                   "valign", "wrap", "bestFit", "minSize", "maxSize", "lineSpacing", "markup", "direction", "cjk",
-                   "glyphQuads"},
-                  e) ||
-        !ReadGraphic(p, *c, e) || !P::ReadString(p, "text", text, e) || !P::ReadInt(p, "size", s.sizePx, e) ||
-        !P::ReadBool(p, "bold", s.bold, e) || !P::ReadInt(p, "outline", s.outlinePx, e) ||
-        !P::ReadColor(p, "outlineColor", s.outlineColor, e) || !ReadName(p, "align", kHAligns, s.hAlign, e) ||
-        !ReadName(p, "valign", kVAligns, s.vAlign, e) || !P::ReadBool(p, "wrap", s.wrap, e) ||
-        !P::ReadBool(p, "bestFit", s.bestFit, e) || !P::ReadInt(p, "minSize", s.minSizePx, e) ||
-        !P::ReadInt(p, "maxSize", s.maxSizePx, e) || !P::ReadFloat(p, "lineSpacing", s.lineSpacing, e) ||
-        !P::ReadBool(p, "markup", s.markup, e) || !ReadName(p, "direction", kDirections, s.direction, e) ||
-        !ReadName(p, "cjk", kCjkVariants, s.cjk, e) || !P::ReadBool(p, "glyphQuads", c->useGlyphQuads, e))
-        return Made::Fail(e);
+    if (!ReadGraphic(r, *c) || !r.Read("text", text) || !r.Read("size", s.sizePx) || !r.Read("bold", s.bold) ||
+        !r.Read("outline", s.outlinePx) || !r.Read("outlineColor", s.outlineColor) ||
+        !r.ReadName("align", kHAligns, s.hAlign) || !r.ReadName("valign", kVAligns, s.vAlign) ||
+        !r.Read("wrap", s.wrap) || !r.Read("bestFit", s.bestFit) || !r.Read("minSize", s.minSizePx) ||
+        !r.Read("maxSize", s.maxSizePx) || !r.Read("lineSpacing", s.lineSpacing) || !r.Read("markup", s.markup) ||
+        !r.ReadName("direction", kDirections, s.direction) || !r.ReadName("cjk", kCjkVariants, s.cjk) ||
+        !r.Read("glyphQuads", c->useGlyphQuads) || !r.Finish())
+        return Made::Fail(r.Error());
     if (s.sizePx <= 0 || s.minSizePx <= 0 || s.maxSizePx < 0 || s.outlinePx < 0)
         return Made::Fail("text sizes must be positive and the outline 0 or more");
     c->SetText(text);
@@ -211,46 +159,42 @@ Made MakeText(const json& p)
 Made MakeRectMask(const json& p)
 {
     auto c = std::make_unique<RectMask>();
-    std::string e;
-    if (!OnlyKeys(p, {"enabled"}, e) || !P::ReadBool(p, "enabled", c->enabled, e)) return Made::Fail(e);
+    PropertyReader r(p);
+    if (!r.Read("enabled", c->enabled) || !r.Finish()) return Made::Fail(r.Error());
     return Made(std::move(c));
 }
 
 Made MakeSpriteMask(const json& p)
 {
     auto c = std::make_unique<SpriteMask>();
-    std::string e;
-    if (!OnlyKeys(p, {"sprite", "size", "pivot", "enabled"}, e) || !P::ReadString(p, "sprite", c->sprite, e) ||
-        !P::ReadVec2(p, "size", c->size, e) || !P::ReadVec2(p, "pivot", c->pivot, e) ||
-        !P::ReadBool(p, "enabled", c->enabled, e))
-        return Made::Fail(e);
+    PropertyReader r(p);
+    if (!r.Read("sprite", c->sprite) || !r.Read("size", c->size) || !r.Read("pivot", c->pivot) ||
+        !r.Read("enabled", c->enabled) || !r.Finish())
+        return Made::Fail(r.Error());
     return Made(std::move(c));
 }
 
 Made MakeHoleOverlay(const json& p)
 {
     auto c = std::make_unique<HoleOverlay>();
-    std::string e;
-    if (!OnlyKeys(p, {"color", "raycastTarget", "tag"}, e) || !ReadGraphic(p, *c, e)) return Made::Fail(e);
+    PropertyReader r(p);
+    if (!ReadGraphic(r, *c) || !r.Finish()) return Made::Fail(r.Error());
     return Made(std::move(c));
 }
 
 Made MakeOverlayHole(const json& p)
 {
     auto c = std::make_unique<OverlayHole>();
-    std::string e;
-    if (!OnlyKeys(p, {"size", "pivot"}, e) || !P::ReadVec2(p, "size", c->size, e) ||
-        !P::ReadVec2(p, "pivot", c->pivot, e))
-        return Made::Fail(e);
+    PropertyReader r(p);
+    if (!r.Read("size", c->size) || !r.Read("pivot", c->pivot) || !r.Finish()) return Made::Fail(r.Error());
     return Made(std::move(c));
 }
 
 Made MakeModalDimmer(const json& p)
 {
     auto c = std::make_unique<ModalDimmer>();
-    std::string e;
-    if (!OnlyKeys(p, {"color", "tag"}, e) || !P::ReadColor(p, "color", c->color, e) || !ReadTag(p, c->tag, e))
-        return Made::Fail(e);
+    PropertyReader r(p);
+    if (!r.Read("color", c->color) || !ReadTag(r, c->tag) || !r.Finish()) return Made::Fail(r.Error());
     return Made(std::move(c));
 }
 
@@ -260,29 +204,24 @@ Made MakeModalDimmer(const json& p)
 Made MakeButton(const json& p)
 {
     auto c = std::make_unique<Button>();
-    std::string e;
-    if (!OnlyKeys(p, {"interactable", "normalTint", "highlightedTint", "pressedTint", "disabledTint"}, e) ||
-        !P::ReadBool(p, "interactable", c->interactable, e) || !P::ReadColor(p, "normalTint", c->normalTint, e) ||
-        !P::ReadColor(p, "highlightedTint", c->highlightedTint, e) ||
-        !P::ReadColor(p, "pressedTint", c->pressedTint, e) || !P::ReadColor(p, "disabledTint", c->disabledTint, e))
-        return Made::Fail(e);
+    PropertyReader r(p);
+    if (!r.Read("interactable", c->interactable) || !r.Read("normalTint", c->normalTint) ||
+        !r.Read("highlightedTint", c->highlightedTint) || !r.Read("pressedTint", c->pressedTint) ||
+        !r.Read("disabledTint", c->disabledTint) || !r.Finish())
+        return Made::Fail(r.Error());
     return Made(std::move(c));
 }
 
 Made MakeScrollGrid(const json& p)
 {
     auto c = std::make_unique<ScrollGrid>();
-    std::string e;
-    if (!OnlyKeys(p,
-                  {"columns", "itemSize", "spacing", "paddingTop", "paddingBottom", "paddingLeft", "inertia",
-                   "decelerationRate", "wheelStep", "templates"},
-                  e) ||
-        !P::ReadInt(p, "columns", c->columns, e) || !P::ReadVec2(p, "itemSize", c->itemSize, e) ||
-        !P::ReadVec2(p, "spacing", c->spacing, e) || !P::ReadFloat(p, "paddingTop", c->paddingTop, e) ||
-        !P::ReadFloat(p, "paddingBottom", c->paddingBottom, e) || !P::ReadFloat(p, "paddingLeft", c->paddingLeft, e) ||
-        !P::ReadBool(p, "inertia", c->inertia, e) || !P::ReadFloat(p, "decelerationRate", c->decelerationRate, e) ||
-        !P::ReadFloat(p, "wheelStep", c->wheelStep, e) || !P::ReadStrings(p, "templates", c->templatePaths, e))
-        return Made::Fail(e);
+    PropertyReader r(p);
+    if (!r.Read("columns", c->columns) || !r.Read("itemSize", c->itemSize) || !r.Read("spacing", c->spacing) ||
+        !r.Read("paddingTop", c->paddingTop) || !r.Read("paddingBottom", c->paddingBottom) ||
+        !r.Read("paddingLeft", c->paddingLeft) || !r.Read("inertia", c->inertia) ||
+        !r.Read("decelerationRate", c->decelerationRate) || !r.Read("wheelStep", c->wheelStep) ||
+        !r.Read("templates", c->templatePaths) || !r.Finish())
+        return Made::Fail(r.Error());
     if (c->columns < 1 || c->itemSize.y <= 0.0f) return Made::Fail("a grid needs 1 or more columns and a row height");
     if (c->decelerationRate < 0.0f || c->decelerationRate > 1.0f)
         return Made::Fail("\"decelerationRate\" must lie in 0..1");
@@ -292,11 +231,15 @@ Made MakeScrollGrid(const json& p)
 Made MakeAnimator(const json& p)
 {
     auto c = std::make_unique<Animator>();
+    PropertyReader r(p);
     std::string e;
-    if (!OnlyKeys(p, {"defaultState", "playOnEnable", "parameters", "states", "transitions"}, e) ||
-        !P::ReadString(p, "defaultState", c->defaultState, e) || !P::ReadBool(p, "playOnEnable", c->playOnEnable, e))
-        return Made::Fail(e);
-    if (const auto it = p.find("parameters"); it != p.end())
+    r.Read("defaultState", c->defaultState);
+    r.Read("playOnEnable", c->playOnEnable);
+    const json* parameters = r.Take("parameters");
+    const json* states = r.Take("states");
+    const json* transitions = r.Take("transitions");
+    if (!r.Finish()) return Made::Fail(r.Error());
+    if (const json* it = parameters)
     {
         if (!it->is_object()) return Made::Fail("\"parameters\" must map names to true or false");
         for (auto param = it->begin(); param != it->end(); ++param)
@@ -305,17 +248,20 @@ Made MakeAnimator(const json& p)
             c->parameters.emplace_back(param.key(), param->get<bool>());
         }
     }
-    if (const auto it = p.find("states"); it != p.end())
+    if (const json* it = states)
     {
         if (!it->is_array()) return Made::Fail("\"states\" must be a list");
         for (const json& s : *it)
         {
             AnimatorState state;
-            if (!s.is_object() || !OnlyKeys(s, {"name", "speed", "clip"}, e) ||
-                !P::ReadString(s, "name", state.name, e) || !P::ReadFloat(s, "speed", state.speed, e))
-                return Made::Fail(e.empty() ? "a state must be an object" : e);
+            if (!s.is_object()) return Made::Fail("a state must be an object");
+            PropertyReader rs(s);
+            rs.Read("name", state.name);
+            rs.Read("speed", state.speed);
+            const json* clip = rs.Take("clip");
+            if (!rs.Finish()) return Made::Fail(rs.Error());
             if (state.name.empty()) return Made::Fail("every state needs a \"name\"");
-            if (const auto clip = s.find("clip"); clip != s.end())
+            if (clip)
             {
                 std::optional<AnimationClip> parsed = AnimationClip::FromJson(*clip, e);
                 if (!parsed) return Made::Fail("state \"" + state.name + "\": " + e);
@@ -328,24 +274,28 @@ Made MakeAnimator(const json& p)
     { return std::any_of(c->states.begin(), c->states.end(), [&](const AnimatorState& s) { return s.name == name; }); };
     if (!c->defaultState.empty() && !known(c->defaultState))
         return Made::Fail("\"defaultState\" names no state: \"" + c->defaultState + "\"");
-    if (const auto it = p.find("transitions"); it != p.end())
+    if (const json* it = transitions)
     {
         if (!it->is_array()) return Made::Fail("\"transitions\" must be a list");
         for (const json& t : *it)
         {
             AnimatorTransition tr;
-            if (!t.is_object() || !OnlyKeys(t, {"from", "to", "conditions", "exitTime"}, e) ||
-                !P::ReadString(t, "from", tr.from, e) || !P::ReadString(t, "to", tr.to, e))
-                return Made::Fail(e.empty() ? "a transition must be an object" : e);
+            if (!t.is_object()) return Made::Fail("a transition must be an object");
+            PropertyReader rt(t);
+            rt.Read("from", tr.from);
+            rt.Read("to", tr.to);
+            const json* exit = rt.Take("exitTime");
+            const json* conds = rt.Take("conditions");
+            if (!rt.Finish()) return Made::Fail(rt.Error());
             if ((tr.from != "*" && !known(tr.from)) || !known(tr.to))
                 return Made::Fail("transition \"" + tr.from + "\" -> \"" + tr.to + "\" names an unknown state");
-            if (const auto exit = t.find("exitTime"); exit != t.end())
+            if (exit)
             {
                 if (!exit->is_number() || exit->get<float>() < 0.0f)
                     return Made::Fail("\"exitTime\" must be 0 or more");
                 tr.exitTime = exit->get<float>();
             }
-            if (const auto conds = t.find("conditions"); conds != t.end())
+            if (conds)
             {
                 if (!conds->is_object()) return Made::Fail("\"conditions\" must map parameters to true or false");
                 for (auto cond = conds->begin(); cond != conds->end(); ++cond)
@@ -364,23 +314,21 @@ Made MakeAnimator(const json& p)
 Made MakeFrameAnimator(const json& p)
 {
     auto c = std::make_unique<FrameAnimator>();
-    std::string e;
-    if (!OnlyKeys(p, {"frames", "framerate", "loop", "playOnEnable", "feedMask"}, e) ||
-        !P::ReadStrings(p, "frames", c->frames, e) || !P::ReadFloat(p, "framerate", c->framerate, e) ||
-        !P::ReadBool(p, "loop", c->loop, e) || !P::ReadBool(p, "playOnEnable", c->playOnEnable, e) ||
-        !P::ReadBool(p, "feedMask", c->feedMask, e))
-        return Made::Fail(e);
+    PropertyReader r(p);
+    if (!r.Read("frames", c->frames) || !r.Read("framerate", c->framerate) || !r.Read("loop", c->loop) ||
+        !r.Read("playOnEnable", c->playOnEnable) || !r.Read("feedMask", c->feedMask) || !r.Finish())
+        return Made::Fail(r.Error());
     return Made(std::move(c));
 }
 
 Made MakeUiParticles(const json& p)
 {
     auto c = std::make_unique<UiParticles>();
-    std::string e;
-    if (!OnlyKeys(p, {"desc", "playOnEnable", "tag"}, e) || !P::ReadBool(p, "playOnEnable", c->playOnEnable, e) ||
-        !ReadTag(p, c->tag, e))
-        return Made::Fail(e);
-    if (const auto it = p.find("desc"); it != p.end())
+    PropertyReader r(p);
+    if (!r.Read("playOnEnable", c->playOnEnable) || !ReadTag(r, c->tag)) return Made::Fail(r.Error());
+    const json* it = r.Take("desc");
+    if (!r.Finish()) return Made::Fail(r.Error());
+    if (it)
     {
         auto desc = ParticleSystemDesc::FromJson(*it);
         if (!desc) return Made::Fail("\"desc\" is not a valid particle system (see the log line before)");
