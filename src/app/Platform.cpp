@@ -29,12 +29,20 @@ std::filesystem::path FromEnvOr(const char* name, const char* fallback)
 void OpenStores(Platform& p, const std::filesystem::path& file)
 {
     p.store = eng::SqliteKeyValueStore::Open(file, "game");
-    if (p.store) p.platformPrefs = eng::SqliteKeyValueStore::Open(file, "platform_prefs");
-    if (!p.store || !p.platformPrefs)
+    if (!p.store)
+    {
         eng::LogError("app", "no save store can be used in " + file.parent_path().string() +
                                  "; the game plays from memory and progress of this run is not kept");
-    if (!p.store) p.store = std::make_unique<eng::MemoryKeyValueStore>();
-    if (!p.platformPrefs) p.platformPrefs = std::make_unique<eng::MemoryKeyValueStore>();
+        p.store = std::make_unique<eng::MemoryKeyValueStore>();
+        p.platformPrefs = std::make_unique<eng::MemoryKeyValueStore>();
+        return;
+    }
+    p.platformPrefs = eng::SqliteKeyValueStore::Open(file, "platform_prefs");
+    if (!p.platformPrefs)
+    {
+        eng::LogError("app", "the platform preferences are kept in memory for this run");
+        p.platformPrefs = std::make_unique<eng::MemoryKeyValueStore>();
+    }
 }
 
 } // namespace

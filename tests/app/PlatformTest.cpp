@@ -103,6 +103,30 @@ TEST(Platform, ADamagedStoreIsKeptAsideAndTheStartSaysSoInOneLine)
     fs::remove_all(dir);
 }
 
+TEST(Platform, WithNoStorePossibleTheGamePlaysFromMemoryAndSaysSoOnce)
+{
+    const fs::path dir = fs::path(testing::TempDir()) / ("m3-platform-nostore-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "plain-file") << "not a folder";
+
+    std::vector<std::string> lines;
+    {
+        eng::ScopedLogSink sink(
+            [&](eng::LogLevel level, std::string_view, std::string_view message)
+            {
+                if (level != eng::LogLevel::Log) lines.emplace_back(message);
+            });
+        EXPECT_EQ(RunHeadless(dir / "plain-file" / "data", 120), 0);
+    }
+    int said = 0;
+    for (const std::string& line : lines)
+        said += line.find("plays from memory") != std::string::npos;
+    EXPECT_EQ(said, 1);
+    EXPECT_EQ(ReadText(dir / "plain-file"), "not a folder");
+    fs::remove_all(dir);
+}
+
 // --- quit signals ------------------------------------------------------------------------------------------------
 
 struct QuitCase
