@@ -28,7 +28,9 @@ std::filesystem::path FromEnvOr(const char* name, const char* fallback)
 // or foreign file aside); when even a fresh store cannot be made there, both play from memory, said once.
 void OpenStores(Platform& p, const std::filesystem::path& file)
 {
-    p.store = eng::SqliteKeyValueStore::Open(file, "game");
+    std::unique_ptr<eng::SqliteKeyValueStore> game = eng::SqliteKeyValueStore::Open(file, "game");
+    if (game && game->IsReadOnly()) eng::LogWarn("app", game->ReadOnlyLine());
+    p.store = std::move(game);
     if (!p.store)
     {
         eng::LogError("app", "no save store can be used in " + file.parent_path().string() +

@@ -474,15 +474,20 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& d
         return nullptr;
     }
     if (readOnly)
-        LogWarn(kTag, "the store " + dbFile.string() + " is read-only (" +
-                          (folderWritable ? "the file" : "its folder") +
-                          " cannot be written): saved progress is read, but saves will fail");
+        store->m_readOnlyReason = folderWritable ? "the file cannot be written" : "its folder cannot be written";
     return store;
 }
 
 SqliteKeyValueStore::SqliteKeyValueStore(sqlite3* db, fs::path file, std::string nameSpace, bool readOnly)
     : m_db(db), m_file(std::move(file)), m_nameSpace(std::move(nameSpace)), m_readOnly(readOnly)
 {
+}
+
+std::string SqliteKeyValueStore::ReadOnlyLine() const
+{
+    if (!m_readOnly) return {};
+    return "the store " + m_file.string() + " is read-only (" + m_readOnlyReason +
+           "): saved progress is read, but saves will fail";
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore()
@@ -495,7 +500,7 @@ SqliteKeyValueStore::~SqliteKeyValueStore()
         {
             const std::string line = Describe(m_db, "unsaved changes of '" + m_nameSpace + "' are lost on close");
             if (sqlite3_get_autocommit(m_db) == 0) Exec(m_db, "ROLLBACK");
-            if (!m_readOnly) LogError(kTag, line); // a read-only store said at open that saves will fail
+            if (!m_readOnly) LogError(kTag, line); // its owner has said once that saves will fail
         }
     }
     for (sqlite3_stmt* stmt : {m_select, m_upsert, m_delete, m_deleteAll})
@@ -625,7 +630,7 @@ bool SqliteKeyValueStore::Settle(int rc)
         if (failure == Failure::Busy)
             LogWarn(kTag, "the store " + m_file.string() + " is locked by another program; the changes of '" +
                               m_nameSpace + "' are kept and saved when it is free");
-        else if (!m_readOnly) // a read-only store said at open that saves will fail
+        else if (!m_readOnly) // its owner has said once that saves will fail (ReadOnlyLine)
             LogError(kTag, "cannot save '" + m_nameSpace + "': " + reason);
     }
     m_failure = failure;

@@ -26,7 +26,8 @@ namespace eng
 // - a damaged store (a malformed page, broken page pointers) is moved aside as it is, and every value that can
 //   still be read is carried into a fresh store;
 // - a read that fails later copies the file aside before anything else is written;
-// - a read-only file or folder is still read; saves then fail, and the log says so once at open;
+// - a read-only file or folder is still read; saves then fail quietly, and ReadOnlyLine is what the owner logs
+//   once (one line for every store on the file);
 // - a lock held by another program never makes a save wait: the changes stay pending and RetryPending writes them
 //   once the lock is gone. Only the last flush at close waits for it, a bounded time.
 // Files kept aside are named after the store with a kind and the UTC time: "m3.db.damaged-20261226-161500".
@@ -51,6 +52,8 @@ public:
 
     [[nodiscard]] const std::string& NameSpace() const { return m_nameSpace; }
     [[nodiscard]] bool IsReadOnly() const { return m_readOnly; } // saves will fail
+    // "the store ... is read-only (its folder cannot be written): ... saves will fail"; empty when writable.
+    [[nodiscard]] std::string ReadOnlyLine() const;
     [[nodiscard]] bool HasPendingChanges() const { return m_clearPending || !m_pending.empty(); }
     [[nodiscard]] bool IsWaitingForLock() const { return m_failure == Failure::Busy && HasPendingChanges(); }
 
@@ -76,6 +79,7 @@ private:
     std::filesystem::path m_file;
     std::string m_nameSpace;
     bool m_readOnly = false;
+    std::string m_readOnlyReason; // which of file and folder cannot be written
     // Changes not yet flushed: a value, or nullopt for a deleted key. m_clearPending: DeleteAll came first.
     std::map<std::string, std::optional<std::string>, std::less<>> m_pending;
     bool m_clearPending = false;

@@ -308,14 +308,14 @@ struct ReadOnlyCase
     const char* name;
     fs::perms folder;
     fs::perms file;
-    const char* said; // in the one log line
+    const char* said; // in ReadOnlyLine
 };
 
 class ReadOnlyStore : public StoreTest, public ::testing::WithParamInterface<ReadOnlyCase>
 {
 };
 
-TEST_P(ReadOnlyStore, IsStillReadAndSaysOnceThatSavesWillFail)
+TEST_P(ReadOnlyStore, IsStillReadAndItsSavesFailQuietlyAfterOneLine)
 {
     FillStore(File());
     const std::string before = ReadBytes(File());
@@ -326,20 +326,23 @@ TEST_P(ReadOnlyStore, IsStillReadAndSaysOnceThatSavesWillFail)
         [&]
         {
             WarningLines log;
+            std::string line;
             {
                 auto store = eng::SqliteKeyValueStore::Open(File(), "game");
                 if (!store) return 1;
                 if (store->Get(KeyOf(7)) != ValueOf(7)) return 2; // progress is shown
                 if (!store->IsReadOnly()) return 3;
+                line = store->ReadOnlyLine();
                 store->Set(KeyOf(7), "changed");
                 if (store->Flush()) return 4; // a failure is not reported as success
                 if (store->Flush()) return 5; // nor the second time
-            }                                 // closing tries once more, quietly
-            if (log.lines.size() != 1) return 6;
-            return log.lines[0].find(GetParam().said) != std::string::npos &&
-                           log.lines[0].find("saves will fail") != std::string::npos
+                // A second store on the file (the platform's preferences) reads too.
+                if (!eng::SqliteKeyValueStore::Open(File(), "platform_prefs")) return 6;
+            }                                 // closing tries once more
+            if (!log.lines.empty()) return 7; // the owner logs ReadOnlyLine once, nothing else is said
+            return line.find(GetParam().said) != std::string::npos && line.find("saves will fail") != std::string::npos
                        ? 0
-                       : 7;
+                       : 8;
         });
     fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add);
     EXPECT_EQ(code, 0);
