@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -64,6 +65,32 @@ std::vector<fs::path> Aside(const fs::path& data, const std::string& kind)
             out.push_back(entry.path());
     }
     return out;
+}
+
+// Runs the built game in a process of its own: args after the program, stderr into log, prepare run in the child
+// just before the game starts. The child's wait status.
+int SpawnGame(std::vector<std::string> args, const fs::path& log, const std::function<void()>& prepare)
+{
+    args.insert(args.begin(), M3_GAME_BINARY);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (fd >= 0) dup2(fd, STDERR_FILENO);
+        prepare();
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return status;
 }
 
 TEST(Platform, ADamagedStoreIsKeptAsideAndTheStartSaysSoInOneLine)
@@ -127,6 +154,49 @@ TEST(Platform, WithNoStorePossibleTheGamePlaysFromMemoryAndSaysSoOnce)
     fs::remove_all(dir);
 }
 
+constexpr int kCannotRunAsOther = 77;
+
+// The saves of earlier runs in a folder the game may not write: shown, and said once that saves will fail.
+TEST(Platform, AReadOnlyDataFolderIsStillReadAndSaysOnceThatSavesWillFail)
+{
+    const fs::path dir = fs::path(testing::TempDir()) / ("m3-platform-readonly-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "out");
+    ASSERT_EQ(RunHeadless(dir / "data", 300), 0); // the first start plays stage 1 and saves
+    const std::string before = ReadText(dir / "data" / "m3.db");
+    fs::permissions(dir / "data", fs::perms(0555));
+    fs::permissions(dir / "out", fs::perms(0777));
+    const std::string dump = (dir / "out" / "dump.json").string();
+
+    // As "nobody" when the tests run as root, who may write anything.
+    const int status = SpawnGame(
+        {"--headless", "--data-dir", (dir / "data").string(), "--frames", "300", "--dump-state", dump},
+        dir / "out" / "log.txt",
+        []
+        {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+            // A checkout in a folder only its owner may enter cannot run as anyone else.
+            if (access(M3_GAME_BINARY, X_OK) != 0 || access(M3_SOURCE_DIR "/assets/config/settings.json", R_OK) != 0)
+                _exit(kCannotRunAsOther);
+        });
+    fs::permissions(dir / "data", fs::perms::owner_all, fs::perm_options::add);
+    if (status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == kCannotRunAsOther)
+        GTEST_SKIP() << "the game cannot be run as another user from " << M3_GAME_BINARY;
+    const std::string log = ReadText(dir / "out" / "log.txt");
+    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << log;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+    const nlohmann::json state = nlohmann::json::parse(ReadText(dump), nullptr, false);
+    ASSERT_TRUE(state.is_object()) << log;
+    EXPECT_EQ(state.value("state", ""), "WorldMap"); // not a first start: the save was read
+    std::size_t said = 0;
+    for (std::size_t at = log.find("saves will fail"); at != std::string::npos;
+         at = log.find("saves will fail", at + 1))
+        ++said;
+    EXPECT_EQ(said, 1u) << log;
+    EXPECT_EQ(ReadText(dir / "data" / "m3.db"), before);
+    fs::remove_all(dir);
+}
+
 // --- quit signals ------------------------------------------------------------------------------------------------
 
 struct QuitCase
@@ -153,36 +223,21 @@ TEST_P(QuitSignal, EndsTheGameInOrderWithItsQuitSave)
     const std::string data = (dir / "data").string();
     const std::string dump = (dir / "dump.json").string();
     const std::string frames = std::to_string(c.frames);
-    std::vector<std::string> args{M3_GAME_BINARY, "--data-dir", data,       "--dump-state", dump,
-                                  "--stage",      "1",          "--frames", frames};
+    std::vector<std::string> args{"--data-dir", data, "--dump-state", dump, "--stage", "1", "--frames", frames};
     if (c.headless) args.emplace_back("--headless");
 
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0)
-    {
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        const int log = open((dir / "log.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (log >= 0) dup2(log, STDERR_FILENO);
-        signal(c.signal, SIG_DFL); // an ignored SIGINT would stay ignored, and rightly so
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, c.signal);
-        sigprocmask(SIG_BLOCK, &set, nullptr);
-        raise(c.signal);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status = SpawnGame(args, dir / "log.txt",
+                                 [&]
+                                 {
+                                     signal(c.signal, SIG_DFL); // an ignored SIGINT would stay ignored, rightly
+                                     sigset_t set;
+                                     sigemptyset(&set);
+                                     sigaddset(&set, c.signal);
+                                     sigprocmask(SIG_BLOCK, &set, nullptr);
+                                     raise(c.signal);
+                                 });
     const std::string log = ReadText(dir / "log.txt");
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << log;
+    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << log;
     EXPECT_EQ(WEXITSTATUS(status), 0) << log;
     EXPECT_NE(log.find(c.signal == SIGTERM ? "SIGTERM: quitting" : "SIGINT: quitting"), std::string::npos) << log;
 

@@ -288,14 +288,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- read-only file or folder --------------------------------------------------------------------------------------
 
+constexpr int kCannotEnter = 77; // the test's folder lies where only its owner may go
+
 // Runs body in a child process that cannot write what the test made (as "nobody" when the tests run as root, who
 // may write anything); the child's exit code, 0 for success.
-int RunWithoutWriteRights(const std::function<int()>& body)
+int RunWithoutWriteRights(const fs::path& dir, const std::function<int()>& body)
 {
     const pid_t child = fork();
     if (child == 0)
     {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        if (access(dir.c_str(), R_OK | X_OK) != 0) _exit(kCannotEnter);
         _exit(body());
     }
     int status = 0;
@@ -322,29 +325,34 @@ TEST_P(ReadOnlyStore, IsStillReadAndItsSavesFailQuietlyAfterOneLine)
     fs::permissions(File(), GetParam().file);
     fs::permissions(m_dir, GetParam().folder);
 
-    const int code = RunWithoutWriteRights(
-        [&]
-        {
-            WarningLines log;
-            std::string line;
-            {
-                auto store = eng::SqliteKeyValueStore::Open(File(), "game");
-                if (!store) return 1;
-                if (store->Get(KeyOf(7)) != ValueOf(7)) return 2; // progress is shown
-                if (!store->IsReadOnly()) return 3;
-                line = store->ReadOnlyLine();
-                store->Set(KeyOf(7), "changed");
-                if (store->Flush()) return 4; // a failure is not reported as success
-                if (store->Flush()) return 5; // nor the second time
-                // A second store on the file (the platform's preferences) reads too.
-                if (!eng::SqliteKeyValueStore::Open(File(), "platform_prefs")) return 6;
-            }                                 // closing tries once more
-            if (!log.lines.empty()) return 7; // the owner logs ReadOnlyLine once, nothing else is said
-            return line.find(GetParam().said) != std::string::npos && line.find("saves will fail") != std::string::npos
-                       ? 0
-                       : 8;
-        });
+    const int code = RunWithoutWriteRights(m_dir,
+                                           [&]
+                                           {
+                                               WarningLines log;
+                                               std::string line;
+                                               {
+                                                   auto store = eng::SqliteKeyValueStore::Open(File(), "game");
+                                                   if (!store) return 1;
+                                                   if (store->Get(KeyOf(7)) != ValueOf(7))
+                                                       return 2; // progress is shown
+                                                   if (!store->IsReadOnly()) return 3;
+                                                   line = store->ReadOnlyLine();
+                                                   store->Set(KeyOf(7), "changed");
+                                                   if (store->Flush()) return 4; // a failure is not reported as success
+                                                   if (store->Flush()) return 5; // nor the second time
+                                                   // A second store on the file (the platform's preferences) reads too.
+                                                   if (!eng::SqliteKeyValueStore::Open(File(), "platform_prefs"))
+                                                       return 6;
+                                               } // closing tries once more
+                                               if (!log.lines.empty())
+                                                   return 7; // the owner logs ReadOnlyLine once, nothing else is said
+                                               return line.find(GetParam().said) != std::string::npos &&
+                                                              line.find("saves will fail") != std::string::npos
+                                                          ? 0
+                                                          : 8;
+                                           });
     fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add);
+    if (code == kCannotEnter) GTEST_SKIP() << "another user cannot enter " << m_dir;
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadBytes(File()), before);
 }
