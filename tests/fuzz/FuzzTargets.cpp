@@ -1,5 +1,6 @@
 #include "FuzzTargets.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,8 +79,10 @@ int TableParser(const std::uint8_t* data, std::size_t size)
     tables.Load_FreeBoxReward(text);
     tables.Load_Configs(text);
     tables.Load_AnimalSkin(text);
-    for (const LocalizingT& row : tables.m_LocalizingData)
-        (void)tables.GetLocalizeText(row.index);
+    // A look-up walks the table from its start: a few rows show the text path without making a run quadratic.
+    const std::size_t lookUps = std::min<std::size_t>(tables.m_LocalizingData.size(), 16);
+    for (std::size_t i = 0; i < lookUps; ++i)
+        (void)tables.GetLocalizeText(tables.m_LocalizingData[i].index);
     return 0;
 }
 
