@@ -69,16 +69,18 @@ void ConveyerBeltPanel::Init(Board* board, PanelType type, int def, int val, con
     m_pending = 0;
     m_endCompletion = nullptr;
     SetArrow(false);
-    if (const auto info = ConveyerBeltInfo::Parse(addInfo))
-        m_ConveyerBeltInfo = *info;
+    const auto parsed = ConveyerBeltInfo::Parse(addInfo);
+    m_Broken = !parsed;
+    if (parsed)
+        m_ConveyerBeltInfo = *parsed;
     else
     {
-        // A harmless record: a lone Mid passes on nothing (its source side has no lifted piece of a chain).
+        // A harmless record: the cell shows a straight piece of belt that neither lifts nor takes a piece.
         m_ConveyerBeltInfo = {};
         m_ConveyerBeltInfo.Type = ConveyerBeltType::Mid;
         m_ConveyerBeltInfo.WaropIndex = -1;
         Util::Debug::LogWarning("ConveyerBelt: unreadable belt record on cell " +
-                                std::to_string(board ? board->Index() : -1) + ", taken as a lone straight piece");
+                                std::to_string(board ? board->Index() : -1) + ", the cell carries nothing");
     }
     const ConveyerBeltInfo& info = m_ConveyerBeltInfo;
     const Look look = LookOf(info.Dir_In, info.Dir_Out);
@@ -140,7 +142,7 @@ void ConveyerBeltPanel::SetArrow(bool on)
 
 void ConveyerBeltPanel::ConveyerBeltInItSetting()
 {
-    if (!m_Board) return;
+    if (!m_Board || m_Broken) return;
     m_Board->CoveyerItem = m_Board->GetItem();
     m_Board->m_item.Reset();
     SetArrow(true);
@@ -171,7 +173,7 @@ Board* ConveyerBeltPanel::SourceBoard() const
 
 void ConveyerBeltPanel::ConveyerBeltMove(MoveCallback completion)
 {
-    if (!m_Board)
+    if (!m_Board || m_Broken)
     {
         if (completion) completion();
         return;

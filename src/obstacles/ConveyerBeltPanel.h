@@ -49,7 +49,8 @@ private:
     [[nodiscard]] Board* SourceBoard() const; // the neighbour on the Dir_In side; null off the grid
     // Slides piece to `to` at the belt's speed; done runs at the end.
     void Slide(Item& piece, eng::Vec3 to, MoveCallback done);
-    int m_pending = 0; // slides of the End still running
+    bool m_Broken = false; // the stage's record could not be read
+    int m_pending = 0;     // slides of the End still running
     MoveCallback m_endCompletion;
 };
 
