@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "abilities/AbilityEffects.h"
 #include "abilities/IAbilityEffects.h"
 #include "abilities/IBoardBrust.h"
+#include "abilities/SceneEffects.h"
 #include "board/Board.h"
 #include "board/MatchManager.h"
 #include "board/PlayContext.h"
@@ -88,7 +88,7 @@ AbilityManager::AbilityManager(const AbilityManager& other)
 
 AbilityManager::~AbilityManager() = default;
 
-void AbilityManager::OnCreated() { m_sceneEffects = std::make_unique<AbilityEffects>(GetScene()); }
+void AbilityManager::OnCreated() { m_sceneEffects = std::make_unique<SceneEffects>(GetScene()); }
 
 void AbilityManager::Update(const eng::FrameTime& time)
 {

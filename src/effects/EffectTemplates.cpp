@@ -7,9 +7,16 @@
 #include "core/PlayEffectSound.h"
 #include "effects/EffectManager.h"
 #include "effects/EffectTemplate.h"
+#include "effects/GhostEffect.h"
 #include "effects/ItemEffect.h"
+#include "effects/LineEffect.h"
 #include "effects/ParticleManager.h"
 #include "effects/ParticleShadow.h"
+#include "effects/RainbowConvertEffect.h"
+#include "effects/RainbowMoveEffect.h"
+#include "effects/SignEffect.h"
+#include "effects/SkeletonAniPlay.h"
+#include "effects/TwinLineEffect.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/scene/Object.h"
@@ -90,6 +97,55 @@ FactoryResult MakePlayEffectSound(const json& p)
     return FactoryResult(std::move(c));
 }
 
+FactoryResult MakeTwinLineEffect(const json& p)
+{
+    auto c = std::make_unique<TwinLineEffect>();
+    std::string e;
+    if (!P::ReadStrings(p, "m_ListLineSpr", c->m_ListLineSpr, e) || !P::ReadFloat(p, "scale_time", c->scale_time, e) ||
+        !P::ReadFloat(p, "scale_out", c->scale_out, e) || !P::ReadFloat(p, "move_amount", c->move_amount, e))
+        return FactoryResult::Fail(e);
+    if (c->scale_time <= 0.0f) return FactoryResult::Fail("\"scale_time\" must be above 0");
+    return FactoryResult(std::move(c));
+}
+
+FactoryResult MakeRainbowConvertEffect(const json& p)
+{
+    auto c = std::make_unique<RainbowConvertEffect>();
+    std::string e;
+    if (!P::ReadString(p, "lineSprite", c->lineSprite, e) || !P::ReadFloat(p, "lineWidth", c->lineWidth, e) ||
+        !P::ReadInt(p, "LineRow", c->LineRow, e) || !P::ReadInt(p, "LineCol", c->LineCol, e) ||
+        !P::ReadInt(p, "StartFrame", c->StartFrame, e) || !P::ReadFloat(p, "Vibration", c->Vibration, e) ||
+        !P::ReadFloat(p, "Duration", c->Duration, e))
+        return FactoryResult::Fail(e);
+    // A sheet without rows or columns has no frame to show.
+    if (c->LineRow <= 0 || c->LineCol <= 0) return FactoryResult::Fail("\"LineRow\" and \"LineCol\" must be above 0");
+    return FactoryResult(std::move(c));
+}
+
+FactoryResult MakeSkeletonAniPlay(const json& p)
+{
+    auto c = std::make_unique<SkeletonAniPlay>();
+    std::string e;
+    int type = 0;
+    if (!P::ReadBool(p, "loop", c->loop, e) || !P::ReadInt(p, "playType", type, e) ||
+        !P::ReadFloat(p, "timeScale", c->timeScale, e))
+        return FactoryResult::Fail(e);
+    if (type < 0 || type > 2) return FactoryResult::Fail("\"playType\" must be 0, 1 or 2");
+    c->playType = static_cast<SkeletonAniPlay::PlayType>(type);
+    return FactoryResult(std::move(c));
+}
+
+FactoryResult MakeLineEffect(const json& p)
+{
+    auto c = std::make_unique<LineEffect>();
+    std::string e;
+    if (!P::ReadFloat(p, "scale_y", c->scale_y, e) || !P::ReadFloat(p, "scale_time", c->scale_time, e))
+        return FactoryResult::Fail(e);
+    return FactoryResult(std::move(c));
+}
+
+template <class T> FactoryResult MakePlain(const json&) { return FactoryResult(std::make_unique<T>()); }
+
 } // namespace
 
 void RegisterEffectComponents(eng::TemplateLoader& loader, eng::IRandom& random)
@@ -99,6 +155,13 @@ void RegisterEffectComponents(eng::TemplateLoader& loader, eng::IRandom& random)
     loader.Register("ItemEffect", MakeItemEffect);
     loader.Register("ParticleShadow", MakeParticleShadow);
     loader.Register("PlayEffectSound", MakePlayEffectSound);
+    loader.Register("TwinLineEffect", MakeTwinLineEffect);
+    loader.Register("RainbowConvertEffect", MakeRainbowConvertEffect);
+    loader.Register("GhostEffect", MakePlain<GhostEffect>);
+    loader.Register("SignEffect", MakePlain<SignEffect>);
+    loader.Register("SkeletonAniPlay", MakeSkeletonAniPlay);
+    loader.Register("LineEffect", MakeLineEffect);
+    loader.Register("RainbowMoveEffect", MakePlain<RainbowMoveEffect>);
 }
 
 EffectTemplateLoad LoadEffectTemplates(eng::Scene& scene, const eng::TemplateLoader& loader,
