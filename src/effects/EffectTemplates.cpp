@@ -100,37 +100,43 @@ FactoryResult MakePlayEffectSound(const json& p)
 FactoryResult MakeTwinLineEffect(const json& p)
 {
     auto c = std::make_unique<TwinLineEffect>();
-    std::string e;
-    if (!P::ReadStrings(p, "m_ListLineSpr", c->m_ListLineSpr, e) || !P::ReadFloat(p, "scale_time", c->scale_time, e) ||
-        !P::ReadFloat(p, "scale_out", c->scale_out, e) || !P::ReadFloat(p, "move_amount", c->move_amount, e))
-        return FactoryResult::Fail(e);
-    if (c->scale_time <= 0.0f) return FactoryResult::Fail("\"scale_time\" must be above 0");
+    eng::PropertyReader r(p);
+    r.Read("m_ListLineSpr", c->m_ListLineSpr);
+    r.Read("scale_time", c->scale_time);
+    r.Read("scale_out", c->scale_out);
+    r.Read("move_amount", c->move_amount);
+    if (c->scale_time <= 0.0f) r.Fail("\"scale_time\" must be above 0");
+    if (!r.Finish()) return FactoryResult::Fail(r.Error());
     return FactoryResult(std::move(c));
 }
 
 FactoryResult MakeRainbowConvertEffect(const json& p)
 {
     auto c = std::make_unique<RainbowConvertEffect>();
-    std::string e;
-    if (!P::ReadString(p, "lineSprite", c->lineSprite, e) || !P::ReadFloat(p, "lineWidth", c->lineWidth, e) ||
-        !P::ReadInt(p, "LineRow", c->LineRow, e) || !P::ReadInt(p, "LineCol", c->LineCol, e) ||
-        !P::ReadInt(p, "StartFrame", c->StartFrame, e) || !P::ReadFloat(p, "Vibration", c->Vibration, e) ||
-        !P::ReadFloat(p, "Duration", c->Duration, e))
-        return FactoryResult::Fail(e);
+    eng::PropertyReader r(p);
+    r.Read("lineSprite", c->lineSprite);
+    r.Read("lineWidth", c->lineWidth);
+    r.Read("LineRow", c->LineRow);
+    r.Read("LineCol", c->LineCol);
+    r.Read("StartFrame", c->StartFrame);
+    r.Read("Vibration", c->Vibration);
+    r.Read("Duration", c->Duration);
     // A sheet without rows or columns has no frame to show.
-    if (c->LineRow <= 0 || c->LineCol <= 0) return FactoryResult::Fail("\"LineRow\" and \"LineCol\" must be above 0");
+    if (c->LineRow <= 0 || c->LineCol <= 0) r.Fail("\"LineRow\" and \"LineCol\" must be above 0");
+    if (!r.Finish()) return FactoryResult::Fail(r.Error());
     return FactoryResult(std::move(c));
 }
 
 FactoryResult MakeSkeletonAniPlay(const json& p)
 {
     auto c = std::make_unique<SkeletonAniPlay>();
-    std::string e;
+    eng::PropertyReader r(p);
     int type = 0;
-    if (!P::ReadBool(p, "loop", c->loop, e) || !P::ReadInt(p, "playType", type, e) ||
-        !P::ReadFloat(p, "timeScale", c->timeScale, e))
-        return FactoryResult::Fail(e);
-    if (type < 0 || type > 2) return FactoryResult::Fail("\"playType\" must be 0, 1 or 2");
+    r.Read("loop", c->loop);
+    r.Read("playType", type);
+    r.Read("timeScale", c->timeScale);
+    if (type < 0 || type > 2) r.Fail("\"playType\" must be 0, 1 or 2");
+    if (!r.Finish()) return FactoryResult::Fail(r.Error());
     c->playType = static_cast<SkeletonAniPlay::PlayType>(type);
     return FactoryResult(std::move(c));
 }
@@ -138,13 +144,19 @@ FactoryResult MakeSkeletonAniPlay(const json& p)
 FactoryResult MakeLineEffect(const json& p)
 {
     auto c = std::make_unique<LineEffect>();
-    std::string e;
-    if (!P::ReadFloat(p, "scale_y", c->scale_y, e) || !P::ReadFloat(p, "scale_time", c->scale_time, e))
-        return FactoryResult::Fail(e);
+    eng::PropertyReader r(p);
+    r.Read("scale_y", c->scale_y);
+    r.Read("scale_time", c->scale_time);
+    if (!r.Finish()) return FactoryResult::Fail(r.Error());
     return FactoryResult(std::move(c));
 }
 
-template <class T> FactoryResult MakePlain(const json&) { return FactoryResult(std::make_unique<T>()); }
+template <class T> FactoryResult MakePlain(const json& p)
+{
+    eng::PropertyReader r(p);
+    if (!r.Finish()) return FactoryResult::Fail(r.Error());
+    return FactoryResult(std::make_unique<T>());
+}
 
 } // namespace
 
