@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/AppInput.h"
 #include "app/DemoScene.h"
 #include "app/GameScene.h"
 #include "app/InputScript.h"
@@ -15,7 +16,6 @@
 #include "engine/audio/IAudioBackend.h"
 #include "engine/audio/null/VirtualAudioBackend.h"
 #include "engine/core/Log.h"
-#include "engine/input/sdl/SdlInput.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -27,38 +27,6 @@
 
 namespace m3
 {
-namespace
-{
-
-// Moves the frame's input from the platform queue into the engine: pointer in world units, keys and app events.
-void DispatchInput(Platform& p, eng::Engine& engine)
-{
-    if (p.windowed) eng::PollSdlEvents(p.input);
-    std::vector<eng::InputEvent> events;
-    p.input.Take(events);
-    for (const eng::InputEvent& e : events)
-    {
-        if (const auto* ptr = std::get_if<eng::PointerEvent>(&e))
-        {
-            if (ptr->button != eng::PointerButton::Primary) continue;
-            const eng::Vec2 world = p.worldCamera.FromScreen(ptr->position);
-            engine.QueuePointer(ptr->phase, {world, ptr->position});
-        }
-        else if (const auto* app = std::get_if<eng::AppEvent>(&e))
-        {
-            if (app->kind == eng::AppEventKind::Quit) p.quitRequested = true;
-            if (app->kind == eng::AppEventKind::FocusLost) engine.applicationPause(true);
-            if (app->kind == eng::AppEventKind::FocusGained) engine.applicationPause(false);
-        }
-        else if (const auto* key = std::get_if<eng::KeyEvent>(&e))
-        {
-            if (key->IsBack() && key->phase == eng::KeyPhase::Down) engine.backKey();
-        }
-    }
-}
-
-} // namespace
-
 int RunApp(const Options& options)
 {
     std::unique_ptr<Platform> platform = Platform::Create(options);
@@ -107,10 +75,10 @@ int RunApp(const Options& options)
         services.Tick();
         if (script) script->Feed(static_cast<long long>(engine.Time().frame), p.input);
         if (options.autoplay && game.stages) game.stages->AutoPlay();
-        DispatchInput(p, engine);
     };
 
     eng::UiContext uiContext{p.renderer.get(), p.text.get(), &p.random};
+    AppInput input(p, engine, uiContext); // the frame's input after the hooks above
     if (options.uiGallery)
     {
         if (!eng::BuildUiGallery(engine.GetScene(), uiContext, p.resources)) return 1;
@@ -133,6 +101,7 @@ int RunApp(const Options& options)
                                               { game = BuildGameScene(contextFor(scene), p, options, services); });
                          });
     }
+    input.PrepareScene(engine.GetScene());
 
     if (script)
         script->cellToScreen = [&](int x, int y) -> std::optional<eng::Vec2>

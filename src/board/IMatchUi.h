@@ -71,11 +71,6 @@ public:
         return true;
     }                                                                           // tutorial gate
     virtual void TutorialSwitchingApply(Item* a, Item* b) { (void)a, (void)b; } // a spent move
-    [[nodiscard]] virtual bool IsPointerOverUi(eng::Vec2 screen) const
-    {
-        (void)screen;
-        return false;
-    }
     // World y of the display's top and bottom anchors in board space; the board is centred between them.
     [[nodiscard]] virtual float TopAnchorY() const { return 0.0f; }
     [[nodiscard]] virtual float BottomAnchorY() const { return 0.0f; }

@@ -456,7 +456,7 @@ bool Item::PressGate(const eng::PointerInfo& info) const
     MatchManager* mm = Ctx().Match();
     if (!mm || mm->m_MatchState != MatchState::Playing || mm->m_StepType != StepType::Wait) return false;
     const bool tutorial = mm->m_ui && mm->m_ui->IsTutorial();
-    if (!tutorial && mm->m_ui && mm->m_ui->IsPointerOverUi(info.screen)) return false;
+    if (!tutorial && info.overUi) return false; // the engine's one answer, asked when the event was dispatched
     return true;
 }
 

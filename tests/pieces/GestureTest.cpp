@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -31,6 +32,12 @@ protected:
     {
         ASSERT_TRUE(h.LoadMap(kMap));
         h.Match().onSwitching = [this](Item* a, Item* b) { swaps.emplace_back(a, b); };
+    }
+    // A UI test that reports a UI element over cell (x, y) only (the harness's screen points are world points).
+    std::function<bool(eng::Vec2)> UiOver(int x, int y)
+    {
+        const eng::Vec3 c = h.Cell(x, y)->GetBoardPos();
+        return [c](eng::Vec2 p) { return std::abs(p.x - c.x) < 0.3f && std::abs(p.y - c.y) < 0.3f; };
     }
 };
 
@@ -108,6 +115,7 @@ TEST_F(Gesture, ARefusedSwapOrAClosedGateRequestsNothing)
         std::pair<int, int> target;
     };
     m3::MatchManager& mm = h.Match();
+    const auto over = [this](int x, int y) { return UiOver(x, y); };
     const std::vector<Case> cases = {
         {"onto a caged piece", [] {}, [] {}, {2, 1}},
         {"pieces falling",
@@ -118,7 +126,14 @@ TEST_F(Gesture, ARefusedSwapOrAClosedGateRequestsNothing)
          [&] { mm.m_MatchState = m3::MatchState::PrepareGame; },
          [&] { mm.m_MatchState = m3::MatchState::Playing; },
          {1, 0}},
-        {"over the interface", [&] { h.Ui().overUi = true; }, [&] { h.Ui().overUi = false; }, {1, 0}},
+        {"over the interface",
+         [&] { h.Engine().Pointer().SetUiTest([](eng::Vec2) { return true; }); },
+         [&] { h.Engine().Pointer().SetUiTest({}); },
+         {1, 0}},
+        {"onto a piece under the interface",
+         [&] { h.Engine().Pointer().SetUiTest(over(1, 0)); },
+         [&] { h.Engine().Pointer().SetUiTest({}); },
+         {1, 0}},
         {"touches locked",
          [&] { mm.m_TouchState = m3::TouchState::NotTouch; },
          [&] { mm.m_TouchState = m3::TouchState::Switching; },
@@ -144,8 +159,9 @@ TEST_F(Gesture, ARefusedSwapOrAClosedGateRequestsNothing)
 
 TEST_F(Gesture, PressesInATutorialIgnoreTheInterfaceButNotTheStep)
 {
+    // The pressed piece lies in a hole of the tutorial's shade; the piece it is dragged onto lies under it.
     h.Ui().tutorial = true;
-    h.Ui().overUi = true;
+    h.Engine().Pointer().SetUiTest(UiOver(1, 0));
     h.Press(1, 1);
     h.MoveTo(1, 0);
     h.Release(1, 1);

@@ -266,17 +266,17 @@ eng::Vec2 WorldOf(Board* b)
 
 void PlayHarness::PressWorld(eng::Vec2 world)
 {
-    m_engine.QueuePointer(eng::PointerPhase::Down, {world, {}});
+    m_engine.QueuePointer(eng::PointerPhase::Down, {world, world});
     Step();
 }
 void PlayHarness::MoveWorld(eng::Vec2 world)
 {
-    m_engine.QueuePointer(eng::PointerPhase::Move, {world, {}});
+    m_engine.QueuePointer(eng::PointerPhase::Move, {world, world});
     Step();
 }
 void PlayHarness::ReleaseWorld(eng::Vec2 world)
 {
-    m_engine.QueuePointer(eng::PointerPhase::Up, {world, {}});
+    m_engine.QueuePointer(eng::PointerPhase::Up, {world, world});
     Step();
 }
 void PlayHarness::Press(int x, int y) { PressWorld(WorldOf(Cell(x, y))); }

@@ -41,7 +41,6 @@ public:
     void ScoreUpdate(int score) override { lastScore = score; }
     void CashItemUse(m3::Board& cell) override { cashItemCells.push_back(&cell); }
     [[nodiscard]] bool IsTutorial() const override { return tutorial; }
-    [[nodiscard]] bool IsPointerOverUi(eng::Vec2) const override { return overUi; }
     void MoveCountSetting(int moves) override { movesShown.push_back(moves); }
     void MoveWarning() override { ++moveWarnings; }
     void MissionUpdate(int slot, const m3::MissionInfo& goal) override { goalUpdates.emplace_back(slot, goal.count); }
@@ -65,7 +64,6 @@ public:
     std::vector<m3::Board*> cashItemCells;
     int lastScore = 0;
     bool tutorial = false;
-    bool overUi = false;
 };
 
 // Records the names of the clips played.
@@ -128,7 +126,8 @@ public:
 
     [[nodiscard]] m3::Board* Cell(int x, int y);
     [[nodiscard]] m3::Item* ItemAt(int x, int y);
-    // Pointer input over a cell (queued for the next frame, then one frame is stepped).
+    // Pointer input over a cell (queued for the next frame, then one frame is stepped). The harness has no camera:
+    // the event's screen point is its world point, so a UI test set on Engine().Pointer() sees world units.
     void Press(int x, int y);
     void MoveTo(int x, int y);
     void Release(int x, int y);

@@ -22,6 +22,11 @@ void Engine::Step(float dt)
         if (q.phase == PointerPhase::Up) m_pointer.Release(scene, q.info);
     }
     m_dispatching.clear();
+    if (m_backKey)
+    {
+        m_backKey = false;
+        scene.BackKeyHandler().OnBackKey();
+    }
     // 2. per-frame update, creation order
     scene.Update();
     // 3. routines
@@ -47,9 +52,13 @@ void Engine::Step(float dt)
         auto build = std::move(m_pendingScene);
         m_pendingScene = nullptr;
         m_scene.reset();
+        m_pointer.Reset();
+        m_input.clear();
+        m_backKey = false;
         m_scene = std::make_unique<Scene>();
         m_scene->BeginFrame(m_clock.Now());
         build(*m_scene);
+        sceneLoaded(*m_scene);
     }
 }
 

@@ -28,14 +28,17 @@ public:
 
     // Input waits in a queue until step 1 of the next frame.
     void QueuePointer(PointerPhase phase, PointerInfo info) { m_input.push_back({phase, info}); }
-    // Replaces the scene after the current frame (the old one is torn down first). build fills the new one.
+    // The back key went down: the scene's back-key handler runs once at step 1, after the pointer's hooks.
+    void QueueBackKey() { m_backKey = true; }
+    // Replaces the scene after the current frame (the old one is torn down first). build fills the new one. What
+    // the pointer was doing belongs to the old scene: a press begun there ends nowhere, queued input is dropped.
     void LoadScene(std::function<void(Scene&)> build) { m_pendingScene = std::move(build); }
 
     void Step(float dt = kFrameDt);
 
     std::function<void()> beforeInput; // polls the platform's events into the queues
     Event<bool> applicationPause;      // true when the window loses focus, false when it is back
-    Event<> backKey;                   // Escape, the device's back key
+    Event<Scene&> sceneLoaded;         // a scene from LoadScene is built and will run from the next frame
     std::function<void(Scene&)> draw;  // frame step 8
 
 private:
@@ -51,6 +54,7 @@ private:
     std::vector<QueuedPointer> m_dispatching;
     std::function<void(Scene&)> m_pendingScene;
     float m_fixedAccumulator = 0.0f;
+    bool m_backKey = false;
 };
 
 } // namespace eng

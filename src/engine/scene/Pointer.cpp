@@ -52,22 +52,27 @@ void PointerDispatcher::Press(Scene& scene, const PointerInfo& p)
     m_isPressed = true;
     m_pressed = {};
     m_over = {};
-    if (IsOverUi(p.screen)) return;
+    PointerInfo info = p;
+    info.overUi = IsOverUi(p.screen);
+    if (info.overUi) return;
     Object* hit = HitTest(scene, p.world);
     if (!hit) return;
     m_pressed = hit->GetHandle();
     m_over = m_pressed;
-    Send(hit, [&](Component& c) { c.OnPressBegin(p); });
+    Send(hit, [&](Component& c) { c.OnPressBegin(info); });
 }
 
 void PointerDispatcher::Move(Scene& scene, const PointerInfo& p)
 {
     if (!m_isPressed) return;
-    Object* hit = IsOverUi(p.screen) ? nullptr : HitTest(scene, p.world);
+    Object* hit = HitTest(scene, p.world);
     const ObjectHandle now = hit ? hit->GetHandle() : ObjectHandle{};
     if (now == m_over) return;
     m_over = now;
-    Send(hit, [&](Component& c) { c.OnPressEnter(p); });
+    if (!hit) return;
+    PointerInfo info = p;
+    info.overUi = IsOverUi(p.screen);
+    Send(hit, [&](Component& c) { c.OnPressEnter(info); });
 }
 
 void PointerDispatcher::Release(Scene& scene, const PointerInfo& p)
@@ -77,7 +82,17 @@ void PointerDispatcher::Release(Scene& scene, const PointerInfo& p)
     Object* began = scene.Get(m_pressed);
     m_pressed = {};
     m_over = {};
-    Send(began, [&](Component& c) { c.OnPressEnd(p); });
+    if (!began) return;
+    PointerInfo info = p;
+    info.overUi = IsOverUi(p.screen);
+    Send(began, [&](Component& c) { c.OnPressEnd(info); });
+}
+
+void PointerDispatcher::Reset()
+{
+    m_pressed = {};
+    m_over = {};
+    m_isPressed = false;
 }
 
 } // namespace eng

@@ -10,8 +10,9 @@ namespace eng
 
 struct PointerInfo
 {
-    Vec2 world;  // world units
-    Vec2 screen; // logical screen pixels, y down
+    Vec2 world;          // world units
+    Vec2 screen;         // logical screen pixels, y down
+    bool overUi = false; // the dispatcher's answer for this event: the screen point is over a UI element
 };
 
 // A rectangle (or circle when radius > 0) in the object's local x-y plane that receives presses.
@@ -26,16 +27,20 @@ public:
 };
 
 // Mouse as one finger: each press has one receiver, the collider nearest the viewer (smallest world z) under it.
+// The game's one answer to "is the pointer over a UI element" is IsOverUi; every hook gets it in PointerInfo.
 class PointerDispatcher
 {
 public:
-    // True when the screen point is over a UI element that takes the pointer; presses then reach no collider.
+    // True when the screen point is over a UI element that takes the pointer. A press that begins there reaches
+    // no collider; a press begun on the world still enters the colliders under UI, flagged overUi, and its
+    // receivers decide (the pieces ignore it outside a tutorial).
     void SetUiTest(std::function<bool(Vec2 screen)> test) { m_uiTest = std::move(test); }
     [[nodiscard]] bool IsOverUi(Vec2 screen) const { return m_uiTest && m_uiTest(screen); }
 
     void Press(Scene& scene, const PointerInfo& p);
     void Move(Scene& scene, const PointerInfo& p);
     void Release(Scene& scene, const PointerInfo& p);
+    void Reset(); // forgets the press (a new scene): no hook of it reaches anything
     [[nodiscard]] bool IsPressed() const { return m_isPressed; }
     [[nodiscard]] Object* HitTest(Scene& scene, Vec2 world) const;
 

@@ -1,13 +1,38 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/SlotList.h"
 
 namespace eng
 {
 
-Scene::Scene() = default;
+namespace
+{
+
+std::uint64_t NextSceneId()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+// What the back key does where no window manager answers it: nothing, as on a screen without windows.
+class IgnoredBackKey final : public IBackKeyHandler
+{
+public:
+    void OnBackKey() override {}
+};
+
+} // namespace
+
+Scene::Scene() : m_id(NextSceneId()) {}
+
+IBackKeyHandler& Scene::BackKeyHandler() const
+{
+    static IgnoredBackKey ignored;
+    return m_backKey ? *m_backKey : ignored;
+}
 
 Scene::~Scene()
 {

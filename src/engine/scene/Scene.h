@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/SmallFunction.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/BackKey.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
 
@@ -34,6 +35,9 @@ public:
     Scene(const Scene&) = delete; // objects point back at their scene
     Scene& operator=(const Scene&) = delete;
 
+    // Unique for the whole process: a new scene never has the id of an earlier one, even at the same address.
+    [[nodiscard]] std::uint64_t Id() const { return m_id; }
+
     Object& Create(std::string name, Object* parent = nullptr); // active, local placement at the origin
     // Deep copy of a template (components by Clone, children too). OnCreated runs on every copied component,
     // then activation hooks where the copy is active. keepWorld as in Object::SetParent.
@@ -51,6 +55,10 @@ public:
                 if (T* t = o->Get<T>()) return t;
         return nullptr;
     }
+
+    // The back key's handler (borrowed; whoever sets it clears it before it goes). Null restores the default.
+    void SetBackKeyHandler(IBackKeyHandler* handler) { m_backKey = handler; }
+    [[nodiscard]] IBackKeyHandler& BackKeyHandler() const;
 
     [[nodiscard]] RoutineRunner& Routines() { return m_routines; }
     [[nodiscard]] TweenRunner& Tweens() { return m_tweens; }
@@ -93,6 +101,8 @@ private:
     void Detach(Object& child);
     void DrawTree(Object& o, DrawContext& context);
 
+    std::uint64_t m_id;
+    IBackKeyHandler* m_backKey = nullptr;
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_freeSlots;
     std::vector<Object*> m_order; // creation order; null where deleted (compacted at commit)

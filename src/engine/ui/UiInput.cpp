@@ -254,10 +254,10 @@ void UiInput::Handle(Scene& scene, const Queued& q)
 
 void UiInput::Dispatch(Scene& scene)
 {
-    if (m_scene != &scene)
+    if (m_sceneId != scene.Id())
     {
-        // Handles of another scene mean nothing here.
-        m_scene = &scene;
+        // A new scene (perhaps at the old one's address): the hover and a press begun before it end nowhere.
+        m_sceneId = scene.Id();
         m_hover = m_pressTarget = m_dragTarget = {};
         m_uiPress = m_worldPress = m_dragging = false;
     }

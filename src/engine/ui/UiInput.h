@@ -68,7 +68,7 @@ private:
     std::function<void()> m_previousBeforeInput;
     std::vector<Queued> m_queue;
     std::vector<Queued> m_dispatching;
-    Scene* m_scene = nullptr; // the scene the handles below belong to
+    std::uint64_t m_sceneId = 0; // the scene the handles and the press below belong to
     ObjectHandle m_hover;
     ObjectHandle m_pressTarget;
     ObjectHandle m_dragTarget;

@@ -236,3 +236,41 @@ TEST_F(UiInputFixture, DragTakenByAParentCancelsTheClick)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(UiInputSceneChange, APressOnTheUiBeforeASceneChangeClicksNothingInTheNext)
+{
+    eng::Engine engine;
+    eng::UiInput ui;
+    ui.Attach(engine);
+    // A button in the middle of the canvas; every scene builds the same one, so slots and addresses repeat.
+    int clicks = 0;
+    const auto build = [&clicks](eng::Scene& scene)
+    {
+        eng::Canvas& canvas = uitest::MakeCanvas(scene);
+        eng::Object& b = uitest::MakeRect(scene, canvas.GetObject(), "Button", {0, 0}, {200, 80});
+        b.Add<eng::UiImage>();
+        b.Add<eng::Button>().onClick.Subscribe([&clicks] { ++clicks; });
+        return &b;
+    };
+    build(engine.GetScene());
+    const eng::Vec2 centre = uitest::Screen({0, 0});
+    ui.QueuePointer(PointerPhase::Down, {{}, centre});
+    engine.LoadScene([&](eng::Scene& scene) { build(scene); });
+    engine.Step();
+    EXPECT_TRUE(ui.IsPressOnUi());
+
+    ui.QueuePointer(PointerPhase::Up, {{}, centre}); // released over the new scene's button
+    engine.Step();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(ui.IsPressOnUi());
+
+    ui.QueuePointer(PointerPhase::Down, {{}, centre});
+    ui.QueuePointer(PointerPhase::Up, {{}, centre});
+    engine.Step();
+    EXPECT_EQ(clicks, 1);
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#include "app/AppInput.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/GameScene.h"
+#include "app/Options.h"
+#include "app/Platform.h"
+#include "app/StageRunner.h"
+#include "board/Board.h"
+#include "board/MatchManager.h"
+#include "core/Singleton.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ModalDimmer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollGrid.h"
+#include "engine/ui/UiContext.h"
+#include "engine/ui/UiImage.h"
+#include "pieces/Item.h"
+#include "services/LocalShellServices.h"
+
+namespace
+{
+
+// Stage 1 in the game scene as the app wires it, driven through the platform's input queue.
+class GameSceneInput : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::path(testing::TempDir()) / "m3-app-input";
+        std::filesystem::remove_all(dir);
+        options.headless = true;
+        options.stage = 1;
+        options.dataDir = (dir / "data").string();
+        platform = m3::Platform::Create(options);
+        ASSERT_TRUE(platform);
+        m3::SceneContext::current = &engine.GetScene();
+        context = {platform->renderer.get(), platform->text.get(), &platform->random};
+        input = std::make_unique<m3::AppInput>(*platform, engine, context);
+        game = m3::BuildGameScene(engine.GetScene(), *platform, options, services);
+        canvas = &input->PrepareScene(engine.GetScene());
+        ASSERT_TRUE(game.stages && game.stages->Play());
+        match = game.stages->Play()->match;
+        const auto ready = [this]
+        {
+            return match->m_StepType == m3::StepType::Wait && match->m_MatchState == m3::MatchState::Playing &&
+                   match->m_TouchState == m3::TouchState::Switching;
+        };
+        for (int i = 0; i < 600 && !ready(); ++i)
+            engine.Step();
+        ASSERT_TRUE(ready());
+        match->onSwitching = [this](m3::Item* a, m3::Item* b) { swaps.emplace_back(a, b); };
+    }
+    void TearDown() override
+    {
+        input.reset();
+        m3::SceneContext::current = nullptr;
+        std::filesystem::remove_all(dir);
+    }
+    eng::Vec2 ScreenOf(const m3::Board& cell) const
+    {
+        const eng::Vec3 w = cell.GetObject().WorldPosition();
+        return platform->worldCamera.ToScreen({w.x, w.y});
+    }
+    // The hinted swap, dragged as a finger does: press, move onto the neighbour, release, a frame each.
+    void DragHintedSwap()
+    {
+        m3::SQR_DIR dir = m3::SQR_DIR::NONE;
+        const std::vector<m3::Board*>& cells = match->GetHintBoard(dir);
+        ASSERT_FALSE(cells.empty());
+        const m3::Board* mover = cells.back();
+        const m3::Board* target = (*mover)[dir];
+        ASSERT_NE(target, nullptr);
+        platform->input.PushPointer(eng::PointerPhase::Down, ScreenOf(*mover));
+        engine.Step();
+        platform->input.PushPointer(eng::PointerPhase::Move, ScreenOf(*target));
+        engine.Step();
+        platform->input.PushPointer(eng::PointerPhase::Up, ScreenOf(*target));
+        engine.Step();
+    }
+    eng::Object& Stretched(const char* name)
+    {
+        eng::Object& o = engine.GetScene().Create(name, &canvas->GetObject());
+        o.Add<eng::RectTransform>(eng::RectLayout{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {}});
+        return o;
+    }
+
+    std::filesystem::path dir;
+    m3::Options options;
+    std::unique_ptr<m3::Platform> platform;
+    eng::Engine engine;
+    eng::UiContext context;
+    m3::LocalShellServices services;
+    std::unique_ptr<m3::AppInput> input;
+    m3::GameSceneHandles game;
+    eng::Canvas* canvas = nullptr;
+    m3::MatchManager* match = nullptr;
+    std::vector<std::pair<m3::Item*, m3::Item*>> swaps;
+};
+
+TEST_F(GameSceneInput, AModalDimmerBlocksTheSwapUntilItCloses)
+{
+    eng::Object& dimmer = Stretched("Dimmer");
+    int shadeTaps = 0;
+    dimmer.Add<eng::ModalDimmer>().onClick.Subscribe([&] { ++shadeTaps; });
+    DragHintedSwap();
+    EXPECT_TRUE(swaps.empty());
+    EXPECT_EQ(shadeTaps, 0); // the drag ended elsewhere than it began: no tap
+
+    dimmer.SetActive(false);
+    DragHintedSwap();
+    EXPECT_EQ(swaps.size(), 1u);
+}
+
+TEST_F(GameSceneInput, TheWheelScrollsAGridUnderThePointer)
+{
+    eng::Object& list = engine.GetScene().Create("List", &canvas->GetObject());
+    list.Add<eng::RectTransform>(eng::RectLayout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {300, 400}});
+    list.Add<eng::UiImage>();
+    auto& grid = list.Add<eng::ScrollGrid>();
+    grid.itemSize = {300, 90};
+    eng::Object& item = engine.GetScene().Create("Item");
+    item.Add<eng::UiImage>();
+    grid.AddTemplate(item);
+    grid.Init(30, [](eng::ScrollGrid& g, int, int, int) { return g.NewItem("Item"); });
+
+    const eng::Vec2 centre{eng::kLogicalWidth * 0.5f, eng::kLogicalHeight * 0.5f};
+    platform->input.Push(eng::WheelEvent{{0.0f, -2.0f}, centre}); // towards the user: further down the list
+    engine.Step();
+    EXPECT_FLOAT_EQ(grid.ScrollOffset(), 2 * grid.wheelStep);
+    platform->input.Push(eng::WheelEvent{{0.0f, -1.0f}, {10.0f, 10.0f}}); // off the list
+    engine.Step();
+    EXPECT_FLOAT_EQ(grid.ScrollOffset(), 2 * grid.wheelStep);
+}
+
+TEST_F(GameSceneInput, ALoadedSceneGetsItsCanvas)
+{
+    engine.LoadScene([](eng::Scene& scene) { scene.Create("Empty"); });
+    engine.Step();
+    const eng::Scene& scene = engine.GetScene();
+    int canvases = 0;
+    for (const eng::Object* root : scene.Roots())
+        canvases += root->Get<eng::Canvas>() != nullptr;
+    EXPECT_EQ(canvases, 1);
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Engine.h"
+#include "engine/scene/Pointer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Tweens.h"
+
+namespace
+{
+
+eng::Routine Forever()
+{
+    for (;;)
+        co_await eng::NextFrame{};
+}
+
+struct Presses final : eng::ComponentT<Presses>
+{
+    std::vector<std::string>* log = nullptr;
+    void OnPressBegin(const eng::PointerInfo& p) override { Note("begin", p); }
+    void OnPressEnter(const eng::PointerInfo& p) override { Note("enter", p); }
+    void OnPressEnd(const eng::PointerInfo& p) override { Note("end", p); }
+    void Note(const char* what, const eng::PointerInfo& p)
+    {
+        log->push_back(GetObject().Name() + ":" + what + (p.overUi ? "(over ui)" : ""));
+    }
+};
+
+eng::Object& Pressable(eng::Scene& scene, const char* name, eng::Vec3 at, std::vector<std::string>& log)
+{
+    eng::Object& o = scene.Create(name);
+    o.SetLocalPosition(at);
+    o.Add<eng::Collider>();
+    o.Add<Presses>().log = &log;
+    return o;
+}
+
+TEST(SceneChange, HandlesTakenInOneSceneNeverResolveInTheNext)
+{
+    eng::Engine engine;
+    eng::Object& splash = engine.GetScene().Create("splash");
+    const eng::ObjectHandle object = splash.GetHandle();
+    struct Owner final : eng::ComponentT<Owner>
+    {
+    };
+    Owner& owner = splash.Add<Owner>();
+    const eng::RoutineId routine = owner.StartRoutine(Forever());
+    const eng::TweenId tween = engine.GetScene().Tweens().Play(eng::LocalMoveTo(splash, {1, 0, 0}, 10.0f));
+    ASSERT_TRUE(engine.GetScene().Routines().IsRunning(routine));
+    ASSERT_TRUE(engine.GetScene().Tweens().IsPlaying(tween));
+    const std::uint64_t splashScene = engine.GetScene().Id();
+
+    // The next scene fills the same slots in the same order.
+    engine.LoadScene(
+        [](eng::Scene& scene)
+        {
+            eng::Object& game = scene.Create("game");
+            Owner& o = game.Add<Owner>();
+            (void)o.StartRoutine(Forever());
+            (void)scene.Tweens().Play(eng::LocalMoveTo(game, {1, 0, 0}, 10.0f));
+        });
+    engine.Step();
+    eng::Scene& game = engine.GetScene();
+    EXPECT_NE(game.Id(), splashScene);
+    ASSERT_EQ(game.Objects().front()->GetHandle().index, object.index);
+    EXPECT_EQ(game.Get(object), nullptr);
+    EXPECT_FALSE(game.Routines().IsRunning(routine));
+    EXPECT_FALSE(game.Tweens().IsPlaying(tween));
+}
+
+TEST(SceneChange, APressBegunBeforeTheChangeReachesNothingInTheNewScene)
+{
+    eng::Engine engine;
+    std::vector<std::string> log;
+    Pressable(engine.GetScene(), "splash", {0, 0, 0}, log);
+    engine.QueuePointer(eng::PointerPhase::Down, {{0, 0}, {}});
+    engine.LoadScene([&](eng::Scene& scene) { Pressable(scene, "cell", {0, 0, 0}, log); });
+    engine.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"splash:begin"}));
+    EXPECT_FALSE(engine.Pointer().IsPressed());
+
+    log.clear();
+    Pressable(engine.GetScene(), "neighbour", {1, 0, 0}, log);
+    engine.QueuePointer(eng::PointerPhase::Move, {{1, 0}, {}}); // the finger slides on, still down
+    engine.QueuePointer(eng::PointerPhase::Up, {{0, 0}, {}});
+    engine.Step();
+    EXPECT_TRUE(log.empty()); // no enter, no end: the press belonged to the splash
+
+    engine.QueuePointer(eng::PointerPhase::Down, {{0, 0}, {}});
+    engine.QueuePointer(eng::PointerPhase::Up, {{0, 0}, {}});
+    engine.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"cell:begin", "cell:end"}));
+}
+
+TEST(SceneChange, AWorldPressSlidUnderTheUiEntersFlagged)
+{
+    eng::Engine engine;
+    std::vector<std::string> log;
+    Pressable(engine.GetScene(), "a", {0, 0, 0}, log);
+    Pressable(engine.GetScene(), "b", {1, 0, 0}, log);
+    // A UI element lies over b only (screen points here are the world points).
+    engine.Pointer().SetUiTest([](eng::Vec2 s) { return s.x > 0.5f; });
+    engine.QueuePointer(eng::PointerPhase::Down, {{0, 0}, {0, 0}});
+    engine.QueuePointer(eng::PointerPhase::Move, {{1, 0}, {1, 0}});
+    engine.QueuePointer(eng::PointerPhase::Up, {{1, 0}, {1, 0}});
+    engine.QueuePointer(eng::PointerPhase::Down, {{1, 0}, {1, 0}}); // begins on the UI: no receiver
+    engine.QueuePointer(eng::PointerPhase::Up, {{1, 0}, {1, 0}});
+    engine.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:begin", "b:enter(over ui)", "a:end(over ui)"}));
+}
+
+TEST(SceneChange, TheBackKeyReachesTheScenesHandlerOnceAFrame)
+{
+    struct Recorder final : eng::IBackKeyHandler
+    {
+        int presses = 0;
+        void OnBackKey() override { ++presses; }
+    };
+    eng::Engine engine;
+    Recorder handler;
+    engine.QueueBackKey(); // nobody answers: the default ignores it
+    engine.Step();
+    engine.GetScene().SetBackKeyHandler(&handler);
+    engine.QueueBackKey();
+    engine.QueueBackKey(); // two presses in one frame count once
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(handler.presses, 1);
+    engine.QueueBackKey();
+    engine.Step();
+    EXPECT_EQ(handler.presses, 2);
+
+    // A press in the frame a scene is replaced still goes to the old scene; the new one starts with the default.
+    engine.QueueBackKey();
+    engine.LoadScene([](eng::Scene&) {});
+    engine.Step();
+    EXPECT_EQ(handler.presses, 3);
+    engine.QueueBackKey();
+    engine.Step();
+    EXPECT_EQ(handler.presses, 3);
+}
+
+} // namespace
