@@ -1,10 +1,12 @@
 #include "app/AppInput.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,7 +36,8 @@ class GameSceneInput : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::path(testing::TempDir()) / "m3-app-input";
+        // Per process: other checkouts may run this test at the same time in the same temporary folder.
+        dir = std::filesystem::path(testing::TempDir()) / ("m3-app-input-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         options.headless = true;
         options.stage = 1;
