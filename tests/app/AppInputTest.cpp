@@ -16,7 +16,7 @@
 #include "app/StageRunner.h"
 #include "board/Board.h"
 #include "board/MatchManager.h"
-#include "core/Singleton.h"
+#include "core/SceneContext.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ModalDimmer.h"
@@ -44,10 +44,11 @@ protected:
         options.dataDir = (dir / "data").string();
         platform = m3::Platform::Create(options);
         ASSERT_TRUE(platform);
-        m3::SceneContext::current = &engine.GetScene();
+        sceneContext = platform->ContextFor(engine.GetScene(), &services);
+        bound.emplace(*sceneContext);
         context = {platform->renderer.get(), platform->text.get(), &platform->random};
         input = std::make_unique<m3::AppInput>(*platform, engine, context);
-        game = m3::BuildGameScene(engine.GetScene(), *platform, options, services);
+        game = m3::BuildGameScene(*sceneContext, *platform, options, services);
         canvas = &input->PrepareScene(engine.GetScene());
         ASSERT_TRUE(game.stages && game.stages->Play());
         match = game.stages->Play()->match;
@@ -64,7 +65,6 @@ protected:
     void TearDown() override
     {
         input.reset();
-        m3::SceneContext::current = nullptr;
         std::filesystem::remove_all(dir);
     }
     eng::Vec2 ScreenOf(const m3::Board& cell) const
@@ -101,6 +101,8 @@ protected:
     eng::Engine engine;
     eng::UiContext context;
     m3::LocalShellServices services;
+    std::unique_ptr<m3::SceneContext> sceneContext;
+    std::optional<m3::SceneContext::Bind> bound;
     std::unique_ptr<m3::AppInput> input;
     m3::GameSceneHandles game;
     eng::Canvas* canvas = nullptr;
