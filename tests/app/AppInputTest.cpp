@@ -13,7 +13,6 @@
 #include "app/GameScene.h"
 #include "app/Options.h"
 #include "app/Platform.h"
-#include "app/StageRunner.h"
 #include "board/Board.h"
 #include "board/MatchManager.h"
 #include "core/SceneContext.h"
@@ -26,6 +25,7 @@
 #include "engine/ui/UiImage.h"
 #include "pieces/Item.h"
 #include "services/LocalShellServices.h"
+#include "ui/StageRunner.h"
 
 namespace
 {
