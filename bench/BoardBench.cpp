@@ -3,9 +3,12 @@
 
 #include "AllocCounter.h"
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "board/Board.h"
 #include "board/MatchManager.h"
@@ -17,14 +20,15 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/TemplateLoader.h"
+#include "pieces/Item.h"
 #include "stage/DataManager.h"
 
 namespace
 {
 
-m3::Stage StageFile(int number)
+m3::Stage StageFile(int number, const char* folder = "/assets/Data/Stage/")
 {
-    std::ifstream in(std::string(M3_SOURCE_DIR) + "/assets/Data/Stage/" + std::to_string(number) + ".json");
+    std::ifstream in(std::string(M3_SOURCE_DIR) + folder + std::to_string(number) + ".json");
     std::stringstream text;
     text << in.rdbuf();
     auto stage = m3::DataManager::Deserialize<m3::Stage>(text.str());
@@ -157,6 +161,77 @@ void BM_StageAutoplayed(benchmark::State& state)
         static_cast<double>(playAllocations) / static_cast<double>(playFrames ? playFrames : 1);
 }
 BENCHMARK(BM_StageAutoplayed)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// The heaviest pairs, swapped in the middle of a full board: the peak time of one frame of turn logic with all
+// the pair's effects, and the heap allocations per frame. The pair is played once to grow the pools, then again
+// on the restarted stage, where it is measured from the swap until the board waits again.
+void BM_HeavyPair(benchmark::State& state)
+{
+    // The stages made for these pairs: a full board with the pair in the middle column.
+    static constexpr int kStages[] = {121, 116, 120};
+    m3::Stage stage = StageFile(kStages[state.range(0)], "/tests/fixtures/pairs/Data/Stage/");
+    for (auto& goal : stage.missionInfo)
+        goal.count = 9999;
+    stage.limit_Move = 200;
+    const int a = 4 + 9 * 3;
+    const int b = 4 + 9 * 4;
+    const m3::ItemType pair[2] = {stage.items[a], stage.items[b]};
+    std::vector<double> frameMicros;
+    frameMicros.reserve(1 << 16);
+    std::uint64_t allocations = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state)
+    {
+        Play p;
+        for (int round = 0; round < 2; ++round)
+        {
+            if (!Start(p, stage))
+            {
+                state.SkipWithError("the stage did not start");
+                return;
+            }
+            m3::MatchManager& mm = *p.play.match;
+            m3::Item* pa = mm.GetBoard(a)->GetItem();
+            m3::Item* pb = mm.GetBoard(b)->GetItem();
+            if (!pa || !pb || pa->m_ItemType != pair[0] || pb->m_ItemType != pair[1])
+            {
+                state.SkipWithError("the pair is not on the board");
+                return;
+            }
+            mm.Switching(pa, pb);
+            const std::uint64_t before = bench::Allocations();
+            int stepped = 0;
+            do
+            {
+                const auto t0 = std::chrono::steady_clock::now();
+                p.engine.Step();
+                const auto t1 = std::chrono::steady_clock::now();
+                if (round == 1) frameMicros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+                ++stepped;
+            } while (!p.Waiting() && stepped < 1200);
+            if (round == 1)
+            {
+                allocations += bench::Allocations() - before;
+                frames += stepped;
+            }
+        }
+    }
+    // The peak, and the 99th percentile beside it: on a shared machine a single frame may lose its core.
+    std::sort(frameMicros.begin(), frameMicros.end());
+    const auto at = [&](double q)
+    {
+        return frameMicros.empty()
+                   ? 0.0
+                   : frameMicros[static_cast<std::size_t>(q * static_cast<double>(frameMicros.size() - 1))];
+    };
+    state.counters["peak_frame_us"] = at(1.0);
+    state.counters["p99_frame_us"] = at(0.99);
+    state.counters["median_frame_us"] = at(0.5);
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
+}
+// 0: rainbow + rainbow, 1: bomb + bomb, 2: rainbow + bomb.
+BENCHMARK(BM_HeavyPair)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

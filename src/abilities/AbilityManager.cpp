@@ -2,6 +2,7 @@
 // area abilities and boosters, the butterfly and the rainbow live in the files of the same class named after them.
 #include "abilities/AbilityManager.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -190,30 +191,29 @@ eng::Routine AbilityManager::Co_Ability_Bomb(Board* board, Ref<Item> item, int r
     Sound("bomb");
     Finish(complete);
 
-    std::vector<std::vector<Board*>> waves;
+    // The rings one by one, then the tips one step past them, orthogonally: with range 1 a diamond of 13 cells.
     for (int r = 1; r <= range; ++r)
-        waves.push_back(board->GetBoardAround(r, true));
-    // The tips reach one step past the rings, orthogonally: with range 1 a diamond of 13 cells.
-    std::vector<Board*> tips;
+    {
+        Ring(board, r, board->IsJamBoard);
+        co_await eng::WaitSeconds{RoundBrustDelay};
+    }
+    std::array<Board*, 4> tips{};
+    std::size_t tipCount = 0;
     MatchManager* mm = Match();
     for (SQR_DIR dir : {SQR_DIR::TOP, SQR_DIR::BOTTOM, SQR_DIR::LEFT, SQR_DIR::RIGHT})
     {
         const GridStep s = StepOf(dir);
         if (Board* tip = mm ? mm->GetBoard(board->X + s.dx * (range + 1), board->Y + s.dy * (range + 1)) : nullptr)
-            tips.push_back(tip);
+            tips[tipCount++] = tip;
     }
-    if (!tips.empty()) waves.push_back(std::move(tips));
-
-    for (const std::vector<Board*>& wave : waves)
+    if (tipCount == 0) co_return;
+    const bool jam = board->IsJamBoard;
+    for (std::size_t i = 0; i < tipCount; ++i)
     {
-        const bool jam = board->IsJamBoard;
-        for (Board* cell : wave)
-        {
-            Hit(cell, true, 0.0f, true, false);
-            if (jam && m_BoardBrust) m_BoardBrust->JamPanelCreate(*cell, 0.0f);
-        }
-        co_await eng::WaitSeconds{RoundBrustDelay};
+        Hit(tips[i], true, 0.0f, true, false);
+        if (jam) Jam(tips[i], 0.0f);
     }
+    co_await eng::WaitSeconds{RoundBrustDelay};
 }
 
 void AbilityManager::Ability_BonusBomb(Board* board, int range, AbilityCallback complete)

@@ -14,7 +14,14 @@ namespace m3
 
 EffectManager* SceneEffects::Manager() const
 {
-    EffectManager* manager = m_scene.FindFirst<EffectManager>();
+    // Looked up once and then checked against the scene: a cascade asks for hundreds of effects a second.
+    EffectManager* manager = nullptr;
+    if (eng::Object* o = m_scene.Get(m_manager)) manager = o->Get<EffectManager>();
+    if (!manager)
+    {
+        manager = m_scene.FindFirst<EffectManager>();
+        m_manager = manager ? manager->GetObject().GetHandle() : eng::ObjectHandle{};
+    }
     return manager && manager->GetObject().ActiveInHierarchy() ? manager : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "abilities/IAbilityEffects.h"
+#include "engine/scene/Object.h"
 
 namespace eng
 {
@@ -39,6 +40,7 @@ private:
     [[nodiscard]] EffectManager* Manager() const;
 
     eng::Scene& m_scene;
+    mutable eng::ObjectHandle m_manager; // the manager last found
 };
 
 } // namespace m3

@@ -151,10 +151,12 @@ void TwinLineEffect::Play(eng::Vec3 pos, ColorType color, float size, std::size_
                 0.0f,
                 eng::LocalMoveTo(*line->beta, {0.0f, -move_amount, 0.0f}, scale_time).SetEase(eng::Ease::OutSine));
     }
+    m_fadeFirst = first;
+    m_fadeCount = count;
     if (scale_out > 0.0f)
     {
         seq.Insert((1.0f - scale_out) * scale_time,
-                   eng::FloatTo([] { return 1.0f; }, [this, first, count](float a) { SetTrailAlpha(first, count, a); },
+                   eng::FloatTo([] { return 1.0f; }, [this](float a) { SetTrailAlpha(m_fadeFirst, m_fadeCount, a); },
                                 0.0f, scale_time * scale_out)
                        .SetEase(eng::Ease::OutQuart));
     }

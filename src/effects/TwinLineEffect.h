@@ -64,6 +64,8 @@ private:
     [[nodiscard]] LineObject* Line(std::size_t index);
 
     eng::TweenId m_sequence;
+    std::size_t m_fadeFirst = 0; // the lines whose trails the running fade sets
+    std::size_t m_fadeCount = 0;
 };
 
 } // namespace m3
