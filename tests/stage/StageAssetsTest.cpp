@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -36,6 +37,32 @@ bool HasLayer(const Stage& stage, int cell, PanelType type)
 {
     const auto& layers = stage.panels[static_cast<std::size_t>(cell)].listinfo;
     return std::any_of(layers.begin(), layers.end(), [type](const PanelData& p) { return p.paneltype == type; });
+}
+
+// The layer an obstacle goal counts; none for the other goals.
+std::optional<PanelType> GoalLayer(MissionKind kind)
+{
+    switch (kind)
+    {
+    case MissionKind::LollyCage:
+        return PanelType::Lolly_Cage;
+    case MissionKind::IceCage:
+        return PanelType::Ice_Cage;
+    case MissionKind::Bread:
+        return PanelType::Bread_Block;
+    case MissionKind::Cracker:
+        return PanelType::Cracker;
+    case MissionKind::Bottle:
+        return PanelType::Bottle_Cage;
+    case MissionKind::S_Tree:
+        return PanelType::S_Tree;
+    case MissionKind::IceCream:
+        return PanelType::IceCream_Block;
+    case MissionKind::Stele:
+        return PanelType::Stele;
+    default:
+        return std::nullopt;
+    }
 }
 
 TEST(StageAssets, EveryStageLoadsAndIsWinnable)
@@ -78,10 +105,19 @@ TEST(StageAssets, EveryStageLoadsAndIsWinnable)
         for (const MissionInfo& goal : s.missionInfo)
         {
             const int kind = static_cast<int>(goal.kind);
+            EXPECT_GT(goal.count, 0);
+            if (const auto layer = GoalLayer(goal.kind))
+            {
+                // An obstacle goal: the stage carries that obstacle (the game counts the goal from its layers).
+                bool carried = false;
+                for (int i = 0; i < kCellCount; ++i)
+                    carried = carried || HasLayer(s, i, *layer);
+                EXPECT_TRUE(carried) << "goal " << kind << " has no obstacle on the board";
+                continue;
+            }
             EXPECT_EQ(goal.type, MissionType::OrderN);
             ASSERT_TRUE(kind >= 1 && kind <= MatchDefine::MaxColor) << "goal " << kind << " is not a colour";
             EXPECT_TRUE(s.appearColor[static_cast<std::size_t>(kind - 1)]) << "goal colour " << kind << " never spawns";
-            EXPECT_GT(goal.count, 0);
             goalTotal += goal.count;
         }
         // A fair player collects well over two goal pieces a move; more asked for is a stage that cannot be won.
