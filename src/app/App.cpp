@@ -9,8 +9,6 @@
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/Platform.h"
-#include "board/Board.h"
-#include "board/MatchManager.h"
 #include "core/GameManager.h"
 #include "core/SceneContext.h"
 #include "engine/audio/IAudioBackend.h"
@@ -106,11 +104,9 @@ int RunApp(const Options& options)
     if (script)
         script->cellToScreen = [&](int x, int y) -> std::optional<eng::Vec2>
         {
-            const PlayScene* play = game.stages ? game.stages->Play() : nullptr;
-            const Board* cell = play ? play->match->GetBoard(x, y) : nullptr;
-            if (!cell) return std::nullopt;
-            const eng::Vec3 w = cell->GetObject().WorldPosition();
-            return p.worldCamera.ToScreen({w.x, w.y});
+            const std::optional<eng::Vec3> w = game.stages ? game.stages->CellWorldPosition(x, y) : std::nullopt;
+            if (!w) return std::nullopt;
+            return p.worldCamera.ToScreen({w->x, w->y});
         };
 
     long long frames = 0;

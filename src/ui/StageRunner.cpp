@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/Board.h"
 #include "board/MatchManager.h"
 #include "core/GameManager.h"
 #include "core/SceneContext.h"
@@ -93,6 +94,13 @@ void StageRunner::RecordClear(int score, int stars)
 {
     if (!m_stage || !m_game.prefs) return;
     (void)m_game.m_GameData.RecordStageClear(*m_game.prefs, *m_stage, score, stars, m_game.lastStage);
+}
+
+std::optional<eng::Vec3> StageRunner::CellWorldPosition(int x, int y) const
+{
+    const Board* cell = m_play ? m_play->match->GetBoard(x, y) : nullptr;
+    if (!cell) return std::nullopt;
+    return cell->GetObject().WorldPosition();
 }
 
 bool StageRunner::IsPaused() { return m_play && m_play->match->MatchPause; }

@@ -7,6 +7,7 @@
 #include "board/IPlaySound.h"
 #include "board/PlayScene.h"
 #include "core/ShellServices.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "stage/DataManager.h"
 
@@ -38,6 +39,8 @@ public:
     [[nodiscard]] bool Ready() const { return m_play.has_value(); }
     [[nodiscard]] const PlayScene* Play() const { return m_play ? &*m_play : nullptr; }
     [[nodiscard]] std::optional<int> CurrentStage() const { return m_stage; }
+    // Where a board cell sits in the world; none outside the board or without one (for input scripts by cell).
+    [[nodiscard]] std::optional<eng::Vec3> CellWorldPosition(int x, int y) const;
     [[nodiscard]] bool StartFailed() const override { return m_startFailed; }
 
     bool IsPaused() override;

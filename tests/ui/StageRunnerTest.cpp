@@ -42,6 +42,13 @@ TEST(StageRunner, StartsFromTheContextsResourcesAndSavesAClear)
 
     runner.StartGame(1);
     ASSERT_EQ(runner.CurrentStage(), 1);
+    // Cells lie 0.72 apart, y growing downward on the board; outside the board there is none.
+    const auto corner = runner.CellWorldPosition(0, 0);
+    const auto next = runner.CellWorldPosition(1, 1);
+    ASSERT_TRUE(corner && next);
+    EXPECT_NEAR(next->x - corner->x, 0.72f, 1e-4f);
+    EXPECT_NEAR(next->y - corner->y, -0.72f, 1e-4f);
+    EXPECT_FALSE(runner.CellWorldPosition(9, 0).has_value());
     ASSERT_TRUE(hud.onClear);
     hud.onClear(900, 3);
     const auto saved = m3::GameData::LoadData(prefs);
