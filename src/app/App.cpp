@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/WindowLoop.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiContext.h"
 #include "engine/ui/UiGallery.h"
@@ -34,15 +36,17 @@ int RunApp(const Options& options)
 
     eng::DrawList drawList;
     bool uiCanvas = false; // the scene has a UI canvas whose camera the renderer uses
+    bool drawFrame = true; // the window loop draws only the last frame of each pass
     const long long limit = options.frames.value_or(-1);
     engine.draw = [&](eng::Scene& scene)
     {
         // Headless, only the frame a screenshot is taken of is drawn: nothing the game does depends on drawing.
         if (!p.windowed && (options.screenshot.empty() || static_cast<long long>(engine.Time().frame) != limit)) return;
+        if (p.windowed && !drawFrame) return;
         drawList.Clear();
         eng::DrawContext ctx{drawList,
                              [&](std::string_view name, int w, int h) { return p.renderer->LoadTexture(name, w, h); },
-                             p.worldCamera.PixelsPerUnit()};
+                             p.worldCamera.PixelsPerUnit(), p.renderer->PixelScale()};
         scene.Draw(ctx);
         p.renderer->Draw(drawList, p.worldCamera, uiCanvas ? eng::Canvas::SceneUiCamera(scene) : p.uiCamera);
     };
@@ -111,27 +115,25 @@ int RunApp(const Options& options)
 
     long long frames = 0;
     if (!p.windowed && limit < 0) eng::LogWarn("app", "headless without --frames runs until the game quits");
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    double pending = 0.0;
+    const eng::RealClock realClock;
+    eng::WindowLoop windowLoop(realClock);
     while (!p.quitRequested && (limit < 0 || frames < limit))
     {
         if (p.windowed)
         {
-            // Real time in fixed 1/60 s frames: at most 4 per pass, then the rest is dropped.
-            const auto now = Clock::now();
-            pending += std::chrono::duration<double>(now - last).count();
-            last = now;
-            int steps = 0;
-            while (pending >= eng::kFrameDt && steps < 4 && !p.quitRequested && (limit < 0 || frames < limit))
-            {
-                engine.Step(eng::kFrameDt);
-                pending -= eng::kFrameDt;
-                ++frames;
-                ++steps;
-            }
-            if (steps == 4) pending = 0.0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // Real time in fixed 1/60 s frames, drawn once per pass; then sleep until the next frame is due.
+            windowLoop.RunPass(
+                [&](bool draw)
+                {
+                    drawFrame = draw;
+                    engine.Step(eng::kFrameDt);
+                    ++frames;
+                    return !p.quitRequested;
+                },
+                limit < 0 ? -1 : limit - frames);
+            drawFrame = true;
+            const double wait = windowLoop.SecondsToNextFrame();
+            if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(std::min(wait, 0.05)));
             continue;
         }
         engine.Step(eng::kFrameDt);

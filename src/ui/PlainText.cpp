@@ -1,5 +1,8 @@
 #include "ui/PlainText.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/SceneContext.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/Image.h"
@@ -34,24 +37,27 @@ void PlainText::Draw(eng::DrawContext& ctx)
     eng::TextEngine* textEngine = context->text;
     eng::IRenderer* renderer = context->renderer;
     if (!textEngine || !renderer) return;
-    if (m_dirty || renderer != m_textureOwner)
+    // Rasterised for the output's pixels and drawn back at the logical size, so it stays sharp in a large window.
+    const float scale = ctx.pixelScale > 0.0f ? ctx.pixelScale : 1.0f;
+    if (m_dirty || renderer != m_textureOwner || scale != m_scale)
     {
         m_dirty = false;
+        m_scale = scale;
         if (m_texture && m_textureOwner) m_textureOwner->ReleaseTexture(m_texture);
         m_texture = 0;
         m_textureOwner = renderer;
         if (!m_text.empty())
         {
             eng::TextStyle style;
-            style.sizePx = sizePx;
+            style.sizePx = std::max(1, static_cast<int>(std::lround(static_cast<float>(sizePx) * scale)));
             style.color = color;
-            style.outlinePx = 2;
+            style.outlinePx = std::max(1, static_cast<int>(std::lround(2.0f * scale)));
             eng::RenderedText r = textEngine->Render(m_text, style);
             eng::Image image{r.image.width, r.image.height, std::move(r.image.rgba)};
             if (image.IsValid())
             {
                 m_texture = renderer->TextureFromImage(image);
-                m_size = {static_cast<float>(image.width), static_cast<float>(image.height)};
+                m_size = {static_cast<float>(image.width) / scale, static_cast<float>(image.height) / scale};
             }
         }
     }

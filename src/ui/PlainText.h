@@ -36,7 +36,8 @@ private:
     bool m_dirty = false;
     std::uint32_t m_texture = 0;
     eng::IRenderer* m_textureOwner = nullptr; // the renderer that made m_texture, which frees it
-    eng::Vec2 m_size;
+    eng::Vec2 m_size;                         // logical pixels
+    float m_scale = 1.0f;                     // output pixels per logical pixel the texture was made for
 };
 
 } // namespace m3

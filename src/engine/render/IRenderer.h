@@ -43,8 +43,12 @@ public:
     virtual void SetClearColor(Color color) = 0;
     // Draws one frame: commands by z descending, then submission order; World through `world`, Ui through `ui`.
     virtual void Draw(const DrawList& list, const Camera2D& world, const Camera2D& ui) = 0;
-    // Writes the last drawn frame as a PNG of the logical screen; false (logged) when it cannot.
+    // Writes the last drawn frame as a PNG of the logical screen's area at the output's pixel size; false (logged)
+    // when it cannot.
     [[nodiscard]] virtual bool Screenshot(const std::filesystem::path& png) = 0;
+    // Output pixels per logical pixel (2 in a 1080 x 1920 window): sprites and text are rasterised this much
+    // finer than their logical size so that they are drawn one texel per pixel.
+    [[nodiscard]] virtual float PixelScale() const = 0;
 };
 
 // Looks sprites up as "<folder>/<name>.svg", then ".png". Names that climb out of the folder are refused.

@@ -22,7 +22,8 @@ struct DrawContext
     DrawList& list;
     // Sprite name -> texture (0 when missing). Pixel size 0 = the file's own size.
     std::function<std::uint32_t(std::string_view name, int pixelWidth, int pixelHeight)> texture; // a TextureId
-    float worldPixelsPerUnit = 100.0f; // screen pixels per world unit: the size SVG sprites are drawn at
+    float worldPixelsPerUnit = 100.0f; // logical screen pixels per world unit
+    float pixelScale = 1.0f;           // output pixels per logical pixel: SVG sprites are rasterised this much finer
 };
 
 // Owns every object of one scene, the routines, tweens and delayed calls, and runs the frame's phases in the

@@ -23,10 +23,20 @@ void SpriteRenderer::Draw(DrawContext& context)
     TextureId texture = 0;
     if (context.texture)
     {
-        // Raster SVGs at their unscaled screen size, in steps of 8 px: a scale tween must not raster anew each frame.
-        const float ppu = space == DrawSpace::World ? context.worldPixelsPerUnit : 1.0f;
+        // Raster SVGs at their unscaled size in output pixels, in steps of 8 px: a scale tween must not raster anew
+        // each frame.
+        const float ppu = (space == DrawSpace::World ? context.worldPixelsPerUnit : 1.0f) * context.pixelScale;
         auto px = [&](float v) { return std::max(8, static_cast<int>(std::ceil(v * ppu / 8.0f)) * 8); };
-        texture = context.texture(sprite, px(std::fabs(size.x)), px(std::fabs(size.y)));
+        const int w = px(std::fabs(size.x));
+        const int h = px(std::fabs(size.y));
+        if (w != m_resolvedW || h != m_resolvedH || sprite != m_resolvedSprite)
+        {
+            m_resolved = context.texture(sprite, w, h);
+            m_resolvedSprite = sprite;
+            m_resolvedW = w;
+            m_resolvedH = h;
+        }
+        texture = m_resolved;
     }
     DrawCommand& cmd = context.list.AddQuad(texture, space, m.t.z + zOffset, corners, color, uv);
     cmd.tag = tag;

@@ -29,6 +29,13 @@ public:
     [[nodiscard]] Color GetColor() const override { return color; }
     void SetColor(Color c) override { color = c; }
     void Draw(DrawContext& context) override;
+
+private:
+    // The texture of the last draw: asked of the renderer again only when the sprite or its pixel size changes.
+    std::string m_resolvedSprite;
+    int m_resolvedW = -1;
+    int m_resolvedH = -1;
+    TextureId m_resolved = 0;
 };
 
 } // namespace eng

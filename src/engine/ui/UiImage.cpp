@@ -68,7 +68,7 @@ void UiImage::DrawGraphic(const DrawArgs& args)
         }
     }
     // Raster SVGs at the drawn size in steps of 8 px, so a scale tween does not raster anew each frame.
-    const float ppu = args.canvas.ScaleFactor();
+    const float ppu = args.canvas.ScaleFactor() * args.context.pixelScale;
     auto px = [ppu](float v) { return std::max(8, static_cast<int>(std::ceil(std::fabs(v) * ppu / 8.0f)) * 8); };
     const TextureId tex = TextureFor(args, px(r.w), px(r.h));
     Rect part = uv;

@@ -80,7 +80,9 @@ bool UiText::Rebuild()
         m_cache.warned = true;
         return false;
     }
-    const float ppu = a.canvas->ScaleFactor();
+    // Rasterised for the output's pixels, so text is drawn one texel per pixel: sharp in a large window, and a
+    // hairline of markup stays whole in a small one.
+    const float ppu = a.canvas->ScaleFactor() * ctx->renderer->PixelScale();
     const Rect rect = LocalRect();
     TextStyle s = style;
     s.sizePx = std::max(1, ToPixels(static_cast<float>(style.sizePx), ppu));

@@ -2,8 +2,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -258,23 +260,164 @@ TEST_F(SdlRendererTest, ScreenshotFailsCleanlyBeforeAFrameAndIntoAMissingFolder)
     EXPECT_FALSE(renderer->Screenshot(dir / "no" / "such" / "folder.png"));
 }
 
+// A software renderer in a real (dummy-driver) window of the given size.
+std::unique_ptr<eng::SdlRenderer> Window(int w, int h)
+{
+    auto r = eng::SdlRenderer::Create({.headless = false, .forceSoftware = true, .width = w, .height = h});
+    if (r) r->SetClearColor({0, 0, 1, 1});
+    return r;
+}
+
+std::unique_ptr<Png> ShootTo(eng::SdlRenderer& r, const std::string& name)
+{
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / ("m3_render_" + name + ".png");
+    EXPECT_TRUE(r.Screenshot(file));
+    auto png = std::make_unique<Png>(file);
+    EXPECT_TRUE(png->IsLoaded());
+    std::filesystem::remove(file);
+    return png;
+}
+
 TEST(SdlRendererWindow, WindowedSoftwareFrameMatchesTheHeadlessOne)
 {
-    auto r = eng::SdlRenderer::Create({.headless = false, .forceSoftware = true});
+    auto r = Window(540, 960);
     ASSERT_NE(r, nullptr);
     ASSERT_FALSE(r->IsHeadless());
     eng::DrawList list;
     list.AddQuad(0, DrawSpace::World, 0.0f, Box(-4.5f, 0, 0, 8).c, {1, 0, 0, 1});
-    r->SetClearColor({0, 0, 1, 1});
     r->Draw(list, eng::Camera2D({0, 0}, 8.0f), eng::Camera2D());
-    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "m3_render_window.png";
-    ASSERT_TRUE(r->Screenshot(file));
-    const Png png(file);
-    ASSERT_TRUE(png.IsLoaded());
-    EXPECT_EQ(png.Width(), 540);
-    ExpectColour(png, 100, 100, {255, 0, 0, 255});
-    ExpectColour(png, 400, 700, {0, 0, 255, 255});
-    std::filesystem::remove(file);
+    const auto png = ShootTo(*r, "window");
+    ASSERT_TRUE(png->IsLoaded());
+    EXPECT_EQ(png->Width(), 540);
+    ExpectColour(*png, 100, 100, {255, 0, 0, 255});
+    ExpectColour(*png, 400, 700, {0, 0, 255, 255});
+}
+
+// The frame is rasterised for the window's pixels, not drawn at 540 x 960 and scaled: the screenshot has the
+// window's resolution and a sprite keeps an edge one pixel wide there.
+TEST(SdlRendererWindow, DrawsAtTheWindowsPixelSize)
+{
+    for (const auto& [w, h] : {std::pair{360, 640}, std::pair{1080, 1920}})
+    {
+        SCOPED_TRACE(w);
+        auto r = Window(w, h);
+        ASSERT_NE(r, nullptr);
+        EXPECT_FLOAT_EQ(r->PixelScale(), static_cast<float>(w) / 540.0f);
+        eng::DrawList list;
+        // The left half of the logical screen red: the edge at logical x = 270.
+        list.AddQuad(0, DrawSpace::Ui, 0.0f, Box(-270, -480, 0, 480).c, {1, 0, 0, 1});
+        r->Draw(list, eng::Camera2D({0, 0}, 8.0f), eng::Camera2D::ForCanvas({540, 960}));
+        const auto png = ShootTo(*r, "size");
+        ASSERT_TRUE(png->IsLoaded());
+        EXPECT_EQ(png->Width(), w);
+        EXPECT_EQ(png->Height(), h);
+        ExpectColour(*png, w / 2 - 1, h / 2, {255, 0, 0, 255}); // no blur across the edge at this resolution
+        ExpectColour(*png, w / 2, h / 2, {0, 0, 255, 255});
+    }
+}
+
+// A line one logical pixel high is two thirds of a pixel in a 360 x 640 window; it must still show in full
+// colour, not fade or fall between pixel centres.
+TEST(SdlRendererWindow, HairlinesSurviveASmallWindow)
+{
+    auto r = Window(360, 640);
+    ASSERT_NE(r, nullptr);
+    eng::DrawList list;
+    for (int i = 0; i < 6; ++i) // at several sub-pixel offsets
+    {
+        const float y = 100.0f + static_cast<float>(i) * 40.3f;
+        list.AddQuad(0, DrawSpace::Ui, 0.0f, Box(-200, 480 - y - 1.0f, 200, 480 - y).c, {1, 1, 1, 1});
+    }
+    r->SetClearColor({0, 0, 0, 1});
+    r->Draw(list, eng::Camera2D({0, 0}, 8.0f), eng::Camera2D::ForCanvas({540, 960}));
+    const auto png = ShootTo(*r, "hairline");
+    ASSERT_TRUE(png->IsLoaded());
+    for (int i = 0; i < 6; ++i)
+    {
+        const float y = (100.0f + static_cast<float>(i) * 40.3f + 0.5f) * (360.0f / 540.0f);
+        int brightest = 0;
+        for (int py = static_cast<int>(y) - 2; py <= static_cast<int>(y) + 2; ++py)
+            brightest = std::max(brightest, png->At(180, py).g);
+        EXPECT_GE(brightest, 250) << "line " << i << " near row " << y;
+    }
+}
+
+// A still frame costs nothing: an equal list with equal cameras is neither rasterised nor presented, while any
+// change, an exposure or a resize draws again.
+TEST(SdlRendererWindow, StillFramesAreNeitherRasterisedNorPresented)
+{
+    auto r = Window(360, 640);
+    ASSERT_NE(r, nullptr);
+    SDL_Window* window = r->NativeWindow();
+    eng::DrawList list;
+    list.AddQuad(0, DrawSpace::World, 0.0f, Box(-1, -1, 1, 1).c, {1, 0, 0, 1});
+    eng::Camera2D world({0, 0}, 8.0f);
+    const eng::Camera2D ui = eng::Camera2D::ForCanvas({540, 960});
+    auto draw = [&] { r->Draw(list, world, ui); };
+
+    draw();
+    EXPECT_EQ(r->PresentedFrames(), 1);
+    draw();
+    draw();
+    EXPECT_EQ(r->RasterisedFrames(), 1);
+    EXPECT_EQ(r->PresentedFrames(), 1);
+
+    eng::DrawList same; // a list built anew with the same content is still the same frame
+    same.AddQuad(0, DrawSpace::World, 0.0f, Box(-1, -1, 1, 1).c, {1, 0, 0, 1});
+    r->Draw(same, world, ui);
+    EXPECT_EQ(r->PresentedFrames(), 1);
+
+    struct Change
+    {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a vertex colour",
+         [&] {
+             list.AddQuad(0, DrawSpace::World, 0.0f, Box(2, 2, 3, 3).c, {0, 1, 0, 1});
+         }},
+        {"the camera",
+         [&] {
+             world.SetCentre({0.5f, 0.0f});
+         }},
+        {"the clear colour",
+         [&] {
+             r->SetClearColor({0, 1, 0, 1});
+         }},
+        {"an exposure",
+         [&]
+         {
+             SDL_Event e{};
+             e.type = SDL_WINDOWEVENT;
+             e.window.event = SDL_WINDOWEVENT_EXPOSED;
+             e.window.windowID = SDL_GetWindowID(window);
+             SDL_PushEvent(&e);
+             SDL_FlushEvent(SDL_WINDOWEVENT);
+         }},
+        {"a resize",
+         [&]
+         {
+             SDL_SetWindowSize(window, 540, 960);
+             SDL_PumpEvents();
+             SDL_FlushEvent(SDL_WINDOWEVENT);
+         }},
+    };
+    int presented = 1;
+    for (const Change& c : changes)
+    {
+        c.apply();
+        draw();
+        EXPECT_EQ(r->PresentedFrames(), ++presented) << c.what;
+        draw();
+        EXPECT_EQ(r->PresentedFrames(), presented) << "still after " << c.what;
+    }
+    EXPECT_EQ(r->RasterisedFrames(), presented);
+    // A screenshot of a still window is of the frame shown, drawn again for the reading.
+    const auto png = ShootTo(*r, "still");
+    ASSERT_TRUE(png->IsLoaded());
+    EXPECT_EQ(png->Width(), 540);
+    ExpectColour(*png, 10, 10, {0, 255, 0, 255});
 }
 
 } // namespace

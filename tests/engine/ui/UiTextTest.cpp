@@ -99,6 +99,26 @@ TEST_F(UiTextFixture, RastersAtScreenPixelsAndDrawsInCanvasUnits)
     EXPECT_FLOAT_EQ(t.ImageRect().h, t.Layout()->imageHeight / 2.0f);
 }
 
+// In a window twice the logical size the text is rasterised at twice the pixels (one texel per window pixel,
+// so it stays sharp) while it keeps its place and size on the canvas; going back remakes it at the small size.
+TEST_F(UiTextFixture, RastersForTheWindowsPixelsAtTheSameCanvasSize)
+{
+    eng::UiText& t = Label({300, 100}, "Score [s]999[/s]");
+    ASSERT_TRUE(t.Rebuild());
+    const eng::Rect small = t.ImageRect();
+    const int smallPx = t.Layout()->sizePx;
+    renderer.SetPixelScale(2.0f);
+    ASSERT_TRUE(t.Rebuild());
+    EXPECT_EQ(t.Layout()->sizePx, 2 * smallPx);
+    EXPECT_NEAR(t.ImageRect().w, small.w, 1.0f);
+    EXPECT_NEAR(t.ImageRect().h, small.h, 1.0f);
+    EXPECT_EQ(renderer.TextureSize(t.Texture()).x, static_cast<float>(t.Layout()->imageWidth));
+    renderer.SetPixelScale(2.0f / 3.0f);
+    ASSERT_TRUE(t.Rebuild());
+    EXPECT_EQ(t.Layout()->sizePx, 16); // 24 canvas units in a 360 x 640 window
+    EXPECT_EQ(renderer.LiveTextureCount(), 1);
+}
+
 TEST_F(UiTextFixture, TextureIsMadeOnceAndRemadeOnlyWhenTheTextChanges)
 {
     eng::UiText& t = Label({300, 60}, "1,000");

@@ -1,5 +1,7 @@
 #include "engine/render/null/NullRenderer.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/render/DrawOrder.h"
 #include "engine/render/DrawTag.h"
@@ -23,13 +25,13 @@ TextureId NullRenderer::TextureFromImage(const Image& image)
 
 TextureId NullRenderer::LoadTexture(std::string_view spriteName, int pixelWidth, int pixelHeight)
 {
-    const std::string key =
-        std::string(spriteName) + "@" + std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight);
-    if (const auto it = m_cache.find(key); it != m_cache.end()) return it->second;
+    pixelWidth = std::max(0, pixelWidth);
+    pixelHeight = std::max(0, pixelHeight);
+    if (const std::optional<TextureId> known = m_cache.Find(spriteName, pixelWidth, pixelHeight)) return *known;
     if (m_lookup && !m_lookup(spriteName))
     {
         LogWarn("render", "sprite not found: '" + std::string(spriteName) + "'");
-        m_cache[key] = 0;
+        m_cache.Store(spriteName, pixelWidth, pixelHeight, 0);
         return 0;
     }
     const float w =
@@ -37,7 +39,7 @@ TextureId NullRenderer::LoadTexture(std::string_view spriteName, int pixelWidth,
     const float h = static_cast<float>(pixelHeight > 0 ? pixelHeight : w);
     const TextureId id = m_nextId++;
     m_textures[id] = {std::string(spriteName), {w, h}};
-    m_cache[key] = id;
+    m_cache.Store(spriteName, pixelWidth, pixelHeight, id);
     return id;
 }
 
@@ -45,7 +47,7 @@ void NullRenderer::ReleaseTexture(TextureId id)
 {
     const auto it = m_textures.find(id);
     if (it == m_textures.end()) return;
-    std::erase_if(m_cache, [id](const auto& entry) { return entry.second == id; });
+    m_cache.Forget(id);
     m_textures.erase(it);
 }
 

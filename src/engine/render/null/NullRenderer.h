@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/IRenderer.h"
+#include "engine/render/SpriteTextureCache.h"
 
 namespace eng
 {
@@ -41,6 +42,8 @@ public:
     void SetClearColor(Color color) override { m_clearColor = color; }
     void Draw(const DrawList& list, const Camera2D& world, const Camera2D& ui) override;
     [[nodiscard]] bool Screenshot(const std::filesystem::path& png) override;
+    [[nodiscard]] float PixelScale() const override { return m_pixelScale; }
+    void SetPixelScale(float scale) { m_pixelScale = scale; } // plays a window of another size (1 by default)
 
     [[nodiscard]] const std::vector<RecordedDraw>& LastFrame() const { return m_lastFrame; } // drawing order
     [[nodiscard]] int FrameCount() const { return m_frames; }
@@ -61,13 +64,14 @@ private:
     };
     SpriteLookup m_lookup;
     std::map<TextureId, Texture> m_textures;
-    std::map<std::string, TextureId> m_cache; // "name@WxH" -> id (0 = known missing)
+    SpriteTextureCache m_cache;
     TextureId m_nextId = 1;
     Color m_clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     std::vector<RecordedDraw> m_lastFrame;
     std::vector<std::uint32_t> m_order;
     int m_frames = 0;
     int m_invalidCommands = 0;
+    float m_pixelScale = 1.0f;
 };
 
 } // namespace eng

@@ -41,6 +41,48 @@ bool EnvSaysSoftware()
     return v != nullptr && std::strcmp(v, "1") == 0;
 }
 
+bool SameCommand(const DrawCommand& a, const DrawCommand& b)
+{
+    const bool sameClip =
+        a.hasClip == b.hasClip &&
+        (!a.hasClip || (a.clip.x == b.clip.x && a.clip.y == b.clip.y && a.clip.w == b.clip.w && a.clip.h == b.clip.h));
+    return a.texture == b.texture && a.space == b.space && a.z == b.z && a.order == b.order &&
+           a.firstVertex == b.firstVertex && a.vertexCount == b.vertexCount && a.firstIndex == b.firstIndex &&
+           a.indexCount == b.indexCount && sameClip;
+}
+
+bool SameVertex(const Vertex& a, const Vertex& b) { return a.pos == b.pos && a.color == b.color && a.uv == b.uv; }
+
+bool SameCamera(const Camera2D& a, const Camera2D& b)
+{
+    return a.Centre() == b.Centre() && a.HalfHeight() == b.HalfHeight() && a.ViewportSize() == b.ViewportSize();
+}
+
+// A quad whose extent along x or y covers less than one output pixel may fall between pixel centres and vanish:
+// stretch it about its middle to one pixel.
+void WidenHairline(SDL_Vertex* v, int count, float pixelScale)
+{
+    if (count != 4 || pixelScale <= 0.0f) return;
+    const float onePixel = 1.0f / pixelScale; // in logical pixels, the unit of the vertices here
+    auto widen = [&](auto get)
+    {
+        float lo = get(v[0]), hi = lo;
+        for (int i = 1; i < count; ++i)
+        {
+            lo = std::min(lo, get(v[i]));
+            hi = std::max(hi, get(v[i]));
+        }
+        const float extent = hi - lo;
+        if (extent <= 0.0f || extent >= onePixel) return; // nothing to show, or thick enough
+        const float mid = (lo + hi) * 0.5f;
+        const float k = onePixel / extent;
+        for (int i = 0; i < count; ++i)
+            get(v[i]) = mid + (get(v[i]) - mid) * k;
+    };
+    widen([](SDL_Vertex& x) -> float& { return x.position.x; });
+    widen([](SDL_Vertex& x) -> float& { return x.position.y; });
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -62,7 +104,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& optio
 
     if (options.headless)
     {
-        r->m_surface = SDL_CreateRGBSurfaceWithFormat(0, kCanvasW, kCanvasH, 32, SDL_PIXELFORMAT_RGBA32);
+        const int w = options.width > 0 ? options.width : kCanvasW;
+        const int h = options.height > 0 ? options.height : kCanvasH;
+        r->m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (r->m_surface != nullptr) r->m_renderer = SDL_CreateSoftwareRenderer(r->m_surface);
         if (r->m_renderer == nullptr)
         {
@@ -77,7 +121,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& optio
         int w = kCanvasW;
         int h = kCanvasH;
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < h + 40)
+        if (options.width > 0 && options.height > 0)
+        {
+            w = options.width;
+            h = options.height;
+        }
+        else if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < h + 40)
         {
             h = std::max(240, usable.h - 40);
             w = h * kCanvasW / kCanvasH;
@@ -104,24 +153,20 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& optio
             LogError(kTag, "renderer creation failed: " + SdlError());
             return nullptr;
         }
-        SDL_RenderSetLogicalSize(r->m_renderer, kCanvasW, kCanvasH);
-        r->m_canvas =
-            SDL_CreateTexture(r->m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kCanvasW, kCanvasH);
-        if (r->m_canvas == nullptr)
-        {
-            LogError(kTag, "canvas texture failed: " + SdlError());
-            return nullptr;
-        }
+        SDL_AddEventWatch(&SdlRenderer::WatchWindowEvents, r.get());
     }
+    // SDL scales every vertex and clip rectangle from the logical screen to the output's pixels (and mouse
+    // events back), so geometry is rasterised at the real resolution while the layout stays 540 x 960.
+    SDL_RenderSetLogicalSize(r->m_renderer, kCanvasW, kCanvasH);
     SDL_SetRenderDrawBlendMode(r->m_renderer, SDL_BLENDMODE_BLEND);
     return r;
 }
 
 SdlRenderer::~SdlRenderer()
 {
+    if (m_window != nullptr) SDL_DelEventWatch(&SdlRenderer::WatchWindowEvents, this);
     for (auto& [id, t] : m_textures)
         SDL_DestroyTexture(t.texture);
-    if (m_canvas != nullptr) SDL_DestroyTexture(m_canvas);
     if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
     if (m_surface != nullptr) SDL_FreeSurface(m_surface);
     if (m_window != nullptr) SDL_DestroyWindow(m_window);
@@ -171,12 +216,10 @@ TextureId SdlRenderer::LoadTexture(std::string_view spriteName, int pixelWidth, 
 {
     pixelWidth = std::max(0, pixelWidth);
     pixelHeight = std::max(0, pixelHeight);
-    const std::string key =
-        std::string(spriteName) + "@" + std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight);
-    if (const auto it = m_cache.find(key); it != m_cache.end()) return it->second;
+    if (const std::optional<TextureId> known = m_cache.Find(spriteName, pixelWidth, pixelHeight)) return *known;
 
     const std::string name(spriteName);
-    m_cache[key] = 0; // a miss is logged once, not every frame
+    m_cache.Store(spriteName, pixelWidth, pixelHeight, 0); // a miss is logged once, not every frame
     std::optional<SpriteFile> file = m_lookup ? m_lookup(spriteName) : std::nullopt;
     if (!file)
     {
@@ -218,7 +261,7 @@ TextureId SdlRenderer::LoadTexture(std::string_view spriteName, int pixelWidth, 
         return 0;
     }
     const TextureId id = AddTexture(s, "sprite '" + name + "'");
-    m_cache[key] = id;
+    m_cache.Store(spriteName, pixelWidth, pixelHeight, id);
     return id;
 }
 
@@ -227,7 +270,7 @@ void SdlRenderer::ReleaseTexture(TextureId id)
     const auto it = m_textures.find(id);
     if (it == m_textures.end()) return;
     SDL_DestroyTexture(it->second.texture);
-    std::erase_if(m_cache, [id](const auto& entry) { return entry.second == id; });
+    m_cache.Forget(id);
     m_textures.erase(it);
 }
 
@@ -240,14 +283,97 @@ Vec2 SdlRenderer::TextureSize(TextureId id) const
 // ---------------------------------------------------------------------------------------------------------------
 // drawing
 
+void SdlRenderer::OutputSize(int& w, int& h) const
+{
+    w = 0;
+    h = 0;
+    if (m_surface != nullptr)
+    {
+        w = m_surface->w;
+        h = m_surface->h;
+        return;
+    }
+    if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0) w = h = 0;
+}
+
+float SdlRenderer::PixelScale() const
+{
+    int w = 0;
+    int h = 0;
+    OutputSize(w, h);
+    const float scale = std::min(static_cast<float>(w) / kLogicalWidth, static_cast<float>(h) / kLogicalHeight);
+    return scale > 0.0f ? scale : 1.0f;
+}
+
+int SdlRenderer::WatchWindowEvents(void* self, SDL_Event* event)
+{
+    auto* r = static_cast<SdlRenderer*>(self);
+    if (event->type != SDL_WINDOWEVENT || r->m_window == nullptr ||
+        event->window.windowID != SDL_GetWindowID(r->m_window))
+        return 0;
+    switch (event->window.event)
+    {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        r->m_mustRedraw = true;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+bool SdlRenderer::IsSameAsLast(const DrawList& list, const Camera2D& world, const Camera2D& ui) const
+{
+    int w = 0;
+    int h = 0;
+    OutputSize(w, h);
+    return w == m_lastW && h == m_lastH && m_clearColor == m_lastClear && SameCamera(world, m_lastWorld) &&
+           SameCamera(ui, m_lastUi) &&
+           std::equal(list.Commands().begin(), list.Commands().end(), m_last.Commands().begin(),
+                      m_last.Commands().end(), SameCommand) &&
+           std::equal(list.Vertices().begin(), list.Vertices().end(), m_last.Vertices().begin(),
+                      m_last.Vertices().end(), SameVertex) &&
+           list.Indices() == m_last.Indices();
+}
+
 void SdlRenderer::Draw(const DrawList& list, const Camera2D& world, const Camera2D& ui)
 {
-    if (m_canvas != nullptr) SDL_SetRenderTarget(m_renderer, m_canvas);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    const SDL_Color clear = ToSdl(m_clearColor);
-    SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(m_renderer);
+    // A still frame: the window already shows exactly this, so neither rasterise nor present.
+    if (!m_mustRedraw && m_hasFrame && IsSameAsLast(list, world, ui)) return;
+    m_last = list;
+    m_lastWorld = world;
+    m_lastUi = ui;
+    m_lastClear = m_clearColor;
+    OutputSize(m_lastW, m_lastH);
+    m_mustRedraw = false;
+    RasteriseLast();
+    if (m_window != nullptr)
+    {
+        SDL_RenderPresent(m_renderer);
+        ++m_presented;
+    }
+    m_hasFrame = true;
+}
 
+void SdlRenderer::RasteriseLast()
+{
+    const DrawList& list = m_last;
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255); // the bars beside the logical screen
+    SDL_RenderClear(m_renderer);
+    const SDL_Color clear = ToSdl(m_lastClear);
+    SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    const SDL_Rect screen{0, 0, kCanvasW, kCanvasH};
+    SDL_RenderFillRect(m_renderer, &screen);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+
+    const float pixelScale = PixelScale();
     DrawOrder(list, m_order);
     const std::vector<DrawCommand>& cmds = list.Commands();
     const std::vector<Vertex>& verts = list.Vertices();
@@ -274,7 +400,7 @@ void SdlRenderer::Draw(const DrawList& list, const Camera2D& world, const Camera
             }
             tex = it->second.texture;
         }
-        const Camera2D& cam = c.space == DrawSpace::World ? world : ui;
+        const Camera2D& cam = c.space == DrawSpace::World ? m_lastWorld : m_lastUi;
         if (c.hasClip)
         {
             const Vec2 a = cam.ToScreen({c.clip.x, c.clip.y});
@@ -289,7 +415,7 @@ void SdlRenderer::Draw(const DrawList& list, const Camera2D& world, const Camera
         }
         else
         {
-            SDL_RenderSetClipRect(m_renderer, nullptr);
+            SDL_RenderSetClipRect(m_renderer, &screen); // nothing spills into the bars
         }
         m_scratch.resize(c.vertexCount);
         for (std::uint32_t v = 0; v < c.vertexCount; ++v)
@@ -298,6 +424,7 @@ void SdlRenderer::Draw(const DrawList& list, const Camera2D& world, const Camera
             const Vec2 p = cam.ToScreen(src.pos);
             m_scratch[v] = {{p.x, p.y}, ToSdl(src.color), {src.uv.x, src.uv.y}};
         }
+        WidenHairline(m_scratch.data(), static_cast<int>(c.vertexCount), pixelScale);
         if (SDL_RenderGeometry(m_renderer, tex, m_scratch.data(), static_cast<int>(c.vertexCount),
                                list.Indices().data() + c.firstIndex, static_cast<int>(c.indexCount)) != 0 &&
             !m_warnedInvalidCommand)
@@ -308,16 +435,7 @@ void SdlRenderer::Draw(const DrawList& list, const Camera2D& world, const Camera
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_RenderFlush(m_renderer);
-
-    if (m_canvas != nullptr)
-    {
-        SDL_SetRenderTarget(m_renderer, nullptr);
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer);
-        SDL_RenderCopy(m_renderer, m_canvas, nullptr, nullptr); // the logical size letterboxes it
-        SDL_RenderPresent(m_renderer);
-    }
-    m_hasFrame = true;
+    ++m_rasterised;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -330,29 +448,51 @@ bool SdlRenderer::Screenshot(const std::filesystem::path& png)
         LogWarn(kTag, "no frame drawn yet; screenshot not written: " + png.string());
         return false;
     }
-    SDL_Surface* shot = m_surface;
+    int w = 0;
+    int h = 0;
+    OutputSize(w, h);
+    SDL_Surface* whole = m_surface;
     SDL_Surface* owned = nullptr;
-    if (m_canvas != nullptr)
+    if (m_window != nullptr)
     {
-        owned = SDL_CreateRGBSurfaceWithFormat(0, kCanvasW, kCanvasH, 32, SDL_PIXELFORMAT_RGBA32);
+        // A presented back buffer holds nothing certain: draw the kept frame again and read it before any present.
+        RasteriseLast();
+        owned = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_RGBA32);
         if (owned == nullptr)
         {
             LogWarn(kTag, "screenshot surface failed: " + SdlError());
             return false;
         }
-        SDL_SetRenderTarget(m_renderer, m_canvas);
+        SDL_RenderSetLogicalSize(m_renderer, 0, 0); // read the output's own pixels, bars included
         const int read = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, owned->pixels, owned->pitch);
-        SDL_SetRenderTarget(m_renderer, nullptr);
+        SDL_RenderSetLogicalSize(m_renderer, kCanvasW, kCanvasH);
+        m_mustRedraw = true; // the back buffer now holds an unpresented frame
         if (read != 0)
         {
             LogWarn(kTag, "reading the frame failed: " + SdlError());
             SDL_FreeSurface(owned);
             return false;
         }
-        shot = owned;
+        whole = owned;
     }
-    const bool ok = IMG_SavePNG(shot, png.string().c_str()) == 0;
+    // Only the logical screen's area, at the output's pixel size.
+    Letterbox box;
+    box.windowSize = {static_cast<float>(w), static_cast<float>(h)};
+    const Rect vp = box.Viewport();
+    SDL_Rect area{static_cast<int>(std::lround(vp.x)), static_cast<int>(std::lround(vp.y)),
+                  static_cast<int>(std::lround(vp.w)), static_cast<int>(std::lround(vp.h))};
+    area.w = std::clamp(area.w, 1, std::max(1, whole->w - area.x));
+    area.h = std::clamp(area.h, 1, std::max(1, whole->h - area.y));
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = shot != nullptr;
+    if (ok)
+    {
+        SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
+        ok = SDL_BlitSurface(whole, &area, shot, nullptr) == 0;
+        ok = ok && IMG_SavePNG(shot, png.string().c_str()) == 0;
+    }
     if (!ok) LogWarn(kTag, "screenshot not written to " + png.string() + ": " + SdlError());
+    if (shot != nullptr) SDL_FreeSurface(shot);
     if (owned != nullptr) SDL_FreeSurface(owned);
     return ok;
 }

@@ -5,29 +5,38 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Camera2D.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/Letterbox.h"
+#include "engine/render/SpriteTextureCache.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Vertex;
+union SDL_Event;
 
 namespace eng
 {
 
 struct SdlRendererOptions
 {
-    bool headless = false;      // no window: a software renderer on a 540 x 960 surface
+    bool headless = false;      // no window: a software renderer on a surface (540 x 960 unless sized below)
     bool forceSoftware = false; // software renderer in a window too (screenshots that match run to run)
     std::string title = "m3";
+    int width = 0; // pixels of the headless surface or of the window at start; 0 = the default size
+    int height = 0;
 };
 
-// Draws through SDL2's renderer into a 540 x 960 logical canvas; a window shows it letterboxed.
+// Draws through SDL2's renderer straight into the window at its own pixel size: layout and input keep the
+// 540 x 960 logical screen, which SDL letterboxes, but every triangle is rasterised at the real resolution.
 // [x] textured and plain meshes (SDL_RenderGeometry), vertex tint and alpha, clip rectangles
 // [x] SVG sprites at a pixel size and PNG sprites, cached by name and size; textures from RGBA images
-// [x] screenshot of the last frame, headless or windowed
+// [x] a frame equal to the last one (same list, cameras, clear colour and window size, window not exposed) is
+//     neither rasterised nor presented
+// [x] quads thinner than one window pixel are widened to one, so hairlines survive a small window
+// [x] screenshot of the last frame at the window's pixel size, headless or windowed
 // [x] software renderer when headless, when asked, or when M3_SOFTWARE_RENDER=1 (vsync only on the GPU path)
 // [ ] alpha masks (a mask is a clip rectangle); textures sample clamped (repeat by splitting quads)
 class SdlRenderer final : public IRenderer
@@ -47,6 +56,11 @@ public:
     void SetClearColor(Color color) override { m_clearColor = color; }
     void Draw(const DrawList& list, const Camera2D& world, const Camera2D& ui) override;
     [[nodiscard]] bool Screenshot(const std::filesystem::path& png) override;
+    [[nodiscard]] float PixelScale() const override; // output pixels per logical pixel; 1 for an empty window
+
+    void Invalidate() { m_mustRedraw = true; }                          // the next Draw rasterises whatever it gets
+    [[nodiscard]] int RasterisedFrames() const { return m_rasterised; } // Draw calls that drew pixels
+    [[nodiscard]] int PresentedFrames() const { return m_presented; }   // of those, shown in the window
 
     [[nodiscard]] bool IsHeadless() const { return m_window == nullptr; }
     [[nodiscard]] bool IsSoftware() const { return m_isSoftware; }
@@ -63,11 +77,14 @@ private:
         Vec2 size;
     };
     TextureId AddTexture(SDL_Surface* surface, std::string_view what); // takes the surface
+    void OutputSize(int& w, int& h) const;                             // pixels of the window or the surface
+    [[nodiscard]] bool IsSameAsLast(const DrawList& list, const Camera2D& world, const Camera2D& ui) const;
+    void RasteriseLast(); // draws the kept frame into the back buffer (not presented)
+    static int WatchWindowEvents(void* self, SDL_Event* event);
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr; // headless frame
-    SDL_Texture* m_canvas = nullptr;  // windowed frame, kept for screenshots
     bool m_isSoftware = false;
     bool m_hasFrame = false;
     bool m_warnedUnknownTexture = false;
@@ -75,10 +92,22 @@ private:
     Color m_clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     SpriteLookup m_lookup;
     std::map<TextureId, Texture> m_textures;
-    std::map<std::string, TextureId> m_cache; // "name@WxH" -> id (0 = known missing or broken)
+    SpriteTextureCache m_cache;
     TextureId m_nextId = 1;
     std::vector<std::uint32_t> m_order;
     std::vector<SDL_Vertex> m_scratch;
+
+    // The last frame drawn, kept to tell a still frame and to draw it again for a screenshot. Copies reuse
+    // their capacity, so a steady frame allocates nothing.
+    DrawList m_last;
+    Camera2D m_lastWorld;
+    Camera2D m_lastUi;
+    Color m_lastClear;
+    int m_lastW = 0;
+    int m_lastH = 0;
+    bool m_mustRedraw = true; // nothing drawn yet, or the window was exposed or resized
+    int m_rasterised = 0;
+    int m_presented = 0;
 };
 
 } // namespace eng
