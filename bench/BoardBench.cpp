@@ -2,81 +2,23 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
+#include "StagePlay.h"
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/Board.h"
 #include "board/MatchManager.h"
 #include "board/MatchingStep.h"
-#include "board/PlayScene.h"
-#include "core/Singleton.h"
-#include "effects/EffectManager.h"
-#include "effects/EffectTemplates.h"
-#include "engine/core/Random.h"
-#include "engine/scene/Engine.h"
-#include "engine/scene/TemplateLoader.h"
 #include "pieces/Item.h"
-#include "stage/DataManager.h"
 
 namespace
 {
 
-m3::Stage StageFile(int number, const char* folder = "/assets/Data/Stage/")
-{
-    std::ifstream in(std::string(M3_SOURCE_DIR) + folder + std::to_string(number) + ".json");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto stage = m3::DataManager::Deserialize<m3::Stage>(text.str());
-    return stage.Ok() ? stage.Value() : m3::Stage{};
-}
-
-// The board as the game plays it: the play scene and its pooled effects.
-struct Play
-{
-    eng::Engine engine;
-    m3::SceneContext context{engine.GetScene()};
-    m3::SceneContext::Bind bound{context};
-    eng::SeededRandom random{7};
-    eng::SeededRandom effectRandom{8};
-    m3::PlayScene play;
-
-    Play()
-    {
-        eng::Scene& scene = engine.GetScene();
-        m3::PlaySceneOptions options;
-        const std::string templates = std::string(M3_SOURCE_DIR) + "/assets/templates";
-        options.templates = templates;
-        options.random = &random;
-        auto built = m3::BuildPlayScene(scene, options);
-        if (!built) return;
-        play = built.Value();
-        eng::TemplateLoader loader;
-        m3::RegisterEffectComponents(loader, effectRandom);
-        eng::Object& container = scene.Create("EffectTemplates");
-        container.SetActive(false);
-        m3::EffectManager& effects = scene.Create("EffectManager").Add<m3::EffectManager>();
-        (void)m3::LoadEffectTemplates(scene, loader, templates + "/effects", container, effects);
-        effects.SetGameField(play.gameField);
-    }
-    ~Play() = default;
-
-    bool Waiting() const
-    {
-        const m3::MatchManager& mm = *play.match;
-        return mm.m_MatchState == m3::MatchState::Playing && mm.m_StepType == m3::StepType::Wait && !mm.isSwitching;
-    }
-    bool RunUntilWait(int cap)
-    {
-        for (int i = 0; i < cap && !Waiting(); ++i)
-            engine.Step();
-        return Waiting();
-    }
-};
+using bench::Play;
+using bench::StageFile;
 
 // The swap test of every cell and the shape passes of the matching step, on a full 9 × 9 board at rest.
 void BM_MatchFindingFullBoard(benchmark::State& state)
