@@ -17,6 +17,12 @@ void StelePanel::Init(Board* board, PanelType type, int def, int val, const std:
     Panel::Init(board, type, def, val, addInfo);
     m_ListSteleBoard.clear();
     SetSprite(def);
+    // The picture spans the whole block of its shape.
+    if (m_SpriteRender)
+    {
+        const eng::Vec3 half = GetCorrectPos(def);
+        m_SpriteRender->size = {0.72f + 2.0f * half.x, 0.72f - 2.0f * half.y};
+    }
     if (eng::Object* sprite = SpriteObject(); sprite && sprite != &GetObject())
     {
         const eng::Vec3 at = GetCorrectPos(def);
