@@ -173,3 +173,59 @@ TEST(SpecialMatch, TheGamesSpecialTemplatesCarryTheirParts)
 }
 
 } // namespace
+
+#include <map>
+
+#include "abilities/AbilityManager.h"
+
+namespace
+{
+
+// The goals each swapped pair reports on the real board: every special piece that goes reports its own kind
+// once, the piece that ran the combination also the combination's kind. Bomb + bomb: the released partner bomb
+// counts as a bomb too, so a goal of bombs counts both bombs used, and Bomb_Bomb comes once, from the runner.
+TEST(SpecialMatch, EachPairReportsItsGoalKindsOnce)
+{
+    using K = m3::MissionKind;
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        std::map<K, int> expected; // the pair's own kinds; others (the struck plain pieces) are not counted here
+    };
+    const Case cases[] = {
+        {"Line_X:R", "Line_Y:B", {{K::Line, 2}, {K::Line_Line, 1}}},
+        {"Line_C:G", "Line_X:R", {{K::Cross, 1}, {K::Cross_Line, 1}, {K::Line, 1}}},
+        {"Bomb:R", "Line_X:B", {{K::Bomb, 1}, {K::Bomb_Line, 1}, {K::Line, 1}}},
+        {"Bomb:G", "Line_C:Y", {{K::Bomb, 1}, {K::Bomb_Cross, 1}, {K::Cross, 1}}},
+        {"Bomb:B", "Bomb:R", {{K::Bomb, 2}, {K::Bomb_Bomb, 1}}},
+        {"Rainbow:-", "Rainbow:-", {{K::Rainbow, 2}, {K::Rainbow_Rainbow, 1}}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string name = std::string(c.a) + " + " + c.b;
+        m3::Stage stage = test::StageFromMap("Y G B G Y\n"
+                                             "G " +
+                                             std::string(c.a) + " " + c.b +
+                                             " B G\n"
+                                             "B Y R Y R\n"
+                                             "R B G R B\n");
+        stage.defaultSpawnLine.fill(false);
+        test::PlayHarness h;
+        ASSERT_TRUE(h.StartStage(stage)) << name;
+        std::map<K, int> reported;
+        h.Play().abilities->missionApply = [&](eng::Object&, m3::MissionType type, K kind)
+        {
+            if (type == m3::MissionType::OrderS) ++reported[kind];
+        };
+        GestureSwap(h, 1, 1, 2, 1);
+        ASSERT_TRUE(
+            h.RunUntil([&] { return !h.Match().isSwitching && !h.Match().SpecialEffect && h.InWait(); }, 1800) ||
+            h.Match().m_StepType == m3::StepType::Fail)
+            << name;
+        for (const auto& [kind, count] : c.expected)
+            EXPECT_EQ(reported[kind], count) << name << ": kind " << static_cast<int>(kind);
+    }
+}
+
+} // namespace
