@@ -136,7 +136,8 @@ TEST(PropertyReader, ReadsWhatItIsAskedAndRefusesTheRest)
     EXPECT_EQ(sprite, "keep");
 
     // A wrong type is the error that stays; later reads do nothing.
-    eng::PropertyReader bad(nlohmann::json{{"tag", "four"}, {"size", {1.0, 1.0}}});
+    const nlohmann::json wrongType{{"tag", "four"}, {"size", {1.0, 1.0}}};
+    eng::PropertyReader bad(wrongType);
     EXPECT_FALSE(bad.Read("tag", tag));
     eng::Vec2 untouched{9.0f, 9.0f};
     EXPECT_FALSE(bad.Read("size", untouched));
@@ -144,9 +145,11 @@ TEST(PropertyReader, ReadsWhatItIsAskedAndRefusesTheRest)
     EXPECT_FALSE(bad.Finish());
     EXPECT_EQ(bad.Error(), "\"tag\" must be an integer");
 
-    eng::PropertyReader none(nlohmann::json::object());
+    const nlohmann::json empty = nlohmann::json::object();
+    eng::PropertyReader none(empty);
     EXPECT_TRUE(none.Finish());
-    eng::PropertyReader notAnObject(nlohmann::json::array());
+    const nlohmann::json list = nlohmann::json::array();
+    eng::PropertyReader notAnObject(list);
     EXPECT_FALSE(notAnObject.Finish());
 }
 

@@ -20,6 +20,8 @@ class PropertyReader
 {
 public:
     explicit PropertyReader(const nlohmann::json& properties); // an object (an empty one when there is none)
+    // The reader keeps a reference: a temporary document would be gone before the first read.
+    explicit PropertyReader(nlohmann::json&& properties) = delete;
 
     bool Read(const char* key, float& out);
     bool Read(const char* key, int& out);
