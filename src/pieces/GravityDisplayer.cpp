@@ -34,7 +34,10 @@ eng::Vec3 EndOffset(DROP_DIR dir)
 
 } // namespace
 
-GravityDisplayer::GravityDisplayer() : alphaCurve({{0.0f, 0.0f}, {0.25f, 1.0f}, {0.7f, 1.0f}, {1.0f, 0.0f}}) {}
+GravityDisplayer::GravityDisplayer()
+    : alphaCurve(eng::EaseCurve({{0.0f, 0.0f}, {0.25f, 1.0f}, {0.7f, 1.0f}, {1.0f, 0.0f}}))
+{
+}
 
 void GravityDisplayer::OnCreated()
 {
@@ -119,9 +122,9 @@ eng::Routine GravityDisplayer::PlayRoutine(DROP_DIR dir)
         const float u = std::min(t / kPlaySeconds, 1.0f);
         if (!m_Board->IsPanelFixed())
         {
-            SetAlpha(alphaCurve.Evaluate(u));
+            SetAlpha(alphaCurve.Sample(u));
             if (arrow && arrow != &GetObject())
-                arrow->SetLocalPosition(offset + end * std::clamp(positionCurve.Evaluate(u), 0.0f, 1.0f));
+                arrow->SetLocalPosition(offset + end * std::clamp(positionCurve.Sample(u), 0.0f, 1.0f));
         }
         if (!passedOn && t >= 0.15f * kPlaySeconds)
         {

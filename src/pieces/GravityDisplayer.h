@@ -29,8 +29,8 @@ public:
 
     std::array<std::string, 4> m_dropDirections; // arrow sprite per DROP_DIR, U, D, L, R
     eng::SpriteRenderer* m_target = nullptr;     // borrowed: the arrow; looked up on first use
-    eng::Curve alphaCurve;                       // alpha over normalised time
-    eng::Curve positionCurve = eng::Curve::Linear01();
+    eng::Curve<float> alphaCurve;                // alpha over normalised time
+    eng::Curve<float> positionCurve = eng::Linear01Curve();
     eng::Vec3 offset{0.0f, 0.0f, -10.0f};
     Board* m_Board = nullptr; // borrowed: the cell (the parent's Board)
     eng::RoutineId AnimationRoutine;

@@ -56,7 +56,7 @@ public:
     float MaxSpeed = 16.0f;
     ItemHardness Hardness = ItemHardness::NORMAL;
     bool DropMoving = false;
-    eng::Curve m_DropMovingCurve = eng::Curve::Linear01();
+    eng::Curve<float> m_DropMovingCurve = eng::Linear01Curve();
     bool Shadow = false;
     std::array<eng::Color, 6> m_itemColor{};
 

@@ -33,47 +33,6 @@ Vec2 ApplyPoint(const ParticleTransform& t, Vec2 p)
 
 float Pick(IRandom& random, const ParticleRange& r) { return r.max > r.min ? random.Range(r.min, r.max) : r.min; }
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-
-Color Lerp(Color a, Color b, float t)
-{
-    return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
-}
-
-float Evaluate(const std::vector<ParticleCurveKey>& keys, float t, float fallback)
-{
-    if (keys.empty()) return fallback;
-    if (t <= keys.front().time) return keys.front().value;
-    for (std::size_t i = 1; i < keys.size(); ++i)
-    {
-        const ParticleCurveKey& b = keys[i];
-        if (t <= b.time)
-        {
-            const ParticleCurveKey& a = keys[i - 1];
-            const float span = b.time - a.time;
-            return span > 0.0f ? Lerp(a.value, b.value, (t - a.time) / span) : b.value;
-        }
-    }
-    return keys.back().value;
-}
-
-Color Evaluate(const std::vector<ParticleGradientKey>& keys, float t)
-{
-    if (keys.empty()) return {};
-    if (t <= keys.front().time) return keys.front().color;
-    for (std::size_t i = 1; i < keys.size(); ++i)
-    {
-        const ParticleGradientKey& b = keys[i];
-        if (t <= b.time)
-        {
-            const ParticleGradientKey& a = keys[i - 1];
-            const float span = b.time - a.time;
-            return span > 0.0f ? Lerp(a.color, b.color, (t - a.time) / span) : b.color;
-        }
-    }
-    return keys.back().color;
-}
-
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 } // namespace
@@ -233,7 +192,7 @@ void ParticleSystem::Spawn(int count, double age)
         p.startSize = Pick(m_random, d.startSize);
         p.rotation = Pick(m_random, d.startRotation);
         p.rotationSpeed = Pick(m_random, d.rotationSpeed);
-        p.startColor = d.startColor.isRandom ? Lerp(d.startColor.min, d.startColor.max, m_random.Range(0.0f, 1.0f))
+        p.startColor = d.startColor.isRandom ? Mix(d.startColor.min, d.startColor.max, m_random.Range(0.0f, 1.0f))
                                              : d.startColor.min;
         const ParticleSheet& sheet = d.textureSheet;
         p.frameValue = sheet.frameMode == ParticleFrameMode::RandomBetween && sheet.frameMax > sheet.frameMin
@@ -287,7 +246,7 @@ int ParticleSystem::SheetFrame(const Particle& p) const
     if (s.frameMode == ParticleFrameMode::RandomBetween)
         value = p.frameValue;
     else if (s.frameMode == ParticleFrameMode::Curve)
-        value = Evaluate(s.frameCurve, p.lifetime > 0.0f ? p.age / p.lifetime : 1.0f, s.frameMin);
+        value = s.frameCurve.Empty() ? s.frameMin : s.frameCurve.Sample(p.lifetime > 0.0f ? p.age / p.lifetime : 1.0f);
     // The small bias keeps k / total on frame k despite float rounding.
     const int frame = std::clamp(static_cast<int>(std::floor(value * static_cast<float>(total) + 1e-3f)), 0, total - 1);
     return (frame + s.startFrame) % total;
@@ -300,11 +259,12 @@ void ParticleSystem::Draw(DrawList& list, const ParticleTransform& transform, fl
     for (const Particle& p : m_particles)
     {
         const float t = p.lifetime > 0.0f ? p.age / p.lifetime : 1.0f;
-        const float half = 0.5f * p.startSize * Evaluate(m_desc.sizeOverLifetime, t, 1.0f);
+        const float half =
+            0.5f * p.startSize * (m_desc.sizeOverLifetime.Empty() ? 1.0f : m_desc.sizeOverLifetime.Sample(t));
         if (half <= 0.0f) continue;
-        const Color color = m_desc.colorOverLifetime.empty()
+        const Color color = m_desc.colorOverLifetime.Empty()
                                 ? p.startColor
-                                : Multiply(p.startColor, Evaluate(m_desc.colorOverLifetime, t));
+                                : Multiply(p.startColor, m_desc.colorOverLifetime.Sample(t));
         const Vec2 offsets[4] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
         Vec2 corners[4];
         for (int i = 0; i < 4; ++i)

@@ -152,39 +152,42 @@ public:
         out.isRandom = true;
     }
     // [{"time": t, "value": v}, ...] with times in 0..1, sorted.
-    void Curve(const Json& obj, const char* key, std::vector<ParticleCurveKey>& out)
+    void Curve(const Json& obj, const char* key, ParticleCurve& out)
     {
         const auto it = obj.find(key);
         if (it == obj.end()) return;
         if (!it->is_array()) return Fail(key, "expected a list of keys");
-        out.clear();
+        std::vector<ParticleCurve::Key> keys;
         for (const Json& k : *it)
         {
             if (!k.is_object()) return Fail(key, "expected {time, value}");
-            ParticleCurveKey c;
+            ParticleCurve::Key c;
+            c.value = 1.0f;
             Number(k, "time", c.time, 0.0f, 1.0f);
             Number(k, "value", c.value);
-            out.push_back(c);
+            keys.push_back(c);
         }
-        if (!std::is_sorted(out.begin(), out.end(), [](auto& a, auto& b) { return a.time < b.time; }))
+        if (!std::is_sorted(keys.begin(), keys.end(), [](auto& a, auto& b) { return a.time < b.time; }))
             Fail(key, "key times must rise");
+        out = ParticleCurve(std::move(keys));
     }
-    void Gradient(const Json& obj, const char* key, std::vector<ParticleGradientKey>& out)
+    void Gradient(const Json& obj, const char* key, ParticleGradient& out)
     {
         const auto it = obj.find(key);
         if (it == obj.end()) return;
         if (!it->is_array()) return Fail(key, "expected a list of keys");
-        out.clear();
+        std::vector<ParticleGradient::Key> keys;
         for (const Json& k : *it)
         {
             if (!k.is_object() || !k.contains("color")) return Fail(key, "expected {time, color}");
-            ParticleGradientKey g;
+            ParticleGradient::Key g;
             Number(k, "time", g.time, 0.0f, 1.0f);
-            ReadColor(k.at("color"), key, g.color);
-            out.push_back(g);
+            ReadColor(k.at("color"), key, g.value);
+            keys.push_back(g);
         }
-        if (!std::is_sorted(out.begin(), out.end(), [](auto& a, auto& b) { return a.time < b.time; }))
+        if (!std::is_sorted(keys.begin(), keys.end(), [](auto& a, auto& b) { return a.time < b.time; }))
             Fail(key, "key times must rise");
+        out = ParticleGradient(std::move(keys));
     }
 
 private:

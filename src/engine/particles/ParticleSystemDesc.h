@@ -7,6 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Curve.h"
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
 
@@ -68,17 +69,9 @@ struct ParticleShape
     Vec2 boxSize;                                      // Box: full width and height, moving +y
 };
 
-struct ParticleGradientKey
-{
-    float time = 0.0f; // 0..1 of the particle's lifetime
-    Color color;
-};
-
-struct ParticleCurveKey
-{
-    float time = 0.0f; // 0..1 of the particle's lifetime
-    float value = 1.0f;
-};
+// Over-lifetime curves run over 0..1 of the particle's lifetime, linear between keys.
+using ParticleCurve = Curve<float>;
+using ParticleGradient = Curve<Color>;
 
 struct ParticleSheet
 {
@@ -86,10 +79,10 @@ struct ParticleSheet
     int tilesX = 1;
     int tilesY = 1;
     ParticleFrameMode frameMode = ParticleFrameMode::Constant;
-    float frameMin = 0.0f;                    // Constant and RandomBetween
-    float frameMax = 0.0f;                    // RandomBetween
-    std::vector<ParticleCurveKey> frameCurve; // Curve
-    int startFrame = 0;                       // added to the chosen frame, wrapping round the sheet
+    float frameMin = 0.0f;    // Constant and RandomBetween
+    float frameMax = 0.0f;    // RandomBetween
+    ParticleCurve frameCurve; // Curve
+    int startFrame = 0;       // added to the chosen frame, wrapping round the sheet
 };
 
 enum class ParticleDescError : std::uint8_t
@@ -113,9 +106,9 @@ struct ParticleSystemDesc
     float rateOverTime = 0.0f; // particles per second while emitting
     std::vector<ParticleBurst> bursts;
     ParticleShape shape;
-    std::vector<ParticleGradientKey> colorOverLifetime; // empty = no change
-    std::vector<ParticleCurveKey> sizeOverLifetime;     // empty = no change
-    ParticleRange rotationSpeed{0.0f, 0.0f};            // degrees per second
+    ParticleGradient colorOverLifetime;      // empty = no change
+    ParticleCurve sizeOverLifetime;          // empty = no change
+    ParticleRange rotationSpeed{0.0f, 0.0f}; // degrees per second
     ParticleSheet textureSheet;
     int maxParticles = 100;
     ParticleSpace simulationSpace = ParticleSpace::Local;

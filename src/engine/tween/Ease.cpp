@@ -145,28 +145,15 @@ std::string_view EaseName(Ease ease)
     return "Linear";
 }
 
-Curve::Curve(std::vector<Keyframe> keys) : m_keys(std::move(keys))
+Curve<float> EaseCurve(std::vector<Keyframe> keys)
 {
-    std::stable_sort(m_keys.begin(), m_keys.end(),
-                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::vector<CurveKey<float>> out;
+    out.reserve(keys.size());
+    for (const Keyframe& k : keys)
+        out.push_back({k.time, k.value, KeyCurve::Smooth, k.inTangent, k.outTangent});
+    return Curve<float>(std::move(out));
 }
 
-Curve Curve::Linear01() { return Curve({{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}}); }
-
-float Curve::Evaluate(float t) const
-{
-    if (m_keys.empty()) return t;
-    if (t <= m_keys.front().time) return m_keys.front().value;
-    if (t >= m_keys.back().time) return m_keys.back().value;
-    auto it = std::upper_bound(m_keys.begin(), m_keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
-    const Keyframe& b = *it;
-    const Keyframe& a = *(it - 1);
-    const float dt = b.time - a.time;
-    if (dt <= 0.0f) return b.value;
-    const float s = (t - a.time) / dt;
-    const float s2 = s * s, s3 = s2 * s;
-    const float h00 = 2 * s3 - 3 * s2 + 1, h10 = s3 - 2 * s2 + s, h01 = -2 * s3 + 3 * s2, h11 = s3 - s2;
-    return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
-}
+Curve<float> Linear01Curve() { return EaseCurve({{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}}); }
 
 } // namespace eng

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Curve.h"
+
 namespace eng
 {
 
@@ -46,6 +48,7 @@ enum class Ease : std::uint8_t
 [[nodiscard]] std::optional<Ease> EaseFromName(std::string_view name); // "OutQuad"; nullopt when unknown
 [[nodiscard]] std::string_view EaseName(Ease ease);
 
+// The authored form of an ease curve: keys with their tangents, joined by cubic Hermite segments.
 struct Keyframe
 {
     float time = 0.0f;
@@ -54,18 +57,7 @@ struct Keyframe
     float outTangent = 0.0f;
 };
 
-// A keyframe curve evaluated with cubic Hermite segments; before the first key and after the last it holds.
-class Curve
-{
-public:
-    Curve() = default;
-    explicit Curve(std::vector<Keyframe> keys);
-    [[nodiscard]] float Evaluate(float t) const;
-    [[nodiscard]] bool Empty() const { return m_keys.empty(); }
-    [[nodiscard]] static Curve Linear01(); // (0,0) -> (1,1)
-
-private:
-    std::vector<Keyframe> m_keys; // sorted by time
-};
+[[nodiscard]] Curve<float> EaseCurve(std::vector<Keyframe> keys); // holds before the first key and after the last
+[[nodiscard]] Curve<float> Linear01Curve();                       // (0,0) -> (1,1)
 
 } // namespace eng

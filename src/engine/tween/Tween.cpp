@@ -139,7 +139,7 @@ Tween& Tween::SetEase(Ease e) &
     return *this;
 }
 
-Tween& Tween::SetEase(Curve c) &
+Tween& Tween::SetEase(Curve<float> c) &
 {
     if (m_node)
     {

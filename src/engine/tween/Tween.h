@@ -53,8 +53,8 @@ public:
     int loops = 1; // -1 = endless
     LoopType loopType = LoopType::Restart;
     Ease ease = Ease::Linear;
-    const Curve* curve = nullptr; // replaces ease when set; owned by the node's holder
-    Curve ownCurve;               // storage for a curve handed in by value
+    const Curve<float>* curve = nullptr; // replaces ease when set; owned by the node's holder
+    Curve<float> ownCurve;               // storage for a curve handed in by value
     TweenCallback onStart;
     TweenCallback onComplete;
     TweenCallback onStepComplete; // each finished loop pass
@@ -64,7 +64,11 @@ protected:
     virtual void Begin() {}                                  // first reached: capture start values
     virtual void Apply(float eased, float passTime) = 0;     // eased 0..1 (may overshoot); passTime in seconds
     virtual void OnPassWrap(bool restart) { (void)restart; } // a loop pass ended and the next one begins
-    [[nodiscard]] float Shape(float t01) const { return curve ? curve->Evaluate(t01) : Evaluate(ease, t01); }
+    [[nodiscard]] float Shape(float t01) const
+    {
+        if (!curve) return Evaluate(ease, t01);
+        return curve->Empty() ? t01 : curve->Sample(t01);
+    }
 
 private:
     bool m_started = false;
@@ -166,8 +170,8 @@ public:
 
     Tween& SetEase(Ease e) &;
     Tween&& SetEase(Ease e) && { return std::move(SetEase(e)); }
-    Tween& SetEase(Curve c) &;
-    Tween&& SetEase(Curve c) && { return std::move(SetEase(std::move(c))); }
+    Tween& SetEase(Curve<float> c) &;
+    Tween&& SetEase(Curve<float> c) && { return std::move(SetEase(std::move(c))); }
     Tween& SetDelay(float seconds) &;
     Tween&& SetDelay(float seconds) && { return std::move(SetDelay(seconds)); }
     Tween& SetLoops(int count, LoopType type = LoopType::Restart) &;

@@ -43,9 +43,9 @@ TEST(ParticleSystemDesc, LoadsEveryFieldOfTheFixture)
     EXPECT_EQ(d.bursts[0].count, 8);
     EXPECT_EQ(d.shape.type, eng::ParticleShapeType::Cone);
     EXPECT_FLOAT_EQ(d.shape.angle, 30.0f);
-    ASSERT_EQ(d.colorOverLifetime.size(), 2u);
-    EXPECT_FLOAT_EQ(d.colorOverLifetime[1].color.a, 0.0f);
-    ASSERT_EQ(d.sizeOverLifetime.size(), 2u);
+    ASSERT_EQ(d.colorOverLifetime.Size(), 2u);
+    EXPECT_FLOAT_EQ(d.colorOverLifetime.Keys()[1].value.a, 0.0f);
+    ASSERT_EQ(d.sizeOverLifetime.Size(), 2u);
     EXPECT_FLOAT_EQ(d.rotationSpeed.min, -90.0f);
     EXPECT_TRUE(d.textureSheet.enabled);
     EXPECT_EQ(d.textureSheet.tilesX, 4);

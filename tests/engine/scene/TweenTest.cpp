@@ -161,7 +161,8 @@ TEST(Tween, FloatEndCanChangeWhileRunningAndEasingAndCurvesApply)
     EXPECT_NEAR(v, 0.25f, 1e-4f);
     runner.KillAll();
 
-    eng::Curve curve({{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
+    eng::Curve<float> curve =
+        eng::EaseCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
     runner.Play(eng::FloatTo([] { return 0.0f; }, [&](float x) { v = x; }, 2.0f, 1.0f).SetEase(curve));
     runner.Advance(0.5f);
     EXPECT_NEAR(v, 2.0f, 1e-4f); // the curve's peak
