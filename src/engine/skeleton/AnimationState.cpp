@@ -17,32 +17,6 @@ namespace
 
 constexpr std::string_view kTag = "Skeleton";
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-
-Vec2 ValueOf(const Vec2Key& k) { return {k.x, k.y}; }
-float ValueOf(const FloatKey& k) { return k.value; }
-Color ValueOf(const ColorKey& k) { return k.color; }
-
-Vec2 Mix(Vec2 a, Vec2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
-float Mix(float a, float b, float t) { return Lerp(a, b, t); }
-Color Mix(Color a, Color b, float t)
-{
-    return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
-}
-
-// Keys are sorted by time and the list is not empty. Holds the first key before it and the last one after it.
-template <class K> auto Sample(const std::vector<K>& keys, float t)
-{
-    if (t <= keys.front().time) return ValueOf(keys.front());
-    const auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const K& k) { return v < k.time; });
-    if (next == keys.end()) return ValueOf(keys.back());
-    const K& a = *(next - 1);
-    const K& b = *next;
-    const float span = b.time - a.time;
-    if (a.curve == KeyCurve::Stepped || span <= 0.0f) return ValueOf(a);
-    return Mix(ValueOf(a), ValueOf(b), (t - a.time) / span);
-}
-
 } // namespace
 
 AnimationState::AnimationState(const SkeletonData& data) : m_data(data)
@@ -280,16 +254,16 @@ void AnimationState::Apply(Skeleton& skeleton) const
         {
             BonePose& pose = skeleton.Bone(tl.bone);
             const BoneData& setup = m_data.bones[static_cast<std::size_t>(tl.bone)];
-            if (!tl.translate.empty())
+            if (!tl.translate.Empty())
             {
-                const Vec2 v = Sample(tl.translate, t);
+                const Vec2 v = tl.translate.Sample(t);
                 pose.x = setup.x + v.x;
                 pose.y = setup.y + v.y;
             }
-            if (!tl.rotate.empty()) pose.rotation = setup.rotation + Sample(tl.rotate, t);
-            if (!tl.scale.empty())
+            if (!tl.rotate.Empty()) pose.rotation = setup.rotation + tl.rotate.Sample(t);
+            if (!tl.scale.Empty())
             {
-                const Vec2 v = Sample(tl.scale, t);
+                const Vec2 v = tl.scale.Sample(t);
                 pose.scaleX = setup.scaleX * v.x;
                 pose.scaleY = setup.scaleY * v.y;
             }
@@ -297,7 +271,7 @@ void AnimationState::Apply(Skeleton& skeleton) const
         for (const SlotTimeline& tl : a.slots)
         {
             SlotState& slot = skeleton.Slot(tl.slot);
-            if (!tl.color.empty()) slot.color = Sample(tl.color, t);
+            if (!tl.color.Empty()) slot.color = tl.color.Sample(t);
             // Before its first key the slot keeps the attachment it had.
             const auto next = std::upper_bound(tl.attachment.begin(), tl.attachment.end(), t,
                                                [](float v, const AttachmentKey& k) { return v < k.time; });

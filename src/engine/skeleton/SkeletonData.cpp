@@ -241,9 +241,9 @@ void ReadSkins(Reader& r, const Json& json, SkeletonData& d)
 
 void ReadVec2(Reader& r, const Json& k, Vec2Key& v, const std::string& at, float defaultValue)
 {
-    v.x = v.y = defaultValue;
-    r.Number(k, "x", v.x, at);
-    r.Number(k, "y", v.y, at);
+    v.value.x = v.value.y = defaultValue;
+    r.Number(k, "x", v.value.x, at);
+    r.Number(k, "y", v.value.y, at);
     r.Curve(k, v.curve, at);
 }
 
@@ -265,23 +265,28 @@ void ReadAnimation(Reader& r, const std::string& name, const Json& a, SkeletonDa
                 return r.Fail(SkeletonError::UnknownBone, boneName, at + ": unknown bone \"" + boneName + "\"");
             const std::string where = at + " bone \"" + boneName + "\"";
             if (!tl.is_object()) return r.BadValue(where, "expects an object");
-            r.Keys(tl, "translate", timeline.translate, where,
+            std::vector<Vec2Key> translate, scale;
+            std::vector<FloatKey> rotate;
+            r.Keys(tl, "translate", translate, where,
                    [&](const Json& k, Vec2Key& v, const std::string& w) { ReadVec2(r, k, v, w, 0.0f); });
-            r.Keys(tl, "scale", timeline.scale, where,
+            r.Keys(tl, "scale", scale, where,
                    [&](const Json& k, Vec2Key& v, const std::string& w) { ReadVec2(r, k, v, w, 1.0f); });
-            r.Keys(tl, "rotate", timeline.rotate, where,
+            r.Keys(tl, "rotate", rotate, where,
                    [&](const Json& k, FloatKey& v, const std::string& w)
                    {
                        r.Number(k, "angle", v.value, w);
                        r.Curve(k, v.curve, w);
                    });
             if (r.Failed()) return;
-            for (auto& k : timeline.translate)
+            for (auto& k : translate)
                 seen(k.time);
-            for (auto& k : timeline.scale)
+            for (auto& k : scale)
                 seen(k.time);
-            for (auto& k : timeline.rotate)
+            for (auto& k : rotate)
                 seen(k.time);
+            timeline.translate = Curve<Vec2>(std::move(translate));
+            timeline.scale = Curve<Vec2>(std::move(scale));
+            timeline.rotate = Curve<float>(std::move(rotate));
             anim.bones.push_back(std::move(timeline));
         }
 
@@ -294,17 +299,19 @@ void ReadAnimation(Reader& r, const std::string& name, const Json& a, SkeletonDa
                 return r.Fail(SkeletonError::UnknownSlot, slotName, at + ": unknown slot \"" + slotName + "\"");
             const std::string where = at + " slot \"" + slotName + "\"";
             if (!tl.is_object()) return r.BadValue(where, "expects an object");
-            r.Keys(tl, "color", timeline.color, where,
+            std::vector<ColorKey> color;
+            r.Keys(tl, "color", color, where,
                    [&](const Json& k, ColorKey& v, const std::string& w)
                    {
-                       r.ColorValue(k, "color", v.color, w);
+                       r.ColorValue(k, "color", v.value, w);
                        r.Curve(k, v.curve, w);
                    });
             r.Keys(tl, "attachment", timeline.attachment, where,
                    [&](const Json& k, AttachmentKey& v, const std::string& w) { r.String(k, "name", v.name, w); });
             if (r.Failed()) return;
-            for (auto& k : timeline.color)
+            for (auto& k : color)
                 seen(k.time);
+            timeline.color = Curve<Color>(std::move(color));
             for (auto& k : timeline.attachment)
                 seen(k.time);
             anim.slots.push_back(std::move(timeline));

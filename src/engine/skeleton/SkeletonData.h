@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Curve.h"
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
 #include "engine/skeleton/Skin.h"
@@ -47,33 +48,11 @@ struct AttachmentData
     Color color;
 };
 
-enum class KeyCurve : std::uint8_t
-{
-    Linear,
-    Stepped
-}; // how a key leads into the next one
-
-struct Vec2Key
-{
-    float time = 0.0f;
-    float x = 0.0f;
-    float y = 0.0f;
-    KeyCurve curve = KeyCurve::Linear;
-};
-
-struct FloatKey
-{
-    float time = 0.0f;
-    float value = 0.0f;
-    KeyCurve curve = KeyCurve::Linear;
-};
-
-struct ColorKey
-{
-    float time = 0.0f;
-    Color color;
-    KeyCurve curve = KeyCurve::Linear;
-};
+// Timeline keys: translate and scale keys hold a Vec2, rotate keys an angle, colour keys a Color; each key's curve
+// says whether it leads linearly or stepped into the next.
+using Vec2Key = CurveKey<Vec2>;
+using FloatKey = CurveKey<float>;
+using ColorKey = CurveKey<Color>;
 
 struct AttachmentKey
 {
@@ -85,16 +64,16 @@ struct AttachmentKey
 struct BoneTimeline
 {
     int bone = 0;
-    std::vector<Vec2Key> translate;
-    std::vector<FloatKey> rotate; // degrees, interpolated as written (0 to 360 is one full turn)
-    std::vector<Vec2Key> scale;
+    Curve<Vec2> translate;
+    Curve<float> rotate; // degrees, interpolated as written (0 to 360 is one full turn)
+    Curve<Vec2> scale;
 };
 
 // Slot keys replace the setup values.
 struct SlotTimeline
 {
     int slot = 0;
-    std::vector<ColorKey> color;
+    Curve<Color> color;
     std::vector<AttachmentKey> attachment;
 };
 

@@ -27,24 +27,6 @@ int AnimPropertyWidth(AnimProperty p)
     return 1;
 }
 
-std::array<float, 4> AnimationTrack::Sample(float time) const
-{
-    if (keys.empty()) return {};
-    if (time <= keys.front().time) return keys.front().value;
-    if (time >= keys.back().time) return keys.back().value;
-    const auto next =
-        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimationKey& k) { return t < k.time; });
-    const AnimationKey& b = *next;
-    const AnimationKey& a = *(next - 1);
-    if (property == AnimProperty::Active) return a.value; // switches, never blends
-    const float span = b.time - a.time;
-    const float f = span > 0.0f ? (time - a.time) / span : 1.0f;
-    std::array<float, 4> v{};
-    for (std::size_t i = 0; i < 4; ++i)
-        v[i] = a.value[i] + (b.value[i] - a.value[i]) * f;
-    return v;
-}
-
 namespace
 {
 
@@ -93,6 +75,7 @@ bool ReadTrack(const nlohmann::json& j, const std::string& where, AnimationTrack
         error = where + ": 'keys' must be a list of [time, values...]";
         return false;
     }
+    std::vector<AnimationKey> keys;
     for (const nlohmann::json& k : j["keys"])
     {
         if (!k.is_array() || static_cast<int>(k.size()) != width + 1 ||
@@ -103,15 +86,17 @@ bool ReadTrack(const nlohmann::json& j, const std::string& where, AnimationTrack
         }
         AnimationKey key;
         key.time = k[0].get<float>();
+        if (*prop == AnimProperty::Active) key.curve = KeyCurve::Stepped; // switches, never blends
         for (int i = 0; i < width; ++i)
             key.value[static_cast<std::size_t>(i)] = k[static_cast<std::size_t>(i + 1)].get<float>();
-        if (!out.keys.empty() && key.time < out.keys.back().time)
+        if (!keys.empty() && key.time < keys.back().time)
         {
             error = where + ": key times must not decrease";
             return false;
         }
-        out.keys.push_back(key);
+        keys.push_back(key);
     }
+    out.keys = Curve<std::array<float, 4>>(std::move(keys));
     return true;
 }
 

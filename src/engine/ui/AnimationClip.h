@@ -9,6 +9,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Curve.h"
+
 namespace eng
 {
 
@@ -42,11 +44,7 @@ inline constexpr std::array<std::pair<AnimProperty, std::string_view>, 8> kAnimP
 }
 [[nodiscard]] int AnimPropertyWidth(AnimProperty p); // values per key: 1 to 4
 
-struct AnimationKey
-{
-    float time = 0.0f;
-    std::array<float, 4> value{};
-};
+using AnimationKey = CurveKey<std::array<float, 4>>;
 
 // Keys of one property of one object (path below the animator's object; empty = the object itself), linear
 // between keys and held before the first and after the last.
@@ -54,9 +52,9 @@ struct AnimationTrack
 {
     std::string path;
     AnimProperty property = AnimProperty::Position;
-    std::vector<AnimationKey> keys; // by time
+    Curve<std::array<float, 4>> keys; // Active keys are stepped
 
-    [[nodiscard]] std::array<float, 4> Sample(float time) const;
+    [[nodiscard]] std::array<float, 4> Sample(float time) const { return keys.Sample(time); }
 };
 
 // A named handler call at a time of the clip.

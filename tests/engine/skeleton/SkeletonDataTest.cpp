@@ -34,7 +34,7 @@ TEST(SkeletonData, LoadsTheFixture)
     EXPECT_EQ(play->events[1].intValue, 2);
     EXPECT_EQ(play->events[2].stringValue, "done");
     EXPECT_FLOAT_EQ(d.FindAnimation("full")->duration, 0.8f); // given, longer than the keys
-    EXPECT_EQ(d.FindAnimation("full")->slots[0].color[0].curve, eng::KeyCurve::Stepped);
+    EXPECT_EQ(d.FindAnimation("full")->slots[0].color.Keys()[0].curve, eng::KeyCurve::Stepped);
     EXPECT_EQ(d.FindAnimation("walk"), nullptr);
 }
 
