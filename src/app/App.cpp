@@ -57,6 +57,7 @@ int RunApp(const Options& options)
         if (!script) return 1;
     }
     LocalShellServices services;
+    eng::UiContext uiContext{p.renderer.get(), p.text.get(), &p.random};
     // Each scene gets its own context, bound while the scene runs: what the scene finds as single instances and
     // the services it draws and plays with.
     std::unique_ptr<SceneContext> context;
@@ -64,7 +65,7 @@ int RunApp(const Options& options)
     const auto contextFor = [&](eng::Scene& scene) -> SceneContext&
     {
         bound.reset();
-        context = p.ContextFor(scene, &services);
+        context = p.ContextFor(scene, &services, &uiContext);
         bound.emplace(*context);
         return *context;
     };
@@ -79,16 +80,16 @@ int RunApp(const Options& options)
         if (options.autoplay && game.stages) game.stages->AutoPlay();
     };
 
-    eng::UiContext uiContext{p.renderer.get(), p.text.get(), &p.random};
     AppInput input(p, engine, uiContext); // the frame's input after the hooks above
     if (options.uiGallery)
     {
-        if (!eng::BuildUiGallery(engine.GetScene(), uiContext, p.resources)) return 1;
+        if (!eng::BuildUiGallery(*context->scene, *context->ui, *context->resources)) return 1;
         uiCanvas = true;
     }
     else if (options.demo)
     {
-        BuildDemoScene(engine.GetScene(), {*p.renderer, *p.text, *p.audio, *p.clips, p.random});
+        BuildDemoScene(*context->scene,
+                       {*context->renderer, *context->text, *context->audio, *context->clips, p.random});
     }
     else if (options.stage)
     {

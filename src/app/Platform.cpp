@@ -108,7 +108,7 @@ std::unique_ptr<Platform> Platform::Create(const Options& options)
     return p;
 }
 
-std::unique_ptr<SceneContext> Platform::ContextFor(eng::Scene& scene, IShellServices* services)
+std::unique_ptr<SceneContext> Platform::ContextFor(eng::Scene& scene, IShellServices* services, eng::UiContext* ui)
 {
     auto context = std::make_unique<SceneContext>(scene);
     context->renderer = renderer.get();
@@ -119,6 +119,7 @@ std::unique_ptr<SceneContext> Platform::ContextFor(eng::Scene& scene, IShellServ
     context->prefs = prefs.get();
     context->services = services;
     context->random = &random;
+    context->ui = ui;
     return context;
 }
 

@@ -17,7 +17,8 @@
 namespace eng
 {
 class Scene;
-}
+struct UiContext;
+} // namespace eng
 
 namespace m3
 {
@@ -54,7 +55,8 @@ struct Platform
     // Null with a log line when something the game cannot run without is missing (no secrets for the saves).
     [[nodiscard]] static std::unique_ptr<Platform> Create(const Options& options);
     // The context of a new scene: this machine's services and the given providers (may be null).
-    [[nodiscard]] std::unique_ptr<SceneContext> ContextFor(eng::Scene& scene, IShellServices* services);
+    [[nodiscard]] std::unique_ptr<SceneContext> ContextFor(eng::Scene& scene, IShellServices* services,
+                                                           eng::UiContext* ui = nullptr);
 };
 
 } // namespace m3

@@ -15,6 +15,7 @@ class IRandom;
 class IRenderer;
 class Resources;
 class TextEngine;
+struct UiContext;
 } // namespace eng
 
 namespace m3
@@ -39,6 +40,7 @@ public:
     SecurityPlayerPrefs* prefs = nullptr; // the store of the saves
     IShellServices* services = nullptr;   // the platform's providers
     eng::IRandom* random = nullptr;       // the play's random source
+    eng::UiContext* ui = nullptr;         // what the UI toolkit's widgets draw and lay out with
 
     SceneContext() = default;
     explicit SceneContext(eng::Scene& s) : scene(&s) {}

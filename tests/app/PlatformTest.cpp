@@ -18,11 +18,15 @@
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "app/Platform.h"
 #include "core/GameData.h"
+#include "core/SceneContext.h"
 #include "core/SecurityPlayerPrefs.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/storage/SqliteKeyValueStore.h"
+#include "engine/ui/UiContext.h"
+#include "services/LocalShellServices.h"
 
 namespace
 {
@@ -91,6 +95,38 @@ int SpawnGame(std::vector<std::string> args, const fs::path& log, const std::fun
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child) return -1;
     return status;
+}
+
+// Every scene's context carries this machine's services and the given providers, and each scene gets its own.
+TEST(Platform, ASceneContextCarriesTheMachinesServices)
+{
+    const fs::path dir = fs::path(testing::TempDir()) / ("m3-platform-context-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    m3::Options o;
+    o.headless = true;
+    o.dataDir = (dir / "data").string();
+    const auto platform = m3::Platform::Create(o);
+    ASSERT_TRUE(platform);
+    m3::LocalShellServices services;
+    eng::UiContext ui{platform->renderer.get(), platform->text.get(), &platform->random};
+    eng::Scene scene;
+    const auto context = platform->ContextFor(scene, &services, &ui);
+    ASSERT_TRUE(context);
+    EXPECT_EQ(context->scene, &scene);
+    EXPECT_EQ(context->renderer, platform->renderer.get());
+    EXPECT_EQ(context->text, platform->text.get());
+    EXPECT_EQ(context->audio, platform->audio.get());
+    EXPECT_EQ(context->clips, platform->clips.get());
+    EXPECT_EQ(context->resources, &platform->resources);
+    EXPECT_EQ(context->prefs, platform->prefs.get());
+    EXPECT_EQ(context->services, &services);
+    EXPECT_EQ(context->random, &platform->random);
+    EXPECT_EQ(context->ui, &ui);
+    eng::Scene next;
+    const auto other = platform->ContextFor(next, &services, &ui);
+    EXPECT_NE(other.get(), context.get());
+    EXPECT_EQ(other->scene, &next);
+    fs::remove_all(dir);
 }
 
 TEST(Platform, ADamagedStoreIsKeptAsideAndTheStartSaysSoInOneLine)
