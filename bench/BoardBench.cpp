@@ -67,9 +67,30 @@ void PlayMoves(Play& p, int moves)
 
 // A stage played twice in one scene. The first play, 80 moves, grows the pools (pieces, effects, routine frames,
 // tween nodes, call slots) to what the stage needs; allocations are counted over the second, 20 moves from its first.
-void BM_StageAutoplayed(benchmark::State& state)
+void AutoplayTwice(benchmark::State& state, m3::Stage stage);
+
+void BM_StageAutoplayed(benchmark::State& state) { AutoplayTwice(state, StageFile(static_cast<int>(state.range(0)))); }
+BENCHMARK(BM_StageAutoplayed)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// The fixture stage with every panel kind: cages, blocks, crackers, a tree, ice cream and its source, a ring, jam,
+// a cake, a jewel tree, steles, magic tiles, bottle cages with keys and a belt.
+void BM_PanelStageAutoplayed(benchmark::State& state)
 {
-    m3::Stage stage = StageFile(static_cast<int>(state.range(0)));
+    std::ifstream in(std::string(M3_SOURCE_DIR) + "/tests/fixtures/stage/panels.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto stage = m3::DataManager::Deserialize<m3::Stage>(text.str());
+    if (!stage.Ok())
+    {
+        state.SkipWithError("the panel fixture did not load");
+        return;
+    }
+    AutoplayTwice(state, stage.Value());
+}
+BENCHMARK(BM_PanelStageAutoplayed)->Unit(benchmark::kMillisecond);
+
+void AutoplayTwice(benchmark::State& state, m3::Stage stage)
+{
     for (auto& goal : stage.missionInfo)
         goal.count = 9999;
     stage.limit_Move = 200;
@@ -102,7 +123,6 @@ void BM_StageAutoplayed(benchmark::State& state)
     state.counters["allocs_per_frame"] =
         static_cast<double>(playAllocations) / static_cast<double>(playFrames ? playFrames : 1);
 }
-BENCHMARK(BM_StageAutoplayed)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 
 // The heaviest pairs, swapped in the middle of a full board: the peak time of one frame of turn logic with all
 // the pair's effects, and the heap allocations per frame. The pair is played once to grow the pools, then again

@@ -42,17 +42,20 @@ void BaseStep::CheckFood()
 
 void BaseStep::CheckRing()
 {
-    // A ring that takes a piece leaves the list from its callback: walk a copy, last to first.
-    const std::vector<Ref<RingPanel>> rings = MatchMgr->Ctx().ListRingPanel;
+    // A ring that takes a piece leaves the list from its callback: walk a copy, last to first. The copy keeps its
+    // room, as this runs every frame of the matching step.
+    const std::vector<Ref<RingPanel>>& list = MatchMgr->Ctx().ListRingPanel;
+    if (list.empty()) return;
+    std::vector<Ref<RingPanel>>& rings = m_ringScratch;
+    rings.assign(list.begin(), list.end());
     for (std::size_t k = rings.size(); k-- > 0;)
     {
         RingPanel* ring = rings[k].Get();
         Board* cell = ring ? ring->m_Board : nullptr;
         if (!cell) continue;
-        const std::vector<Board*> feeders = cell->Drops();
-        for (std::size_t i = 0; i < feeders.size(); ++i)
+        for (std::size_t i = 0; i < cell->m_PossibleDropDirs.size(); ++i)
         {
-            Board* f = feeders[i];
+            Board* f = (*cell)[cell->m_PossibleDropDirs[i]];
             const Item* piece = f ? f->GetItem() : nullptr;
             if (!piece || !f->IsNowItemMatch() || f->IsItemBrusting || f->IsDropAnim) continue;
             if (piece->m_ItemType != ItemType::Normal || piece->m_Color != ring->m_Color) continue;

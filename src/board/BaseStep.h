@@ -1,10 +1,14 @@
 #pragma once
+#include <vector>
+
+#include "board/Ref.h"
 
 namespace m3
 {
 
 class MatchManager;
 class MissionManager;
+class RingPanel;
 
 // One turn step: its per-stage reset, the start action that runs when it is selected, and the work it does
 // every frame while it is current. A step selects the next one itself.
@@ -33,6 +37,9 @@ public:
 protected:
     MatchManager* MatchMgr;     // borrowed
     MissionManager* MissionMgr; // borrowed; may be null
+
+private:
+    std::vector<Ref<RingPanel>> m_ringScratch; // CheckRing's copy of the ring list
 };
 
 } // namespace m3

@@ -1,5 +1,6 @@
 #include "obstacles/ConveyerBeltPanel.h"
 
+#include <cmath>
 #include <string>
 
 #include "board/Board.h"
@@ -196,10 +197,11 @@ void ConveyerBeltPanel::ConveyerBeltMove(MoveCallback completion)
 void ConveyerBeltPanel::Slide(Item& piece, eng::Vec3 to, MoveCallback done)
 {
     eng::Object& o = piece.GetObject();
-    GetScene().Tweens().Play(eng::MoveToAtSpeed(o, to, ConveyerBeltSpeed)
-                                 .SetEase(eng::Ease::InOutQuad)
-                                 .OnComplete(std::move(done))
-                                 .SetTarget(o.Key()));
+    // The duration from the distance, taken now: the slide starts where the piece stands.
+    const eng::Vec3 d = to - o.WorldPosition();
+    const float seconds = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) / ConveyerBeltSpeed;
+    GetScene().Tweens().Play(
+        eng::MoveTo(o, to, seconds).SetEase(eng::Ease::InOutQuad).OnComplete(std::move(done)).SetTarget(o.Key()));
 }
 
 void ConveyerBeltPanel::ConveyerBeltMove_Start(MoveCallback completion)

@@ -46,7 +46,9 @@ void JamPanel::Create()
 
 void JamPanel::MissionApply() { ReportMission(MissionType::Jam, MissionKind::Jam); }
 
-bool JamPanel::IsPanel(const Board* cell) { return cell && cell->GetPanel<JamPanel>() != nullptr; }
+// The cell's jam mark is set with its jam layer and jam is never taken off during play: the flag answers without
+// walking the layers, which every jam cell asks of its eight neighbours each frame.
+bool JamPanel::IsPanel(const Board* cell) { return cell && cell->IsJamBoard; }
 
 JamPanel::Tile JamPanel::PickTile(bool t, bool l, bool r, bool b, bool tl, bool tr, bool br, bool bl)
 {
