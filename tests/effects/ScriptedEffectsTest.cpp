@@ -19,6 +19,7 @@
 #include "engine/scene/TemplateLoader.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "pieces/NormalItem.h"
 
 namespace m3::test
 {
@@ -228,6 +229,25 @@ TEST_F(Blink, OnASpriteItFlashesADarkCopyThenGoesBack)
     EXPECT_LT(e.m_Sr->color.r, 0.1f) << "and dark again";
     StepSeconds(0.32f);
     EXPECT_FALSE(e.GetObject().ActiveSelf());
+}
+
+TEST_F(Blink, OnAPieceItShowsTheNewPictureFromTheFrameAfterItChanges)
+{
+    eng::Object& piece = scene.Create("piece", &field);
+    eng::Object& picture = scene.Create("sprite", &piece);
+    picture.Add<eng::SpriteRenderer>().sprite = "pieces/normal_red";
+    Item& item = piece.Add<NormalItem>();
+    ASSERT_NE(item.m_SpriteRender, nullptr);
+    SignEffect& e = Make();
+    e.Play(item, 0.5f, 1.0f);
+    EXPECT_EQ(e.m_Sr->sprite, "pieces/normal_red");
+    item.m_SpriteRender->sprite = "pieces/line_x_red";
+    engine.Step();
+    EXPECT_EQ(e.m_Sr->sprite, "pieces/line_x_red");
+    EXPECT_EQ(e.m_Sr->size, (eng::Vec2{SignEffect::kCell, SignEffect::kCell})) << "still one cell";
+    StepSeconds(0.5f);
+    EXPECT_FALSE(e.GetObject().ActiveSelf());
+    EXPECT_FALSE(e.m_Item) << "the piece is forgotten";
 }
 
 // A skeleton-animated obstacle: the creature of the engine's skeleton fixture.
