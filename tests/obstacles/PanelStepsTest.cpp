@@ -86,12 +86,14 @@ void OpenGoal(test::PlayHarness& h)
     h.Play().missions->List_MsInfo_PC.push_back({m3::MissionType::OrderN, m3::MissionKind::Purple, 99});
 }
 
-// One hit on the tree; true when it answered at once.
+// One hit on the tree; true when it answered at once. The answer of a hit that starts the routine comes at its
+// end, long after this returns: it is counted in a place that outlives the call.
 bool HitTree(test::PlayHarness& h)
 {
-    bool answered = false;
-    Tree(h)->Brust(nullptr, [&answered](bool, m3::Panel*) { answered = true; });
-    return answered;
+    static int answers = 0;
+    const int before = answers;
+    Tree(h)->Brust(nullptr, [](bool, m3::Panel*) { ++answers; });
+    return answers != before;
 }
 
 TEST(JewelTree, FourHitsThrowTheStagesPiecesOntoPlainPieces)
@@ -107,6 +109,7 @@ TEST(JewelTree, FourHitsThrowTheStagesPiecesOntoPlainPieces)
     EXPECT_EQ(h.Cell(1, 1)->GetPanel<m3::JewelTreePanel>(), Tree(h)); // one object for the four cells
     for (int hit = 1; hit <= 3; ++hit)
     {
+        SCOPED_TRACE("hit " + std::to_string(hit));
         EXPECT_FALSE(HitTree(h));
         EXPECT_TRUE(Tree(h)->IsProcess);
         EXPECT_TRUE(HitTree(h)); // a hit while it works answers at once and hangs nothing
