@@ -31,15 +31,17 @@ protected:
         img.sprite = sprite;
         return img;
     }
-    void Draw()
+    void Draw(float pixelScale = 1.0f)
     {
         list.Clear();
-        eng::DrawContext dc{list, [this](std::string_view n, int w, int h)
+        eng::DrawContext dc{list,
+                            [this](std::string_view n, int w, int h)
                             {
                                 ++textureLookups;
                                 lastPixels = {static_cast<float>(w), static_cast<float>(h)};
                                 return renderer.LoadTexture(n, w, h);
-                            }};
+                            },
+                            100.0f, pixelScale};
         scene.Draw(dc);
     }
     [[nodiscard]] Vec2 Pos(std::size_t command, std::size_t vertex) const
@@ -88,6 +90,17 @@ TEST_F(UiDrawFixture, SimpleImageCoversItsRectangleThroughTheTransform)
     EXPECT_EQ(Pos(0, 2), (Vec2{10 + 100, 20 + 25}));
     EXPECT_EQ(lastPixels, (Vec2{104, 56})); // rastered at its size in steps of 8 px (scale left out)
     EXPECT_NE(c.texture, 0u);
+}
+
+// In a window twice the logical size the sprite is rastered at twice the pixels; its quad stays where it was.
+TEST_F(UiDrawFixture, SimpleImageIsRasteredForTheWindowsPixels)
+{
+    Image(root, {10, 20}, {100, 50});
+    Draw(2.0f);
+    EXPECT_EQ(lastPixels, (Vec2{200, 104}));
+    EXPECT_EQ(Pos(0, 2), (Vec2{10 + 50, 20 + 25}));
+    Draw(2.0f / 3.0f);
+    EXPECT_EQ(lastPixels, (Vec2{72, 40}));
 }
 
 TEST_F(UiDrawFixture, SteadyFramesLookNoTextureUp)
