@@ -365,6 +365,13 @@ def main():
             if mark:
                 body += mark(colour)
             write("pieces", f"{kind}_{colour}" if colour != "none" else kind, body)
+    # The chameleon's changing look: its colour shape swirled with white rings while it turns into another colour.
+    for colour in COLOURS:
+        swirl = ('  <circle cx="50" cy="50" r="34" fill="none" stroke="#ffffff" stroke-width="5" '
+                 'stroke-dasharray="14 8" opacity="0.9"/>\n'
+                 '  <circle cx="50" cy="50" r="24" fill="none" stroke="#ffffff" stroke-width="3" '
+                 'stroke-dasharray="8 6" opacity="0.8"/>\n')
+        write("pieces", f"chameleon_{colour}_change", shape(colour, 0.82) + mark_chameleon(colour) + swirl)
     write("pieces", "rainbow", rainbow())
     write("pieces", "donut", donut())
     write("pieces", "spiral", spiral())

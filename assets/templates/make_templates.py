@@ -56,7 +56,7 @@ PIECES = {
     "TimeBomb": ("TimeBombItem", "timebomb", {"DestoryScore": 50}),
     "Mystery": ("MysteryItem", "mystery", {"DestoryScore": 30, "HaveNextItem": True}),
     "Chameleon": ("ChameleonItem", "chameleon", {"DestoryScore": 30}),
-    "JellyMon": ("JellyMon", "jellymon", {"DestoryScore": 50, "HaveNextItem": True}),
+    "JellyMon": ("JellyMon", "jellymon", {"DestoryScore": 50, "HaveNextItem": True, "m_Brust": False}),
     "Ghost": ("GhostItem", "ghost", {"DestoryScore": 50, "Match": False}),
     "Key": ("KeyItem", "key", {"DestoryScore": 50, "Match": False, "ArountBrust": True}),
     "BonusCross": ("BonusCrossItem", None, {"DestoryScore": 200, "Match": False}),
@@ -158,6 +158,8 @@ def main():
         flags = dict(PLAIN)
         flags.update(props)
         sprites = coloured(stem) if stem else []
+        if kind == "Chameleon":
+            sprites += [f"pieces/chameleon_{c}_change" for c in COLOURS]  # index colour + 5 while changing
         default = f"pieces/{stem}" if stem else COLOURLESS_SPRITE[kind]
         write("pieces", kind, piece(kind, cls, sprites, default, flags))
     for i in range(1, 7):

@@ -1,5 +1,6 @@
 #include "board/BaseStep.h"
 
+#include "board/BearJumpStep.h"
 #include "board/Board.h"
 #include "board/MatchManager.h"
 #include "board/MissionManager.h"
@@ -8,6 +9,7 @@
 #include "obstacles/RingPanel.h"
 #include "pieces/FoodItem.h"
 #include "pieces/Item.h"
+#include "pieces/JellyBearItem.h"
 
 namespace m3
 {
@@ -19,8 +21,16 @@ void BaseStep::SetItemStep(bool value) { MatchMgr->Ctx().isItemStep = value; }
 bool BaseStep::SpecialItmeStep_Before()
 {
     if (isItemStep()) return false;
-    // Bears left once their goal is met become plain pieces in the bear steps; until those exist the turn
-    // goes straight on.
+    // Bears left once their goal is met become plain pieces before the goals are looked at. Only a stage with a
+    // bear goal has one to meet: bears from a tree or a mystery piece on another stage stay bears.
+    const bool goalMet = MatchMgr->m_CSD.isBearMission && MissionMgr &&
+                         MissionMgr->GetMissionLeftCnt(MissionType::Bear, MissionKind::Bear) <= 0;
+    if (goalMet && JellyBearItem::m_Count() > 0)
+    {
+        MatchManager* mm = MatchMgr;
+        static_cast<BearJumpStep*>(mm->Step(StepType::BearJump))->ReplaceBear([mm] { mm->SetStep(StepType::Mission); });
+        return true;
+    }
     MatchMgr->SetStep(StepType::Mission);
     return true;
 }

@@ -71,6 +71,8 @@ public:
         return true;
     }                                                                           // tutorial gate
     virtual void TutorialSwitchingApply(Item* a, Item* b) { (void)a, (void)b; } // a spent move
+    virtual void Tutorial_End() {}                      // a running tutorial ends (a JellyMon was selected)
+    virtual void JellyMon_Select(bool on) { (void)on; } // darkens the booster bar and shows the throw hint
     // World y of the display's top and bottom anchors in board space; the board is centred between them.
     [[nodiscard]] virtual float TopAnchorY() const { return 0.0f; }
     [[nodiscard]] virtual float BottomAnchorY() const { return 0.0f; }

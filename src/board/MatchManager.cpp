@@ -238,6 +238,8 @@ void MatchManager::VariableInit()
     m_TouchState = TouchState::Switching;
     PlayContext& ctx = Ctx();
     ctx.SwitchingApply.Clear();
+    ctx.m_BrustJellyMon.Reset();
+    ctx.JellyMon_Fly = false;
     // A tutorial fills the seed list after the stage has started; what an abandoned attempt left must not colour
     // the next stage's spawns.
     ctx.ListSeed.clear();

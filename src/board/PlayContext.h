@@ -90,6 +90,8 @@ public:
     Ref<Item> touch_A;
     Ref<Item> touch_B;
     eng::Event<Item*> OnClickItem;
+    Ref<Item> m_BrustJellyMon; // JellyMon: the one selected for a throw
+    bool JellyMon_Fly = false; // JellyMon: a throw is in flight
 
     // Live counts, raised on activation and lowered on deactivation of the counted kinds.
     std::array<int, static_cast<std::size_t>(LiveKind::Count)> liveCounts{};

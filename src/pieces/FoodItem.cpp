@@ -1,11 +1,86 @@
 #include "pieces/FoodItem.h"
 
+#include "abilities/SpecialPieces.h"
+#include "board/Board.h"
+#include "board/MatchManager.h"
+#include "board/MissionManager.h"
 #include "board/PlayContext.h"
+#include "effects/EffectManager.h"
+#include "engine/routine/Routine.h"
 
 namespace m3
 {
 
-void FoodItem::Brust(ItemCallback Complete) { PlainBrust(std::move(Complete)); }
+void FoodItem::OnCreated()
+{
+    Item::OnCreated();
+    m_Effect = SpecialPieces::FindPart(GetObject(), "Effect");
+}
+
+void FoodItem::Init(Board* board, ItemType type, ColorType color)
+{
+    Item::Init(board, type, color);
+    m_takeComplete = {};
+    if (m_Effect) m_Effect->SetActive(true);
+}
+
+void FoodItem::Brust(ItemCallback Complete)
+{
+    if (Complete) Complete();
+}
+
+void FoodItem::Take(ItemCallback Complete)
+{
+    // The base take drops its completion, which left the exit cell busy for good: the food completes its own.
+    m_takeComplete = std::move(Complete);
+    StartRoutine(Co_Take());
+}
+
+eng::Routine FoodItem::Co_Take()
+{
+    if (m_Effect) m_Effect->SetActive(false);
+    if (eng::Object* sprite = SpriteObject(); sprite && sprite != &GetObject())
+    {
+        const eng::Vec3 p = sprite->LocalPosition();
+        sprite->SetLocalPosition({p.x, p.y, -2.0f}); // in front of everything while it leaves
+    }
+    co_await eng::WaitSeconds{kTakeSeconds};
+    if (const MatchManager* mm = Ctx().Match()) mm->PlayEffectSound("food_down");
+    ItemCallback done = std::move(m_takeComplete);
+    m_takeComplete = {};
+    if (done) done();
+}
+
+MissionKind FoodItem::GoalKind(ItemType type)
+{
+    switch (type)
+    {
+    case ItemType::Misson_Food1:
+        return MissionKind::StrawberryCake;
+    case ItemType::Misson_Food2:
+        return MissionKind::ChocolatePiece;
+    case ItemType::Misson_Food3:
+        return MissionKind::MintCake;
+    case ItemType::Misson_Food4:
+        return MissionKind::Parfait;
+    case ItemType::Misson_Food5:
+        return MissionKind::WhiteCake;
+    case ItemType::Misson_Food6:
+        return MissionKind::Hamburger;
+    default:
+        return MissionKind::None;
+    }
+}
+
+void FoodItem::MissionApply()
+{
+    if (m_MissionApplied) return;
+    Item::MissionApply();
+    const MissionKind kind = GoalKind(m_ItemType);
+    if (kind == MissionKind::None) return;
+    if (EffectManager* fx = EffectManager::Instance()) fx->BonusItemChangeEffect(GetObject().WorldPosition());
+    if (MissionManager* missions = Ctx().Missions()) missions->MissionApply(GetObject(), MissionType::Food, kind);
+}
 
 void FoodItem::OnActivated() { ++Ctx().LiveCount(LiveKind::Food); }
 
@@ -13,6 +88,12 @@ void FoodItem::OnDeactivated()
 {
     Item::OnDeactivated();
     --Ctx().LiveCount(LiveKind::Food);
+    // A take cut short still hands the cell back; the cell finds the piece gone and only clears its mark.
+    if (ItemCallback done = std::move(m_takeComplete))
+    {
+        m_takeComplete = {};
+        done();
+    }
 }
 
 int FoodItem::m_Count()

@@ -130,7 +130,7 @@ void Item::OnPressEnd(const eng::PointerInfo& info)
     switch (mm->m_TouchState)
     {
     case TouchState::JellyMonDrop:
-        JellyMon::JellyMonDrop(m_Board);
+        JellyMon::JellyMonDrop(m_Board, info.overUi);
         break;
     case TouchState::Switching:
         ctx.touch_A.Reset();

@@ -1,6 +1,10 @@
 #include "pieces/KeyItem.h"
 
+#include "board/Board.h"
+#include "board/MatchManager.h"
 #include "board/PlayContext.h"
+#include "effects/EffectManager.h"
+#include "effects/ItemEffect.h"
 #include "obstacles/BottleCagePanel.h"
 
 namespace m3
@@ -8,9 +12,20 @@ namespace m3
 
 void KeyItem::Brust(ItemCallback Complete)
 {
-    // A key opens the bottle cages one step each; its own effect and sound belong to the piece rules.
     PlayContext& ctx = Ctx();
-    if (!ctx.ListBottlePanel.empty()) BottleCagePanel::KeyBrust(ctx, m_Color, m_Board);
+    if (!ctx.ListBottlePanel.empty())
+    {
+        // Each cage on the board gets a key of this colour flying in; the cage side cleans up its flights.
+        BottleCagePanel::KeyBrust(ctx, m_Color, m_Board);
+    }
+    else if (m_BrustEffect && m_Board)
+    {
+        if (EffectManager* fx = EffectManager::Instance())
+            if (ItemEffect* e = fx->GetDefaultEffect())
+                e->Play(m_Board->GetBoardPos(), ItemEffectType::Shine, m_Color, 1.0f);
+    }
+    if (m_BrustSound)
+        if (const MatchManager* mm = ctx.Match()) mm->PlayEffectSound("combo1");
     PlainBrust(std::move(Complete));
 }
 

@@ -1,18 +1,181 @@
 #include "pieces/TimeBombItem.h"
 
+#include "abilities/SpecialPieces.h"
+#include "board/Board.h"
+#include "board/MatchManager.h"
+#include "board/MissionManager.h"
 #include "board/PlayContext.h"
+#include "effects/EffectManager.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Tweens.h"
+#include "pieces/ItemManager.h"
 
 namespace m3
 {
 
-void TimeBombItem::Brust(ItemCallback Complete) { PlainBrust(std::move(Complete)); }
+void TimeBombItem::OnCreated()
+{
+    Item::OnCreated();
+    eng::Object* light = SpecialPieces::FindPart(GetObject(), "Light");
+    m_Light = light ? light->Get<eng::ParticleEmitter>() : nullptr;
+    m_Text.reserve(4);
+}
 
-void TimeBombItem::OnActivated() { ++Ctx().LiveCount(LiveKind::TimeBomb); }
+void TimeBombItem::Init(Board* board, ItemType type, ColorType color)
+{
+    Item::Init(board, type, color);
+    m_Firstset = true;
+    const MatchManager* mm = Ctx().Match();
+    TimeBombCnt(mm ? mm->m_CSD.TimeBomb_FirstCount : 15);
+    if (m_Light && !m_Light->System().IsPlaying()) m_Light->System().Play();
+}
+
+void TimeBombItem::Copy(Item* item)
+{
+    if (!item || item->m_ItemType != ItemType::TimeBomb) return;
+    m_Firstset = true;
+    TimeBombCnt(static_cast<TimeBombItem*>(item)->m_Value);
+}
+
+void TimeBombItem::TimeBombCnt(int value)
+{
+    m_Value = value;
+    m_Text = std::to_string(value);
+    eng::Object* pulse = PulseObject();
+    eng::Scene& scene = GetScene();
+    const MatchManager* mm = Ctx().Match();
+    if (value > kWarnAt)
+    {
+        if ((value == 4 || value == 5) && !m_Firstset && pulse)
+        {
+            KillWarning();
+            m_Seq = scene.Tweens().Play(eng::ScaleTo(*pulse, 1.3f, 0.3f)
+                                            .SetEase(eng::Ease::OutCubic)
+                                            .SetLoops(2, eng::LoopType::Yoyo)
+                                            .SetTarget(pulse->Key()));
+            if (mm) mm->PlayEffectSound("timebomb_ticking");
+        }
+        if (m_pulseOn) PulseOff();
+    }
+    else if (!m_pulseOn)
+    {
+        if (!m_Firstset && pulse)
+        {
+            KillWarning();
+            const std::uint32_t serial = BindSerial();
+            m_Seq = scene.Tweens().Play(eng::ScaleTo(*pulse, 1.5f, 0.3f)
+                                            .SetEase(eng::Ease::OutCubic)
+                                            .SetLoops(2, eng::LoopType::Yoyo)
+                                            .OnComplete(
+                                                [this, serial]
+                                                {
+                                                    if (BindSerial() != serial) return;
+                                                    m_Seq = {};
+                                                    PulseOn();
+                                                })
+                                            .SetTarget(pulse->Key()));
+            if (mm) mm->PlayEffectSound("timebomb_ticking");
+        }
+        else
+        {
+            PulseOn();
+        }
+    }
+    m_Firstset = false;
+}
+
+void TimeBombItem::PulseOn()
+{
+    eng::Object* pulse = PulseObject();
+    m_pulseOn = true;
+    if (!pulse) return;
+    m_pulse = GetScene().Tweens().Play(eng::ScaleTo(*pulse, 1.15f, 0.4f)
+                                           .SetEase(eng::Ease::InOutSine)
+                                           .SetLoops(-1, eng::LoopType::Yoyo)
+                                           .SetTarget(pulse->Key()));
+}
+
+void TimeBombItem::PulseOff()
+{
+    m_pulseOn = false;
+    if (m_pulse) GetScene().Tweens().Kill(m_pulse, eng::Complete::No);
+    m_pulse = {};
+    if (eng::Object* pulse = PulseObject()) pulse->SetLocalScale({1.0f, 1.0f, 1.0f});
+}
+
+void TimeBombItem::KillWarning()
+{
+    if (m_Seq && GetScene().Tweens().IsPlaying(m_Seq)) GetScene().Tweens().Kill(m_Seq, eng::Complete::No);
+    m_Seq = {};
+    if (eng::Object* pulse = PulseObject()) pulse->SetLocalScale({1.0f, 1.0f, 1.0f});
+}
+
+eng::Object* TimeBombItem::PulseObject() const
+{
+    eng::Object* sprite = SpriteObject();
+    return sprite ? sprite : &GetObject();
+}
+
+void TimeBombItem::Brust(ItemCallback Complete)
+{
+    KillWarning();
+    PulseOff();
+    if (m_Board)
+        if (EffectManager* fx = EffectManager::Instance())
+            fx->TimeBombEffect(m_Board->GetBoardPos(), static_cast<int>(m_Color) - 1);
+    if (const MatchManager* mm = Ctx().Match()) mm->PlayEffectSound("timebomb_destroy");
+    PlainBrust(std::move(Complete));
+}
+
+void TimeBombItem::MissionApply()
+{
+    if (m_MissionApplied) return;
+    Item::MissionApply();
+    if (MissionManager* missions = Ctx().Missions())
+        missions->MissionApply(GetObject(), MissionType::OrderS, MissionKind::TimeBomb);
+}
+
+void TimeBombItem::SetColor(ColorType color)
+{
+    Item::SetColor(color);
+    if (!m_TextColor) return;
+    const ItemManager* items = Ctx().Items();
+    m_textTint = items ? items->GetColor(color) : eng::Color{1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+void TimeBombItem::SwitchingApply() { TimeBombCnt(m_Value - 1); }
+
+Item* TimeBombItem::CreateShadow()
+{
+    Item* shadow = Item::CreateShadow();
+    if (shadow && shadow->m_ItemType == ItemType::TimeBomb)
+    {
+        auto* bomb = static_cast<TimeBombItem*>(shadow);
+        bomb->m_Text.clear(); // a shadow shows no number
+        if (bomb->m_Light) bomb->m_Light->System().Stop(eng::ParticleStop::StopEmittingAndClear);
+    }
+    return shadow;
+}
+
+void TimeBombItem::OnActivated()
+{
+    PlayContext& ctx = Ctx();
+    ++ctx.LiveCount(LiveKind::TimeBomb);
+    m_moveToken = ctx.SwitchingApply.Subscribe([this] { SwitchingApply(); });
+}
 
 void TimeBombItem::OnDeactivated()
 {
     Item::OnDeactivated();
-    --Ctx().LiveCount(LiveKind::TimeBomb);
+    PlayContext& ctx = Ctx();
+    --ctx.LiveCount(LiveKind::TimeBomb);
+    ctx.SwitchingApply.Unsubscribe(m_moveToken);
+    m_moveToken = 0;
+    if (eng::Object* pulse = PulseObject()) GetScene().Tweens().KillTarget(pulse->Key(), eng::Complete::No);
+    m_pulseOn = false;
+    m_pulse = {};
+    m_Seq = {};
 }
 
 int TimeBombItem::m_Count()

@@ -52,6 +52,7 @@ public:
     void SetShuffling() override { ++shuffles; }
     void OnGameClear(int score, int stars) override { cleared.push_back({score, stars}); }
     void OnGameFail(m3::FailType why) override { failed.push_back(why); }
+    void JellyMon_Select(bool on) override { jellyMonSelects.push_back(on); }
 
     std::vector<ScoreTextCall> scoreTexts;
     std::vector<int> movesShown;
@@ -62,6 +63,7 @@ public:
     std::vector<std::pair<int, int>> cleared; // (score, stars)
     std::vector<m3::FailType> failed;
     std::vector<m3::Board*> cashItemCells;
+    std::vector<bool> jellyMonSelects;
     int lastScore = 0;
     bool tutorial = false;
 };
