@@ -30,7 +30,13 @@ AppInput::~AppInput()
 eng::Canvas& AppInput::PrepareScene(eng::Scene& scene)
 {
     for (eng::Object* root : scene.Roots())
-        if (eng::Canvas* c = root->Get<eng::Canvas>(); c && !root->Destroyed()) return *c;
+        if (eng::Canvas* c = root->Get<eng::Canvas>(); c && !root->Destroyed())
+        {
+            // A layout's canvas draws with the run's renderer and text and converts through the world camera.
+            if (!c->context) c->context = &m_context;
+            c->SetWorldCamera(m_platform.worldCamera);
+            return *c;
+        }
     eng::Object& root = scene.Create("Canvas");
     root.SetLocalPosition({0.0f, 0.0f, -100.0f}); // in front of the board and the shell's texts
     eng::Canvas& canvas = root.Add<eng::Canvas>();

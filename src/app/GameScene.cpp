@@ -10,13 +10,19 @@
 #include "core/SceneContext.h"
 #include "core/SoundManager.h"
 #include "core/TableDataManager.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Pointer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
+#include "engine/scene/TemplateLoader.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiLayouts.h"
 #include "services/LocalShellServices.h"
 #include "ui/PlainText.h"
 #include "ui/ShellRoots.h"
 #include "ui/StageRunner.h"
+#include "ui/UI_ThreeMatch.h"
 
 namespace m3
 {
@@ -93,10 +99,9 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
 
     PlainText* mainLabel = nullptr;
     PlainText* mapLabel = nullptr;
-    PlainText* stageLabel = nullptr;
     UI_Main& main = MakeRoot<UI_Main>(scene, root, "UI_Main", mainLabel);
     UI_WorldMap& map = MakeRoot<UI_WorldMap>(scene, root, "UI_WorldMap", mapLabel);
-    UI_ThreeMatch& stage = MakeRoot<UI_ThreeMatch>(scene, root, "UI_ThreeMatch", stageLabel);
+    UI_ThreeMatch& stage = scene.Create("UI_ThreeMatch", &root).Add<UI_ThreeMatch>();
     main.game = &gm;
     main.label = mainLabel;
     main.startStage = options.stage;
@@ -110,12 +115,27 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     map.GetObject().Add<eng::Collider>().size = {100.0f, 100.0f}; // a press anywhere on the map plays
     map.GetObject().SetLocalPosition({0.0f, 0.0f, 10.0f});
     stage.game = &gm;
-    stage.hud.status = stageLabel;
-    stageLabel->GetObject().SetLocalPosition({0.0f, 440.0f, 0.0f});
-    stageLabel->sizePx = 22;
-    eng::Object& banner = scene.Create("banner", &stage.GetObject());
-    banner.SetLocalPosition({0.0f, -380.0f, 0.0f});
-    stage.hud.banner = &banner.Add<PlainText>();
+    stage.localize = [tables](int id) { return tables->GetLocalizeText(id); };
+    stage.sound = [sound](std::string_view clip) { sound->PlayEffect(clip); };
+    if (context.resources)
+    {
+        // The head-up display's canvas is the scene's UI canvas: it lies in front of the board.
+        eng::TemplateLoader loader;
+        eng::RegisterUiComponents(loader);
+        const eng::UiLayouts layouts(*context.resources, loader);
+        auto made = layouts.Instantiate(scene, "ui/UI_ThreeMatch", nullptr);
+        if (made)
+        {
+            stage.Build(*made.Value());
+            if (auto* canvas = made.Value()->Get<eng::Canvas>())
+            {
+                canvas->SetWorldCamera(p.worldCamera); // the board is placed under the bar before the first frame
+                canvas->Layout();
+            }
+        }
+        else
+            eng::LogWarn("ui", "no head-up display: " + made.Error().message);
+    }
     stage.GetObject().SetLocalPosition({0.0f, 0.0f, -20.0f}); // its press catcher lies in front of the board
     stage.endCatcher = &stage.GetObject().Add<eng::Collider>();
     stage.endCatcher->size = {100.0f, 100.0f};
@@ -126,7 +146,7 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     GameSceneHandles handles{
         &gm, &services,
         std::make_unique<StageRunner>(
-            context, StageRunnerSettings{p.assetsDir / "templates", p.settings.GetOr("zipCode", "")}, gm, stage.hud)};
+            context, StageRunnerSettings{p.assetsDir / "templates", p.settings.GetOr("zipCode", "")}, gm, stage)};
     gm.stageRunner = handles.stages.get();
     gm.isPlayFromEditor = options.stage.has_value();
     gm.Begin();

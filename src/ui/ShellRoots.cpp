@@ -55,26 +55,3 @@ void UI_WorldMap::OnPressBegin(const eng::PointerInfo&)
 }
 
 } // namespace m3
-
-namespace m3
-{
-
-void UI_ThreeMatch::StartUI()
-{
-    hud.ended = false;
-    if (endCatcher) endCatcher->enabled = false;
-}
-
-void UI_ThreeMatch::Update(const eng::FrameTime&)
-{
-    if (endCatcher) endCatcher->enabled = hud.ended;
-}
-
-void UI_ThreeMatch::OnPressBegin(const eng::PointerInfo&)
-{
-    if (!hud.ended || !game) return;
-    hud.ended = false;
-    game->GameEnd();
-}
-
-} // namespace m3

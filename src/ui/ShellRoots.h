@@ -4,7 +4,6 @@
 
 #include "core/UI_Base.h"
 #include "engine/scene/Component.h"
-#include "ui/PlainHud.h"
 
 namespace eng
 {
@@ -44,21 +43,6 @@ public:
     void StartUI() override;
     void OnPressBegin(const eng::PointerInfo&) override;
     [[nodiscard]] int NextStage() const;
-};
-
-// The stage's root; the board lives beside it and reports through the head-up display. After the stage's end a
-// press anywhere leaves the stage.
-class UI_ThreeMatch final : public eng::ComponentT<UI_ThreeMatch, UI_Base>
-{
-public:
-    GameManager* game = nullptr;
-    PlainHud hud;
-    eng::Collider* endCatcher = nullptr; // in front of the board, on only after the end
-
-    UI_ThreeMatch() { m_GameState = GAMESTATE::ThreeMatch; }
-    void StartUI() override;
-    void Update(const eng::FrameTime&) override;
-    void OnPressBegin(const eng::PointerInfo&) override;
 };
 
 } // namespace m3

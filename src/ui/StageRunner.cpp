@@ -13,12 +13,13 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TemplateLoader.h"
-#include "ui/PlainHud.h"
+#include "ui/UI_ThreeMatch.h"
 
 namespace m3
 {
 
-StageRunner::StageRunner(SceneContext& context, const StageRunnerSettings& settings, GameManager& game, PlainHud& hud)
+StageRunner::StageRunner(SceneContext& context, const StageRunnerSettings& settings, GameManager& game,
+                         UI_ThreeMatch& hud)
     : m_game(game)
 {
     eng::Scene& scene = *context.scene;
@@ -55,6 +56,12 @@ StageRunner::StageRunner(SceneContext& context, const StageRunnerSettings& setti
         return;
     }
     m_play = built.Value();
+    const MatchManager* match = m_play->match;
+    hud.inBonusTime = [match] { return match->m_MatchState == MatchState::BonusTime; };
+    hud.readStarScores = [match]() -> std::array<std::int64_t, 3> {
+        return {match->m_CSD.scoreStar1, match->m_CSD.scoreStar2, match->m_CSD.scoreStar3};
+    };
+    hud.stageNumber = [this] { return m_startingStage; };
 
     // The board's effects: 33 pooled templates under an inactive container, drawn in the board's field.
     eng::TemplateLoader loader;
@@ -109,6 +116,7 @@ bool StageRunner::IsStepClear() { return m_play && m_play->match->m_StepType == 
 
 void StageRunner::StartGame(int stage)
 {
+    m_startingStage = stage;
     if (!m_play || !StartPlayStage(*m_play, m_options, stage))
     {
         // The stage cannot be played: back to where the player came from, never a half-built board.

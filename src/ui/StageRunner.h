@@ -20,7 +20,7 @@ namespace m3
 {
 
 class GameManager;
-class PlainHud;
+class UI_ThreeMatch;
 class SceneContext;
 
 // Where the play's content comes from.
@@ -35,7 +35,7 @@ struct StageRunnerSettings
 class StageRunner final : public IStageRunner
 {
 public:
-    StageRunner(SceneContext& context, const StageRunnerSettings& settings, GameManager& game, PlainHud& hud);
+    StageRunner(SceneContext& context, const StageRunnerSettings& settings, GameManager& game, UI_ThreeMatch& hud);
     [[nodiscard]] bool Ready() const { return m_play.has_value(); }
     [[nodiscard]] const PlayScene* Play() const { return m_play ? &*m_play : nullptr; }
     [[nodiscard]] std::optional<int> CurrentStage() const { return m_stage; }
@@ -68,6 +68,7 @@ private:
     std::optional<PlayScene> m_play;
     std::optional<int> m_stage;
     bool m_startFailed = false;
+    int m_startingStage = 0; // the stage being set up, shown by the display
 };
 
 } // namespace m3

@@ -9,7 +9,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Engine.h"
 #include "engine/storage/KeyValueStore.h"
-#include "ui/PlainHud.h"
+#include "ui/UI_ThreeMatch.h"
 
 namespace
 {
@@ -31,7 +31,7 @@ TEST(StageRunner, StartsFromTheContextsResourcesAndSavesAClear)
 
     m3::GameManager& game = engine.GetScene().Create("GameManager").Add<m3::GameManager>();
     game.prefs = &prefs;
-    m3::PlainHud hud;
+    m3::UI_ThreeMatch& hud = engine.GetScene().Create("UI_ThreeMatch").Add<m3::UI_ThreeMatch>();
     m3::StageRunner runner(context, {M3_SOURCE_DIR "/assets/templates", ""}, game, hud);
     ASSERT_TRUE(runner.Ready());
     EXPECT_GE(game.lastStage, 10); // the shipped stages bound the map

@@ -1,0 +1,64 @@
+#include "ui/AtlasManager.h"
+
+#include <array>
+#include <utility>
+
+namespace m3
+{
+namespace
+{
+
+// The goal icons: the board's own sprites, so a goal looks like the thing the player clears.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 40> kSprites{{
+    {"item_01", "pieces/normal_red"},
+    {"item_02", "pieces/normal_yellow"},
+    {"item_03", "pieces/normal_green"},
+    {"item_04", "pieces/normal_blue"},
+    {"item_05", "pieces/normal_purple"},
+    {"item_06", "pieces/normal_orange"},
+    {"item_donut", "pieces/donut"},
+    {"item_spiral", "pieces/spiral"},
+    {"panel_bread_01", "panels/bread_block_1"},
+    {"panel_lolly_cage_01", "panels/lolly_cage_1"},
+    {"panel_ice_cage_01", "panels/ice_cage_1"},
+    {"panel_cracker_rnd", "panels/cracker_1"},
+    {"panel_bottle_01", "panels/bottle_cage_1"},
+    {"panel_s_tree_01", "panels/s_tree_1"},
+    {"Mission_L", "pieces/line_x"},
+    {"Mission_LL", "pieces/line_y"},
+    {"Mission_C", "pieces/line_c"},
+    {"Mission_LC", "pieces/line_c_blue"},
+    {"Mission_CC", "pieces/line_c_purple"},
+    {"Mission_B", "pieces/bomb"},
+    {"Mission_BL", "pieces/bomb_yellow"},
+    {"Mission_BC", "pieces/bomb_blue"},
+    {"Mission_BB", "pieces/bomb_red"},
+    {"Mission_R", "pieces/rainbow"},
+    {"Mission_LR", "pieces/line_x_purple"},
+    {"Mission_CR", "pieces/line_c_orange"},
+    {"Mission_BR", "pieces/bomb_purple"},
+    {"Mission_RR", "specials/rainbow_swirl_a"},
+    {"Mission_TimeBomb", "pieces/timebomb"},
+    {"panel_wafer_01", "panels/wafer_floor_1"},
+    {"Food_01", "pieces/food_1"},
+    {"Food_02", "pieces/food_2"},
+    {"Food_03", "pieces/food_3"},
+    {"Food_04", "pieces/food_4"},
+    {"Food_05", "pieces/food_5"},
+    {"Food_06", "pieces/food_6"},
+    {"Mission_Bear", "pieces/jellybear"},
+    {"panel_icecream_01", "panels/icecream_block_1"},
+    {"panel_jam", "panels/jam_1"},
+    {"panel_Stele", "panels/stele_1"},
+}};
+
+} // namespace
+
+std::string AtlasManager::GetSprite(std::string_view name)
+{
+    for (const auto& [key, path] : kSprites)
+        if (key == name) return std::string(path);
+    return std::string(name);
+}
+
+} // namespace m3

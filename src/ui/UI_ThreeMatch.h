@@ -1,0 +1,191 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/IMatchUi.h"
+#include "core/UI_Base.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Component.h"
+#include "engine/tween/Tween.h"
+
+namespace eng
+{
+class Collider;
+class Object;
+class UiImage;
+class UiText;
+} // namespace eng
+
+namespace m3
+{
+
+class GameManager;
+class GoalItem;
+
+// The stage's screen root and its head-up display: the moves in a badge, the score bar with three stars, the goal
+// slots, and the short-lived popups (score numbers, combo praise, banners, flying goal icons). It owns no rules:
+// the play calls its feeds with the values to show. The visuals come from the layout "ui/UI_ThreeMatch" (Build);
+// without one every feed still keeps its numbers, so the board runs headless. After the stage's end a press
+// anywhere leaves the stage.
+class UI_ThreeMatch final : public eng::ComponentT<UI_ThreeMatch, UI_Base>, public IMatchUi
+{
+public:
+    struct ScoreTextSettting
+    {
+        eng::Color color;
+        eng::Color effectColor;
+    };
+    // A combo count's praise: the banner index and its sound.
+    struct ComboPraise
+    {
+        int index = -1;
+        std::string_view sound;
+    };
+
+    GameManager* game = nullptr;
+    eng::Collider* endCatcher = nullptr;               // in front of the board, on only after the end
+    std::function<void(int score, int stars)> onClear; // the shell records the result
+    std::function<void()> onFail;
+    std::function<std::string(int id)> localize;                 // the text table in the chosen language
+    std::function<void(std::string_view clip)> sound;            // sound effects; may be empty
+    std::function<bool()> inBonusTime;                           // the match state is BonusTime
+    std::function<int()> stageNumber;                            // the stage being played
+    std::array<std::int64_t, 3> starScores{};                    // the stage's scoreStar1..3, read by ScoreUIInit
+    std::function<std::array<std::int64_t, 3>()> readStarScores; // when set, ScoreUIInit takes them from here
+    bool m_UseComboText = true;
+    bool ended = false;
+
+    UI_ThreeMatch();
+    ~UI_ThreeMatch() override;
+
+    // Binds the display to a copy of the layout (its root object); pools are made here once.
+    void Build(eng::Object& layoutRoot);
+
+    void StartUI() override;
+    void EndUI() override;
+    void Update(const eng::FrameTime&) override;
+    void OnPressBegin(const eng::PointerInfo&) override;
+
+    // ---- Feeds ----
+    void UI_Init() override;
+    void ScoreUIInit() override;
+    void ScoreText(int score, eng::Vec3 worldPos, ColorType type) override;
+    void ScoreUpdate(int score) override;
+    void MoveCountSetting(int cnt) override;
+    void MoveWarning() override;
+    void MovePlusAni(int conut, std::function<void()> endCall);
+    void MovesAnimationSetting(bool useFast);
+    void MissionInit(const std::vector<MissionInfo>& listInfo) override;
+    void MissionUpdate(int index, const MissionInfo& info) override;
+    void GetMissionItemAnim(eng::Object& target, int index, MissionKind kind, int sequence, bool scale,
+                            std::function<void()> action) override;
+    void ClearMissionItemAnim();
+    [[nodiscard]] bool SetComboText(int combo) override;
+    void SetShuffling() override;
+    void SetBonusTime();
+    void StageClearEvent();
+    void OnGameClear(int score, int stars) override;
+    void OnGameFail(FailType why) override;
+    void ScoreFillAmountToPosition(float fillAmount, eng::Object& target, bool bOffset);
+    // The board sits between the top bar's lower edge and the booster row's upper edge (world y).
+    [[nodiscard]] float TopAnchorY() const override;
+    [[nodiscard]] float BottomAnchorY() const override;
+
+    // ---- What the display shows (tests, state dump) ----
+    [[nodiscard]] static ComboPraise ComboFor(int combo); // index -1: no praise
+    [[nodiscard]] float CurrentScore() const { return m_currentScore; }
+    [[nodiscard]] bool ScoreCounting() const { return m_bScoreUpdate; }
+    [[nodiscard]] float StarPercent(int i) const { return i == 0 ? Start1_Score_Percent : Start2_Score_Percent; }
+    [[nodiscard]] bool StarShown(int i) const;
+    [[nodiscard]] float ScoreFill() const;
+    [[nodiscard]] std::string MovesText() const;
+    [[nodiscard]] std::string ScoreLabel() const;
+    [[nodiscard]] bool MovesWarningLook() const { return m_warning; }
+    [[nodiscard]] eng::Color MovesColor() const;
+    [[nodiscard]] std::string GoalLabel(int slot) const; // "" while its check mark shows
+    [[nodiscard]] bool GoalChecked(int slot) const;
+    [[nodiscard]] bool GoalShown(int slot) const;
+    [[nodiscard]] int FlightsInFlight() const;
+    [[nodiscard]] int ActivePopups() const; // score numbers, combo praise and banners now shown
+    [[nodiscard]] eng::Object* Panel() const { return m_objPanel; }
+
+    eng::Color m_movesColor{1.0f, 1.0f, 1.0f, 1.0f};
+    eng::Color m_movesWarningColor{1.0f, 0.32f, 0.28f, 1.0f};
+    std::array<ScoreTextSettting, 7> m_ScoreTextSetting{};
+
+    static constexpr float kFlightStep = 1.0f / 60.0f; // flights move on a fixed 60 Hz step
+
+private:
+    // Copies of one template, handed out and given back; made up front so a busy cascade does not allocate.
+    struct Pool
+    {
+        eng::Object* templ = nullptr;
+        std::vector<eng::Object*> all;
+        std::vector<eng::Object*> free;
+    };
+    struct Flight
+    {
+        eng::Object* item = nullptr; // the pooled MissionItem
+        eng::UiImage* image = nullptr;
+        eng::Vec2 s, c, e; // panel-local points of the Bezier path
+        float d = 0.0f;
+        float v = 0.0f;
+        int waitSteps = 0; // the opening pop, in fixed steps
+        std::function<void()> action;
+        std::uint32_t token = 0;
+        bool live = false;
+    };
+
+    void Prewarm(Pool& pool, int count);
+    eng::Object* Take(Pool& pool);
+    void Give(Pool& pool, eng::Object& o);
+    [[nodiscard]] std::string Text(int id) const;
+    void ApplyTexts();
+    void StepScore(float s);
+    void SetStar(int i);
+    void StepFlights();
+    void ShowEnd(int titleId, bool clear);
+    [[nodiscard]] eng::Vec2 PanelPointOf(const eng::Object& o) const;
+    [[nodiscard]] eng::Vec2 PanelPointOfWorld(eng::Vec2 world) const;
+
+    eng::Object* m_threeMatchObject = nullptr;
+    eng::Object* m_topPoint = nullptr;
+    eng::Object* m_bottomPoint = nullptr;
+    eng::Object* m_objPanel = nullptr;
+    eng::UiText* m_moveCountText = nullptr;
+    eng::UiText* m_movesLabel = nullptr;
+    eng::Object* m_movePlusAni = nullptr;
+    eng::UiText* m_movePlusText = nullptr;
+    eng::UiText* m_scoreText = nullptr;
+    eng::UiText* m_stageText = nullptr;
+    eng::UiImage* m_scoreBar = nullptr;
+    std::array<eng::Object*, 3> m_score{};
+    std::array<eng::Object*, 3> m_star{};
+    std::vector<GoalItem*> m_listGoalItem;
+    std::vector<eng::Vec2> m_goalHome;
+    eng::Object* m_StageClear = nullptr;
+    eng::Object* m_endNote = nullptr;
+    Pool m_missionPool, m_scorePool, m_comboPool, m_shufflePool, m_bonusPool, m_warningPool;
+    std::vector<Flight> m_flights;
+    std::uint32_t m_flightToken = 1; // raised by every clear: older flights are dropped
+    float m_flightClock = 0.0f;
+    eng::SeededRandom m_random{11}; // the display's own numbers: it never shifts the play's
+    eng::TweenId m_tweenScore{};
+    float Start1_Score_Percent = 0.0f;
+    float Start2_Score_Percent = 0.0f;
+    float m_currentScore = 0.0f;
+    float m_updateScore = 0.0f;
+    bool m_bScoreUpdate = false;
+    bool m_warning = false;
+    bool m_textsApplied = false;
+    int m_stageNumber = 0;
+    bool m_wobbling = false;
+    std::array<bool, 3> m_starOn{};
+    std::vector<eng::Object*> m_activePopups;
+};
+
+} // namespace m3
