@@ -7,6 +7,7 @@
 #include "board/MatchManager.h"
 #include "board/MissionManager.h"
 #include "board/PlayContext.h"
+#include "effects/EffectManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Tweens.h"
 #include "pieces/Item.h"
@@ -250,6 +251,19 @@ void MatchingStep::SetSpecialEffect(Board* target)
     if (!target || !target->GetItem()) return;
     eng::Scene& scene = MatchMgr->GetScene();
     const eng::Vec3 to = target->GetItem()->GetObject().WorldPosition() - eng::Vec3{0.0f, 0.0f, 1.0f};
+    EffectManager* effects = EffectManager::Instance();
+    if (effects)
+        for (Board* b : list_x)
+            if (const Item* piece = b->GetItem()) effects->ItemSpecialEffect(piece->GetObject().WorldPosition());
+    // The special's cell flashes once the copies have arrived (0.15 s) and settled (0.1 s).
+    const eng::Vec3 at = target->GetBoardPos();
+    scene.Tweens().Play(eng::Sequence()
+                            .AppendInterval(kGatherTime + kSettleTime)
+                            .AppendCallback(
+                                [at]
+                                {
+                                    if (EffectManager* fx = EffectManager::Instance()) fx->ItemChangeEffect(at);
+                                }));
     for (Board* b : list_x)
     {
         Item* piece = b->GetItem();
@@ -264,8 +278,8 @@ void MatchingStep::SetSpecialEffect(Board* target)
         o.SetWorldPosition(piece->GetObject().WorldPosition() - eng::Vec3{0.0f, 0.0f, 1.0f});
         Ref<Item> ref = copy;
         scene.Tweens().Play(eng::Sequence()
-                                .Append(eng::MoveTo(o, to, 0.15f).SetEase(eng::Ease::InQuad))
-                                .AppendInterval(0.1f)
+                                .Append(eng::MoveTo(o, to, kGatherTime).SetEase(eng::Ease::InQuad))
+                                .AppendInterval(kSettleTime)
                                 .AppendCallback(
                                     [ref]
                                     {

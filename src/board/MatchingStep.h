@@ -52,6 +52,9 @@ public:
     void SetSpecailItem(Board* c, ItemType kind);
     [[nodiscard]] bool IsSettled() const;
 
+    static constexpr float kGatherTime = 0.15f; // the matched pieces' copies fly into the special's cell
+    static constexpr float kSettleTime = 0.1f;  // then the cell flashes as the special is made
+
 private:
     void SetSpecialEffect(Board* target); // the gathering of the matched pieces into the special's cell
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <set>
@@ -10,7 +11,10 @@
 #include "board/MatchManager.h"
 #include "board/MissionManager.h"
 #include "board/PlayContext.h"
+#include "effects/EffectManager.h"
+#include "effects/ParticleManager.h"
 #include "engine/core/Log.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "pieces/Item.h"
 #include "support/PlayHarness.h"
 
@@ -90,6 +94,77 @@ TEST(MatchShapes, EachShapeLeavesItsSpecial)
         }
         EXPECT_EQ(PieceCount(h), before - c.matched + specials) << c.name << "\n" << h.DumpBoard();
     }
+}
+
+// Which effect instance came out into the game field, on which frame, and where.
+struct Played
+{
+    std::string name;
+    int frame;
+    eng::Vec3 pos;
+};
+
+TEST(MatchShapes, MakingASpecialFlashesEveryMatchedPieceThenTheSpecialsCell)
+{
+    test::PlayHarness h;
+    eng::Scene& scene = h.Scene();
+    eng::SeededRandom random{3};
+    m3::EffectManager& fx = scene.Create("EffectManager").Add<m3::EffectManager>();
+    fx.SetGameField(h.Play().gameField);
+    // Two one-system templates that stay out for a second, so every play can be seen in the field.
+    for (m3::EffectTemplate which : {m3::EffectTemplate::PF_ItemSpecialEffect, m3::EffectTemplate::PF_ItemChangeEffect})
+    {
+        eng::Object& t = scene.Create(std::string(m3::EffectTemplateName(which)));
+        t.SetActive(false);
+        eng::ParticleSystemDesc d;
+        d.duration = 1.0f;
+        d.startLifetime = {0.5f, 0.5f};
+        d.bursts = {{0.0f, 2}};
+        d.maxParticles = 4;
+        scene.Create("Sparks", &t).Add<eng::ParticleEmitter>(std::move(d), random);
+        m3::ParticleManager pm;
+        pm.m_ListParticlePaths = {"Sparks"};
+        t.Add<m3::ParticleManager>(pm);
+        fx.SetTemplate(which, &t);
+    }
+
+    ASSERT_TRUE(h.StartStage(Closed("R R G R B\nB Y R Y G\nG B Y B Y\n")));
+    std::vector<Played> played;
+    std::set<const eng::Object*> seen;
+    h.Swap(2, 0, 2, 1);
+    for (int frame = 0; frame < 90; ++frame)
+    {
+        h.Step();
+        for (const eng::Object* o : h.Play().gameField->Children())
+            if (o->ActiveSelf() && o->Get<m3::ParticleManager>() && seen.insert(o).second)
+                played.push_back({o->Name(), frame, o->WorldPosition()});
+    }
+    ASSERT_EQ(Pieces(h)[ItemType::Line_Y], 1) << h.DumpBoard();
+    const Board* special = nullptr;
+    for (const Board* b : h.Match().m_ListBoard)
+        if (b->GetItem() && b->GetItem()->m_ItemType == ItemType::Line_Y) special = b;
+
+    std::vector<Played> flashes, changes;
+    for (const Played& p : played)
+        (p.name == "PF_ItemSpecialEffect" ? flashes : changes).push_back(p);
+    ASSERT_EQ(flashes.size(), 4u);
+    ASSERT_EQ(changes.size(), 1u);
+    // All at once, one on each cell of the row of four (the swapped piece has slid up by then).
+    std::set<int> columns;
+    for (const Played& p : flashes)
+    {
+        EXPECT_EQ(p.frame, flashes[0].frame);
+        EXPECT_NEAR(p.pos.y, h.Cell(0, 0)->GetBoardPos().y, 0.01f);
+        for (int x = 0; x < 4; ++x)
+            if (std::abs(p.pos.x - h.Cell(x, 0)->GetBoardPos().x) < 0.01f) columns.insert(x);
+    }
+    EXPECT_EQ(columns.size(), 4u);
+    // A quarter second later (the copies' 0.15 s flight and 0.1 s), once, on the special's cell.
+    // (A tween started in a frame already runs that frame's time: 14 or 15 frames of 1/60 s.)
+    EXPECT_GE(changes[0].frame - flashes[0].frame, 14);
+    EXPECT_LE(changes[0].frame - flashes[0].frame, 15);
+    EXPECT_NEAR(changes[0].pos.x, special->GetBoardPos().x, 0.01f);
+    EXPECT_NEAR(changes[0].pos.y, special->GetBoardPos().y, 0.01f);
 }
 
 TEST(Swap, ASwapWithoutAMatchGoesBackAndSpendsNoMove)
