@@ -43,7 +43,28 @@ Affine Object::WorldMatrix() const
     return m;
 }
 
-void Object::SetWorldPosition(Vec3 p) { m_localPosition = m_parent ? m_parent->WorldMatrix().Inverse().Apply(p) : p; }
+void Object::SetLocalPosition(Vec3 p)
+{
+    if (p == m_localPosition) return;
+    m_localPosition = p;
+    m_scene->Changed();
+}
+
+void Object::SetLocalEuler(Vec3 e)
+{
+    if (e == m_localEuler) return;
+    m_localEuler = e;
+    m_scene->Changed();
+}
+
+void Object::SetLocalScale(Vec3 s)
+{
+    if (s == m_localScale) return;
+    m_localScale = s;
+    m_scene->Changed();
+}
+
+void Object::SetWorldPosition(Vec3 p) { SetLocalPosition(m_parent ? m_parent->WorldMatrix().Inverse().Apply(p) : p); }
 
 Vec3 Object::LossyScale() const
 {
@@ -97,6 +118,7 @@ void Object::SetSiblingIndex(int index)
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    m_scene->Changed();
 }
 
 Object* Object::FindChild(std::string_view path) const
@@ -131,6 +153,7 @@ void Object::RefreshActivity(bool parentActive)
     const bool now = parentActive && m_activeSelf && !m_destroyed;
     if (now == m_activeInHierarchy) return;
     m_activeInHierarchy = now;
+    m_scene->Changed();
     // A hook may turn its own object the other way. The nested change then hooks only the components this one
     // already reached, and this one stops: every component sees activations and deactivations in turn, whatever
     // a hook does (a live count must never go below zero).
@@ -172,6 +195,7 @@ Component& Object::AddComponent(std::unique_ptr<Component> c)
     c->m_object = this;
     Component& ref = *c;
     m_components.push_back(std::move(c));
+    m_scene->Changed();
     if (m_created) ref.OnCreated();
     if (m_activeInHierarchy && m_created)
     {

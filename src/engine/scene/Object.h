@@ -31,11 +31,11 @@ public:
 
     // Transform. Euler angles in degrees, applied z, then x, then y.
     [[nodiscard]] Vec3 LocalPosition() const { return m_localPosition; }
-    void SetLocalPosition(Vec3 p) { m_localPosition = p; }
+    void SetLocalPosition(Vec3 p);
     [[nodiscard]] Vec3 LocalEuler() const { return m_localEuler; }
-    void SetLocalEuler(Vec3 e) { m_localEuler = e; }
+    void SetLocalEuler(Vec3 e);
     [[nodiscard]] Vec3 LocalScale() const { return m_localScale; }
-    void SetLocalScale(Vec3 s) { m_localScale = s; }
+    void SetLocalScale(Vec3 s);
     [[nodiscard]] Affine LocalMatrix() const { return Affine::Trs(m_localPosition, m_localEuler, m_localScale); }
     [[nodiscard]] Affine WorldMatrix() const;
     [[nodiscard]] Vec3 WorldPosition() const { return WorldMatrix().t; }

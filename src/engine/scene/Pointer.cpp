@@ -11,26 +11,47 @@ bool Collider::Contains(Vec2 world) const
 {
     const Affine m = GetObject().WorldMatrix();
     const Vec3 local = m.Inverse().Apply({world.x, world.y, m.t.z});
+    return ContainsLocal({local.x, local.y});
+}
+
+bool Collider::ContainsLocal(Vec2 local) const
+{
     const float dx = local.x - offset.x;
     const float dy = local.y - offset.y;
     if (radius > 0.0f) return dx * dx + dy * dy <= radius * radius;
     return std::fabs(dx) <= size.x * 0.5f && std::fabs(dy) <= size.y * 0.5f;
 }
 
-Object* PointerDispatcher::HitTest(Scene& scene, Vec2 world) const
+void PointerDispatcher::RefreshTargets(Scene& scene) const
 {
-    Object* best = nullptr;
-    float bestZ = 0.0f;
+    if (m_targetsScene == scene.Id() && m_targetsVersion == scene.Version()) return;
+    m_targets.clear();
     for (Object* o : scene.Objects())
     {
         if (!o || !o->ActiveInHierarchy()) continue;
         const Collider* c = o->Get<Collider>();
-        if (!c || !c->enabled || !c->Contains(world)) continue;
-        const float z = o->WorldPosition().z;
-        if (!best || z < bestZ)
+        if (!c) continue;
+        const Affine m = o->WorldMatrix();
+        m_targets.push_back({o, c, m.Inverse(), m.t.z});
+    }
+    m_targetsScene = scene.Id();
+    m_targetsVersion = scene.Version();
+}
+
+Object* PointerDispatcher::HitTest(Scene& scene, Vec2 world) const
+{
+    RefreshTargets(scene);
+    Object* best = nullptr;
+    float bestZ = 0.0f;
+    for (const Target& t : m_targets)
+    {
+        if (!t.collider->enabled) continue;
+        const Vec3 local = t.inverse.Apply({world.x, world.y, t.z});
+        if (!t.collider->ContainsLocal({local.x, local.y})) continue;
+        if (!best || t.z < bestZ)
         {
-            best = o;
-            bestZ = z;
+            best = t.object;
+            bestZ = t.z;
         }
     }
     return best;
@@ -47,13 +68,20 @@ template <class Fn> void Send(Object* o, Fn fn)
 }
 } // namespace
 
+PointerInfo PointerDispatcher::Answered(const PointerInfo& p) const
+{
+    PointerInfo info = p;
+    if (!info.uiAnswered) info.overUi = IsOverUi(p.screen);
+    info.uiAnswered = true;
+    return info;
+}
+
 void PointerDispatcher::Press(Scene& scene, const PointerInfo& p)
 {
     m_isPressed = true;
     m_pressed = {};
     m_over = {};
-    PointerInfo info = p;
-    info.overUi = IsOverUi(p.screen);
+    const PointerInfo info = Answered(p);
     if (info.overUi) return;
     Object* hit = HitTest(scene, p.world);
     if (!hit) return;
@@ -70,8 +98,7 @@ void PointerDispatcher::Move(Scene& scene, const PointerInfo& p)
     if (now == m_over) return;
     m_over = now;
     if (!hit) return;
-    PointerInfo info = p;
-    info.overUi = IsOverUi(p.screen);
+    const PointerInfo info = Answered(p);
     Send(hit, [&](Component& c) { c.OnPressEnter(info); });
 }
 
@@ -83,8 +110,7 @@ void PointerDispatcher::Release(Scene& scene, const PointerInfo& p)
     m_pressed = {};
     m_over = {};
     if (!began) return;
-    PointerInfo info = p;
-    info.overUi = IsOverUi(p.screen);
+    const PointerInfo info = Answered(p);
     Send(began, [&](Component& c) { c.OnPressEnd(info); });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -10,9 +12,10 @@ namespace eng
 
 struct PointerInfo
 {
-    Vec2 world;          // world units
-    Vec2 screen;         // logical screen pixels, y down
-    bool overUi = false; // the dispatcher's answer for this event: the screen point is over a UI element
+    Vec2 world;              // world units
+    Vec2 screen;             // logical screen pixels, y down
+    bool overUi = false;     // the screen point is over a UI element: the one answer for this event
+    bool uiAnswered = false; // overUi already holds the UI's answer (the UI's dispatch forwards so); else asked
 };
 
 // A rectangle (or circle when radius > 0) in the object's local x-y plane that receives presses.
@@ -24,6 +27,7 @@ public:
     float radius = 0.0f;
     bool enabled = true;
     [[nodiscard]] bool Contains(Vec2 world) const;
+    [[nodiscard]] bool ContainsLocal(Vec2 local) const; // a point of the object's local x-y plane
 };
 
 // Mouse as one finger: each press has one receiver, the collider nearest the viewer (smallest world z) under it.
@@ -45,7 +49,23 @@ public:
     [[nodiscard]] Object* HitTest(Scene& scene, Vec2 world) const;
 
 private:
+    // The colliders of the active objects with their inverse world matrices, built once for as long as the
+    // scene's version holds, so a flood of events in one frame does not walk every object and rebuild every
+    // matrix for each press. Shapes and the enabled flag are read live.
+    struct Target
+    {
+        Object* object;
+        const Collider* collider;
+        Affine inverse;
+        float z;
+    };
+    void RefreshTargets(Scene& scene) const;
+    [[nodiscard]] PointerInfo Answered(const PointerInfo& p) const; // p with the over-UI answer filled in
+
     std::function<bool(Vec2)> m_uiTest;
+    mutable std::vector<Target> m_targets;
+    mutable std::uint64_t m_targetsScene = 0;
+    mutable std::uint64_t m_targetsVersion = 0;
     ObjectHandle m_pressed; // where the press began
     ObjectHandle m_over;    // the collider the pressed pointer is on now
     bool m_isPressed = false;

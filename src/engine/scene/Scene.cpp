@@ -54,18 +54,21 @@ Object& Scene::NewObject(std::string name)
     o.m_handle = {index, slot.gen};
     o.m_sequence = m_nextSequence++;
     m_order.push_back(&o);
+    Changed();
     ++m_live;
     return o;
 }
 
 void Scene::Attach(Object& child, Object* parent)
 {
+    Changed();
     child.m_parent = parent;
     (parent ? parent->m_children : m_roots).push_back(&child);
 }
 
 void Scene::Detach(Object& child)
 {
+    Changed();
     auto& list = child.m_parent ? child.m_parent->m_children : m_roots;
     std::erase(list, &child);
     child.m_parent = nullptr;
@@ -136,6 +139,7 @@ void Scene::Destroy(Object& object)
         stack.pop_back();
         o->m_destroyed = true;
         o->m_activeInHierarchy = false;
+        Changed();
         m_routines.StopOwner(o->Key());
         m_tweens.KillTarget(o->Key());
         CancelInvokes(*o);
@@ -242,6 +246,7 @@ void Scene::CommitPending()
 {
     if (!m_pendingDeletes) return;
     m_pendingDeletes = false;
+    Changed();
     // Detach destroyed subtrees from live parents first, then delete every destroyed object.
     for (Object* o : m_order)
         if (o && o->m_destroyed && (!o->m_parent || !o->m_parent->m_destroyed)) Detach(*o);

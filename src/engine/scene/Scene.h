@@ -39,6 +39,11 @@ public:
     // Unique for the whole process: a new scene never has the id of an earlier one, even at the same address.
     [[nodiscard]] std::uint64_t Id() const { return m_id; }
 
+    // Raised by every change that can move, show, hide, reorder, add or remove an object or a component (not by
+    // a component's own fields): what is computed from the objects' placement stays valid while it holds.
+    [[nodiscard]] std::uint64_t Version() const { return m_version; }
+    void Changed() { ++m_version; }
+
     Object& Create(std::string name, Object* parent = nullptr); // active, local placement at the origin
     // Deep copy of a template (components by Clone, children too). OnCreated runs on every copied component,
     // then activation hooks where the copy is active. keepWorld as in Object::SetParent.
@@ -103,6 +108,7 @@ private:
     void DrawTree(Object& o, DrawContext& context);
 
     std::uint64_t m_id;
+    std::uint64_t m_version = 0;
     IBackKeyHandler* m_backKey = nullptr;
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_freeSlots;

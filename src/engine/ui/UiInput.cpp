@@ -120,6 +120,22 @@ Object* UiInput::Raycast(Scene& scene, Vec2 screen)
 
 bool UiInput::IsOverUi(Scene& scene, Vec2 screen) { return Raycast(scene, screen) != nullptr; }
 
+Object* UiInput::FrameRaycast(Scene& scene, Vec2 screen)
+{
+    for (const Remembered& r : m_remembered)
+        if (r.valid && r.scene == scene.Id() && r.version == scene.Version() && r.screen == screen) return r.hit;
+    Object* hit = Raycast(scene, screen); // lays the canvases out first, which may raise the version
+    m_remembered[m_nextRemembered] = {true, scene.Id(), scene.Version(), screen, hit};
+    m_nextRemembered = (m_nextRemembered + 1) % m_remembered.size();
+    return hit;
+}
+
+void UiInput::Forget()
+{
+    for (Remembered& r : m_remembered)
+        r.valid = false;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // dispatch
 
@@ -155,6 +171,7 @@ Object* UiInput::TargetFor(Object* hit, Kind kind)
 void UiInput::Send(Object* target, Kind kind, const std::function<void(UiPointerHandler&)>& fn)
 {
     if (!target) return;
+    Forget(); // a handler may change what lies under the pointer in ways no object change shows
     const auto& comps = target->Components();
     for (std::size_t i = 0; i < comps.size() && target->ActiveInHierarchy(); ++i)
         if (auto* h = dynamic_cast<UiPointerHandler*>(comps[i].get()); h && Wants(*h, static_cast<int>(kind))) fn(*h);
@@ -177,17 +194,19 @@ void UiInput::Handle(Scene& scene, const Queued& q)
     if (q.isWheel)
     {
         e.delta = {};
-        Send(TargetFor(Raycast(scene, screen), Kind::Scroll), Kind::Scroll,
+        Send(TargetFor(FrameRaycast(scene, screen), Kind::Scroll), Kind::Scroll,
              [&](UiPointerHandler& h) { h.OnUiScroll(e); });
         return;
     }
     m_lastScreen = screen;
     bool forward = false;
+    Object* under = nullptr; // what the UI found under the event: the world's over-UI answer for it
     switch (q.phase)
     {
     case PointerPhase::Down:
     {
-        Object* hit = Raycast(scene, screen);
+        Object* hit = FrameRaycast(scene, screen);
+        under = hit;
         Hover(scene, hit, e);
         m_pressScreen = screen;
         e.pressScreen = screen;
@@ -205,7 +224,8 @@ void UiInput::Handle(Scene& scene, const Queued& q)
     }
     case PointerPhase::Move:
     {
-        Hover(scene, Raycast(scene, screen), e);
+        under = FrameRaycast(scene, screen);
+        Hover(scene, under, e);
         forward = !m_uiPress;
         if (!m_uiPress) break;
         Object* drag = scene.Get(m_dragTarget);
@@ -231,7 +251,8 @@ void UiInput::Handle(Scene& scene, const Queued& q)
     case PointerPhase::Up:
     {
         forward = m_worldPress || !m_uiPress;
-        Object* hit = Raycast(scene, screen);
+        Object* hit = FrameRaycast(scene, screen);
+        under = hit;
         if (m_uiPress)
         {
             Object* press = scene.Get(m_pressTarget);
@@ -249,7 +270,13 @@ void UiInput::Handle(Scene& scene, const Queued& q)
         break;
     }
     }
-    if (forward && m_engine) m_engine->QueuePointer(q.phase, q.info);
+    if (!forward || !m_engine) return;
+    // The world gets the answer of the moment the event reached the UI, not one asked again after later events'
+    // handlers ran (a shade a later click opens does not block an earlier press).
+    PointerInfo info = q.info;
+    info.overUi = under != nullptr;
+    info.uiAnswered = true;
+    m_engine->QueuePointer(q.phase, info);
 }
 
 void UiInput::Dispatch(Scene& scene)
@@ -261,6 +288,7 @@ void UiInput::Dispatch(Scene& scene)
         m_hover = m_pressTarget = m_dragTarget = {};
         m_uiPress = m_worldPress = m_dragging = false;
     }
+    Forget(); // what the frame's updates changed since the last dispatch is seen again
     m_dispatching.swap(m_queue);
     for (const Queued& q : m_dispatching)
         Handle(scene, q);

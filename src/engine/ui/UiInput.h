@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -60,10 +62,24 @@ private:
     struct Inherited;
     void Visit(Object& o, Walk& w, Inherited in);
     [[nodiscard]] static Object* TargetFor(Object* hit, Kind kind);
-    static void Send(Object* target, Kind kind, const std::function<void(UiPointerHandler&)>& fn);
+    void Send(Object* target, Kind kind, const std::function<void(UiPointerHandler&)>& fn);
+    // The raycast of the frame's input: a point asked again (a flood of events) gets the answer found at this
+    // dispatch while no object of the scene changed and no UI handler ran; the next dispatch asks afresh.
+    [[nodiscard]] Object* FrameRaycast(Scene& scene, Vec2 screen);
+    void Forget();
     void Hover(Scene& scene, Object* hit, const UiPointerEvent& e);
     void Handle(Scene& scene, const Queued& q);
 
+    struct Remembered
+    {
+        bool valid = false;
+        std::uint64_t scene = 0;
+        std::uint64_t version = 0;
+        Vec2 screen;
+        Object* hit = nullptr;
+    };
+    std::array<Remembered, 4> m_remembered;
+    std::size_t m_nextRemembered = 0;
     Engine* m_engine = nullptr;
     std::function<void()> m_previousBeforeInput;
     std::vector<Queued> m_queue;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Engine.h"
@@ -141,6 +143,93 @@ TEST(SceneChange, TheBackKeyReachesTheScenesHandlerOnceAFrame)
     engine.QueueBackKey();
     engine.Step();
     EXPECT_EQ(handler.presses, 3);
+}
+
+} // namespace
+
+namespace
+{
+
+// The colliders are looked up once per scene version: whatever moves, shows, hides or adds a collider between two
+// events of one frame is seen by the second; the shape and the enabled flag are read at each event.
+TEST(PointerTargets, AChangeBetweenTwoEventsOfOneFrameIsSeen)
+{
+    struct Changer final : eng::ComponentT<Changer>
+    {
+        std::function<void()> fn;
+        void OnPressBegin(const eng::PointerInfo&) override
+        {
+            if (fn) std::exchange(fn, nullptr)();
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        eng::Vec3 holderAt;                              // the parent of "front"
+        eng::Vec3 frontAt;                               // front's local position (z -1: nearer than "back")
+        std::function<void(eng::Object& front)> prepare; // before the frame
+        std::function<void(eng::Object& front)> change;  // run by the first press's hook
+        const char* second;                              // who the second press reaches
+    };
+    const auto none = [](eng::Object&) {};
+    const std::vector<Case> cases = {
+        {"nothing changes", {}, {5, 0, -1}, none, none, "back"},
+        {"moved in front",
+         {},
+         {5, 0, -1},
+         none,
+         [](eng::Object& f) {
+             f.SetLocalPosition({0, 0, -1});
+         },
+         "front"},
+        {"parent moved",
+         {5, 0, 0},
+         {0, 0, -1},
+         none,
+         [](eng::Object& f) { f.Parent()->SetLocalPosition({}); },
+         "front"},
+        {"shape grown",
+         {},
+         {3, 0, -1},
+         none,
+         [](eng::Object& f) {
+             f.Get<eng::Collider>()->size = {10, 10};
+         },
+         "front"},
+        {"shown",
+         {},
+         {0, 0, -1},
+         [](eng::Object& f) { f.SetActive(false); },
+         [](eng::Object& f) { f.SetActive(true); },
+         "front"},
+        {"enabled",
+         {},
+         {0, 0, -1},
+         [](eng::Object& f) { f.Get<eng::Collider>()->enabled = false; },
+         [](eng::Object& f) { f.Get<eng::Collider>()->enabled = true; },
+         "front"},
+    };
+    for (const Case& c : cases)
+    {
+        eng::Engine engine;
+        eng::Scene& scene = engine.GetScene();
+        std::vector<std::string> log;
+        eng::Object& back = Pressable(scene, "back", {0, 0, 1}, log);
+        eng::Object& holder = scene.Create("holder");
+        holder.SetLocalPosition(c.holderAt);
+        eng::Object& front = scene.Create("front", &holder);
+        front.SetLocalPosition(c.frontAt);
+        front.Add<eng::Collider>();
+        front.Add<Presses>().log = &log;
+        c.prepare(front);
+        back.Add<Changer>().fn = [&] { c.change(front); };
+        engine.QueuePointer(eng::PointerPhase::Down, {{0, 0}, {}});
+        engine.QueuePointer(eng::PointerPhase::Up, {{0, 0}, {}});
+        engine.QueuePointer(eng::PointerPhase::Down, {{0, 0}, {}});
+        engine.Step();
+        EXPECT_EQ(log, (std::vector<std::string>{"back:begin", "back:end", std::string(c.second) + ":begin"}))
+            << c.name;
+    }
 }
 
 } // namespace

@@ -274,3 +274,38 @@ TEST(UiInputSceneChange, APressOnTheUiBeforeASceneChangeClicksNothingInTheNext)
 }
 
 } // namespace
+
+namespace
+{
+
+// The UI's answer for a point is found once in a frame's dispatch while nothing changes; a handler that opens a
+// shade, or a change made between frames, is seen by the next event.
+TEST_F(UiInputFixture, WhatAHandlerOrAFrameChangesIsSeenByTheNextEvent)
+{
+    eng::Object& b = uitest::MakeRect(scene, canvas.GetObject(), "Button", {0, 300}, {200, 80});
+    b.Add<eng::UiImage>();
+    eng::Object& shade = uitest::MakeStretched(scene, canvas.GetObject(), "Shade");
+    auto& image = shade.Add<eng::UiImage>();
+    shade.SetActive(false);
+    b.Add<eng::Button>().onClick.Subscribe([&] { shade.SetActive(true); });
+
+    const auto at = [&](Vec2 p)
+    {
+        const Vec2 s = uitest::Screen(p);
+        return eng::PointerInfo{canvas.ScreenToWorld(s), s};
+    };
+    ui.QueuePointer(PointerPhase::Down, at({0, 0})); // the board, then the button, then the board again
+    ui.QueuePointer(PointerPhase::Up, at({0, 0}));
+    ui.QueuePointer(PointerPhase::Down, at({0, 300}));
+    ui.QueuePointer(PointerPhase::Up, at({0, 300}));
+    ui.QueuePointer(PointerPhase::Down, at({0, 0}));
+    ui.QueuePointer(PointerPhase::Up, at({0, 0}));
+    engine.Step();
+    EXPECT_EQ(cells[0]->begins, 1); // the shade the click opened covers the board for the third press
+
+    image.raycastTarget = false; // no object changes: only the next frame's dispatch sees it
+    Tap({0, 0});
+    EXPECT_EQ(cells[0]->begins, 2);
+}
+
+} // namespace
