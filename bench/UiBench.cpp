@@ -6,6 +6,7 @@
 #include "engine/render/Camera2D.h"
 #include "engine/render/null/NullRenderer.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Pointer.h"
 #include "engine/text/TextEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiContext.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiInput.h"
 #include "engine/ui/UiText.h"
 
 namespace
@@ -82,6 +84,53 @@ void BM_UiFrame300Elements(benchmark::State& state)
     state.counters["draws"] = static_cast<double>(list.Commands().size());
 }
 BENCHMARK(BM_UiFrame300Elements)->ArgName("renderer")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A flood in one frame: 40,000 drags (press on one of 81 board cells, move onto its neighbour, release) through
+// the UI's input and the world's colliders, on a board of 81 cells with three children each, 2,000 pooled inactive
+// objects and a screen of 60 UI elements that none of the presses hits. Reports the whole frame.
+void BM_PointerFlood(benchmark::State& state)
+{
+    const int drags = static_cast<int>(state.range(0));
+    eng::Engine engine;
+    eng::Scene& scene = engine.GetScene();
+    eng::UiInput ui;
+    ui.Attach(engine);
+    eng::Object& board = scene.Create("Board");
+    for (int i = 0; i < 81; ++i)
+    {
+        eng::Object& cell = scene.Create("Cell", &board);
+        cell.SetLocalPosition({0.6f * static_cast<float>(i % 9 - 4), 0.6f * static_cast<float>(i / 9 - 4), 0.0f});
+        cell.Add<eng::Collider>().size = {0.6f, 0.6f};
+        for (int c = 0; c < 3; ++c)
+            scene.Create("Part", &cell);
+    }
+    for (int i = 0; i < 2000; ++i)
+        scene.Create("Pooled").SetActive(false);
+    eng::Object& root = scene.Create("Canvas");
+    root.SetLocalPosition({0.0f, 0.0f, -100.0f});
+    root.Add<eng::Canvas>().SetWorldCamera(eng::Camera2D({0.0f, 0.0f}, 4.8f));
+    for (int i = 0; i < 60; ++i)
+        Rect(scene, root, {-240.0f + 8.0f * static_cast<float>(i), 440.0f}, {6, 40}).Add<eng::UiImage>();
+    const eng::Camera2D camera({0.0f, 0.0f}, 4.8f);
+    const auto info = [&](int cell)
+    {
+        const eng::Vec2 w{0.6f * static_cast<float>(cell % 9 - 4), 0.6f * static_cast<float>(cell / 9 - 4)};
+        return eng::PointerInfo{w, camera.ToScreen(w)};
+    };
+    for (auto _ : state)
+    {
+        for (int i = 0; i < drags; ++i)
+        {
+            const int cell = i % 80;
+            ui.QueuePointer(eng::PointerPhase::Down, info(cell));
+            ui.QueuePointer(eng::PointerPhase::Move, info(cell + 1));
+            ui.QueuePointer(eng::PointerPhase::Up, info(cell + 1));
+        }
+        engine.Step();
+    }
+    state.counters["events"] = 3.0 * drags;
+}
+BENCHMARK(BM_PointerFlood)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
