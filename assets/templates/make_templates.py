@@ -51,7 +51,8 @@ PIECES = {
     "Rainbow": ("RainbowItem", None, {"DestoryScore": 100, "CreateScore": 200, "Match": False}),
     "Donut": ("DonutItem", None, {"DestoryScore": 50, "Match": False, "ArountBrust": True}),
     "Spiral": ("SpiralItem", None, {"DestoryScore": 50, "Match": False, "ArountBrust": True}),
-    "JellyBear": ("JellyBearItem", "jellybear", {"DestoryScore": 100, "Match": False, "m_Brust": False,
+    # Bears count for their goal when they burst: hit by a special or by a match beside them.
+    "JellyBear": ("JellyBearItem", "jellybear", {"DestoryScore": 100, "Match": False, "ArountBrust": True,
                                                   "HaveNextItem": True}),
     "TimeBomb": ("TimeBombItem", "timebomb", {"DestoryScore": 50}),
     "Mystery": ("MysteryItem", "mystery", {"DestoryScore": 30, "HaveNextItem": True}),

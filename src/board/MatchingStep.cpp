@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Tweens.h"
 #include "pieces/Item.h"
+#include "pieces/JellyMon.h"
 #include "stage/MatchDefine.h"
 
 namespace m3
@@ -203,7 +204,10 @@ void MatchingStep::CheckMatchCondition(const std::vector<Board*>& cells, bool bu
                 AddOnce(matched, b);
             list_x = matched;
             if (pass == 0)
+            {
                 c->m_NextItemType = ItemType::None;
+                FeedJellyMon(nullptr); // a plain match shows nothing unless a hungry JellyMon is in it
+            }
             else
                 SetSpecailItem(c, special);
 
@@ -246,8 +250,58 @@ void MatchingStep::SetSpecailItem(Board* c, ItemType kind)
     if (target) target->m_NextItemType = kind;
 }
 
+bool MatchingStep::FeedJellyMon(Board* target)
+{
+    JellyMon* mon = nullptr;
+    int monCount = 0;
+    for (Board* b : list_x)
+        if (Item* piece = b->GetItem(); piece && piece->m_ItemType == ItemType::JellyMon)
+        {
+            if (!mon) mon = static_cast<JellyMon*>(piece);
+            ++monCount;
+        }
+    if (!mon || mon->IsFull()) return false;
+    EffectManager* fx = EffectManager::Instance();
+    if (fx && list_x.size() > 3)
+        for (Board* b : list_x)
+            if (const Item* piece = b->GetItem()) fx->ItemSpecialEffect(piece->GetObject().WorldPosition());
+    mon->Animation_Play();
+    if (monCount >= 3)
+        for (Board* b : list_x)
+            if (Item* piece = b->GetItem(); piece && piece->m_ItemType == ItemType::JellyMon)
+                piece->SetColorRandomOther();
+    eng::Scene& scene = MatchMgr->GetScene();
+    const eng::Vec3 mouth = mon->GetObject().WorldPosition() - eng::Vec3{0.0f, 0.0f, 1.0f};
+    const float tail = target ? 0.2f : 0.1f;
+    for (Board* b : list_x)
+    {
+        Item* piece = b->GetItem();
+        if (!piece || !b->IsNowItemDrop() || piece->m_ItemType == ItemType::JellyMon) continue;
+        mon->EatCount();
+        piece->SetDestroyTime(0.5f, false); // eaten: no score, sound or effect of its own
+        Item* copy = b->CreateItem(piece->m_ItemType, piece->m_Color);
+        if (!copy) continue;
+        eng::Object& o = copy->GetObject();
+        o.SetWorldPosition(piece->GetObject().WorldPosition() - eng::Vec3{0.0f, 0.0f, 1.0f});
+        eng::Tween fly = eng::Sequence();
+        fly.Insert(0.0f, eng::ScaleTo(o, 1.5f, 0.1f).SetEase(eng::Ease::OutQuad));
+        fly.Insert(0.15f, eng::MoveTo(o, mouth, 0.25f).SetEase(eng::Ease::InQuad));
+        fly.Insert(0.15f, eng::ScaleTo(o, 0.5f, 0.15f).SetEase(eng::Ease::OutQuad));
+        fly.AppendInterval(tail);
+        fly.OnComplete(
+            [ref = Ref<Item>(copy)]
+            {
+                if (Item* i = ref.Get()) i->Destroy();
+            });
+        scene.Tweens().Play(std::move(fly).SetTarget(o.Key()));
+    }
+    if (target && fx) fx->ItemChangeEffect(target->GetBoardPos());
+    return true;
+}
+
 void MatchingStep::SetSpecialEffect(Board* target)
 {
+    if (FeedJellyMon(target)) return;
     if (!target || !target->GetItem()) return;
     eng::Scene& scene = MatchMgr->GetScene();
     const eng::Vec3 to = target->GetItem()->GetObject().WorldPosition() - eng::Vec3{0.0f, 0.0f, 1.0f};

@@ -57,6 +57,8 @@ public:
 
 private:
     void SetSpecialEffect(Board* target); // the gathering of the matched pieces into the special's cell
+    // A hungry JellyMon in the matched set eats the pieces that can leave; false (nothing done) without one.
+    bool FeedJellyMon(Board* target);
 };
 
 } // namespace m3

@@ -162,7 +162,7 @@ namespace
 TEST(App, EveryShippedStageIsClearedByAutoplayForSomeSeed)
 {
     const std::filesystem::path dir = TestDir("m3-app-stages");
-    for (int stage = 1; stage <= 13; ++stage)
+    for (int stage = 1; stage <= 16; ++stage)
     {
         bool cleared = false;
         std::string results;

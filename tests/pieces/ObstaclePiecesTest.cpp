@@ -287,3 +287,26 @@ TEST_F(JellyMonPlay, ThrowsAreRefusedOntoAJellyMonWhileSlidingOverTheUiAndInFlig
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(JellyMonFeeding, AMatchWithAHungryJellyMonIsEatenAndFillsIt)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.StartMap("JellyMon:R R G R\n"
+                           "G B Y P\n"
+                           "B Y P G\n"));
+    auto* mon = static_cast<m3::JellyMon*>(h.ItemAt(0, 0));
+    mon->m_EatCnt = 10; // one short: not selectable yet
+    h.Sound().clips.clear();
+    h.Swap(2, 0, 3, 0); // R R beside the JellyMon
+    ASSERT_TRUE(h.RunUntil([&] { return h.Sound().Count("jellymon_eat") > 0; }, 120));
+    EXPECT_EQ(mon->m_EatCnt, 12);
+    ASSERT_TRUE(h.RunUntil([&] { return h.InWait(); }, 1200)) << h.DumpBoard();
+    EXPECT_EQ(h.ItemAt(0, 0), mon); // it was not burst
+    EXPECT_TRUE(mon->IsFull());
+    EXPECT_TRUE(mon->IsFullShown());
+}
+
+} // namespace
