@@ -115,9 +115,25 @@ def mark_bear(c):
 
 
 def mark_timebomb(c):
-    return ('  <circle cx="50" cy="52" r="24" fill="#ffffff" stroke="#222" stroke-width="4"/>\n'
-            '  <path d="M50 52 L50 36 M50 52 L62 58" stroke="#222" stroke-width="4" stroke-linecap="round"/>\n'
-            '  <rect x="44" y="20" width="12" height="8" fill="#222"/>\n')
+    # A coloured piece carries a white dial for its count (drawn by the digit sprites); the plain one keeps hands.
+    hands = '' if c else '  <path d="M50 52 L50 36 M50 52 L62 58" stroke="#222" stroke-width="4" stroke-linecap="round"/>\n'
+    return ('  <circle cx="50" cy="52" r="26" fill="#ffffff" stroke="#222" stroke-width="4"/>\n' + hands +
+            '  <rect x="44" y="18" width="12" height="9" fill="#222"/>\n'
+            '  <path d="M50 18 Q54 8 62 10" stroke="#6d4c41" stroke-width="3" fill="none"/>\n'
+            '  <circle cx="63" cy="10" r="3.5" fill="#ffb300"/>\n')
+
+
+# Seven-segment digits for the time bomb's count (the sprite rasteriser draws no text).
+SEGMENTS = {"a": (12, 8, 36, 8), "b": (40, 12, 40, 46), "c": (40, 54, 40, 88), "d": (12, 92, 36, 92),
+            "e": (8, 54, 8, 88), "f": (8, 12, 8, 46), "g": (12, 50, 36, 50)}
+DIGITS = {0: "abcdef", 1: "bc", 2: "abged", 3: "abgcd", 4: "fgbc", 5: "afgcd", 6: "afgedc", 7: "abc", 8: "abcdefg",
+          9: "abcdfg"}
+
+
+def digit(n):
+    body = "".join(f'  <line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="#37474f" stroke-width="9" '
+                   f'stroke-linecap="round"/>\n' for x1, y1, x2, y2 in (SEGMENTS[k] for k in DIGITS[n]))
+    return f'<svg xmlns="http://www.w3.org/2000/svg" width="48" height="100" viewBox="0 0 48 100">\n{body}</svg>\n'
 
 
 def mark_mystery(c):
@@ -372,6 +388,10 @@ def main():
                  '  <circle cx="50" cy="50" r="24" fill="none" stroke="#ffffff" stroke-width="3" '
                  'stroke-dasharray="8 6" opacity="0.8"/>\n')
         write("pieces", f"chameleon_{colour}_change", shape(colour, 0.82) + mark_chameleon(colour) + swirl)
+    for n in range(10):
+        with open(os.path.join(HERE, "pieces", f"num_{n}.svg"), "w", encoding="utf-8") as f:
+            f.write(digit(n))
+        written += 1
     write("pieces", "rainbow", rainbow())
     write("pieces", "donut", donut())
     write("pieces", "spiral", spiral())

@@ -162,7 +162,14 @@ def main():
         if kind == "Chameleon":
             sprites += [f"pieces/chameleon_{c}_change" for c in COLOURS]  # index colour + 5 while changing
         default = f"pieces/{stem}" if stem else COLOURLESS_SPRITE[kind]
-        write("pieces", kind, piece(kind, cls, sprites, default, flags))
+        doc = piece(kind, cls, sprites, default, flags)
+        if kind == "TimeBomb":
+            # The count on the dial, two digits in front of the picture (they pulse with it).
+            doc["children"][0]["children"] = [
+                sprite_child("pieces/num_1", [0.09, 0.18], "tens", [-0.05, -0.02, -0.01]),
+                sprite_child("pieces/num_5", [0.09, 0.18], "ones", [0.05, -0.02, -0.01]),
+            ]
+        write("pieces", kind, doc)
     for i in range(1, 7):
         kind = f"Misson_Food{i}"
         flags = dict(PLAIN, DestoryScore=100, Match=False, m_Brust=False, HaveNextItem=True)

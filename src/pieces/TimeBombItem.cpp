@@ -1,5 +1,10 @@
 #include "pieces/TimeBombItem.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+
 #include "abilities/SpecialPieces.h"
 #include "board/Board.h"
 #include "board/MatchManager.h"
@@ -8,6 +13,7 @@
 #include "effects/EffectManager.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Tweens.h"
 #include "pieces/ItemManager.h"
 
@@ -20,6 +26,31 @@ void TimeBombItem::OnCreated()
     eng::Object* light = SpecialPieces::FindPart(GetObject(), "Light");
     m_Light = light ? light->Get<eng::ParticleEmitter>() : nullptr;
     m_Text.reserve(4);
+    for (auto [name, slot] : {std::pair{"tens", &m_tens}, std::pair{"ones", &m_ones}})
+        if (eng::Object* part = SpecialPieces::FindPart(GetObject(), name))
+        {
+            *slot = part->Get<eng::SpriteRenderer>();
+            if (*slot) (*slot)->sprite.reserve(16); // digit changes never allocate
+        }
+}
+
+void TimeBombItem::ShowNumber(bool shown)
+{
+    if (!m_tens || !m_ones) return;
+    const int n = std::clamp(m_Value, 0, 99);
+    static constexpr std::array<std::string_view, 10> kDigits{
+        "pieces/num_0", "pieces/num_1", "pieces/num_2", "pieces/num_3", "pieces/num_4",
+        "pieces/num_5", "pieces/num_6", "pieces/num_7", "pieces/num_8", "pieces/num_9"};
+    eng::Object& tens = m_tens->GetObject();
+    eng::Object& ones = m_ones->GetObject();
+    tens.SetActive(shown && n >= 10);
+    ones.SetActive(shown);
+    m_tens->sprite.assign(kDigits[static_cast<std::size_t>(n / 10)]);
+    m_ones->sprite.assign(kDigits[static_cast<std::size_t>(n % 10)]);
+    const eng::Vec3 p = ones.LocalPosition();
+    ones.SetLocalPosition({n >= 10 ? -tens.LocalPosition().x : 0.0f, p.y, p.z});
+    for (eng::SpriteRenderer* d : {m_tens, m_ones})
+        d->color = m_TextColor ? m_textTint : eng::Color{1.0f, 1.0f, 1.0f, 1.0f};
 }
 
 void TimeBombItem::Init(Board* board, ItemType type, ColorType color)
@@ -42,6 +73,7 @@ void TimeBombItem::TimeBombCnt(int value)
 {
     m_Value = value;
     m_Text = std::to_string(value);
+    ShowNumber(true);
     eng::Object* pulse = PulseObject();
     eng::Scene& scene = GetScene();
     const MatchManager* mm = Ctx().Match();
@@ -142,6 +174,7 @@ void TimeBombItem::SetColor(ColorType color)
     if (!m_TextColor) return;
     const ItemManager* items = Ctx().Items();
     m_textTint = items ? items->GetColor(color) : eng::Color{1.0f, 1.0f, 1.0f, 1.0f};
+    ShowNumber(true);
 }
 
 void TimeBombItem::SwitchingApply() { TimeBombCnt(m_Value - 1); }
@@ -153,6 +186,7 @@ Item* TimeBombItem::CreateShadow()
     {
         auto* bomb = static_cast<TimeBombItem*>(shadow);
         bomb->m_Text.clear(); // a shadow shows no number
+        bomb->ShowNumber(false);
         if (bomb->m_Light) bomb->m_Light->System().Stop(eng::ParticleStop::StopEmittingAndClear);
     }
     return shadow;

@@ -7,7 +7,8 @@
 namespace eng
 {
 class ParticleEmitter;
-}
+class SpriteRenderer;
+} // namespace eng
 
 namespace m3
 {
@@ -45,10 +46,13 @@ public:
     [[nodiscard]] static int m_Count(); // active objects of this kind in the current scene
 
 private:
+    void ShowNumber(bool shown); // the digits of m_Value, or none
     void PulseOn();
     void PulseOff();
     void KillWarning();
     [[nodiscard]] eng::Object* PulseObject() const; // the picture; the piece itself without one
+    eng::SpriteRenderer* m_tens = nullptr;          // digit sprites on the dial; may be null
+    eng::SpriteRenderer* m_ones = nullptr;
     eng::Event<>::Token m_moveToken = 0;
     eng::TweenId m_pulse;
     bool m_pulseOn = false;

@@ -65,6 +65,24 @@ std::optional<PanelType> GoalLayer(MissionKind kind)
     }
 }
 
+// The piece kind a goal collects; none for the colour and layer goals.
+std::optional<ItemType> GoalPiece(MissionKind kind)
+{
+    switch (kind)
+    {
+    case MissionKind::Donut:
+        return ItemType::Donut;
+    case MissionKind::Spiral:
+        return ItemType::Spiral;
+    case MissionKind::TimeBomb:
+        return ItemType::TimeBomb;
+    case MissionKind::Bear:
+        return ItemType::JellyBear;
+    default:
+        return std::nullopt;
+    }
+}
+
 TEST(StageAssets, EveryStageLoadsAndIsWinnable)
 {
     const eng::Resources resources({{}, {}, kAssets});
@@ -113,6 +131,16 @@ TEST(StageAssets, EveryStageLoadsAndIsWinnable)
                 for (int i = 0; i < kCellCount; ++i)
                     carried = carried || HasLayer(s, i, *layer);
                 EXPECT_TRUE(carried) << "goal " << kind << " has no obstacle on the board";
+                continue;
+            }
+            if (const auto piece = GoalPiece(goal.kind))
+            {
+                // A piece goal: the stage starts with that piece or, for bears, has markers they spawn on.
+                bool carried = false;
+                for (int i = 0; i < kCellCount; ++i)
+                    carried = carried || s.items[static_cast<std::size_t>(i)] == *piece ||
+                              (*piece == ItemType::JellyBear && HasLayer(s, i, PanelType::JellyBearStart));
+                EXPECT_TRUE(carried) << "goal " << kind << " has no piece on the board";
                 continue;
             }
             EXPECT_EQ(goal.type, MissionType::OrderN);
