@@ -1,6 +1,7 @@
 #include "board/MatchingStep.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "board/Board.h"
 #include "board/IMatchUi.h"
@@ -20,8 +21,9 @@ namespace m3
 MatchingStep::MatchingStep(MatchManager& match, MissionManager* missions) : BaseStep(match, missions)
 {
     // A shape's lists are filled on every check of a running stage: room for a whole board from the start.
-    for (std::vector<Board*>* list : {&list_x, &list_y, &list_2x2, &m_matched})
+    for (std::vector<Board*>* list : {&list_x, &list_y, &list_2x2, &m_matched, &m_live})
         list->reserve(MatchDefine::MaxX * MatchDefine::MaxY);
+    m_maskColors.reserve(kColorSlots);
 }
 
 void MatchingStep::Step_Init()
@@ -93,41 +95,77 @@ void MatchingStep::TakeSnapshot()
         const Item* item = b ? b->GetItem() : nullptr;
         Cell& cell = m_cells[static_cast<std::size_t>(i)];
         cell.board = b;
-        cell.runnable = item && b->IsNowItemMatch() && !b->IsItemBrusting && !b->IsDropAnim;
+        // IsNowItemMatch() with the piece already in hand.
+        cell.runnable = item && !b->IsItemBrusting && !b->IsDropAnim && item->Match && b->IsPanelItemMatch();
         cell.color = item ? item->m_Color : ColorType::None;
     }
+    // One bit per runnable cell of each colour, by row and by column, for the run search.
+    for (const std::uint8_t c : m_maskColors)
+        m_rows[c] = {}, m_columns[c] = {};
+    m_maskColors.clear();
+    for (int y = 0; y < MatchDefine::MaxY; ++y)
+        for (int x = 0; x < MatchDefine::MaxX; ++x)
+        {
+            const Cell& cell = m_cells[static_cast<std::size_t>(x + MatchDefine::MaxX * y)];
+            if (!cell.runnable) continue;
+            const auto c = static_cast<std::uint8_t>(cell.color);
+            if (m_rows[c] == std::array<std::uint16_t, MatchDefine::MaxY>{} &&
+                std::find(m_maskColors.begin(), m_maskColors.end(), c) == m_maskColors.end())
+                m_maskColors.push_back(c);
+            m_rows[c][static_cast<std::size_t>(y)] |= static_cast<std::uint16_t>(1u << x);
+            m_columns[c][static_cast<std::size_t>(x)] |= static_cast<std::uint16_t>(1u << y);
+        }
 }
+
+namespace
+{
+
+// The length of the run of set bits just below bit at (towards bit 0) and just above it.
+int RunBelow(unsigned mask, int at)
+{
+    const unsigned below = (1u << at) - 1u;
+    return at - std::bit_width(~mask & below);
+}
+int RunAbove(unsigned mask, int at) { return std::countr_one(mask >> (at + 1)); }
+
+} // namespace
 
 // The same runs as the cell's own searches (Board::FindMatchesHorizontal, ...Vertical, ...2X2), in the same order,
 // read from the snapshot so that every neighbour's permissions are looked at once per check, not once per look.
 void MatchingStep::FindRuns(int x, int y, ColorType color, Runs& runs) const
 {
-    auto run = [&](int cx, int cy) -> Board*
+    const auto c = static_cast<std::uint8_t>(color);
+    const unsigned row = m_rows[c][static_cast<std::size_t>(y)];
+    const unsigned column = m_columns[c][static_cast<std::size_t>(x)];
+    auto board = [&](int cx, int cy) { return m_cells[static_cast<std::size_t>(cx + MatchDefine::MaxX * cy)].board; };
+    const int left = RunBelow(row, x), right = RunAbove(row, x);
+    if (left + right >= 2)
     {
-        if (cx < 0 || cy < 0 || cx >= MatchDefine::MaxX || cy >= MatchDefine::MaxY) return nullptr;
-        const Cell& cell = m_cells[static_cast<std::size_t>(cx + MatchDefine::MaxX * cy)];
-        return cell.runnable && cell.color == color ? cell.board : nullptr;
+        for (int cx = x - 1; cx >= x - left; --cx)
+            runs.x.push_back(board(cx, y));
+        for (int cx = x + 1; cx <= x + right; ++cx)
+            runs.x.push_back(board(cx, y));
+    }
+    const int up = RunBelow(column, y), down = RunAbove(column, y);
+    if (up + down >= 2)
+    {
+        for (int cy = y - 1; cy >= y - up; --cy)
+            runs.y.push_back(board(x, cy));
+        for (int cy = y + 1; cy <= y + down; ++cy)
+            runs.y.push_back(board(x, cy));
+    }
+    auto has = [&](int cx, int cy)
+    {
+        return cx >= 0 && cy >= 0 && cx < MatchDefine::MaxX && cy < MatchDefine::MaxY &&
+               (m_rows[c][static_cast<std::size_t>(cy)] >> cx & 1u) != 0;
     };
-    for (int cx = x - 1; Board* b = run(cx, y); --cx)
-        runs.x.push_back(b);
-    for (int cx = x + 1; Board* b = run(cx, y); ++cx)
-        runs.x.push_back(b);
-    if (runs.x.size() < 2) runs.x.clear();
-    for (int cy = y - 1; Board* b = run(x, cy); --cy)
-        runs.y.push_back(b);
-    for (int cy = y + 1; Board* b = run(x, cy); ++cy)
-        runs.y.push_back(b);
-    if (runs.y.size() < 2) runs.y.clear();
     for (int q = 0; q < 4; ++q)
     {
         const int dx = (q == 0 || q == 2) ? 1 : -1;
         const int dy = q < 2 ? 1 : -1;
-        Board* v = run(x, y + dy);
-        Board* h = run(x + dx, y);
-        Board* d = run(x + dx, y + dy);
-        if (v && h && d)
+        if (has(x, y + dy) && has(x + dx, y) && has(x + dx, y + dy))
         {
-            runs.square.assign({v, h, d});
+            runs.square.assign({board(x, y + dy), board(x + dx, y), board(x + dx, y + dy)});
             break;
         }
     }
@@ -139,9 +177,22 @@ void MatchingStep::CheckMatchCondition(const std::vector<Board*>& cells, bool bu
     for (Runs& r : m_runs)
         r.found = false;
     TakeSnapshot();
+    // After the first pass, a cell whose runs are known to be empty (or whose piece may not match) cannot hold in
+    // any later pass: the later passes look only at the others, in the same order.
+    m_live.assign(cells.begin(), cells.end());
+    bool taken = false; // a shape has been taken in this check
     for (int pass = 6; pass >= 0; --pass)
     {
-        for (Board* c : cells)
+        if (pass == 5)
+            std::erase_if(m_live,
+                          [&](const Board* c)
+                          {
+                              const int index = c->Index();
+                              if (index < 0 || index >= static_cast<int>(m_runs.size())) return true;
+                              const Runs& r = m_runs[static_cast<std::size_t>(index)];
+                              return r.found && (!r.eligible || (r.x.empty() && r.y.empty() && r.square.empty()));
+                          });
+        for (Board* c : m_live)
         {
             if (!c->IsMatchingCheck) continue;
             const int index = c->Index();
@@ -150,11 +201,23 @@ void MatchingStep::CheckMatchCondition(const std::vector<Board*>& cells, bool bu
             if (!runs.found)
             {
                 runs.found = true;
-                runs.eligible = !c->IsDropAnim && !c->IsItemBrusting && c->IsNowItemMatch();
                 runs.x.clear();
                 runs.y.clear();
                 runs.square.clear();
-                if (runs.eligible) FindRuns(c->X, c->Y, c->GetItem()->m_Color, runs);
+                const Cell& snap = m_cells[static_cast<std::size_t>(index)];
+                if (!taken && snap.board == c)
+                {
+                    // Until a shape is taken nothing has changed since the snapshot: the cell's own entry holds.
+                    runs.eligible = snap.runnable;
+                    if (runs.eligible) FindRuns(c->X, c->Y, snap.color, runs);
+                }
+                else
+                {
+                    // IsNowItemMatch() with the piece looked at once.
+                    const Item* own = c->GetItem();
+                    runs.eligible = !c->IsDropAnim && !c->IsItemBrusting && own && own->Match && c->IsPanelItemMatch();
+                    if (runs.eligible) FindRuns(c->X, c->Y, own->m_Color, runs);
+                }
             }
             if (!runs.eligible) continue;
             const std::size_t x = runs.x.size(), y = runs.y.size(), s = runs.square.size();
@@ -186,6 +249,7 @@ void MatchingStep::CheckMatchCondition(const std::vector<Board*>& cells, bool bu
                 break;
             }
             if (!holds) continue;
+            taken = true;
             list_x = runs.x;
             list_y = runs.y;
             list_2x2 = runs.square;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "board/BaseStep.h"
@@ -38,7 +39,13 @@ public:
         ColorType color = ColorType::None;
     };
     std::array<Cell, 81> m_cells;
-    std::vector<Board*> m_matched; // the cells of the shape being taken; kept to keep its capacity
+    // Runnable cells by colour: bit x of m_rows[colour][y], bit y of m_columns[colour][x].
+    static constexpr std::size_t kColorSlots = 256; // every value a ColorType can hold
+    std::array<std::array<std::uint16_t, MatchDefine::MaxY>, kColorSlots> m_rows{};
+    std::array<std::array<std::uint16_t, MatchDefine::MaxX>, kColorSlots> m_columns{};
+    std::vector<std::uint8_t> m_maskColors; // the colours with bits set, cleared at the next snapshot
+    std::vector<Board*> m_live;             // the cells the passes still look at; kept to keep its capacity
+    std::vector<Board*> m_matched;          // the cells of the shape being taken; kept to keep its capacity
     void TakeSnapshot();
     void FindRuns(int x, int y, ColorType color, Runs& runs) const;
 
