@@ -143,10 +143,9 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     gm.m_uiRootInfo = {&main, &map, &stage};
     gm.loadingScreen = &main;
 
-    GameSceneHandles handles{
-        &gm, &services,
-        std::make_unique<StageRunner>(
-            context, StageRunnerSettings{p.assetsDir / "templates", p.settings.GetOr("zipCode", "")}, gm, stage)};
+    GameSceneHandles handles{&gm, &services,
+                             std::make_unique<StageRunner>(
+                                 context, StageRunnerSettings::From(p.settings, p.assetsDir / "templates"), gm, stage)};
     gm.stageRunner = handles.stages.get();
     gm.isPlayFromEditor = options.stage.has_value();
     gm.Begin();

@@ -1,6 +1,7 @@
 #include "ui/StageRunner.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "board/Board.h"
 #include "board/MatchManager.h"
@@ -10,6 +11,7 @@
 #include "effects/EffectManager.h"
 #include "effects/EffectTemplates.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TemplateLoader.h"
@@ -17,6 +19,12 @@
 
 namespace m3
 {
+
+StageRunnerSettings StageRunnerSettings::From(const eng::Settings& settings, std::filesystem::path templates)
+{
+    const std::string shadow = settings.GetOr("effectShadow", "");
+    return {std::move(templates), settings.GetOr("zipCode", ""), shadow == "true" || shadow == "on" || shadow == "1"};
+}
 
 StageRunner::StageRunner(SceneContext& context, const StageRunnerSettings& settings, GameManager& game,
                          UI_ThreeMatch& hud)
@@ -69,6 +77,7 @@ StageRunner::StageRunner(SceneContext& context, const StageRunnerSettings& setti
     eng::Object& container = scene.Create("EffectTemplates");
     container.SetActive(false);
     EffectManager& effects = scene.Create("EffectManager").Add<EffectManager>();
+    effects.Shadow = settings.effectShadow; // before the templates load: shadows are built as effects are made
     const EffectTemplateLoad load =
         LoadEffectTemplates(scene, loader, settings.templates / "effects", container, effects);
     if (!load.errors.empty()) eng::LogWarn("app", std::to_string(load.errors.size()) + " effect templates left out");

@@ -14,7 +14,8 @@
 namespace eng
 {
 class Scene;
-}
+class Settings;
+} // namespace eng
 
 namespace m3
 {
@@ -28,6 +29,10 @@ struct StageRunnerSettings
 {
     std::filesystem::path templates; // board/, pieces/, panels/ and effects/ templates
     std::string zipCode;             // the password of the packed stages
+    bool effectShadow = false;       // particle systems that can cast a soft shadow build it
+
+    // From the build and scene settings: "zipCode", and "effectShadow" ("true", "on" or "1"; off otherwise).
+    [[nodiscard]] static StageRunnerSettings From(const eng::Settings& settings, std::filesystem::path templates);
 };
 
 // Starts and ends stages for the shell on the play scene of the context: loads the stage file and lays it on the

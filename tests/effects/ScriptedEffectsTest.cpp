@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "board/PlayContext.h"
 #include "effects/EffectTemplates.h"
 #include "effects/EffectsFixture.h"
 #include "effects/ISkeletonSource.h"
@@ -81,7 +82,11 @@ TEST_F(ScriptedEffects, TwinLineTrailsFadeOverTheLastSixTenthsAndTheShotReturnsH
 TEST_F(ScriptedEffects, TwinLineWithoutFadeKeepsTheTrailAlphaAndAColourlessShotDrawsOneColour)
 {
     TwinLineEffect& e = MakeTwinLine(0.0f, 0.5f);
+    eng::SeededRandom play{5};
+    PlayContext::For(scene).SetRandom(&play);
     e.LineCEffect({}, ColorType::None, 1.0f);
+    eng::SeededRandom untouched{5};
+    EXPECT_EQ(play.Range(0, 1 << 30), untouched.Range(0, 1 << 30)) << "the colour is not drawn from the play's numbers";
     eng::SpriteRenderer* trail = TrailOf(e, "Line2/beta/Trail");
     StepSeconds(0.9f);
     EXPECT_FLOAT_EQ(trail->color.a, 0.5f) << "only red, green and blue change";

@@ -6,6 +6,8 @@
 #include "core/GameManager.h"
 #include "core/PrefsFixture.h"
 #include "core/SceneContext.h"
+#include "effects/EffectManager.h"
+#include "engine/platform/Settings.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Engine.h"
 #include "engine/storage/KeyValueStore.h"
@@ -58,6 +60,36 @@ TEST(StageRunner, StartsFromTheContextsResourcesAndSavesAClear)
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->m_bestScore, 900);
     EXPECT_EQ(record->m_bestStartCnt, 3);
+}
+
+// The particle shadows follow the scene setting: the runner's effect manager takes it before its templates load.
+TEST(StageRunner, TheEffectShadowsFollowTheSceneSetting)
+{
+    const struct
+    {
+        const char* value; // null: not set
+        bool shadow;
+    } cases[] = {{nullptr, false}, {"true", true}, {"on", true}, {"1", true}, {"false", false}, {"yes please", false}};
+    for (const auto& c : cases)
+    {
+        eng::Engine engine;
+        m3::SceneContext context{engine.GetScene()};
+        m3::SceneContext::Bind bound{context};
+        eng::Settings settings;
+        settings.Set("zipCode", "code");
+        if (c.value) settings.Set("effectShadow", c.value);
+        const m3::StageRunnerSettings from = m3::StageRunnerSettings::From(settings, M3_SOURCE_DIR "/assets/templates");
+        EXPECT_EQ(from.zipCode, "code");
+        EXPECT_EQ(from.effectShadow, c.shadow) << (c.value ? c.value : "unset");
+
+        m3::GameManager& game = engine.GetScene().Create("GameManager").Add<m3::GameManager>();
+        m3::UI_ThreeMatch& hud = engine.GetScene().Create("UI_ThreeMatch").Add<m3::UI_ThreeMatch>();
+        m3::StageRunner runner(context, from, game, hud);
+        ASSERT_TRUE(runner.Ready());
+        const m3::EffectManager* effects = m3::EffectManager::Instance();
+        ASSERT_NE(effects, nullptr);
+        EXPECT_EQ(effects->Shadow, c.shadow) << (c.value ? c.value : "unset");
+    }
 }
 
 } // namespace
