@@ -22,6 +22,7 @@ class Board;
 class Item;
 class ItemManager;
 class PanelManager;
+class Border;
 class IMatchUi;
 class IPlaySound;
 class PlayContext;
@@ -52,6 +53,7 @@ public:
     std::vector<Board*> m_ListDropStart;
     std::vector<Board*> m_ListDropHead;
     std::vector<std::pair<int, int>> m_outlinePoints; // (x, y) of the board tiles, for the outline
+    Border* m_border = nullptr;                       // the outline around them, under the game field
 
     // ---- Turn state ----
     StepType m_StepType = StepType::Wait;

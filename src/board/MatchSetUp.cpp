@@ -7,6 +7,7 @@
 #include "board/BearJumpStep.h"
 #include "board/BearSpawnStep.h"
 #include "board/Board.h"
+#include "board/Border.h"
 #include "board/ChameleonStep.h"
 #include "board/ClearStep.h"
 #include "board/ConveyerBeltStep.h"
@@ -92,6 +93,16 @@ bool MatchManager::LayBoard()
     CrazyLevelSetting();
     BoardSetting(m_CSD);
     PanelSetting(m_CSD);
+    if (m_gameField)
+    {
+        if (!m_border)
+        {
+            eng::Object& o = GetScene().Create("Border", m_gameField);
+            o.SetLocalPosition({0.0f, 0.0f, 0.5f}); // over the board tiles, under the pieces
+            m_border = &o.Add<Border>();
+        }
+        m_border->SetBorderMesh(m_outlinePoints);
+    }
     StartRegenMatches();
     BoardPosionSetting();
     Ctx().UseDefaultGravity = true;
