@@ -25,8 +25,6 @@ Border::ListMeshInfo Grid(const std::vector<P>& cells, int maxX, int minY, int m
     return g;
 }
 
-int Loops(const Border::Mesh& m) { return static_cast<int>(m.triangles.size()); }
-
 TEST(Border, ASingleCellTracesItsFourCornersAndRoundsEach)
 {
     Border::ListMeshInfo g = Grid({{0, 0}}, 0, 0, 0, true);
