@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <optional>
 
+#include "abilities/AbilityManager.h"
 #include "board/Board.h"
 #include "board/IMatchUi.h"
 #include "board/MatchManager.h"
 #include "board/PlayContext.h"
+#include "effects/EffectManager.h"
+#include "effects/SignEffect.h"
 #include "obstacles/Panel.h"
 #include "obstacles/PanelManager.h"
 #include "pieces/Item.h"
@@ -291,8 +294,19 @@ void MissionManager::MissionFailAnimation(std::function<void()> complete)
 
 eng::Routine MissionManager::FailAnimation(std::function<void()> complete)
 {
-    // The bomb's flash and explosion belong to the effects; the timing of the turn stays here.
+    // The spent bomb flashes, then goes up in smoke with a burst that shakes the board.
+    const Ref<Item> bomb = TimeBombOver;
+    if (Item* b = bomb.Get(); b && b->m_SpriteRender)
+        if (EffectManager* fx = EffectManager::Instance()) fx->SignEffect(*b->m_SpriteRender, 0.5f, 1.0f);
     co_await eng::WaitSeconds{0.3f};
+    if (Item* b = bomb.Get())
+        if (EffectManager* fx = EffectManager::Instance())
+        {
+            const eng::Vec3 at = b->GetObject().WorldPosition();
+            fx->SmokeEffect(at);
+            fx->BigBrustEffect(at);
+        }
+    if (AbilityManager* abilities = AbilityManager::Instance()) abilities->Shake(0.3f);
     if (Matchmgr) Matchmgr->PlayEffectSound("timebomb_explode");
     co_await eng::WaitSeconds{1.0f};
     if (complete) complete();

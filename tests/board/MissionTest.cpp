@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+#include <string>
+
 #include "board/Board.h"
 #include "board/MatchManager.h"
 #include "board/MissionManager.h"
+#include "effects/EffectManager.h"
+#include "effects/ParticleManager.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/scene/SpriteRenderer.h"
 #include "pieces/Item.h"
 #include "support/PlayHarness.h"
 
@@ -98,6 +106,65 @@ TEST_F(Missions, PrePlacedFoodLowersTheSpawnBudget)
     M().MissionSetting(h.Match().m_CSD);
     ASSERT_EQ(M().List_MsInfo_Food.size(), 1u);
     EXPECT_EQ(M().List_MsInfo_Food[0].count, 3);
+}
+
+// A spent time bomb goes up in smoke and a big burst at its cell 0.3 s in, the board shakes and the bang sounds;
+// the turn goes on a second later. Without a spent bomb the turn goes on at once.
+TEST_F(Missions, ASpentTimeBombExplodesWithSmokeABurstAndAShakeBeforeTheTurnGoesOn)
+{
+    eng::Scene& scene = h.Scene();
+    eng::SeededRandom random{3};
+    m3::EffectManager& fx = scene.Create("EffectManager").Add<m3::EffectManager>();
+    fx.SetGameField(h.Play().gameField);
+    for (m3::EffectTemplate which : {m3::EffectTemplate::PF_SmokeEffect, m3::EffectTemplate::PF_BigBrustEffect})
+    {
+        eng::Object& t = scene.Create(std::string(m3::EffectTemplateName(which)));
+        t.SetActive(false);
+        eng::ParticleSystemDesc d;
+        d.duration = 2.0f;
+        d.startLifetime = {0.5f, 0.5f};
+        d.bursts = {{0.0f, 2}};
+        d.maxParticles = 4;
+        scene.Create("Puff", &t).Add<eng::ParticleEmitter>(std::move(d), random);
+        m3::ParticleManager pm;
+        pm.m_ListParticlePaths = {"Puff"};
+        t.Add<m3::ParticleManager>(pm);
+        fx.SetTemplate(which, &t);
+    }
+    ASSERT_TRUE(h.StartMap("R G B\nG B R\nB R G\n"));
+
+    int done = -1;
+    M().MissionFailAnimation([&] { done = 0; });
+    EXPECT_EQ(done, 0) << "no spent bomb: at once";
+
+    m3::Item* bomb = h.ItemAt(1, 1);
+    M().IsTimeBombOver = true;
+    M().TimeBombOver = bomb;
+    done = -1;
+    M().MissionFailAnimation([&] { done = 1; });
+    std::set<std::string> effects;
+    int effectFrame = -1, soundFrame = -1, doneFrame = -1;
+    bool shook = false;
+    for (int frame = 0; frame < 120 && doneFrame < 0; ++frame)
+    {
+        h.Step();
+        for (const eng::Object* o : h.Play().gameField->Children())
+            if (o->ActiveSelf() && o->Get<m3::ParticleManager>() && effects.insert(o->Name()).second)
+            {
+                effectFrame = frame;
+                EXPECT_NEAR(o->WorldPosition().x, bomb->GetObject().WorldPosition().x, 0.01f);
+                EXPECT_NEAR(o->WorldPosition().y, bomb->GetObject().WorldPosition().y, 0.01f);
+            }
+        if (soundFrame < 0 && h.Sound().Count("timebomb_explode") == 1) soundFrame = frame;
+        if (const m3::Item* other = h.ItemAt(0, 0); other && other->m_SpriteRender)
+            shook = shook || std::abs(other->m_SpriteRender->GetObject().LocalPosition().x) > 0.01f;
+        if (done == 1) doneFrame = frame;
+    }
+    EXPECT_EQ(effects, (std::set<std::string>{"PF_SmokeEffect", "PF_BigBrustEffect"}));
+    EXPECT_NEAR(effectFrame, 18, 1) << "0.3 s in";
+    EXPECT_EQ(soundFrame, effectFrame);
+    EXPECT_TRUE(shook);
+    EXPECT_NEAR(doneFrame, 78, 1) << "a second after the bang";
 }
 
 } // namespace
