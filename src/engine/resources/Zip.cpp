@@ -60,14 +60,14 @@ public:
         // The library takes a C string; a password with a NUL byte in it cannot be the one the archive was made with.
         const std::string pw(password);
         if (pw.find('\0') != std::string::npos) return Bytes::Fail(ZipError::WrongPassword);
-        zip_file_t* file =
-            pw.empty() ? zip_fopen_index(m_zip, index, 0) : zip_fopen_index_encrypted(m_zip, index, 0, pw.c_str());
-        if (file == nullptr) return Bytes::Fail(FromLibzip(zip_error_code_zip(zip_get_error(m_zip))));
-
+        // The stored size is checked before the entry is opened, so a refusal leaves nothing open.
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(m_zip, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0 && st.size > kMaxZipEntryBytes)
             return Bytes::Fail(ZipError::TooLarge);
+        zip_file_t* file =
+            pw.empty() ? zip_fopen_index(m_zip, index, 0) : zip_fopen_index_encrypted(m_zip, index, 0, pw.c_str());
+        if (file == nullptr) return Bytes::Fail(FromLibzip(zip_error_code_zip(zip_get_error(m_zip))));
         std::string data;
         std::array<char, 2048> chunk{};
         for (;;)
