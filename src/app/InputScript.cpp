@@ -91,16 +91,17 @@ std::optional<InputScript> InputScript::Load(const std::string& file)
 
 void InputScript::Feed(long long frame, eng::InputQueue& queue)
 {
-    for (auto it = m_followUps.begin(); it != m_followUps.end();)
+    // One pass: what is due goes out in order, the rest closes up behind it (erasing one by one made a flood of
+    // swaps in one frame quadratic).
+    auto kept = m_followUps.begin();
+    for (Event& f : m_followUps)
     {
-        if (it->frame != frame)
-        {
-            ++it;
-            continue;
-        }
-        queue.PushPointer(it->kind == Event::Kind::Move ? eng::PointerPhase::Move : eng::PointerPhase::Up, it->a);
-        it = m_followUps.erase(it);
+        if (f.frame == frame)
+            queue.PushPointer(f.kind == Event::Kind::Move ? eng::PointerPhase::Move : eng::PointerPhase::Up, f.a);
+        else
+            *kept++ = f;
     }
+    m_followUps.erase(kept, m_followUps.end());
     while (m_next < m_events.size() && m_events[m_next].frame <= frame)
     {
         const Event& e = m_events[m_next++];

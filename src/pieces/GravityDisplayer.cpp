@@ -97,6 +97,8 @@ void GravityDisplayer::Play()
     if (!m_Board || !GetObject().ActiveInHierarchy()) return;
     if (AnimationRoutine) StopRoutine(AnimationRoutine);
     AnimationRoutine = {};
+    if (m_fadeRoutine) StopRoutine(m_fadeRoutine);
+    m_fadeRoutine = {};
     const DROP_DIR dir = m_Board->DropDir();
     if (dir != DROP_DIR::U) PlayContext::For(GetScene()).UseDefaultGravity = false;
     if (m_target && dir != DROP_DIR::List) m_target->sprite = m_dropDirections[static_cast<std::size_t>(dir)];
@@ -107,8 +109,10 @@ void GravityDisplayer::Disable()
 {
     if (AnimationRoutine) StopRoutine(AnimationRoutine);
     AnimationRoutine = {};
-    if (!GetObject().ActiveInHierarchy()) return;
-    StartRoutine(FadeRoutine(Alpha()));
+    if (m_fadeRoutine) StopRoutine(m_fadeRoutine);
+    m_fadeRoutine = {};
+    if (!GetObject().ActiveInHierarchy() || Alpha() <= 0.0f) return; // nothing showing: nothing to fade
+    m_fadeRoutine = StartRoutine(FadeRoutine(Alpha()));
 }
 
 eng::Routine GravityDisplayer::PlayRoutine(DROP_DIR dir)
@@ -152,6 +156,7 @@ eng::Routine GravityDisplayer::FadeRoutine(float from)
         t += GetScene().Time().dt;
     }
     SetAlpha(0.0f);
+    m_fadeRoutine = {};
 }
 
 } // namespace m3

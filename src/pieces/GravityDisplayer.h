@@ -34,6 +34,7 @@ public:
     eng::Vec3 offset{0.0f, 0.0f, -10.0f};
     Board* m_Board = nullptr; // borrowed: the cell (the parent's Board)
     eng::RoutineId AnimationRoutine;
+    eng::RoutineId m_fadeRoutine; // one fade at a time: every accepted press asks for one
 
     GravityDisplayer();
     void OnCreated() override;

@@ -175,6 +175,26 @@ TEST(GravityArrows, AWaveRunsDownTheChainAndAPressFadesIt)
     EXPECT_EQ(below->Alpha(), 0.0f);
 }
 
+// Every accepted press asks each arrow to fade: a burst of presses keeps one fade per arrow, and an arrow that shows
+// nothing starts none (fades piled up once and made a flood of presses crawl).
+TEST(GravityArrows, PressesInABurstKeepOneFadePerArrow)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.LoadMap("R\nG\nB\nY\n"));
+    const std::size_t idle = h.Scene().Routines().Count();
+    for (int i = 0; i < 50; ++i)
+        h.Press(0, 3), h.Release(0, 3);
+    EXPECT_EQ(h.Scene().Routines().Count(), idle); // nothing showing: nothing to fade
+    h.Match().ShowGravity();
+    h.Step(10);
+    const std::size_t showing = h.Scene().Routines().Count();
+    for (int i = 0; i < 50; ++i)
+        h.Press(0, 3), h.Release(0, 3);
+    EXPECT_LE(h.Scene().Routines().Count(), showing);
+    h.Step(20);
+    EXPECT_EQ(h.Cell(0, 0)->m_GravityDisplayer->Alpha(), 0.0f);
+}
+
 } // namespace
 
 namespace
