@@ -80,7 +80,52 @@ struct PairCase
 };
 void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
-class PairTable : public AbilityFixture, public ::testing::WithParamInterface<PairCase>
+// Puts the pair, swaps it, runs its combination for `seconds` and checks what the case expects.
+class PairFixture : public AbilityFixture, public ::testing::WithParamInterface<PairCase>
+{
+protected:
+    void PlayAndCheck(const PairCase& c, float seconds)
+    {
+        Item* a = Put(kAx, kAy, c.a, c.colorA);
+        Item* b = Put(kBx, kBy, c.b, c.colorB);
+        Swap(a, b);
+        const CombineChoice choice = ResolveCombine(c.a, c.b);
+        ASSERT_NE(choice.ability, CombineAbility::None) << c.name;
+        Item* runner = choice.aRuns ? a : b;
+        int completions = 0;
+        int completedAt = -1;
+        const auto start = static_cast<int>(std::lround(Now() * 60.0));
+        abilities->StartCombine(choice.ability, *runner,
+                                [&]
+                                {
+                                    ++completions;
+                                    completedAt = static_cast<int>(std::lround(Now() * 60.0)) - start;
+                                });
+        RunSeconds(seconds);
+
+        EXPECT_EQ(completions, 1) << c.name;
+        EXPECT_EQ(completedAt, c.completeFrame) << c.name;
+        Hits releases;
+        Hits hits;
+        for (const CellCall& call : brust.calls)
+        {
+            const int frame = static_cast<int>(std::lround(call.time * 60.0)) - start;
+            if (call.what == CellCall::What::Combine) releases.emplace_back(frame, call.x, call.y);
+            if (call.what == CellCall::What::Brust) hits.emplace_back(frame, call.x, call.y);
+        }
+        EXPECT_EQ(releases, c.releases) << c.name;
+        Hits expected = c.hits();
+        std::stable_sort(hits.begin(), hits.end());
+        std::stable_sort(expected.begin(), expected.end());
+        EXPECT_EQ(hits, expected) << c.name;
+        std::vector<std::string> heard(sound.clips.begin(), sound.clips.end());
+        EXPECT_EQ(heard, c.sounds) << c.name;
+        for (const std::string& name : c.effects)
+            EXPECT_FALSE(effects.Named(name).empty()) << c.name << " shows " << name;
+    }
+};
+
+class PairTable : public PairFixture
 {
 };
 
@@ -91,42 +136,7 @@ TEST_P(PairTable, HitsReleasesCompletionAndSoundsFollowTheRules)
     // order (the scripted random source draws its lowest value), and no rainbow finds a target by colour.
     for (Board* cell : match->m_ListBoard)
         Put(cell->X, cell->Y, ItemType::Normal, ColorType::GREEN);
-    Item* a = Put(kAx, kAy, c.a, c.colorA);
-    Item* b = Put(kBx, kBy, c.b, c.colorB);
-    Swap(a, b);
-    const CombineChoice choice = ResolveCombine(c.a, c.b);
-    ASSERT_NE(choice.ability, CombineAbility::None) << c.name;
-    Item* runner = choice.aRuns ? a : b;
-    int completions = 0;
-    int completedAt = -1;
-    const auto start = static_cast<int>(std::lround(Now() * 60.0));
-    abilities->StartCombine(choice.ability, *runner,
-                            [&]
-                            {
-                                ++completions;
-                                completedAt = static_cast<int>(std::lround(Now() * 60.0)) - start;
-                            });
-    RunSeconds(3.0f);
-
-    EXPECT_EQ(completions, 1) << c.name;
-    EXPECT_EQ(completedAt, c.completeFrame) << c.name;
-    Hits releases;
-    Hits hits;
-    for (const CellCall& call : brust.calls)
-    {
-        const int frame = static_cast<int>(std::lround(call.time * 60.0)) - start;
-        if (call.what == CellCall::What::Combine) releases.emplace_back(frame, call.x, call.y);
-        if (call.what == CellCall::What::Brust) hits.emplace_back(frame, call.x, call.y);
-    }
-    EXPECT_EQ(releases, c.releases) << c.name;
-    Hits expected = c.hits();
-    std::stable_sort(hits.begin(), hits.end());
-    std::stable_sort(expected.begin(), expected.end());
-    EXPECT_EQ(hits, expected) << c.name;
-    std::vector<std::string> heard(sound.clips.begin(), sound.clips.end());
-    EXPECT_EQ(heard, c.sounds) << c.name;
-    for (const std::string& name : c.effects)
-        EXPECT_FALSE(effects.Named(name).empty()) << c.name << " shows " << name;
+    PlayAndCheck(c, 3.0f);
 }
 
 // Line pairs: the combine lead-in of 0.4 s, then both pieces released and the walkers start from B.
@@ -383,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 const std::vector<std::pair<int, int>> kBlue{{0, 0}, {2, 0}, {8, 1}, {1, 8}, {8, 8}}; // in cell order
 
-class ColourPairTable : public AbilityFixture, public ::testing::WithParamInterface<PairCase>
+class ColourPairTable : public PairFixture
 {
 };
 
@@ -394,42 +404,7 @@ TEST_P(ColourPairTable, HitsReleasesCompletionAndSoundsFollowTheRules)
         Put(cell->X, cell->Y, ItemType::Normal, ColorType::GREEN);
     for (auto [x, y] : kBlue)
         Put(x, y, ItemType::Normal, ColorType::BLUE);
-    Item* a = Put(kAx, kAy, c.a, c.colorA);
-    Item* b = Put(kBx, kBy, c.b, c.colorB);
-    Swap(a, b);
-    const CombineChoice choice = ResolveCombine(c.a, c.b);
-    ASSERT_NE(choice.ability, CombineAbility::None) << c.name;
-    Item* runner = choice.aRuns ? a : b;
-    int completions = 0;
-    int completedAt = -1;
-    const auto start = static_cast<int>(std::lround(Now() * 60.0));
-    abilities->StartCombine(choice.ability, *runner,
-                            [&]
-                            {
-                                ++completions;
-                                completedAt = static_cast<int>(std::lround(Now() * 60.0)) - start;
-                            });
-    RunSeconds(3.5f);
-
-    EXPECT_EQ(completions, 1) << c.name;
-    EXPECT_EQ(completedAt, c.completeFrame) << c.name;
-    Hits releases;
-    Hits hits;
-    for (const CellCall& call : brust.calls)
-    {
-        const int frame = static_cast<int>(std::lround(call.time * 60.0)) - start;
-        if (call.what == CellCall::What::Combine) releases.emplace_back(frame, call.x, call.y);
-        if (call.what == CellCall::What::Brust) hits.emplace_back(frame, call.x, call.y);
-    }
-    EXPECT_EQ(releases, c.releases) << c.name;
-    Hits expected = c.hits();
-    std::stable_sort(hits.begin(), hits.end());
-    std::stable_sort(expected.begin(), expected.end());
-    EXPECT_EQ(hits, expected) << c.name;
-    std::vector<std::string> heard(sound.clips.begin(), sound.clips.end());
-    EXPECT_EQ(heard, c.sounds) << c.name;
-    for (const std::string& name : c.effects)
-        EXPECT_FALSE(effects.Named(name).empty()) << c.name << " shows " << name;
+    PlayAndCheck(c, 3.5f);
     EXPECT_FALSE(match->SpecialEffect) << c.name << ": the hold is off at the end";
 }
 
