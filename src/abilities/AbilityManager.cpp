@@ -457,7 +457,8 @@ void AbilityManager::Shake(float power) { StartRoutine(Co_Shake(power)); }
 
 eng::Routine AbilityManager::Co_Shake(float power)
 {
-    eng::IRandom& random = PlayContext::For(GetScene()).Random();
+    // A shake only moves sprites: it draws from the effects' own source, so it never shifts the play's later draws.
+    eng::IRandom& random = PlayContext::For(GetScene()).EffectRandom();
     for (int frame = 0; frame < 6; ++frame)
     {
         // Draw order fixed for replays: x sign, x, y sign, y.

@@ -120,10 +120,13 @@ public:
     void SetRandom(eng::IRandom* random) { m_random = random; }
     [[nodiscard]] eng::IRandom& Random() { return m_random ? *m_random : m_ownRandom; }
     // The pieces' own particles draw from here, so what they show never shifts the play's draws.
-    [[nodiscard]] eng::IRandom& EffectRandom() { return m_effectRandom; }
+    // Tests may script it; borrowed.
+    void SetEffectRandom(eng::IRandom* random) { m_effectRandomSource = random; }
+    [[nodiscard]] eng::IRandom& EffectRandom() { return m_effectRandomSource ? *m_effectRandomSource : m_effectRandom; }
 
 private:
     eng::IRandom* m_random = nullptr;
+    eng::IRandom* m_effectRandomSource = nullptr;
     eng::SeededRandom m_ownRandom{1};
     eng::SeededRandom m_effectRandom{11};
 };

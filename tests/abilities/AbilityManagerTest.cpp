@@ -545,11 +545,14 @@ TEST_F(AbilityManagerTest, ShakeJittersEverySpriteForSixFramesThenResets)
     eng::Object& spriteP = p->m_SpriteRender->GetObject();
     eng::Object& spriteQ = q->m_SpriteRender->GetObject();
     spriteP.SetLocalPosition({0.0f, 0.0f, 0.3f});
-    // Frame 1 draws: x sign minus, x 0.04, y sign plus, y 0.03.
-    random.PushInt(1);
-    random.PushFloat(0.04f);
-    random.PushInt(0);
-    random.PushFloat(0.03f);
+    // Frame 1 draws: x sign minus, x 0.04, y sign plus, y 0.03 — from the effects' source, not the play's.
+    eng::ScriptedRandom effectRandom;
+    PlayContext::For(scene).SetEffectRandom(&effectRandom);
+    effectRandom.PushInt(1);
+    effectRandom.PushFloat(0.04f);
+    effectRandom.PushInt(0);
+    effectRandom.PushFloat(0.03f);
+    random.PushInt(5); // a play draw waiting: the shake must leave it alone
     abilities->Shake(0.05f);
     EXPECT_FLOAT_EQ(spriteP.LocalPosition().x, -0.04f);
     EXPECT_FLOAT_EQ(spriteP.LocalPosition().y, 0.03f);
@@ -564,6 +567,8 @@ TEST_F(AbilityManagerTest, ShakeJittersEverySpriteForSixFramesThenResets)
     Step();
     EXPECT_EQ(spriteP.LocalPosition(), (eng::Vec3{0.0f, 0.0f, 0.3f}));
     EXPECT_EQ(spriteQ.LocalPosition(), (eng::Vec3{}));
+    EXPECT_EQ(random.Range(0, 10), 5); // the play's next draw is still the one it was going to get
+    PlayContext::For(scene).SetEffectRandom(nullptr);
 }
 
 TEST_F(AbilityManagerTest, StartCombineEffectPushesThePiecesApartAlongTheSwap)
