@@ -23,6 +23,7 @@
 #include "ui/ShellRoots.h"
 #include "ui/StageRunner.h"
 #include "ui/UI_ThreeMatch.h"
+#include "ui/WidgetComponents.h"
 
 namespace m3
 {
@@ -122,6 +123,7 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
         // The head-up display's canvas is the scene's UI canvas: it lies in front of the board.
         eng::TemplateLoader loader;
         eng::RegisterUiComponents(loader);
+        RegisterWidgetComponents(loader);
         const eng::UiLayouts layouts(*context.resources, loader);
         auto made = layouts.Instantiate(scene, "ui/UI_ThreeMatch", nullptr);
         if (made)

@@ -85,6 +85,7 @@ FontSet FontSet::FindSystem(const std::map<TextScript, std::string>& overrides,
         if (chain.empty()) LogWarn(kTag, "no font found for " + std::string(kTextScriptNames[s].second));
         set.m_chains[s] = std::move(chain);
     }
+    set.m_index.insert(index.begin(), index.end());
     return set;
 }
 
@@ -98,6 +99,19 @@ void FontSet::SetChain(TextScript script, std::vector<std::string> files)
 {
     const auto s = static_cast<std::size_t>(script);
     if (s < kFontScriptCount) m_chains[s] = std::move(files);
+}
+
+std::string FontSet::Resolve(std::string_view name) const
+{
+    if (name.empty()) return {};
+    std::error_code ec;
+    if (name.find('/') != std::string_view::npos && std::filesystem::is_regular_file(name, ec))
+        return std::string(name);
+    if (const auto it = m_index.find(name); it != m_index.end()) return it->second;
+    for (const auto& chain : m_chains)
+        for (const std::string& path : chain)
+            if (std::filesystem::path(path).filename() == name) return path;
+    return {};
 }
 
 bool FontSet::Empty() const

@@ -2,6 +2,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/text/TextScript.h"
@@ -22,9 +23,13 @@ public:
     [[nodiscard]] const std::vector<std::string>& Chain(TextScript script) const; // Common reads Latin's
     void SetChain(TextScript script, std::vector<std::string> files);
     [[nodiscard]] bool Empty() const; // no file for any script
+    // The path of a font a label names: an existing file as given, else a file of that name found by FindSystem
+    // (or in a chain); "" when there is none.
+    [[nodiscard]] std::string Resolve(std::string_view name) const;
 
 private:
     std::array<std::vector<std::string>, kFontScriptCount> m_chains;
+    std::map<std::string, std::string, std::less<>> m_index; // file name -> path, from FindSystem
 };
 
 } // namespace eng

@@ -127,7 +127,8 @@ struct TextEngine::Impl
     FontCache m_cache;
     std::vector<Face> m_faces;
     bool m_warnedNoFont = false;
-    std::map<int, int> m_boldFiles; // regular file -> its bold sibling, -1 = none (synthetic bold)
+    std::map<int, int> m_boldFiles;            // regular file -> its bold sibling, -1 = none (synthetic bold)
+    std::map<std::uint16_t, int> m_namedFiles; // FontRef id -> file, -1 = not installed
 
     // "NotoSans-Regular.ttf" -> "NotoSans-Bold.ttf", "DejaVuSans.ttf" -> "DejaVuSans-Bold.ttf", when installed:
     // a real bold face is wider than the regular one, where the synthetic bold keeps the regular advances.
@@ -158,11 +159,29 @@ struct TextEngine::Impl
         return (s == TextScript::Cjk && EndsWith(path, ".ttc")) ? static_cast<int>(cjk) : 0;
     }
 
-    // The first face of the script's chain that has the glyph, then of the other chains; else the first face that
-    // opens at all, so the text still gets measured (it shows the font's missing-glyph box). Punctuation and
-    // digits the script's main font lacks come from the Latin font rather than from another font of the script.
-    int PickFace(char32_t c, TextScript s, CjkVariant cjk)
+    // The file of a font a label names; -1 when it is not installed (logged once per name).
+    int NamedFile(FontRef font)
     {
+        if (!font) return -1;
+        if (const auto it = m_namedFiles.find(font.Id()); it != m_namedFiles.end()) return it->second;
+        const std::string path = m_fontSet.Resolve(font.Name());
+        const int file = path.empty() ? -1 : m_cache.FileId(path);
+        if (file < 0) LogWarn(kTag, "font not found, using the script fonts: " + std::string(font.Name()));
+        m_namedFiles.emplace(font.Id(), file);
+        return file;
+    }
+
+    // The label's named font when it has the glyph; else the first face of the script's chain that has it, then
+    // of the other chains; else the first face that opens at all, so the text still gets measured (it shows the
+    // font's missing-glyph box). Punctuation and digits the script's main font lacks come from the Latin font
+    // rather than from another font of the script.
+    int PickFace(char32_t c, TextScript s, CjkVariant cjk, FontRef named = {})
+    {
+        if (const int file = NamedFile(named); file >= 0)
+        {
+            const int index = EndsWith(m_cache.Path(file), ".ttc") ? static_cast<int>(cjk) : 0;
+            if (m_cache.HasGlyph(file, index, c)) return FaceId({file, index});
+        }
         const auto tryChain = [&](TextScript chainScript, bool needGlyph, bool firstOnly) -> int
         {
             for (const std::string& path : m_fontSet.Chain(chainScript))
@@ -243,7 +262,8 @@ struct TextEngine::Impl
                 }
                 const auto key = std::make_pair(t[u], p.script[u]);
                 auto it = picked.find(key);
-                if (it == picked.end()) it = picked.emplace(key, PickFace(t[u], p.script[u], style.cjk)).first;
+                if (it == picked.end())
+                    it = picked.emplace(key, PickFace(t[u], p.script[u], style.cjk, style.font)).first;
                 p.face[u] = it->second;
             }
             const BidiParagraph bidi =
@@ -759,7 +779,7 @@ RenderedText TextEngine::Render(std::string_view utf8, const TextStyle& style)
     return out;
 }
 
-std::vector<FontRun> TextEngine::SplitRuns(std::string_view utf8, CjkVariant cjk)
+std::vector<FontRun> TextEngine::SplitRuns(std::string_view utf8, CjkVariant cjk, FontRef font)
 {
     m_impl->m_cache.Trim();
     std::vector<FontRun> runs;
@@ -767,6 +787,7 @@ std::vector<FontRun> TextEngine::SplitRuns(std::string_view utf8, CjkVariant cjk
     TextStyle style;
     style.markup = false;
     style.cjk = cjk;
+    style.font = font;
     const Prepared p = m_impl->Prepare(utf8, style);
     for (int i = 0; i < p.Size(); ++i)
     {

@@ -34,8 +34,9 @@ public:
     [[nodiscard]] bool IsReady() const; // the font library runs and some font opens
     [[nodiscard]] TextLayout Layout(std::string_view utf8, const TextStyle& style);
     [[nodiscard]] RenderedText Render(std::string_view utf8, const TextStyle& style);
-    // The font runs of a text without markup, in logical order.
-    [[nodiscard]] std::vector<FontRun> SplitRuns(std::string_view utf8, CjkVariant cjk = CjkVariant::Japanese);
+    // The font runs of a text without markup, in logical order, for a label naming `font` (none = chains only).
+    [[nodiscard]] std::vector<FontRun> SplitRuns(std::string_view utf8, CjkVariant cjk = CjkVariant::Japanese,
+                                                 FontRef font = {});
 
 private:
     struct Impl;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Math.h"
+#include "engine/text/FontRef.h"
 
 namespace eng
 {
@@ -60,6 +61,7 @@ struct TextStyle
     bool markup = true;       // resolve [..] tags
     TextDirection direction = TextDirection::Auto;
     CjkVariant cjk = CjkVariant::Japanese;
+    FontRef font; // tried first for every character it has a glyph for; the script chains draw the rest
 };
 
 } // namespace eng

@@ -28,7 +28,8 @@ bool SameStyle(const TextStyle& a, const TextStyle& b)
            SameColor(a.outlineColor, b.outlineColor) && a.bold == b.bold && a.hAlign == b.hAlign &&
            a.vAlign == b.vAlign && a.boxWidth == b.boxWidth && a.boxHeight == b.boxHeight && a.wrap == b.wrap &&
            a.bestFit == b.bestFit && a.minSizePx == b.minSizePx && a.maxSizePx == b.maxSizePx &&
-           a.lineSpacing == b.lineSpacing && a.markup == b.markup && a.direction == b.direction && a.cjk == b.cjk;
+           a.lineSpacing == b.lineSpacing && a.markup == b.markup && a.direction == b.direction && a.cjk == b.cjk &&
+           a.font == b.font;
 }
 
 bool SameRect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
