@@ -81,6 +81,12 @@ int RunApp(const Options& options)
     };
 
     AppInput input(p, engine, uiContext); // the frame's input after the hooks above
+    // The board camera follows the screen's size; the scene's canvas converts through a copy of it.
+    struct Resized
+    {
+        eng::Event<>::Token token;
+        ~Resized() { GameManager::ResolutionChange.Unsubscribe(token); } // on every way out of the run
+    } resized{GameManager::ResolutionChange.Subscribe([&] { (void)input.PrepareScene(engine.GetScene()); })};
     if (options.uiGallery)
     {
         if (!eng::BuildUiGallery(*context->scene, *context->ui, *context->resources)) return 1;

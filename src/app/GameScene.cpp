@@ -6,6 +6,7 @@
 #include "app/Options.h"
 #include "app/Platform.h"
 #include "core/GameManager.h"
+#include "core/Loading.h"
 #include "core/ObjectPool.h"
 #include "core/SceneContext.h"
 #include "core/SoundManager.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/TemplateLoader.h"
+#include "engine/scene/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiLayouts.h"
@@ -51,6 +53,32 @@ template <class Root> Root& MakeRoot(eng::Scene& scene, eng::Object& parent, con
     eng::Object& text = scene.Create("label", &o);
     label = &text.Add<PlainText>();
     return root;
+}
+
+// The loading overlay: a dim cover over everything that catches presses meant for the board, and a turning
+// spinner. Hidden until a wait shows it.
+Loading& BuildLoadingOverlay(eng::Scene& scene)
+{
+    eng::Object& holder = scene.Create("Loading");
+    Loading& loading = holder.Add<Loading>();
+    eng::Object& root = scene.Create("root", &holder);
+    root.SetLocalPosition({0.0f, 0.0f, -150.0f}); // in front of the board and the head-up display
+    auto& dim = root.Add<eng::SpriteRenderer>();
+    dim.sprite = "ui/sprites/loading_dim";
+    dim.size = {40.0f, 40.0f};
+    dim.color = {0.0f, 0.0f, 0.0f, 0.55f};
+    root.Add<eng::Collider>().size = {40.0f, 40.0f};
+    eng::Object& spinner = scene.Create("loading1", &root);
+    spinner.SetLocalPosition({0.0f, 0.0f, -0.1f});
+    auto& arc = spinner.Add<eng::SpriteRenderer>();
+    arc.sprite = "ui/sprites/loading_spinner";
+    arc.size = {1.4f, 1.4f};
+    spinner.SetActive(false);
+    scene.Tweens().Play(eng::LocalRotateTo(spinner, {0.0f, 0.0f, -360.0f}, 1.0f).SetLoops(-1));
+    loading.root = root.GetHandle();
+    loading.loading1 = spinner.GetHandle();
+    loading.Begin();
+    return loading;
 }
 
 std::filesystem::path DefaultMarkerFolder()
@@ -94,6 +122,10 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     gm.prefs = context.prefs;
     gm.tables = tables;
     gm.services = &services;
+    gm.sound = sound;
+    gm.screen = [&p] { return p.Screen(); };
+    gm.m_matchCamera = &p.worldCamera;
+    // The interface draws through its canvas, whose camera works in canvas units: it keeps its own size.
     gm.m_Agreement = p.settings.GetOr("agreementRequired", "false") == "true";
     const std::string markers = p.settings.GetOr("developerMarkerFolder", "");
     gm.markerBaseFolder = markers.empty() ? DefaultMarkerFolder() : std::filesystem::path(markers);
@@ -106,11 +138,7 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     main.game = &gm;
     main.label = mainLabel;
     main.startStage = options.stage;
-    main.onLoadingEnd = [sound, &gm]
-    {
-        sound->ApplyOptions(gm.m_GameData.gameOption);
-        sound->PlayBGM("intro_bgm", true, true);
-    };
+    main.onLoadingEnd = [sound] { sound->PlayBGM("intro_bgm", true, true); };
     map.game = &gm;
     map.label = mapLabel;
     map.GetObject().Add<eng::Collider>().size = {100.0f, 100.0f}; // a press anywhere on the map plays
@@ -150,6 +178,7 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
                                  context, StageRunnerSettings::From(p.settings, p.assetsDir / "templates"), gm, stage)};
     gm.stageRunner = handles.stages.get();
     gm.isPlayFromEditor = options.stage.has_value();
+    (void)BuildLoadingOverlay(scene);
     gm.Begin();
     if (options.stage)
     {

@@ -73,6 +73,7 @@ std::unique_ptr<Platform> Platform::Create(const Options& options)
     if (auto sdl = eng::SdlRenderer::Create(ro))
     {
         p->windowed = !sdl->IsHeadless();
+        p->sdl = sdl.get();
         p->renderer = std::move(sdl);
     }
     else if (options.headless)
@@ -121,6 +122,14 @@ std::unique_ptr<SceneContext> Platform::ContextFor(eng::Scene& scene, IShellServ
     context->random = &random;
     context->ui = ui;
     return context;
+}
+
+eng::ScreenFacts Platform::Screen() const
+{
+    eng::Vec2 window{eng::kLogicalWidth, eng::kLogicalHeight};
+    if (sdl && windowed) window = sdl->CurrentLetterbox().windowSize;
+    return eng::ScreenFacts::Letterboxed(static_cast<int>(window.x), static_cast<int>(window.y), eng::kLogicalWidth,
+                                         eng::kLogicalHeight);
 }
 
 void Platform::BeforeFrame()

@@ -7,6 +7,7 @@
 #include "engine/audio/IAudioBackend.h"
 #include "engine/core/Random.h"
 #include "engine/input/InputQueue.h"
+#include "engine/platform/ScreenFacts.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/IRenderer.h"
@@ -17,6 +18,7 @@
 namespace eng
 {
 class Scene;
+class SdlRenderer;
 struct UiContext;
 } // namespace eng
 
@@ -40,6 +42,7 @@ struct Platform
     std::unique_ptr<SecurityPlayerPrefs> prefs;
     std::unique_ptr<eng::IRenderer> renderer;
     bool windowed = false;
+    eng::SdlRenderer* sdl = nullptr; // the renderer when it is SDL's (borrowed from renderer); null otherwise
     std::unique_ptr<eng::IAudioBackend> audio;
     std::unique_ptr<eng::AudioClips> clips;
     std::unique_ptr<eng::TextEngine> text;
@@ -52,6 +55,8 @@ struct Platform
     // Once a frame, before input: a quit signal (SIGTERM, SIGINT) becomes quitRequested, and saves that another
     // program's lock held back are tried again.
     void BeforeFrame();
+    // The window now and the part the letterboxed picture fills; 540 x 960 for both without a window.
+    [[nodiscard]] eng::ScreenFacts Screen() const;
     // Null with a log line when something the game cannot run without is missing (no secrets for the saves).
     [[nodiscard]] static std::unique_ptr<Platform> Create(const Options& options);
     // The context of a new scene: this machine's services and the given providers (may be null).

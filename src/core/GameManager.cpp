@@ -7,9 +7,11 @@
 #include "core/PlayerAssetManager.h"
 #include "core/SceneContext.h"
 #include "core/SecurityPlayerPrefs.h"
+#include "core/SoundManager.h"
 #include "core/TableDataManager.h"
 #include "core/Util.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera2D.h"
 
 namespace m3
 {
@@ -85,11 +87,18 @@ float GameManager::CameraSizeFor(int width, int height)
 
 void GameManager::CheckScreen(bool force)
 {
-    const auto [w, h] = screenSize ? screenSize() : std::pair<int, int>{540, 960};
-    if (!force && w == m_currentScreenWidth && h == m_currentScreenHeight) return;
-    m_currentScreenWidth = w;
-    m_currentScreenHeight = h;
-    m_cameraSize = CameraSizeFor(w, h);
+    const eng::ScreenFacts now = screen ? screen() : eng::ScreenFacts{540, 960, 540, 960};
+    if (!force && now.resolutionWidth == m_currentResolutionWidth &&
+        now.resolutionHeight == m_currentResolutionHeight && now.screenWidth == m_currentScreenWidth &&
+        now.screenHeight == m_currentScreenHeight)
+        return;
+    m_currentResolutionWidth = now.resolutionWidth;
+    m_currentResolutionHeight = now.resolutionHeight;
+    m_currentScreenWidth = now.screenWidth;
+    m_currentScreenHeight = now.screenHeight;
+    m_cameraSize = CameraSizeFor(now.screenWidth, now.screenHeight);
+    if (m_matchCamera) m_matchCamera->SetHalfHeight(m_cameraSize);
+    if (m_uguiCamera) m_uguiCamera->SetHalfHeight(m_cameraSize);
     if (!force) ResolutionChange();
 }
 
@@ -97,6 +106,7 @@ void GameManager::LateUpdate(const eng::FrameTime&) { CheckScreen(false); }
 
 void GameManager::Begin()
 {
+    CheckScreen(true); // the screen and cameras are wired after creation
     SetGameState(GAMESTATE::Main);
     StartRoutine(StartProcess());
 }
@@ -129,15 +139,26 @@ bool GameManager::EqualCurrentGameState(GAMESTATE state)
     return instance->m_CrruntUI && instance->m_CrruntUI->m_GameState == state;
 }
 
+void GameManager::GameDataLoad()
+{
+    m_GameData = prefs ? GameData::LoadOrNew(*prefs) : GameData{};
+    hasGameData = prefs != nullptr;
+}
+
+std::optional<PlayerAssetManager> GameManager::Wallet()
+{
+    if (!prefs) return std::nullopt;
+    return PlayerAssetManager(m_GameData, *prefs, walletDisplays);
+}
+
 eng::Routine GameManager::StartProcess()
 {
     // 1. the save record and the game-services sign-in
     Util::Debug::Log("QV-Process1");
-    if (prefs)
-    {
-        m_GameData = GameData::LoadOrNew(*prefs);
-        hasGameData = true;
-    }
+    GameDataLoad();
+    // The switches follow the saved options from here on, whichever way the scene goes on (a stage straight
+    // from the command line or the editor included).
+    if (sound) sound->ApplyOptions(m_GameData.gameOption);
     if (services && services->IsNetworkReachable()) services->GameServicesLogin();
     if (!isPlayFromEditor && loadingScreen)
     {
@@ -333,15 +354,17 @@ bool GameManager::ModeCheck()
 {
     if (!SandBoxMode() || !FolderExists(markerBaseFolder / "qv_stage")) return false;
     eng::LogInfo("platform", "ModeCheck");
-    if (!prefs) return true;
-    PlayerAssetManager wallet(m_GameData, *prefs);
-    wallet.AddStar(100, true);
-    wallet.AddReservesCoin(5000, true);
+    std::optional<PlayerAssetManager> wallet = Wallet();
+    if (!wallet) return true;
+    wallet->AddStar(100, true);
+    wallet->AddReservesCoin(5000, true);
+    // Every stage before the last shipped one counts as cleared with full stars; the score is set, not kept.
     for (int stage = 1; stage < lastStage; ++stage)
     {
         StageSaveData& ssd = m_GameData.SSD_GetData(*prefs, stage);
-        ssd.SetBestScore(*prefs, 0, true);
-        ssd.SetBestStarCount(*prefs, 3, true);
+        ssd.m_bestScore = 0;
+        ssd.m_bestStartCnt = StageSaveData::kMaxStars;
+        (void)ssd.Save(*prefs);
     }
     for (int i = 0; i < GameAsset::kBoosterCount; ++i)
         m_GameData.gameAsset.SetItemCover(i, false);

@@ -3,16 +3,27 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "core/GameData.h"
+#include "core/PlayerAssetManager.h"
 #include "core/ShellServices.h"
 #include "core/UI_Base.h"
 #include "engine/core/Event.h"
+#include "engine/platform/ScreenFacts.h"
 #include "engine/scene/Component.h"
+
+namespace eng
+{
+class Camera2D;
+}
 
 namespace m3
 {
 
+class IWalletDisplays;
 class SecurityPlayerPrefs;
+class SoundManager;
 class TableDataManager;
 
 // The root of the game scene: the start-up sequence, the top-level state, stage start and end, the screen-size
@@ -44,10 +55,13 @@ public:
     TableDataManager* tables = nullptr;
     IShellServices* services = nullptr;
     IStageRunner* stageRunner = nullptr;
-    std::vector<UI_Base*> m_uiRootInfo;              // entries may be null
-    ILoadingScreen* loadingScreen = nullptr;         // the Main root's loading bar; may be null
-    std::function<std::pair<int, int>()> screenSize; // pixels (width, height)
-    std::filesystem::path markerBaseFolder;          // developer marker folders live here; empty = none
+    SoundManager* sound = nullptr;            // takes the saved sound switches once the save record is loaded
+    std::vector<UI_Base*> m_uiRootInfo;       // entries may be null
+    ILoadingScreen* loadingScreen = nullptr;  // the Main root's loading bar; may be null
+    std::function<eng::ScreenFacts()> screen; // the output now; none: a 540 x 960 screen
+    eng::Camera2D* m_matchCamera = nullptr;   // the board's camera; its half-height follows the screen
+    eng::Camera2D* m_uguiCamera = nullptr;    // an interface camera in world units, when there is one
+    std::filesystem::path markerBaseFolder;   // developer marker folders live here; empty = none
     int lastStage = kLastStage; // the last stage that ships: the map, the unlocks and the progress stop there
 
     GameData m_GameData;
@@ -56,7 +70,9 @@ public:
     bool isPlayFromEditor = false;
     bool IsTouch = true;
     bool m_Agreement = false;
-    int m_currentScreenWidth = 0;
+    int m_currentResolutionWidth = 0; // last seen output, pixels
+    int m_currentResolutionHeight = 0;
+    int m_currentScreenWidth = 0; // last seen picture area, pixels
     int m_currentScreenHeight = 0;
     bool IsRequestNotificationPermission = false;
     float m_cameraSize = 5.9f; // orthographic half-height of the board and interface cameras
@@ -70,6 +86,13 @@ public:
     void LateUpdate(const eng::FrameTime&) override;
 
     void Begin(); // the scene starts: loading screen and the start-up sequence
+    // Loads the save record again (fresh defaults when there is none or it cannot be read); the stage records
+    // are read again when next needed. Also used after a reset and after a cloud save was applied.
+    void GameDataLoad();
+    // The wallet over this record, refreshing the displays set below; none before a store is wired. It keeps
+    // no data of its own, so each call makes a new one.
+    [[nodiscard]] std::optional<PlayerAssetManager> Wallet();
+    IWalletDisplays* walletDisplays = nullptr; // borrowed, may be null: the head-up display and the map bar
     void SetGameState(GAMESTATE state);
     [[nodiscard]] GAMESTATE GetGameState() const;
     [[nodiscard]] static bool EqualCurrentGameState(GAMESTATE state);

@@ -55,6 +55,22 @@ std::string StoredGameData(const std::filesystem::path& data)
     return record ? record->ToJsonText() : "no save";
 }
 
+// Writes a save record with the two sound options into the data folder, as an earlier run would have left it.
+void StoreSoundOptions(const std::filesystem::path& data, bool music, bool effects)
+{
+    std::filesystem::create_directories(data);
+    auto store = eng::SqliteKeyValueStore::Open(data / "m3.db", "game");
+    const eng::Settings settings = eng::Settings::Load(M3_SOURCE_DIR "/assets/config/settings.json");
+    const auto secrets = m3::SecurityPlayerPrefs::Secrets::FromSettings(settings);
+    ASSERT_TRUE(store && secrets);
+    m3::SecurityPlayerPrefs prefs(*store, *secrets);
+    m3::GameData record;
+    record.gameOption.GamePlayFirst = false;
+    record.gameOption.Bg_Snd = music;
+    record.gameOption.Effect_Snd = effects;
+    ASSERT_TRUE(record.SaveData(prefs));
+}
+
 TEST(App, FirstStartPlaysStageOneAndTheNextGoesToTheMapKeepingTheSave)
 {
     const std::filesystem::path dir = TestDir("m3-app-test");
@@ -77,6 +93,26 @@ TEST(App, FirstStartPlaysStageOneAndTheNextGoesToTheMapKeepingTheSave)
 
 namespace
 {
+
+// A stage straight from the command line plays by the saved sound options too: with both off nothing sounds.
+TEST(App, AStageFromTheCommandLineKeepsTheSavedSoundOptions)
+{
+    const std::filesystem::path dir = TestDir("m3-app-sound");
+    std::filesystem::remove_all(dir);
+    for (const bool on : {true, false})
+    {
+        SCOPED_TRACE(on ? "sound on" : "sound off");
+        StoreSoundOptions(dir / "data", on, on);
+        const nlohmann::json dump = RunHeadless(dir / "data", dir / "s.json", 120, 1, {}, 0, true);
+        ASSERT_TRUE(dump.contains("clips"));
+        bool music = false;
+        for (const auto& clip : dump["clips"])
+            music = music || clip.get<std::string>().starts_with("play_bgm");
+        EXPECT_EQ(music, on);
+        EXPECT_EQ(dump["clips"].empty(), !on);
+    }
+    std::filesystem::remove_all(dir);
+}
 
 TEST(App, StageFromTheCommandLineIsLaidOutAtOnceAndABrokenOneFailsTheRun)
 {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -7,9 +8,14 @@
 
 #include "PrefsFixture.h"
 #include "core/GameManager.h"
+#include "core/IWalletDisplays.h"
+#include "core/Loading.h"
+#include "core/MenuManager.h"
 #include "core/SceneContext.h"
+#include "core/SoundManager.h"
 #include "core/TableDataManager.h"
 #include "core/Util.h"
+#include "engine/render/Camera2D.h"
 #include "engine/scene/Engine.h"
 
 namespace
@@ -53,6 +59,26 @@ struct FakeServices final : m3::IShellServices
     void LogRetention() override { Say("retention"); }
     void LogDailyFirstOpen() override { Say("daily"); }
     void RebuildStageList() override { Say("stagelist"); }
+};
+
+struct FakeStages final : m3::IStageRunner
+{
+    std::vector<std::string>* log = nullptr;
+    bool IsPaused() override { return false; }
+    bool IsStepClear() override { return false; }
+    void SetBackground(int stage) override { log->push_back("background " + std::to_string(stage)); }
+    void StartGame(int stage) override { log->push_back("stage " + std::to_string(stage)); }
+    void EndGame() override { log->push_back("end game"); }
+};
+
+struct RecordingDisplays final : m3::IWalletDisplays
+{
+    std::vector<std::string> calls;
+    [[nodiscard]] bool IsWorldMapState() const override { return false; }
+    void UpdateAssets() override { calls.push_back("UpdateAssets"); }
+    void GoldSetting(int amount) override { calls.push_back("GoldSetting " + std::to_string(amount)); }
+    void CashItemUpdate(int idx) override { calls.push_back("CashItemUpdate " + std::to_string(idx)); }
+    void UpdateReservesCoin() override { calls.push_back("UpdateReservesCoin"); }
 };
 
 struct Root final : eng::ComponentT<Root, m3::UI_Base>, m3::ILoadingScreen
@@ -248,16 +274,264 @@ TEST_F(ShellFixture, DeveloperMarkersNeedTheSandboxFolder)
     EXPECT_TRUE(gm->SandBoxMode());
     EXPECT_FALSE(gm->AdTest());
     gm->lastStage = 12; // only twelve stages ship: the unlock stops there
+    m3::StageSaveData& played = gm->m_GameData.SSD_GetData(prefs, 4);
+    played.SetBestScore(prefs, 5000, true);
+    played.SetBestStarCount(prefs, 1, true);
+    RecordingDisplays displays;
+    gm->walletDisplays = &displays;
     EXPECT_TRUE(gm->ModeCheck());
     EXPECT_EQ(gm->m_GameData.gameInfo.currentStage, 12);
-    for (int stage : {1, 11})
+    EXPECT_EQ(gm->m_GameData.gameAsset.MyStar, 100);
+    EXPECT_EQ(gm->m_GameData.gameAsset.MyReservesGold, 3000);
+    EXPECT_EQ(displays.calls, (std::vector<std::string>{"UpdateAssets", "UpdateAssets"})) << "stars, then piggy bank";
+    for (int stage : {1, 4, 11})
     {
         EXPECT_EQ(gm->m_GameData.SSD_GetData(prefs, stage).m_bestStartCnt, 3) << stage;
-        EXPECT_EQ(gm->m_GameData.SSD_GetData(prefs, stage).m_bestScore, 0) << stage;
+        EXPECT_EQ(gm->m_GameData.SSD_GetData(prefs, stage).m_bestScore, 0) << stage << ": set, not kept";
+        const auto stored = m3::GameData::SSD_Load(prefs, stage);
+        ASSERT_TRUE(stored) << stage;
+        EXPECT_EQ(stored->m_bestStartCnt, 3) << stage;
+        EXPECT_EQ(stored->m_bestScore, 0) << stage;
     }
+    for (int i = 0; i < m3::GameAsset::kBoosterCount; ++i)
+        EXPECT_FALSE(gm->m_GameData.gameAsset.CashItemCover[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(m3::GameData::LoadData(prefs)->gameInfo.currentStage, 12);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "stagelist"), 1) << "the stage list is rebuilt";
     EXPECT_EQ(gm->m_GameData.SSD_GetData(prefs, 12).m_bestStartCnt, 0); // the stage to play next
     EXPECT_EQ(gm->m_GameData.SSD_GetData(prefs, 13).m_bestStartCnt, 0);
     std::filesystem::remove_all(base);
+}
+
+// The saved switches are the sound's from the first step of start-up on: a stage started straight away (from the
+// command line or the editor) already plays by them, before any frame and without the loading screen's end.
+TEST_F(ShellFixture, TheSavedSoundOptionsApplyAsSoonAsTheSaveIsLoaded)
+{
+    m3::GameData saved;
+    saved.gameOption.Bg_Snd = false;
+    saved.gameOption.Effect_Snd = false;
+    ASSERT_TRUE(saved.SaveData(prefs));
+    m3::SoundManager* sound = m3::SoundManager::Instance();
+    ASSERT_TRUE(sound->isBGM && sound->isEffect);
+    gm->sound = sound;
+    gm->isPlayFromEditor = true;
+    gm->Begin();
+    EXPECT_FALSE(sound->isBGM);
+    EXPECT_FALSE(sound->isEffect);
+}
+
+TEST_F(ShellFixture, GameDataLoadReadsTheStoreAgainWithAnEmptyStageMap)
+{
+    gm->GameDataLoad();
+    EXPECT_TRUE(gm->hasGameData);
+    gm->m_GameData.gameAsset.MyGold = 70;
+    (void)gm->m_GameData.SSD_GetData(prefs, 3);
+    ASSERT_TRUE(gm->m_GameData.SaveData(prefs));
+    gm->m_GameData.gameAsset.MyGold = 5; // not saved
+    gm->GameDataLoad();
+    EXPECT_EQ(gm->m_GameData.gameAsset.MyGold, 70);
+    EXPECT_TRUE(gm->m_GameData.stageSaveDatas.empty());
+    store.DeleteAll(); // a reset: fresh defaults
+    gm->GameDataLoad();
+    EXPECT_EQ(gm->m_GameData.gameAsset.MyGold, 0);
+    EXPECT_TRUE(gm->m_GameData.gameOption.GamePlayFirst);
+}
+
+TEST_F(ShellFixture, TheWalletRefreshesTheDisplaysTheShellWasGiven)
+{
+    RecordingDisplays displays;
+    gm->walletDisplays = &displays;
+    ASSERT_TRUE(gm->Wallet());
+    gm->Wallet()->AddCoin(10, true);
+    EXPECT_TRUE(gm->Wallet()->AddItem(2, 1));
+    EXPECT_EQ(displays.calls, (std::vector<std::string>{"UpdateAssets", "CashItemUpdate 2"}));
+    EXPECT_EQ(gm->m_GameData.gameAsset.MyGold, 10);
+    EXPECT_EQ(m3::GameData::LoadData(prefs)->gameAsset.MyGold, 10);
+    gm->prefs = nullptr;
+    EXPECT_FALSE(gm->Wallet()) << "no store, no wallet";
+}
+
+// The output is watched after every frame's updates: a change of the window or of the picture's area sets the
+// cameras and is announced once; an unchanged one is not.
+TEST_F(ShellFixture, TheScreenCheckSetsTheCamerasAndAnnouncesEachChangeOnce)
+{
+    eng::ScreenFacts now{540, 960, 540, 960};
+    eng::Camera2D board({0.0f, 0.0f}, 1.0f);
+    int announced = 0;
+    const auto token = GameManager::ResolutionChange.Subscribe([&] { ++announced; });
+    GameManager& shell = *gm;
+    shell.screen = [&] { return now; };
+    shell.m_matchCamera = &board;
+    shell.Begin(); // the scene starts: the cameras take the screen's size, nothing is announced
+    EXPECT_FLOAT_EQ(board.HalfHeight(), 5.9f);
+    Run(2);
+    EXPECT_EQ(announced, 0);
+    now = {1080, 2400, 1080, 2400}; // a taller screen shows more of the world above and below
+    Run(1);
+    EXPECT_EQ(announced, 1);
+    EXPECT_FLOAT_EQ(board.HalfHeight(), 7.37f);
+    EXPECT_EQ(shell.m_currentScreenHeight, 2400);
+    Run(3);
+    EXPECT_EQ(announced, 1);
+    now.resolutionWidth = 1200; // the window alone changed
+    Run(1);
+    EXPECT_EQ(announced, 2);
+    EXPECT_FLOAT_EQ(board.HalfHeight(), 7.37f);
+    GameManager::ResolutionChange.Unsubscribe(token);
+}
+
+TEST_F(ShellFixture, TheLoadingOverlayShowsItsSpinnerAndStartsHiddenUnlessAsked)
+{
+    eng::Scene& scene = engine.GetScene();
+    eng::Object& root = scene.Create("Loading");
+    eng::Object& overlay = scene.Create("root", &root);
+    eng::Object& spinner = scene.Create("loading1", &overlay);
+    spinner.SetActive(false);
+    m3::Loading& loading = root.Add<m3::Loading>();
+    loading.root = overlay.GetHandle();
+    loading.loading1 = spinner.GetHandle();
+    loading.Begin();
+    EXPECT_FALSE(overlay.ActiveSelf());
+    EXPECT_EQ(m3::Loading::Instance(), &loading);
+    std::vector<std::string> lines;
+    eng::ScopedLogSink sink{[&](eng::LogLevel, std::string_view, std::string_view m) { lines.emplace_back(m); }};
+    loading.SetShow(true, m3::Loading::LoadingType::Icon);
+    EXPECT_TRUE(overlay.ActiveSelf());
+    EXPECT_TRUE(spinner.ActiveSelf());
+    EXPECT_EQ(lines, (std::vector<std::string>{"Loading Set : true"}));
+    loading.SetShow(false);
+    EXPECT_FALSE(overlay.ActiveSelf());
+    EXPECT_FALSE(loading.m_isShow);
+    loading.SetShow(true);
+    loading.Begin(); // asked for before the scene started: stays shown
+    EXPECT_TRUE(overlay.ActiveSelf());
+}
+
+struct MenuFixture : ShellFixture
+{
+    FakeStages stages;
+    m3::SoundManager* sound = nullptr;
+    m3::MenuManager* menu = nullptr;
+    eng::Object* container = nullptr;
+    eng::Object* icon = nullptr;
+    std::vector<eng::Object*> buttons;
+    std::vector<eng::Object*> offCovers;
+    std::vector<eng::Object*> onCovers;
+    std::vector<std::string> windows;
+
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        stages.log = &log;
+        gm->stageRunner = &stages;
+        gm->GameDataLoad();
+        sound = m3::SoundManager::Instance(); // unconfigured: switches without an output
+        eng::Scene& scene = engine.GetScene();
+        eng::Object& root = scene.Create("Menu");
+        root.SetActive(false);
+        container = &scene.Create("Option", &root);
+        container->SetActive(false);
+        for (int i = 0; i < 3; ++i)
+            buttons.push_back(&scene.Create("button", container));
+        icon = &scene.Create("icon", &root);
+        for (int i = 0; i < 2; ++i)
+        {
+            offCovers.push_back(&scene.Create("off", &root));
+            onCovers.push_back(&scene.Create("on", &root));
+        }
+        menu = &root.Add<m3::MenuManager>();
+        menu->game = gm;
+        menu->sound = sound;
+        menu->openWindow = [this](std::string_view id) { windows.emplace_back(id); };
+        menu->m_Option = container->GetHandle();
+        for (eng::Object* b : buttons)
+            menu->m_OptionObjs.push_back(b->GetHandle());
+        for (int i = 0; i < 2; ++i)
+        {
+            menu->m_OptionCoverObjs.push_back(offCovers[static_cast<std::size_t>(i)]->GetHandle());
+            menu->m_OptionCoverObjs2.push_back(onCovers[static_cast<std::size_t>(i)]->GetHandle());
+        }
+        menu->m_OptionImage = icon->GetHandle();
+        root.SetActive(true);
+    }
+    void Seconds(float s) { Run(static_cast<int>(s * 60.0f + 0.5f)); }
+};
+
+TEST_F(MenuFixture, TheFanOpensButtonByButtonAndHidesOnlyWhenTheLastHasReturned)
+{
+    menu->moveToOption();
+    EXPECT_TRUE(menu->isOpen);
+    EXPECT_TRUE(container->ActiveSelf());
+    Run(1);
+    EXPECT_FLOAT_EQ(buttons[0]->LocalPosition().y, 120.0f) << "button 0 moves in no time";
+    Seconds(0.1f);
+    EXPECT_FLOAT_EQ(buttons[1]->LocalPosition().y, 240.0f);
+    EXPECT_LT(buttons[2]->LocalPosition().y, 360.0f);
+    Seconds(0.1f);
+    EXPECT_FLOAT_EQ(buttons[2]->LocalPosition().y, 360.0f);
+    EXPECT_LT(icon->LocalEuler().z, 180.0f);
+    Seconds(0.25f);
+    EXPECT_FLOAT_EQ(icon->LocalEuler().z, 180.0f);
+
+    menu->OpenOptionMenu(true); // already open: nothing restarts
+    Run(1);
+    EXPECT_FLOAT_EQ(buttons[2]->LocalPosition().y, 360.0f);
+
+    menu->moveToOption();
+    Seconds(0.15f);
+    EXPECT_FLOAT_EQ(buttons[1]->LocalPosition().y, 0.0f);
+    EXPECT_GT(buttons[2]->LocalPosition().y, 0.0f);
+    EXPECT_TRUE(container->ActiveSelf()) << "the last button is still on its way";
+    Seconds(0.1f);
+    EXPECT_FLOAT_EQ(buttons[2]->LocalPosition().y, 0.0f);
+    EXPECT_FALSE(container->ActiveSelf());
+    Seconds(0.3f);
+    EXPECT_FLOAT_EQ(icon->LocalEuler().z, 0.0f);
+}
+
+TEST_F(MenuFixture, TheSwitchesShowTheirCoversAndSaveTheirOptions)
+{
+    EXPECT_TRUE(onCovers[0]->ActiveSelf());
+    EXPECT_FALSE(offCovers[0]->ActiveSelf());
+    menu->BGSoundSetting();
+    EXPECT_FALSE(sound->isBGM);
+    EXPECT_TRUE(offCovers[0]->ActiveSelf());
+    EXPECT_FALSE(onCovers[0]->ActiveSelf());
+    EXPECT_TRUE(onCovers[1]->ActiveSelf()) << "the effect switch is unchanged";
+    menu->EffectSoundSetting();
+    EXPECT_TRUE(offCovers[1]->ActiveSelf());
+    const auto stored = m3::GameData::LoadData(prefs);
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->gameOption.Bg_Snd);
+    EXPECT_FALSE(stored->gameOption.Effect_Snd);
+
+    // Switched elsewhere (the pause window): the menu icon shows the switches as they are now.
+    sound->isBGM = true;
+    menu->moveToOption();
+    EXPECT_TRUE(onCovers[0]->ActiveSelf());
+}
+
+TEST_F(MenuFixture, TheWindowButtonsOpenTheirWindowAndCloseTheFanAndPlayStartsTheNextStage)
+{
+    menu->moveToOption();
+    menu->moveToShop();
+    EXPECT_FALSE(menu->isOpen);
+    menu->moveToGameCenter();
+    menu->OpenOptionPopup();
+    menu->OnExitClick();
+    EXPECT_EQ(windows,
+              (std::vector<std::string>{"shop_window", "game_center_window", "option_window", "game_quit_window"}));
+
+    gm->m_GameData.gameInfo.currentStage = 7;
+    bool last = true;
+    menu->isLastStage = [&] { return last; };
+    menu->StartBtn();
+    Run(2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "stage 7"), 0) << "nothing past the last stage";
+    last = false;
+    menu->StartBtn();
+    Run(2);
+    EXPECT_EQ(gm->GetGameState(), GAMESTATE::ThreeMatch);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "stage 7"), 1);
 }
 
 } // namespace

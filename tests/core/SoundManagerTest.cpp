@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "PrefsFixture.h"
+#include "core/GameData.h"
 #include "core/GameOption.h"
 #include "core/PlayEffectSound.h"
 #include "core/SceneContext.h"
 #include "core/SoundManager.h"
+#include "core/SoundSwitches.h"
 #include "core/Util.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
@@ -54,6 +57,7 @@ struct SoundFixture : ::testing::Test
     SoundFixture()
     {
         for (auto [name, seconds] : {std::pair{"hit", 0.5f},
+                                     {"button_click", 0.2f},
                                      {"long_hit", 1.0f},
                                      {"box_open", 1.0f},
                                      {"intro_bgm", 10.0f},
@@ -62,7 +66,8 @@ struct SoundFixture : ::testing::Test
             EXPECT_TRUE(clips.Add(Silence(name, seconds)));
         engine.beforeInput = [this] { audio.Update(eng::kFrameDt); }; // as the app loop does
         sound = SoundManager::Instance();
-        sound->Configure(audio, clips, {"hit", "long_hit", "box_open", "intro_bgm", "play_bgm1", "play_bgm2"});
+        sound->Configure(audio, clips,
+                         {"hit", "button_click", "long_hit", "box_open", "intro_bgm", "play_bgm1", "play_bgm2"});
     }
     ~SoundFixture() override = default;
 
@@ -189,6 +194,24 @@ TEST_F(SoundFixture, ATimedEffectFadesFromItsTimeToTheClipsEndAndALoopEndsAfterO
     EXPECT_TRUE(audio.IsPlaying(id));
     Step(2);
     EXPECT_FALSE(audio.IsPlaying(id)); // stopped at the end of its first pass instead of looping on
+}
+
+// The fade starts from the source's volume times the asked volume: 0.5 plays at 0.5 and drops to 0.25 when the
+// fade begins, then falls to 0 at the clip's end.
+TEST_F(SoundFixture, ATimedFadeAtHalfVolumeStartsFromAQuarterAtItsTime)
+{
+    sound->PlayEffect("box_open", false, 0.5f, 0.5f); // one second long, fading from 0.5 s
+    const eng::AudioSourceId id = SourceOf("box_open");
+    EXPECT_FLOAT_EQ(audio.Gain(id), 0.5f);
+    Step(29); // 0.48 s
+    EXPECT_FLOAT_EQ(audio.Gain(id), 0.5f) << "the fade must not begin before its time";
+    Step(2); // 0.52 s: just past the start
+    EXPECT_NEAR(audio.Gain(id), 0.25f * (1.0f - 0.02f / 0.5f), 0.01f);
+    Step(14); // 0.75 s: half way through the half second left
+    EXPECT_NEAR(audio.Gain(id), 0.125f, 0.01f);
+    Step(14); // 0.98 s
+    EXPECT_NEAR(audio.Gain(id), 0.01f, 0.01f);
+    EXPECT_TRUE(audio.IsPlaying(id));
 }
 
 TEST_F(SoundFixture, ATimedFadeLeavesASourceThatWentToAnotherClip)
@@ -377,6 +400,83 @@ TEST_F(SoundFixture, ASceneThatEndsLeavesNothingSounding)
     audio.SimulateConfigurationChange(true); // no handler of the gone manager is left to run
     EXPECT_FALSE(audio.IsPlaying(music));
     EXPECT_EQ(audio.SourceCount(), 0u); // and its sources went back to the output
+}
+
+struct SwitchFixture : SoundFixture
+{
+    eng::MemoryKeyValueStore store;
+    m3::SecurityPlayerPrefs prefs{store, m3::test::TestSecrets()};
+    m3::GameData data;
+    [[nodiscard]] m3::GameOption Stored() { return m3::GameData::LoadData(prefs)->gameOption; }
+};
+
+TEST_F(SwitchFixture, TheEffectSwitchClicksOnlyWhenItTurnsOnAndIsSaved)
+{
+    EXPECT_FALSE(m3::SoundSwitches::EffectSoundSetting(*sound, data, &prefs));
+    EXPECT_FALSE(sound->isEffect);
+    EXPECT_TRUE(audio.PlayedClips().empty()) << "no click while turning effects off";
+    EXPECT_FALSE(data.gameOption.Effect_Snd);
+    EXPECT_FALSE(Stored().Effect_Snd);
+    Step();
+    EXPECT_TRUE(m3::SoundSwitches::EffectSoundSetting(*sound, data, &prefs));
+    EXPECT_EQ(audio.PlayedClips(), Strings{"button_click"});
+    EXPECT_TRUE(Stored().Effect_Snd);
+    EXPECT_TRUE(Stored().Bg_Snd) << "the music option is left alone";
+}
+
+// Off: a click, then the music stops (the menu at once, the pause window over half a second). On: a click, then
+// the asked track rises from silence with its fade. Each time the option is stored and saved.
+TEST_F(SwitchFixture, TheMusicSwitchStopsAtOnceOrFadesAndStartsItsTrackWithAFade)
+{
+    const struct
+    {
+        const char* who;
+        float stopFade;
+        int framesStillSounding; // after the switch, the old track still plays for this many frames
+    } cases[] = {{"menu", 0.0f, 0}, {"pause window", m3::SoundSwitches::kPauseStopFade, 29}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.who);
+        sound->isBGM = true;
+        sound->PlayBGM("intro_bgm");
+        Step();
+        ASSERT_TRUE(Plays("intro_bgm"));
+        const std::size_t before = audio.PlayedClips().size();
+
+        EXPECT_FALSE(m3::SoundSwitches::BGSoundSetting(*sound, data, &prefs, c.stopFade, "play_bgm1"));
+        EXPECT_FALSE(sound->isBGM);
+        EXPECT_FALSE(sound->isBGMPlaying());
+        EXPECT_EQ(audio.PlayedClips().back(), "button_click");
+        EXPECT_EQ(audio.PlayedClips().size(), before + 1);
+        EXPECT_FALSE(Stored().Bg_Snd);
+        if (c.framesStillSounding == 0)
+        {
+            EXPECT_FALSE(Plays("intro_bgm")) << "the menu stops the music at once";
+        }
+        else
+        {
+            Step(15); // a quarter second in: half way down
+            EXPECT_TRUE(Plays("intro_bgm"));
+            EXPECT_NEAR(GainOf("intro_bgm"), 0.5f, 0.05f);
+            Step(c.framesStillSounding - 15);
+            EXPECT_TRUE(Plays("intro_bgm"));
+        }
+        Step(3);
+        EXPECT_FALSE(Plays("intro_bgm"));
+        EXPECT_EQ(sound->CurrentBGM(), nullptr);
+
+        EXPECT_TRUE(m3::SoundSwitches::BGSoundSetting(*sound, data, &prefs, c.stopFade, "play_bgm1"));
+        EXPECT_TRUE(Stored().Bg_Snd);
+        EXPECT_EQ(audio.PlayedClips().back(), "button_click");
+        Step(2); // started at volume 0 a hundredth of a second in
+        ASSERT_TRUE(Plays("play_bgm1"));
+        EXPECT_LT(GainOf("play_bgm1"), 0.1f);
+        Step(35);
+        EXPECT_NEAR(GainOf("play_bgm1"), 1.0f, 1e-4f);
+        EXPECT_TRUE(sound->isBGMPlaying());
+        sound->StopBGM();
+        Step();
+    }
 }
 
 // The real output has a few hundred sources for the whole process; a scene that kept its thirty made the ninth
