@@ -12,6 +12,7 @@
 #include "app/Platform.h"
 #include "core/GameManager.h"
 #include "core/SceneContext.h"
+#include "core/TimeManager.h"
 #include "engine/audio/IAudioBackend.h"
 #include "engine/audio/null/VirtualAudioBackend.h"
 #include "engine/core/Log.h"
@@ -148,6 +149,7 @@ int RunApp(const Options& options)
     }
 
     if (game.game) game.game->OnApplicationQuit();
+    if (game.time) game.time->OnApplicationQuit();
     // A stage asked for on the command line that could not start is a failed run.
     const bool stageFailed = options.stage && game.stages && game.stages->StartFailed();
 

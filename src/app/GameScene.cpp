@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 
 #include "app/Options.h"
 #include "app/Platform.h"
@@ -11,6 +12,7 @@
 #include "core/SceneContext.h"
 #include "core/SoundManager.h"
 #include "core/TableDataManager.h"
+#include "core/TimeManager.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Pointer.h"
 #include "engine/scene/Scene.h"
@@ -20,7 +22,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiLayouts.h"
+#include "services/LocalNotificationCenter.h"
 #include "services/LocalShellServices.h"
+#include "services/SystemDeviceClock.h"
+#include "services/UdpTimeServerLink.h"
 #include "ui/PlainText.h"
 #include "ui/ShellRoots.h"
 #include "ui/StageRunner.h"
@@ -88,6 +93,11 @@ std::filesystem::path DefaultMarkerFolder()
 }
 
 } // namespace
+
+GameSceneHandles::GameSceneHandles() = default;
+GameSceneHandles::GameSceneHandles(GameSceneHandles&&) noexcept = default;
+GameSceneHandles& GameSceneHandles::operator=(GameSceneHandles&&) noexcept = default;
+GameSceneHandles::~GameSceneHandles() = default;
 
 void BuildSplashScene(eng::Scene& scene, std::function<void()> onDone)
 {
@@ -173,10 +183,33 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     gm.m_uiRootInfo = {&main, &map, &stage};
     gm.loadingScreen = &main;
 
-    GameSceneHandles handles{&gm, &services,
-                             std::make_unique<StageRunner>(
-                                 context, StageRunnerSettings::From(p.settings, p.assetsDir / "templates"), gm, stage)};
+    GameSceneHandles handles;
+    handles.game = &gm;
+    handles.services = &services;
+    handles.stages = std::make_unique<StageRunner>(
+        context, StageRunnerSettings::From(p.settings, p.assetsDir / "templates"), gm, stage);
     gm.stageRunner = handles.stages.get();
+
+    // The time service: started by the start-up sequence, asks the configured time server once.
+    TimeManager& time = scene.Create("TimeManager").Add<TimeManager>();
+    handles.time = &time;
+    handles.deviceClock = std::make_unique<SystemDeviceClock>();
+    handles.notifications = std::make_unique<LocalNotificationCenter>();
+    if (!options.headless) handles.timeLink = std::make_unique<UdpTimeServerLink>();
+    time.clock = handles.deviceClock.get();
+    time.link = handles.timeLink.get();
+    time.notifications = handles.notifications.get();
+    time.prefs = context.prefs;
+    time.host = p.settings.GetOr("timeServerHost", "");
+    time.port = std::atoi(p.settings.GetOr("timeServerPort", "123").c_str());
+    time.nonce = []
+    {
+        std::random_device device;
+        return (std::uint64_t{device()} << 32) | device();
+    };
+    time.notificationsAllowed = [&gm] { return gm.IsRequestNotificationPermission; };
+    time.localize = [tables](int id) { return tables->GetLocalizeText(id); };
+    services.onTimeInit = [&time] { time.Init(); };
     gm.isPlayFromEditor = options.stage.has_value();
     (void)BuildLoadingOverlay(scene);
     gm.Begin();

@@ -16,6 +16,10 @@ class GameManager;
 class LocalShellServices;
 class SceneContext;
 class StageRunner;
+class TimeManager;
+class SystemDeviceClock;
+class UdpTimeServerLink;
+class LocalNotificationCenter;
 
 // What the app keeps of the game scene between frames.
 struct GameSceneHandles
@@ -23,6 +27,15 @@ struct GameSceneHandles
     GameManager* game = nullptr; // owned by the scene
     LocalShellServices* services = nullptr;
     std::unique_ptr<StageRunner> stages; // null when the board could not be built
+    TimeManager* time = nullptr;         // owned by the scene
+    std::unique_ptr<SystemDeviceClock> deviceClock;
+    std::unique_ptr<UdpTimeServerLink> timeLink; // null headless: a test run never waits on the network
+    std::unique_ptr<LocalNotificationCenter> notifications;
+
+    GameSceneHandles();
+    GameSceneHandles(GameSceneHandles&&) noexcept;
+    GameSceneHandles& operator=(GameSceneHandles&&) noexcept;
+    ~GameSceneHandles();
 };
 
 // The splash: shows for 0.9 s, then calls onDone (which loads the game scene).

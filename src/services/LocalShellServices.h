@@ -17,6 +17,7 @@ public:
     int answerDelayFrames = 3;
     bool allowNotifications = true;
     std::vector<std::string> requests; // in order, for tests and logs
+    std::function<void()> onTimeInit;  // starts the time service
 
     // Runs the answers that are due; call once per frame.
     void Tick();
@@ -29,7 +30,11 @@ public:
     void OpenAgreementWindow(std::function<void()> onAgreed) override;
     void RequestNotificationPermission() override;
     NotificationPermission NotificationPermissionStatus() override { return m_permission; }
-    void TimeInit() override { requests.emplace_back("TimeInit"); }
+    void TimeInit() override
+    {
+        requests.emplace_back("TimeInit");
+        if (onTimeInit) onTimeInit();
+    }
     void AdConsent(std::function<void()> onDone) override;
     void AdInit() override { requests.emplace_back("AdInit"); }
     void LogRetention() override { requests.emplace_back("Log_Retention"); }
