@@ -147,10 +147,12 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     UI_ThreeMatch& stage = scene.Create("UI_ThreeMatch", &root).Add<UI_ThreeMatch>();
     main.game = &gm;
     main.label = mainLabel;
+    main.tables = tables;
     main.startStage = options.stage;
     main.onLoadingEnd = [sound] { sound->PlayBGM("intro_bgm", true, true); };
     map.game = &gm;
     map.label = mapLabel;
+    map.tables = tables;
     map.GetObject().Add<eng::Collider>().size = {100.0f, 100.0f}; // a press anywhere on the map plays
     map.GetObject().SetLocalPosition({0.0f, 0.0f, 10.0f});
     stage.game = &gm;

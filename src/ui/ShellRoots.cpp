@@ -3,22 +3,40 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/TableDataManager.h"
 #include "engine/scene/Pointer.h"
 #include "ui/PlainText.h"
 
 namespace m3
 {
+namespace
+{
+
+bool HasTexts(const TableDataManager* tables) { return tables && !tables->m_LocalizingData.empty(); }
+
+// The text of id in the current language with its "{0}" replaced by value.
+std::string Localized(const TableDataManager& tables, int id, const std::string& value = {})
+{
+    std::string text = tables.GetLocalizeText(id);
+    if (const std::size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+    return text;
+}
+
+} // namespace
 
 void UI_Main::ProgressLoading()
 {
     steps = 0;
-    if (label) label->SetText("Loading");
+    // The save is loaded before the texts: until they are, the bar shows no words.
+    if (label) label->SetText(HasTexts(tables) ? Localized(*tables, kTextLoading) : "");
 }
 
 void UI_Main::ProgressState()
 {
     ++steps;
-    if (label) label->SetText("Loading " + std::to_string(std::min(100, steps * 25)) + "%");
+    if (!label) return;
+    const std::string percent = std::to_string(std::min(100, steps * 25));
+    label->SetText(HasTexts(tables) ? Localized(*tables, kTextLoadingPercent, percent) : percent + "%");
 }
 
 void UI_Main::ProgressLoadingEnd()
@@ -44,7 +62,9 @@ int UI_WorldMap::NextStage() const
 
 void UI_WorldMap::StartUI()
 {
-    if (label) label->SetText("World map: stage " + std::to_string(NextStage()) + " - press to play");
+    if (!label) return;
+    const std::string stage = std::to_string(NextStage());
+    label->SetText(HasTexts(tables) ? Localized(*tables, kTextWorldMapStage, stage) : stage);
 }
 
 void UI_WorldMap::OnPressBegin(const eng::PointerInfo&)
