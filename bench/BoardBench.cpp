@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,13 @@ void AutoplayTwice(benchmark::State& state, m3::Stage stage)
         static_cast<double>(playAllocations) / static_cast<double>(playFrames ? playFrames : 1);
 }
 
+double ThreadCpuMicros()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 // The heaviest pairs, swapped in the middle of a full board: the peak time of one frame of turn logic with all
 // the pair's effects, and the heap allocations per frame. The pair is played once to grow the pools, then again
 // on the restarted stage, where it is measured from the swap until the board waits again.
@@ -139,7 +147,9 @@ void BM_HeavyPair(benchmark::State& state)
     const int b = 4 + 9 * 4;
     const m3::ItemType pair[2] = {stage.items[a], stage.items[b]};
     std::vector<double> frameMicros;
+    std::vector<double> frameCpuMicros;
     frameMicros.reserve(1 << 16);
+    frameCpuMicros.reserve(1 << 16);
     std::uint64_t allocations = 0;
     std::int64_t frames = 0;
     for (auto _ : state)
@@ -147,6 +157,9 @@ void BM_HeavyPair(benchmark::State& state)
         Play p;
         for (int round = 0; round < 2; ++round)
         {
+            // Both rounds draw the same numbers, so the second needs exactly what the first grew.
+            p.random.Seed(7);
+            p.effectRandom.Seed(8);
             if (!Start(p, stage))
             {
                 state.SkipWithError("the stage did not start");
@@ -165,10 +178,16 @@ void BM_HeavyPair(benchmark::State& state)
             int stepped = 0;
             do
             {
+                const double c0 = ThreadCpuMicros();
                 const auto t0 = std::chrono::steady_clock::now();
                 p.engine.Step();
                 const auto t1 = std::chrono::steady_clock::now();
-                if (round == 1) frameMicros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+                const double c1 = ThreadCpuMicros();
+                if (round == 1)
+                {
+                    frameMicros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+                    frameCpuMicros.push_back(c1 - c0);
+                }
                 ++stepped;
             } while (!p.Waiting() && stepped < 1200);
             if (round == 1)
@@ -178,17 +197,16 @@ void BM_HeavyPair(benchmark::State& state)
             }
         }
     }
-    // The peak, and the 99th percentile beside it: on a shared machine a single frame may lose its core.
+    // The peak, and the 99th percentile beside it: on a shared machine a single frame may lose its core. The peak
+    // of the thread's own CPU time leaves out the time it waited for a core.
     std::sort(frameMicros.begin(), frameMicros.end());
-    const auto at = [&](double q)
-    {
-        return frameMicros.empty()
-                   ? 0.0
-                   : frameMicros[static_cast<std::size_t>(q * static_cast<double>(frameMicros.size() - 1))];
-    };
-    state.counters["peak_frame_us"] = at(1.0);
-    state.counters["p99_frame_us"] = at(0.99);
-    state.counters["median_frame_us"] = at(0.5);
+    std::sort(frameCpuMicros.begin(), frameCpuMicros.end());
+    const auto at = [](const std::vector<double>& sorted, double q)
+    { return sorted.empty() ? 0.0 : sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))]; };
+    state.counters["peak_frame_us"] = at(frameMicros, 1.0);
+    state.counters["peak_frame_cpu_us"] = at(frameCpuMicros, 1.0);
+    state.counters["p99_frame_us"] = at(frameMicros, 0.99);
+    state.counters["median_frame_us"] = at(frameMicros, 0.5);
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
 }

@@ -20,8 +20,9 @@ ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
 ParticleTransform ParticleEmitter::WorldTransform() const
 {
     const Object& o = GetObject();
-    const Vec3 p = o.WorldPosition();
-    const Vec3 s = o.LossyScale();
+    const Affine world = o.WorldMatrix();
+    const Vec3 p = world.t;
+    const Vec3 s = world.ColumnScale();
     float rotation = 0.0f;
     for (const Object* q = &o; q; q = q->Parent())
         rotation += q->LocalEuler().z;
@@ -32,6 +33,8 @@ void ParticleEmitter::OnDeactivated() { m_system.Stop(ParticleStop::StopEmitting
 
 void ParticleEmitter::Update(const FrameTime& time)
 {
+    // A pooled effect waits stopped most of its life: with nothing to emit or age there is nothing to place.
+    if (!m_system.IsPlaying()) return;
     m_system.SetTransform(WorldTransform());
     m_system.Simulate(time.dt);
 }

@@ -30,6 +30,12 @@ struct Affine
         r.t = a.Apply(b.t);
         return r;
     }
+    // The length of each column: the scale along each axis, ignoring skew.
+    [[nodiscard]] Vec3 ColumnScale() const
+    {
+        auto col = [&](int j) { return Vec3{m[0][j], m[1][j], m[2][j]}.Length(); };
+        return {col(0), col(1), col(2)};
+    }
     [[nodiscard]] Affine Inverse() const;
     // Translation · rotation (Euler degrees, applied z, then x, then y) · scale.
     [[nodiscard]] static Affine Trs(Vec3 position, Vec3 eulerDegrees, Vec3 scale);

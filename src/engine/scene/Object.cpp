@@ -66,12 +66,7 @@ void Object::SetLocalScale(Vec3 s)
 
 void Object::SetWorldPosition(Vec3 p) { SetLocalPosition(m_parent ? m_parent->WorldMatrix().Inverse().Apply(p) : p); }
 
-Vec3 Object::LossyScale() const
-{
-    const Affine m = WorldMatrix();
-    auto col = [&](int j) { return Vec3{m.m[0][j], m.m[1][j], m.m[2][j]}.Length(); };
-    return {col(0), col(1), col(2)};
-}
+Vec3 Object::LossyScale() const { return WorldMatrix().ColumnScale(); }
 
 void Object::SetParent(Object* parent, bool keepWorld)
 {

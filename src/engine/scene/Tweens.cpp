@@ -66,6 +66,33 @@ Tween VecTween(Object& o, float duration, Vec3 end, Vec3 (*get)(const Object&), 
     return Targeted(o, Tween(std::make_unique<VecNode>(RefOf(o), std::max(duration, 0.0f), end, get, set)));
 }
 
+// The colour of an object's first colour target from what it is when reached to an end. A node of its own so a
+// blink that loops for seconds costs no function objects on the heap.
+class ColorNode final : public TweenNode
+{
+public:
+    ColorNode(Ref ref, float duration, Color end) : m_ref(ref), m_duration(duration), m_end(end) {}
+
+protected:
+    [[nodiscard]] float Duration() const override { return m_duration; }
+    void Begin() override
+    {
+        if (IColorTarget* t = ColorTargetOf(m_ref.Get())) m_from = t->GetColor();
+    }
+    void Apply(float e, float) override
+    {
+        if (IColorTarget* t = ColorTargetOf(m_ref.Get()))
+            t->SetColor({m_from.r + (m_end.r - m_from.r) * e, m_from.g + (m_end.g - m_from.g) * e,
+                         m_from.b + (m_end.b - m_from.b) * e, m_from.a + (m_end.a - m_from.a) * e});
+    }
+
+private:
+    Ref m_ref;
+    float m_duration;
+    Color m_end;
+    Color m_from;
+};
+
 } // namespace
 
 Tween MoveTo(Object& o, Vec3 worldEnd, float duration)
@@ -217,21 +244,7 @@ Tween ShakeRotation(Object& o, float duration, Vec3 strength, int vibrato)
 
 Tween ColorTo(Object& o, Color end, float duration)
 {
-    Ref ref = RefOf(o);
-    auto from = std::make_shared<Color>();
-    return Targeted(o, Leaf(
-                           duration,
-                           [ref, from]
-                           {
-                               if (IColorTarget* t = ColorTargetOf(ref.Get())) *from = t->GetColor();
-                               return -1.0f;
-                           },
-                           [ref, from, end](float e)
-                           {
-                               if (IColorTarget* t = ColorTargetOf(ref.Get()))
-                                   t->SetColor({from->r + (end.r - from->r) * e, from->g + (end.g - from->g) * e,
-                                                from->b + (end.b - from->b) * e, from->a + (end.a - from->a) * e});
-                           }));
+    return Targeted(o, Tween(std::make_unique<ColorNode>(RefOf(o), std::max(duration, 0.0f), end)));
 }
 
 Tween AlphaTo(Object& o, float end, float duration)
