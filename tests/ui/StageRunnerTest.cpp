@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "abilities/AbilityManager.h"
+#include "board/Board.h"
+#include "board/MatchManager.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/PrefsFixture.h"
@@ -11,6 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Engine.h"
 #include "engine/storage/KeyValueStore.h"
+#include "pieces/Item.h"
 #include "ui/UI_ThreeMatch.h"
 
 namespace
@@ -90,6 +94,79 @@ TEST(StageRunner, TheEffectShadowsFollowTheSceneSetting)
         ASSERT_NE(effects, nullptr);
         EXPECT_EQ(effects->Shadow, c.shadow) << (c.value ? c.value : "unset");
     }
+}
+
+// Counts what the play draws from its random source.
+struct CountingRandom final : eng::IRandom
+{
+    eng::SeededRandom inner{11};
+    int draws = 0;
+    int Range(int min, int maxExclusive) override
+    {
+        ++draws;
+        return inner.Range(min, maxExclusive);
+    }
+    float Range(float min, float max) override
+    {
+        ++draws;
+        return inner.Range(min, max);
+    }
+};
+
+// A cross shot of a colourless piece picks its twin-line colour at random. It must draw from the effects' own
+// source: two runs that differ only in the shot's colour take the same numbers from the play and leave the same
+// board, so no later spawn moves.
+TEST(StageRunner, AColourlessCrossShotLeavesThePlaysRandomNumbersAsTheyWere)
+{
+    struct Run
+    {
+        int draws = 0;
+        std::vector<std::pair<int, int>> board; // per cell: piece kind and colour, or (-2, 0) for none
+    };
+    const auto play = [](m3::ColorType shot)
+    {
+        eng::Engine engine;
+        m3::SceneContext context{engine.GetScene()};
+        m3::SceneContext::Bind bound{context};
+        const eng::Resources resources({{}, {}, M3_SOURCE_DIR "/assets"});
+        CountingRandom random;
+        eng::MemoryKeyValueStore store;
+        m3::SecurityPlayerPrefs prefs(store, m3::test::TestSecrets());
+        context.resources = &resources;
+        context.random = &random;
+        context.prefs = &prefs;
+        m3::GameManager& game = engine.GetScene().Create("GameManager").Add<m3::GameManager>();
+        game.prefs = &prefs;
+        m3::UI_ThreeMatch& hud = engine.GetScene().Create("UI_ThreeMatch").Add<m3::UI_ThreeMatch>();
+        m3::StageRunner runner(context, {M3_SOURCE_DIR "/assets/templates", ""}, game, hud);
+        Run run;
+        EXPECT_TRUE(runner.Ready());
+        if (!runner.Ready()) return run;
+        runner.StartGame(1);
+        for (int i = 0; i < 240; ++i)
+            engine.Step();
+        m3::AbilityManager* abilities = m3::AbilityManager::Instance();
+        const m3::PlayScene* scene = runner.Play();
+        EXPECT_TRUE(abilities && scene);
+        if (!abilities || !scene) return run;
+        const int before = random.draws;
+        abilities->Ability_Cross(scene->match->m_ListBoard[4 + 9 * 4], shot);
+        for (int i = 0; i < 240; ++i)
+            engine.Step();
+        run.draws = random.draws - before;
+        for (const m3::Board* cell : scene->match->m_ListBoard)
+        {
+            const m3::Item* piece = cell ? cell->GetItem() : nullptr;
+            run.board.emplace_back(piece ? static_cast<int>(piece->m_ItemType) : -2,
+                                   piece ? static_cast<int>(piece->m_Color) : 0);
+        }
+        return run;
+    };
+    const Run coloured = play(m3::ColorType::RED);
+    const Run colourless = play(m3::ColorType::None);
+    EXPECT_GT(coloured.draws, 0) << "the shot's hits refill the board from the play's numbers";
+    EXPECT_EQ(colourless.draws, coloured.draws);
+    EXPECT_EQ(colourless.board, coloured.board);
 }
 
 } // namespace
