@@ -26,6 +26,7 @@
 #include "services/LocalShellServices.h"
 #include "services/SystemDeviceClock.h"
 #include "services/UdpTimeServerLink.h"
+#include "ui/MenuLayout.h"
 #include "ui/PlainText.h"
 #include "ui/ShellRoots.h"
 #include "ui/StageRunner.h"
@@ -177,6 +178,10 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
         }
         else
             eng::LogWarn("ui", "no head-up display: " + made.Error().message);
+        // The option menu shows with the world map.
+        (void)MenuLayout::Build(scene, layouts, &map.GetObject(), context.ui, gm, *sound,
+                                [](std::string_view window)
+                                { eng::LogInfo("ui", "no window " + std::string(window) + " to open yet"); });
     }
     stage.GetObject().SetLocalPosition({0.0f, 0.0f, -20.0f}); // its press catcher lies in front of the board
     stage.endCatcher = &stage.GetObject().Add<eng::Collider>();
