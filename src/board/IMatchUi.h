@@ -49,6 +49,19 @@ public:
         return false;
     }                              // true: praise shown
     virtual void SetShuffling() {} // the shuffle banner
+    virtual void SetBonusTime() {} // the bonus-time banner
+    // The stage-clear banner; done must be called once when it has run to its end (at once when nothing shows).
+    virtual void StageClearEvent(std::function<void()> done)
+    {
+        if (done) done();
+    }
+    virtual void SetMatchPause(bool shown) { (void)shown; } // the bonus-time skip overlay
+    // The added-moves animation; done must be called once when it ends (at once when nothing shows).
+    virtual void MovePlusAni(int count, std::function<void()> done)
+    {
+        (void)count;
+        if (done) done();
+    }
     virtual void SetAdBtn(bool show) { (void)show; }
 
     // ---- Windows ----
@@ -59,8 +72,9 @@ public:
         (void)stage, (void)play;
         return false;
     }
-    virtual void OnGameClear(int score, int stars) { (void)score, (void)stars; } // the result window
-    virtual void OnGameFail(FailType why) { (void)why; }                         // the continue window
+    // The stage's end on a screen without end-of-stage windows (the play has no IMatchWindows).
+    virtual void OnGameClear(int score, int stars) { (void)score, (void)stars; }
+    virtual void OnGameFail(FailType why) { (void)why; }
 
     // ---- Input and tutorial ----
     virtual void CashItemUse(Board& cell) { (void)cell; } // the armed booster hits this cell

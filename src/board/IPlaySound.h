@@ -11,6 +11,7 @@ public:
     virtual ~IPlaySound() = default;
     virtual void PlayEffect(std::string_view clip) = 0;
     virtual void PlayBGM(std::string_view clip) = 0;
+    virtual void StopBGM(float fadeSeconds) { (void)fadeSeconds; }
 };
 
 } // namespace m3

@@ -76,6 +76,19 @@ enum class FailType : std::uint8_t
     ShufflingOver = 3,
 };
 
+// The continue offer after a failure: how many moves it gives, what it does to the time bombs and which free
+// specials come with it.
+enum class GameContinueType : std::uint8_t
+{
+    MovePlus = 0,            // + 5 moves; bombs at 4 or less set to 5
+    MovePlus_Item1 = 1,      // the same and one bomb piece
+    MovePlus_Item2 = 2,      // the same and a bomb and a rainbow
+    Bomb_MovePlus = 3,       // moves raised to 5; every bomb + 5
+    Bomb_MovePlus_Item1 = 4, // the same and one bomb piece
+    Bomb_MovePlus_Item2 = 5, // the same and a bomb and a rainbow
+};
+inline constexpr int kGameContinueTypeCount = 6;
+
 // What a touch on the board does.
 enum class TouchState : std::uint8_t
 {

@@ -13,6 +13,7 @@
 #include "board/ConveyerBeltStep.h"
 #include "board/FailStep.h"
 #include "board/IMatchUi.h"
+#include "board/IMatchWindows.h"
 #include "board/IPlaySound.h"
 #include "board/IceCreamStep.h"
 #include "board/MagicColorStep.h"
@@ -255,6 +256,9 @@ void MatchManager::VariableInit()
     SpecialEffectBurstCount = 0;
     ctx.isItemStep = false;
     MatchPause = false;
+    HideMatchPause();
+    CreateCnt = 0;
+    m_specialFlights = 0;
     isSwitching = false;
     m_Step = nullptr;
 }
@@ -288,17 +292,13 @@ void MatchManager::SetMatchState(MatchState state)
         StartRoutine(Co_Shuffling());
         break;
     case MatchState::BonusTime:
-        // Turning the moves left into bonus pieces comes with the bonus rules; until then the stage clears.
-        SetMatchState(MatchState::GameClear);
+        StartRoutine(Co_BonusTime());
         break;
     case MatchState::GameClear:
-        if (stageFinished) stageFinished(m_StageIndex, false);
-        if (m_ui) m_ui->OnGameClear(GameScore, m_missionMgr ? m_missionMgr->Stars(GameScore) : 1);
+        GameClear();
         break;
     case MatchState::GameFail:
-        ++CountineFail;
-        if (stageFinished) stageFinished(m_StageIndex, true);
-        if (m_ui) m_ui->OnGameFail(m_missionMgr ? m_missionMgr->m_FailType : FailType::None);
+        GameFail();
         break;
     }
 }

@@ -24,6 +24,7 @@ class ItemManager;
 class PanelManager;
 class Border;
 class IMatchUi;
+class IMatchWindows;
 class IPlaySound;
 class PlayContext;
 class BaseStep;
@@ -46,6 +47,7 @@ public:
     PanelManager* m_panelMgr = nullptr;
     IMatchUi* m_ui = nullptr;                     // may be null: nothing is shown
     IPlaySound* m_sound = nullptr;                // may be null: nothing is heard
+    IMatchWindows* m_windows = nullptr;           // may be null: the stage ends on the display's own feeds
     std::function<int(int stage)> stageFailCount; // the saved fail streak of a stage; none = 0
 
     // ---- Board ----
@@ -97,8 +99,9 @@ public:
     MissionManager* m_missionMgr = nullptr;                                 // borrowed; may be null
     std::function<eng::Result<Stage, StageLoadError>(int stage)> loadStage; // StartGame(int) reads stages here
     std::function<void(int stage, bool isFail)> stageFinished;              // the saved stage record (fail streak)
-    bool regenRunning = false;                                              // the opening fill is still running
-    bool shuffleFailedAtSetUp = false; // the opening board had no move and could not be shuffled
+    std::function<void(int stage)> stageCleared; // the shell's progress: the next stage opens, the map replays stars
+    bool regenRunning = false;                   // the opening fill is still running
+    bool shuffleFailedAtSetUp = false;           // the opening board had no move and could not be shuffled
 
     MatchManager();
     MatchManager(const MatchManager& other); // settings only: steps and cells belong to one scene
@@ -155,6 +158,20 @@ public:
     void MatchBrust(const std::vector<Board*>& boards);
     void SpendMove(Item* A, Item* B);
 
+    // ---- Bonus time, continues and rewards ----
+    static constexpr float kBonusPieceInterval = 0.1f;   // between two bonus pieces
+    static constexpr float kSpecialBurstInterval = 0.2f; // between two specials burst at the end
+    static constexpr float kSpecialFlightTime = 0.8f;    // a continue or ad special jumps onto its cell
+    void EnableMatchPause();                             // shows the skip overlay when it is hidden
+    // A tap on the skip overlay: the rest of bonus time is skipped and scored at once. Nothing before it shows.
+    void MatchPauseTap();
+    [[nodiscard]] bool IsMatchPauseShown() const { return m_MatchPauseShown; }
+    void CreateBonusItem(Board* board, bool truckbonus); // the cell's piece becomes a bonus piece 0.2 s later
+    // Places itemCount (0, 1 or 2) free specials: a bomb, then a rainbow; complete runs after the last lands.
+    void Continue_BonusItem(int itemCount, std::function<void()> complete);
+    void AdReward_Item(int item); // the rewarded-ad special: 0 Line_X, 1 Line_Y, 2 Line_C, 3 Bomb, 4 Rainbow
+    [[nodiscard]] int SpecialsInFlight() const { return m_specialFlights; }
+
     // ---- Board queries ----
     [[nodiscard]] Board* GetNormalItemBoard();
     [[nodiscard]] std::vector<Board*> GetNormalItemBoards(int cnt);
@@ -204,10 +221,23 @@ private:
     eng::Routine PlayWhenReady();
     eng::Routine HintWatcher();
     eng::Routine FocusWatcher();
+    eng::Routine Co_BonusTime();
+    eng::Routine Co_AllBrustSpecialPiece();
+    eng::Routine Co_UpdateBonusScore(int remain);
+    eng::Routine Co_CreateBonusItem(Board* board);
+    eng::Routine Co_Continue_BonusItem(int itemCount, std::function<void()> complete);
+    eng::Routine Co_CreateSpecailItem(Board* board, ItemType type, ColorType color);
+    [[nodiscard]] Board* GetBonusItemBoard(); // a plain piece not already picked for a bonus piece; null when none
+    void HideMatchPause();
+    void GameClear();
+    void GameFail();
     void BuildSteps();
     void ShowHintPieces(const std::vector<Board*>& cells, SQR_DIR dir, std::vector<Ref<Item>>& into);
 
     std::array<std::unique_ptr<BaseStep>, kStepCount> m_DicStep;
+    bool m_MatchPauseShown = false;
+    bool m_clearBannerDone = false;
+    int m_specialFlights = 0; // specials flying in: touches stay locked until the last lands
     BaseStep* m_Step = nullptr;
 };
 

@@ -14,6 +14,7 @@
 #include "obstacles/PanelManager.h"
 #include "pieces/Item.h"
 #include "pieces/ItemKind.h"
+#include "pieces/TimeBombItem.h"
 #include "stage/Stage.h"
 
 namespace m3
@@ -396,6 +397,74 @@ void MissionManager::MoveLimitApply()
 void MissionManager::ApplyOfBonusTime(int remainmove)
 {
     if (MatchUI) MatchUI->MoveCountSetting(remainmove);
+}
+
+} // namespace m3
+
+namespace m3
+{
+
+// ---- Continues -----------------------------------------------------------------------------------------------
+
+void MissionManager::MoveAddCnt(MoveAddType type, int add, std::function<void()> endAction)
+{
+    m_MoveAddtype = type;
+    auto count = [this, add, end = std::move(endAction)]() mutable { StartRoutine(Co_MoveAdd(add, std::move(end))); };
+    if (MatchUI)
+        MatchUI->MovePlusAni(add, std::move(count));
+    else
+        count();
+}
+
+eng::Routine MissionManager::Co_MoveAdd(int add, std::function<void()> endAction)
+{
+    for (int i = 0; i < add && m_stage; ++i)
+    {
+        ++m_stage->limit_Move;
+        if (MatchUI) MatchUI->MoveCountSetting(m_stage->limit_Move);
+        co_await eng::WaitSeconds{kMoveAddInterval};
+    }
+    m_MoveAddtype = MoveAddType::None;
+    if (endAction) endAction();
+}
+
+void MissionManager::ContinueBonus(GameContinueType continueType)
+{
+    const int type = static_cast<int>(continueType);
+    if (type < 0 || type >= kGameContinueTypeCount) return;
+    if (type <= 2)
+    {
+        MoveAddCnt(MoveAddType::Continue, 5, [this, type] { ContinueBombsAndSpecials(5, true, type); });
+        return;
+    }
+    const int left = m_stage ? m_stage->limit_Move : 0;
+    if (left >= 5)
+        ContinueBombsAndSpecials(5, false, type - 3);
+    else
+        MoveAddCnt(MoveAddType::Continue, 5 - left, [this, type] { ContinueBombsAndSpecials(5, false, type - 3); });
+}
+
+void MissionManager::ContinueBombsAndSpecials(int bombAdd, bool onlyLowBombs, int itemCount)
+{
+    IsTimeBombOver = false;
+    TimeBombOver.Reset();
+    if (Matchmgr)
+        for (Board* b : Matchmgr->m_ListBoard)
+        {
+            Item* i = b->GetItem();
+            if (!i || i->m_ItemType != ItemType::TimeBomb) continue;
+            auto* bomb = static_cast<TimeBombItem*>(i);
+            // An out-of-moves continue only rescues the bombs about to go off; a bomb continue gives them all time.
+            if (onlyLowBombs)
+            {
+                if (bomb->TimeBombCnt() <= 4) bomb->TimeBombCnt(bombAdd);
+            }
+            else
+                bomb->TimeBombCnt(bomb->TimeBombCnt() + bombAdd);
+        }
+    if (!Matchmgr) return;
+    MatchManager* mm = Matchmgr;
+    mm->Continue_BonusItem(itemCount, [mm] { mm->SetMatchState(MatchState::Playing); });
 }
 
 } // namespace m3

@@ -76,6 +76,11 @@ public:
     void MoveLimitInit();
     void MoveLimitApply();
     void ApplyOfBonusTime(int remainmove);
+    static constexpr float kMoveAddInterval = 0.15f; // between two added moves
+    // Adds `add` moves one by one after the display's added-moves animation; endAction runs 0.15 s after the last.
+    void MoveAddCnt(MoveAddType type, int add, std::function<void()> endAction);
+    // An accepted continue: moves, time bombs and free specials by type, then play resumes.
+    void ContinueBonus(GameContinueType continueType);
 
     // Counts read from the stage record.
     [[nodiscard]] int CheckPanelCnt(PanelType type) const;
@@ -88,6 +93,8 @@ private:
     [[nodiscard]] bool FamilyCounts(MissionType type) const;
     [[nodiscard]] PlayContext& Ctx() const;
     eng::Routine FailAnimation(std::function<void()> complete);
+    eng::Routine Co_MoveAdd(int add, std::function<void()> endAction);
+    void ContinueBombsAndSpecials(int bombAdd, bool onlyLowBombs, int itemCount);
 };
 
 } // namespace m3

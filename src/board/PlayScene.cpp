@@ -51,6 +51,8 @@ eng::Result<PlayScene, std::string> BuildPlayScene(eng::Scene& scene, const Play
     mm.m_sound = options.sound;
     mm.stageFailCount = options.stageFailCount;
     mm.stageFinished = options.stageFinished;
+    mm.stageCleared = options.stageCleared;
+    mm.m_windows = options.windows;
     mm.loadStage = options.loadStage;
     mm.m_missionMgr = play.missions;
     play.missions->Matchmgr = &mm;

@@ -22,6 +22,7 @@ namespace m3
 
 class AbilityManager;
 class IMatchUi;
+class IMatchWindows;
 class MissionManager;
 class IPlaySound;
 class ItemManager;
@@ -32,15 +33,17 @@ class PanelManager;
 // What the play scene is built from. Everything borrowed must outlive the scene.
 struct PlaySceneOptions
 {
-    std::filesystem::path templates; // the folder of board/, pieces/ and panels/ templates
-    eng::IRandom* random = nullptr;  // borrowed; null = a seeded source of the scene's own
-    IMatchUi* ui = nullptr;          // borrowed; may be null
-    IPlaySound* sound = nullptr;     // borrowed; may be null
+    std::filesystem::path templates;  // the folder of board/, pieces/ and panels/ templates
+    eng::IRandom* random = nullptr;   // borrowed; null = a seeded source of the scene's own
+    IMatchUi* ui = nullptr;           // borrowed; may be null
+    IPlaySound* sound = nullptr;      // borrowed; may be null
+    IMatchWindows* windows = nullptr; // borrowed; may be null: the stage ends on the display's feeds
     std::function<eng::Result<Stage, StageLoadError>(int stage)> loadStage;
     std::function<std::optional<MysteryData>()> loadMysteryData;
     std::function<std::optional<S_TreeData>()> loadSTreeData;
     std::function<int(int stage)> stageFailCount;
     std::function<void(int stage, bool isFail)> stageFinished; // the saved stage record's fail streak
+    std::function<void(int stage)> stageCleared;               // the shell's progress after a clear
 };
 
 // The objects of a built play scene (all owned by the scene).

@@ -57,6 +57,16 @@ StageRunner::StageRunner(SceneContext& context, const StageRunnerSettings& setti
         StageSaveData& ssd = game.m_GameData.SSD_GetData(*game.prefs, stage);
         ssd.SetFailCount(*game.prefs, isFail, true);
     };
+    m_options.stageCleared = [&game](int stage)
+    {
+        // The newest stage cleared opens the next one on the map; a replay of an older stage, a play from the
+        // editor and the last stage change nothing.
+        if (!game.prefs || game.isPlayFromEditor) return;
+        GameInfo& info = game.m_GameData.gameInfo;
+        if (stage != info.currentStage || stage >= game.lastStage) return;
+        info.currentStage = stage + 1;
+        game.m_GameData.SaveData(*game.prefs);
+    };
     auto built = BuildPlayScene(scene, m_options);
     if (!built)
     {
@@ -70,6 +80,8 @@ StageRunner::StageRunner(SceneContext& context, const StageRunnerSettings& setti
         return {match->m_CSD.scoreStar1, match->m_CSD.scoreStar2, match->m_CSD.scoreStar3};
     };
     hud.stageNumber = [this] { return m_startingStage; };
+    MatchManager* matchMgr = m_play->match;
+    hud.onMatchPauseTap = [matchMgr] { matchMgr->MatchPauseTap(); };
 
     // The board's effects: 33 pooled templates under an inactive container, drawn in the board's field.
     eng::TemplateLoader loader;
@@ -94,6 +106,11 @@ void StageRunner::Sound::PlayEffect(std::string_view clip)
 void StageRunner::Sound::PlayBGM(std::string_view clip)
 {
     if (SoundManager* s = SoundManager::Instance()) s->PlayBGM(clip, true, true);
+}
+
+void StageRunner::Sound::StopBGM(float fadeSeconds)
+{
+    if (SoundManager* s = SoundManager::Instance()) s->StopBGM(fadeSeconds > 0.0f, fadeSeconds);
 }
 
 void StageRunner::AutoPlay()

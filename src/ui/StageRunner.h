@@ -64,6 +64,7 @@ private:
     {
         void PlayEffect(std::string_view clip) override;
         void PlayBGM(std::string_view clip) override;
+        void StopBGM(float fadeSeconds) override;
     };
     Sound m_sound;
     eng::SeededRandom m_effectRandom{7}; // effects draw their own numbers: they never shift the play's

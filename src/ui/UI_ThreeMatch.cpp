@@ -11,6 +11,7 @@
 #include "engine/text/TextFormat.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ModalDimmer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
@@ -36,6 +37,8 @@ constexpr int kTextShuffle = 432;
 constexpr int kTextBonusTime = 433;
 constexpr int kTextMovesLeft = 434;
 constexpr int kTextTapToGoOn = 435;
+constexpr int kTextSkip = 92;
+constexpr float kStageClearShown = 1.5f; // the clear banner holds this long before bonus time goes on
 
 template <class T> T* Find(eng::Object& root, std::string_view path)
 {
@@ -101,6 +104,14 @@ void UI_ThreeMatch::Build(eng::Object& root)
     }
     m_StageClear = root.FindChild("HUD/StageClear");
     m_endNote = root.FindChild("HUD/EndNote");
+    m_MatchPause = root.FindChild("HUD/MatchPause");
+    if (m_MatchPause)
+        if (auto* shade = m_MatchPause->Get<eng::ModalDimmer>())
+            shade->onClick.Subscribe(
+                [this]
+                {
+                    if (onMatchPauseTap) onMatchPauseTap();
+                });
     if (m_movePlusText) m_movePlusText->SetText("+0");
 
     m_missionPool.templ = root.FindChild("Templates/MissionItem");
@@ -132,6 +143,7 @@ void UI_ThreeMatch::ApplyTexts()
     if (m_stageText) m_stageText->SetText(Text(kTextStage) + " " + std::to_string(m_stageNumber));
     if (m_movesLabel) m_movesLabel->SetText(Text(kTextMoves));
     if (m_StageClear) SetTextOf(m_StageClear->FindChild("Text"), Text(kTextStageClear));
+    if (m_MatchPause) SetTextOf(m_MatchPause->FindChild("Text"), Text(kTextSkip));
     // The banners say their line in the chosen language; they animate and give themselves back.
     const std::pair<Pool*, int> banners[] = {
         {&m_shufflePool, kTextShuffle}, {&m_bonusPool, kTextBonusTime}, {&m_warningPool, kTextMovesLeft}};
@@ -677,6 +689,26 @@ void UI_ThreeMatch::StageClearEvent()
            });
 }
 
+void UI_ThreeMatch::StageClearEvent(std::function<void()> done)
+{
+    StageClearEvent();
+    if (!m_StageClear)
+    {
+        if (done) done();
+        return;
+    }
+    Invoke(kStageClearShown,
+           [done = std::move(done)]
+           {
+               if (done) done();
+           });
+}
+
+void UI_ThreeMatch::SetMatchPause(bool shown)
+{
+    if (m_MatchPause) m_MatchPause->SetActive(shown);
+}
+
 void UI_ThreeMatch::ShowEnd(int titleId, bool clear)
 {
     ended = true;
@@ -715,6 +747,7 @@ void UI_ThreeMatch::UI_Init()
     if (m_StageClear) m_StageClear->SetActive(false);
     if (m_endNote) m_endNote->SetActive(false);
     if (m_movePlusAni) m_movePlusAni->SetActive(false);
+    if (m_MatchPause) m_MatchPause->SetActive(false);
 }
 
 } // namespace m3

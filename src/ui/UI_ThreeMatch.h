@@ -50,6 +50,7 @@ public:
     eng::Collider* endCatcher = nullptr;               // in front of the board, on only after the end
     std::function<void(int score, int stars)> onClear; // the shell records the result
     std::function<void()> onFail;
+    std::function<void()> onMatchPauseTap;                       // a tap on the bonus-time skip overlay
     std::function<std::string(int id)> localize;                 // the text table in the chosen language
     std::function<void(std::string_view clip)> sound;            // sound effects; may be empty
     std::function<bool()> inBonusTime;                           // the match state is BonusTime
@@ -77,7 +78,7 @@ public:
     void ScoreUpdate(int score) override;
     void MoveCountSetting(int cnt) override;
     void MoveWarning() override;
-    void MovePlusAni(int conut, std::function<void()> endCall);
+    void MovePlusAni(int conut, std::function<void()> endCall) override;
     void MovesAnimationSetting(bool useFast);
     void MissionInit(const std::vector<MissionInfo>& listInfo) override;
     void MissionUpdate(int index, const MissionInfo& info) override;
@@ -86,8 +87,10 @@ public:
     void ClearMissionItemAnim();
     [[nodiscard]] bool SetComboText(int combo) override;
     void SetShuffling() override;
-    void SetBonusTime();
+    void SetBonusTime() override;
     void StageClearEvent();
+    void StageClearEvent(std::function<void()> done) override; // the banner, then done once it has shown
+    void SetMatchPause(bool shown) override;                   // the bonus-time skip overlay
     void OnGameClear(int score, int stars) override;
     void OnGameFail(FailType why) override;
     void ScoreFillAmountToPosition(float fillAmount, eng::Object& target, bool bOffset);
@@ -169,6 +172,7 @@ private:
     std::vector<eng::Vec2> m_goalHome;
     eng::Object* m_StageClear = nullptr;
     eng::Object* m_endNote = nullptr;
+    eng::Object* m_MatchPause = nullptr; // the skip overlay: a clear shade over the screen with a hint
     Pool m_missionPool, m_scorePool, m_comboPool, m_shufflePool, m_bonusPool, m_warningPool;
     std::vector<Flight> m_flights;
     std::uint32_t m_flightToken = 1; // raised by every clear: older flights are dropped

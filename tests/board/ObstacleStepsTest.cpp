@@ -155,7 +155,10 @@ TEST(BearSpawnStep, GatesIntervalsAndTheSparedSpecials)
         stage.Bear_MaxExist = c.maxExist;
         stage.Bear_Interval = c.interval;
         stage.Bear_SpawnCnt = c.spawnCnt;
+        // A goal left open: a cleared stage would start bonus time, which turns plain pieces into bonus pieces.
+        stage.missionInfo = {{m3::MissionType::OrderN, m3::MissionKind::Red, 99}};
         ASSERT_TRUE(h.LoadStage(stage)) << c.map;
+        h.Play().missions->MissionSetting(h.Match().m_CSD);
         auto& step = StepOf<m3::BearSpawnStep>(h, StepType::BearSpawn);
         step.Step_Init();
         int specialsBefore = 0;

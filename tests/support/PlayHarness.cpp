@@ -200,6 +200,12 @@ PlayHarness::PlayHarness(HarnessOptions options) : m_seeded(options.seed)
 
 PlayHarness::~PlayHarness() = default;
 
+RecordingWindows& PlayHarness::UseWindows()
+{
+    if (m_play.match) m_play.match->m_windows = &m_windows;
+    return m_windows;
+}
+
 bool PlayHarness::LoadStage(const Stage& stage)
 {
     if (!m_play.match) return false;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "board/IMatchUi.h"
+#include "board/IMatchWindows.h"
 #include "board/IPlaySound.h"
 #include "board/PlayScene.h"
 #include "core/SceneContext.h"
@@ -50,6 +51,18 @@ public:
         return combo > 3;
     }
     void SetShuffling() override { ++shuffles; }
+    void SetBonusTime() override { ++bonusBanners; }
+    void StageClearEvent(std::function<void()> done) override
+    {
+        ++clearBanners;
+        if (done) done();
+    }
+    void SetMatchPause(bool shown) override { matchPause.push_back(shown); }
+    void MovePlusAni(int count, std::function<void()> done) override
+    {
+        movePlus.push_back(count);
+        if (done) done();
+    }
     void OnGameClear(int score, int stars) override { cleared.push_back({score, stars}); }
     void OnGameFail(m3::FailType why) override { failed.push_back(why); }
     void JellyMon_Select(bool on) override { jellyMonSelects.push_back(on); }
@@ -60,6 +73,10 @@ public:
     std::vector<std::pair<int, int>> goalUpdates; // (slot, shown count)
     std::vector<int> combos;
     int shuffles = 0;
+    int bonusBanners = 0;
+    int clearBanners = 0;
+    std::vector<bool> matchPause;             // the skip overlay shown (true) and hidden (false), in order
+    std::vector<int> movePlus;                // added-moves animations, by count
     std::vector<std::pair<int, int>> cleared; // (score, stars)
     std::vector<m3::FailType> failed;
     std::vector<m3::Board*> cashItemCells;
@@ -74,9 +91,32 @@ class RecordingSound final : public m3::IPlaySound
 public:
     void PlayEffect(std::string_view clip) override { clips.emplace_back(clip); }
     void PlayBGM(std::string_view clip) override { music.emplace_back(clip); }
+    void StopBGM(float fadeSeconds) override { musicStops.push_back(fadeSeconds); }
     [[nodiscard]] int Count(std::string_view clip) const;
     std::vector<std::string> clips;
     std::vector<std::string> music;
+    std::vector<float> musicStops;
+};
+
+// Records the end-of-stage windows the play opens.
+class RecordingWindows final : public m3::IMatchWindows
+{
+public:
+    struct Continue
+    {
+        m3::GameContinueType type;
+        int failCnt;
+        friend bool operator==(const Continue&, const Continue&) = default;
+    };
+    void OpenGameResultWindow() override { ++results; }
+    void OpenGameContinueWindow(m3::GameContinueType type, int failCnt) override
+    {
+        continues.push_back({type, failCnt});
+    }
+    void OpenGameOverWindow() override { ++gameOvers; }
+    int results = 0;
+    std::vector<Continue> continues;
+    int gameOvers = 0;
 };
 
 struct HarnessOptions
@@ -108,6 +148,8 @@ public:
     [[nodiscard]] m3::ItemManager& Items() { return *m_play.items; }
     [[nodiscard]] RecordingUi& Ui() { return m_ui; }
     [[nodiscard]] RecordingSound& Sound() { return m_sound; }
+    // The end-of-stage windows, recorded; the play opens them once this is called (else it ends on the display).
+    [[nodiscard]] RecordingWindows& UseWindows();
     [[nodiscard]] eng::ScriptedRandom& Scripted() { return m_scripted; }
     [[nodiscard]] m3::PlaySceneOptions& Options() { return m_options; }
 
@@ -148,6 +190,7 @@ private:
     eng::ScriptedRandom m_scripted;
     RecordingUi m_ui;
     RecordingSound m_sound;
+    RecordingWindows m_windows;
     m3::PlaySceneOptions m_options;
     m3::PlayScene m_play;
 };
