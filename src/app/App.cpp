@@ -25,6 +25,7 @@
 #include "services/LocalShellServices.h"
 #include "services/StateDump.h"
 #include "ui/StageRunner.h"
+#include "ui/WindowManager.h"
 
 namespace m3
 {
@@ -88,6 +89,17 @@ int RunApp(const Options& options)
         eng::Event<>::Token token;
         ~Resized() { GameManager::ResolutionChange.Unsubscribe(token); } // on every way out of the run
     } resized{GameManager::ResolutionChange.Subscribe([&] { (void)input.PrepareScene(engine.GetScene()); })};
+    // Going to the background and coming back: the window manager shows the pause window in a stage.
+    struct Paused
+    {
+        eng::Engine& engine;
+        eng::Event<bool>::Token token;
+        ~Paused() { engine.applicationPause.Unsubscribe(token); }
+    } paused{engine, engine.applicationPause.Subscribe(
+                         [&](bool isPaused)
+                         {
+                             if (game.windows) game.windows->OnApplicationPause(isPaused);
+                         })};
     if (options.uiGallery)
     {
         if (!eng::BuildUiGallery(*context->scene, *context->ui, *context->resources)) return 1;

@@ -31,7 +31,10 @@
 #include "ui/ShellRoots.h"
 #include "ui/StageRunner.h"
 #include "ui/UI_ThreeMatch.h"
+#include "ui/UiWindowLayouts.h"
 #include "ui/WidgetComponents.h"
+#include "ui/WindowManager.h"
+#include "ui/WindowSetup.h"
 
 namespace m3
 {
@@ -187,6 +190,13 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     stage.endCatcher = &stage.GetObject().Add<eng::Collider>();
     stage.endCatcher->size = {100.0f, 100.0f};
     stage.endCatcher->enabled = false;
+    // The windows lie in front of every screen; their layouts are read from the same resources.
+    WindowManager& windows = BuildWindowManager(scene, context.ui, nullptr);
+    if (context.resources) windows.OwnLayouts(std::make_unique<UiWindowLayouts>(*context.resources));
+    windows.sound = [sound](std::string_view clip) { sound->PlayEffect(clip); };
+    windows.localize = [tables](int id) { return tables->GetLocalizeText(id); };
+    if (auto* canvas = windows.GetObject().Get<eng::Canvas>()) canvas->SetWorldCamera(p.worldCamera);
+
     gm.m_uiRootInfo = {&main, &map, &stage};
     gm.loadingScreen = &main;
 
@@ -195,6 +205,7 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     handles.services = &services;
     handles.stages = std::make_unique<StageRunner>(
         context, StageRunnerSettings::From(p.settings, p.assetsDir / "templates"), gm, stage);
+    handles.windows = &windows;
     gm.stageRunner = handles.stages.get();
 
     // The time service: started by the start-up sequence, asks the configured time server once.

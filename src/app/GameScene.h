@@ -20,12 +20,14 @@ class TimeManager;
 class SystemDeviceClock;
 class UdpTimeServerLink;
 class LocalNotificationCenter;
+class WindowManager;
 
 // What the app keeps of the game scene between frames.
 struct GameSceneHandles
 {
     GameManager* game = nullptr; // owned by the scene
     LocalShellServices* services = nullptr;
+    WindowManager* windows = nullptr;    // owned by the scene
     std::unique_ptr<StageRunner> stages; // null when the board could not be built
     TimeManager* time = nullptr;         // owned by the scene
     std::unique_ptr<SystemDeviceClock> deviceClock;

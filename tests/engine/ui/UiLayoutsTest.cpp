@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
@@ -143,12 +145,23 @@ TEST_F(UiLayoutsFixture, ErrorsNameTheFileAndTheObject)
     EXPECT_NE(missing.Error().message.find("ui/Nowhere.json"), std::string::npos);
 }
 
+// Stands in for the game's own layout components, which the engine cannot know.
+class GamePart final : public eng::ComponentT<GamePart>
+{
+};
+
 TEST(UiLayoutAssets, EveryLayoutInTheAssetsLoads)
 {
     const fs::path assets = fs::path(M3_SOURCE_DIR) / "assets";
     eng::Resources resources({{}, {}, assets});
     eng::TemplateLoader loader;
     eng::RegisterUiComponents(loader);
+    // The windows' close-animation parts (the game's window layout tests load them with the real ones).
+    for (const char* part : {"Banner", "Child", "Parent"})
+        loader.Register(
+            part,
+            [](const nlohmann::json&) -> eng::Result<std::unique_ptr<eng::Component>, std::string>
+            { return eng::Result<std::unique_ptr<eng::Component>, std::string>(std::make_unique<GamePart>()); });
     const eng::UiLayouts layouts(resources, loader);
     int count = 0;
     for (const auto& entry : fs::directory_iterator(assets / "ui"))
