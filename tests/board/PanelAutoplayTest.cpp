@@ -28,8 +28,9 @@ m3::Stage StageFile(const std::string& path)
 TEST(PanelAutoplay, LongRunsOverThePanelStagesLeaveNoCellBusy)
 {
     const std::string root = M3_SOURCE_DIR;
-    for (const std::string& file : {root + "/assets/Data/Stage/11.json", root + "/assets/Data/Stage/12.json",
-                                    root + "/assets/Data/Stage/13.json", root + "/tests/fixtures/stage/panels.json"})
+    for (const std::string& file :
+         {root + "/tests/fixtures/stage/panel-mix-1.json", root + "/tests/fixtures/stage/panel-mix-2.json",
+          root + "/tests/fixtures/stage/panel-mix-3.json", root + "/tests/fixtures/stage/panels.json"})
         for (std::uint32_t seed : {1u, 2u, 3u, 4u})
         {
             test::PlayHarness h({.seed = seed});

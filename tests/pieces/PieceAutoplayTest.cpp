@@ -57,8 +57,9 @@ LiveKind KindOf(ItemType t, bool& counted)
 TEST(PieceAutoplay, LongRunsKeepTheLiveCountsEqualToTheBoard)
 {
     const std::string root = M3_SOURCE_DIR;
-    for (const std::string& file : {root + "/assets/Data/Stage/14.json", root + "/assets/Data/Stage/15.json",
-                                    root + "/assets/Data/Stage/16.json", root + "/tests/fixtures/stage/pieces.json"})
+    for (const std::string& file :
+         {root + "/tests/fixtures/stage/piece-mix-1.json", root + "/tests/fixtures/stage/piece-mix-2.json",
+          root + "/tests/fixtures/stage/piece-mix-3.json", root + "/tests/fixtures/stage/pieces.json"})
         for (std::uint32_t seed : {1u, 2u, 3u})
         {
             test::PlayHarness h({.seed = seed});

@@ -60,6 +60,10 @@ std::optional<PanelType> GoalLayer(MissionKind kind)
         return PanelType::IceCream_Block;
     case MissionKind::Stele:
         return PanelType::Stele;
+    case MissionKind::Wafer:
+        return PanelType::Wafer_floor;
+    case MissionKind::Jam:
+        return PanelType::Jam;
     default:
         return std::nullopt;
     }
@@ -103,9 +107,11 @@ TEST(StageAssets, EveryStageLoadsAndIsWinnable)
         for (int i = 0; i < kCellCount; ++i)
         {
             const bool on = HasLayer(s, i, PanelType::Default_Full);
-            // A cell is either a floor tile with a piece or a hole without one.
+            // A cell is either a floor tile with a piece or a hole without one; only a wall or a spawner keeps
+            // its tile empty.
             EXPECT_NE(on, HasLayer(s, i, PanelType::Default_Empty)) << "cell " << i;
-            EXPECT_EQ(on, s.items[static_cast<std::size_t>(i)] != ItemType::None) << "cell " << i;
+            const bool keepsEmpty = HasLayer(s, i, PanelType::Fixed_Block) || HasLayer(s, i, PanelType::Creator_Empty);
+            EXPECT_EQ(on && !keepsEmpty, s.items[static_cast<std::size_t>(i)] != ItemType::None) << "cell " << i;
             if (on && s.defaultSpawnLine[static_cast<std::size_t>(i % MatchDefine::MaxX)])
                 ++onBoard;
             else
@@ -116,7 +122,6 @@ TEST(StageAssets, EveryStageLoadsAndIsWinnable)
         const auto colours = std::count(s.appearColor.begin(), s.appearColor.end(), true);
         EXPECT_GE(colours, MatchDefine::AppearColorMin);
         EXPECT_GT(s.limit_Move, 0);
-        EXPECT_TRUE(s.isOrderNMission);
         ASSERT_FALSE(s.missionInfo.empty());
         EXPECT_LE(s.missionInfo.size(), 4u);
         int goalTotal = 0;
@@ -135,15 +140,37 @@ TEST(StageAssets, EveryStageLoadsAndIsWinnable)
             }
             if (const auto piece = GoalPiece(goal.kind))
             {
-                // A piece goal: the stage starts with that piece or, for bears, has markers they spawn on.
-                bool carried = false;
+                // A piece goal: the stage starts with that piece, spawns it, or, for bears, has markers they
+                // spawn on.
+                bool carried = (*piece == ItemType::Spiral && s.Spiral_SpawnCnt > 0) ||
+                               (*piece == ItemType::Donut && s.Donut_SpawnCnt > 0);
                 for (int i = 0; i < kCellCount; ++i)
                     carried = carried || s.items[static_cast<std::size_t>(i)] == *piece ||
                               (*piece == ItemType::JellyBear && HasLayer(s, i, PanelType::JellyBearStart));
                 EXPECT_TRUE(carried) << "goal " << kind << " has no piece on the board";
                 continue;
             }
+            if (goal.type == MissionType::Food)
+            {
+                // Food leaves the board at its exits.
+                bool exits = false;
+                for (int i = 0; i < kCellCount; ++i)
+                    exits = exits || HasLayer(s, i, PanelType::FoodArrive);
+                EXPECT_TRUE(exits) << "food goal " << kind << " has no exit on the board";
+                EXPECT_TRUE(s.isFoodMission);
+                continue;
+            }
+            if (goal.type == MissionType::OrderS)
+            {
+                // Specials and their combinations: made in play (or placed), counted by their own family.
+                EXPECT_TRUE(s.isOrderSMission) << "goal " << kind;
+                EXPECT_TRUE(kind >= static_cast<int>(MissionKind::Line) &&
+                            kind <= static_cast<int>(MissionKind::Rainbow_Rainbow))
+                    << "goal " << kind;
+                continue;
+            }
             EXPECT_EQ(goal.type, MissionType::OrderN);
+            EXPECT_TRUE(s.isOrderNMission);
             ASSERT_TRUE(kind >= 1 && kind <= MatchDefine::MaxColor) << "goal " << kind << " is not a colour";
             EXPECT_TRUE(s.appearColor[static_cast<std::size_t>(kind - 1)]) << "goal colour " << kind << " never spawns";
             goalTotal += goal.count;
