@@ -1,15 +1,30 @@
 #include "ui/AtlasManager.h"
 
 #include <array>
-#include <utility>
+
+#include "core/SceneContext.h"
 
 namespace m3
 {
 namespace
 {
 
+// The head-up display's and the windows' own sprites.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kUiSprites{{
+    {"backdrop", "ui/sprites/hud/backdrop"},
+    {"badge", "ui/sprites/hud/badge"},
+    {"bar_back", "ui/sprites/hud/bar_back"},
+    {"bar_fill", "ui/sprites/hud/bar_fill"},
+    {"check", "ui/sprites/hud/check"},
+    {"ribbon", "ui/sprites/hud/ribbon"},
+    {"slot", "ui/sprites/hud/slot"},
+    {"star_off", "ui/sprites/hud/star_off"},
+    {"star_on", "ui/sprites/hud/star_on"},
+    {"top_bar", "ui/sprites/hud/top_bar"},
+}};
+
 // The goal icons: the board's own sprites, so a goal looks like the thing the player clears.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 40> kSprites{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 40> kMatchSprites{{
     {"item_01", "pieces/normal_red"},
     {"item_02", "pieces/normal_yellow"},
     {"item_03", "pieces/normal_green"},
@@ -52,13 +67,50 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 40> kSprites
     {"panel_Stele", "panels/stele_1"},
 }};
 
+std::string Resolve(const SpriteAtlas* ui, const SpriteAtlas* match, std::string_view name)
+{
+    if (!ui) return {};
+    std::string_view found = ui->Find(name);
+    if (found.empty() && match) found = match->Find(name);
+    return std::string(found);
+}
+
 } // namespace
 
-std::string AtlasManager::GetSprite(std::string_view name)
+std::string_view SpriteAtlas::Find(std::string_view name) const
 {
-    for (const auto& [key, path] : kSprites)
-        if (key == name) return std::string(path);
-    return std::string(name);
+    for (const auto& [key, path] : sprites)
+        if (key == name) return path;
+    return {};
+}
+
+const SpriteAtlas& AtlasManager::UiAtlas()
+{
+    static const SpriteAtlas atlas{kUiSprites};
+    return atlas;
+}
+
+const SpriteAtlas& AtlasManager::MatchAtlas()
+{
+    static const SpriteAtlas atlas{kMatchSprites};
+    return atlas;
+}
+
+AtlasManager* AtlasManager::Instance()
+{
+    SceneContext* context = SceneContext::Current();
+    return context ? context->Find<AtlasManager>() : nullptr;
+}
+
+std::string AtlasManager::Lookup(std::string_view spriteName) const
+{
+    return Resolve(m_uiAtlas, m_matchAtlas, spriteName);
+}
+
+std::string AtlasManager::GetSprite(std::string_view spriteName)
+{
+    if (const AtlasManager* atlas = Instance()) return atlas->Lookup(spriteName);
+    return Resolve(&UiAtlas(), &MatchAtlas(), spriteName);
 }
 
 } // namespace m3

@@ -45,7 +45,8 @@ void TweenNode::Goto(float t)
             if (onStepComplete) onStepComplete();
         }
         const bool backwards = loopType == LoopType::Yoyo && (last % 2 == 1);
-        Apply(Shape(backwards ? 0.0f : 1.0f), backwards ? 0.0f : d);
+        const float carried = loopType == LoopType::Incremental ? static_cast<float>(last) : 0.0f;
+        Apply(Shape(backwards ? 0.0f : 1.0f) + carried, backwards ? 0.0f : d);
         if (!m_completed)
         {
             m_completed = true;
@@ -63,7 +64,8 @@ void TweenNode::Goto(float t)
     }
     float passTime = local - static_cast<float>(pass) * d;
     if (loopType == LoopType::Yoyo && pass % 2 == 1) passTime = d - passTime;
-    Apply(Shape(passTime / d), passTime);
+    const float carried = loopType == LoopType::Incremental ? static_cast<float>(pass) : 0.0f;
+    Apply(Shape(passTime / d) + carried, passTime);
 }
 
 // ---- SequenceTween -----------------------------------------------------------------------------------------

@@ -12,10 +12,13 @@
 namespace eng
 {
 
+// Restart: every pass runs start to end. Yoyo: passes alternate there and back. Incremental: each pass goes on
+// from where the last one ended (a leaf is applied at pass + eased fraction, so it must extrapolate linearly).
 enum class LoopType : std::uint8_t
 {
     Restart,
-    Yoyo
+    Yoyo,
+    Incremental
 };
 
 // Start, completion and sequence callbacks: made with most tweens of play, so they keep their captures off the heap.
