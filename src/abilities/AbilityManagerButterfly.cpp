@@ -18,6 +18,7 @@
 #include "engine/tween/Ease.h"
 #include "obstacles/CakePanel.h"
 #include "obstacles/Panel.h"
+#include "pieces/ButterFlyItem.h"
 #include "pieces/Item.h"
 
 namespace m3
@@ -28,8 +29,6 @@ namespace
 
 constexpr std::string_view kTag = "Ability";
 constexpr float kRadToDeg = 57.29578f;
-// The angle the butterfly's picture adds so that it faces its motion: the picture faces up.
-constexpr float kImageAngle = -90.0f;
 constexpr float kShortestFlight = 0.8f; // seconds; also the single-arc case
 constexpr float kLongestFlight = 1.6f;
 
@@ -285,8 +284,10 @@ namespace
 class FlightTween final : public eng::TweenNode
 {
 public:
-    FlightTween(eng::Scene& scene, eng::ObjectHandle copy, eng::Vec3 from, eng::Vec3 to, eng::Vec3 sway, float time)
-        : m_scene(scene), m_copy(copy), m_from(from), m_to(to), m_sway(sway), m_time(time), m_last(from)
+    FlightTween(eng::Scene& scene, eng::ObjectHandle copy, eng::Vec3 from, eng::Vec3 to, eng::Vec3 sway, float time,
+                float imageAngle)
+        : m_scene(scene), m_copy(copy), m_from(from), m_to(to), m_sway(sway), m_time(time), m_imageAngle(imageAngle),
+          m_last(from)
     {
     }
 
@@ -318,7 +319,7 @@ protected:
         const eng::Vec3 d = pos - m_last;
         if (std::sqrt(d.x * d.x + d.y * d.y) > 0.001f)
         {
-            o->SetLocalEuler({0.0f, 0.0f, std::atan2(d.y, d.x) * kRadToDeg + kImageAngle});
+            o->SetLocalEuler({0.0f, 0.0f, std::atan2(d.y, d.x) * kRadToDeg + m_imageAngle});
             m_last = pos;
         }
     }
@@ -330,6 +331,7 @@ private:
     eng::Vec3 m_to;
     eng::Vec3 m_sway;
     float m_time;
+    float m_imageAngle;
     eng::Vec3 m_last;
 };
 
@@ -340,6 +342,9 @@ eng::Routine AbilityManager::Co_Ability_Butterfly(Board* bd, ColorType color, It
     Board* target = GetFlyTargetBoard(bd->IsJamBoard);
     if (!target) co_return;
     Item* copy = bd->CreateItem(ItemType::Butterfly, color);
+    auto* flyer = copy ? copy->GetObject().Get<ButterFlyItem>() : nullptr;
+    if (flyer) flyer->Animation_Fly();
+    const float imageAngle = flyer ? flyer->ImageAngle : -90.0f;
     target->IsItemBrusting = true;
     target->IsPanelBrusting = true;
     target->IsDropAnim = true;
@@ -362,11 +367,13 @@ eng::Routine AbilityManager::Co_Ability_Butterfly(Board* bd, ColorType color, It
     {
         eng::Object& o = copy->GetObject();
         o.SetWorldPosition(start);
-        if (length > 0.00001f) o.SetLocalEuler({0.0f, 0.0f, std::atan2(u.y, u.x) * kRadToDeg + kImageAngle});
+        if (length > 0.00001f) o.SetLocalEuler({0.0f, 0.0f, std::atan2(u.y, u.x) * kRadToDeg + imageAngle});
+        if (flyer) flyer->SetLineSprite(combine);
         if (combine == ItemType::Bomb) Effects().SignEffect(*copy, time, 1.0f);
         eng::TweenRunner& tweens = GetScene().Tweens();
-        tweens.Play(eng::Tween(std::make_unique<FlightTween>(GetScene(), o.GetHandle(), start, dest, sway, time))
-                        .SetTarget(o.Key()));
+        tweens.Play(
+            eng::Tween(std::make_unique<FlightTween>(GetScene(), o.GetHandle(), start, dest, sway, time, imageAngle))
+                .SetTarget(o.Key()));
         if (eng::Object* shadow = SpecialPieces::FindPart(o, "shadow"))
         {
             tweens.Play(eng::ScaleTo(*shadow, 0.3f, 0.5f));

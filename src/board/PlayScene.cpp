@@ -1,6 +1,7 @@
 #include "board/PlayScene.h"
 
 #include "effects/EffectTemplates.h"
+#include "engine/skeleton/SkeletonRenderer.h"
 #include "engine/ui/UiComponents.h"
 
 #include "abilities/AbilityManager.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TemplateLoader.h"
+#include "engine/skeleton/SkeletonRenderer.h"
 #include "obstacles/PanelManager.h"
 #include "pieces/ItemManager.h"
 
@@ -68,6 +70,8 @@ eng::Result<PlayScene, std::string> BuildPlayScene(eng::Scene& scene, const Play
 
     eng::TemplateLoader loader;
     RegisterPlayComponents(loader);
+    // The creatures' bodies: skeletons shared by every copy of a piece.
+    eng::RegisterSkeletonRenderer(loader, options.templates / "skeletons");
     // The special pieces' extra parts (glow, aura, wisps) are particles and frame animations.
     RegisterEffectComponents(loader, ctx.EffectRandom());
     eng::RegisterUiComponents(loader);

@@ -1,11 +1,11 @@
 #include "effects/SignEffect.h"
 
 #include "core/ObjectPool.h"
-#include "effects/ISkeletonSource.h"
 #include "effects/SkeletonClone.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Tweens.h"
+#include "engine/skeleton/ISkeletonSource.h"
 #include "pieces/Item.h"
 
 namespace m3
@@ -15,13 +15,13 @@ namespace
 {
 
 // The animated skeleton on the object or below it; null when there is none.
-ISkeletonSource* FindSkeleton(eng::Object& target)
+eng::ISkeletonSource* FindSkeleton(eng::Object& target)
 {
-    ISkeletonSource* found = nullptr;
+    eng::ISkeletonSource* found = nullptr;
     target.ForEachInChildren<eng::Component>(
         [&found](eng::Component& c)
         {
-            if (!found) found = dynamic_cast<ISkeletonSource*>(&c);
+            if (!found) found = dynamic_cast<eng::ISkeletonSource*>(&c);
         });
     return found;
 }

@@ -8,14 +8,15 @@
 
 namespace eng
 {
+class ISkeletonSource;
 class SpriteRenderer;
-}
+} // namespace eng
 
 namespace m3
 {
 
 class Item;
-class ISkeletonSource;
+
 class SkeletonClone;
 
 // The black-and-white warning blink put over a piece, a panel or a skeleton-animated piece before it fires: a
@@ -29,7 +30,7 @@ public:
 
     eng::SpriteRenderer* m_Sr = nullptr; // its own sprite
     Ref<Item> m_Item;                    // the piece it follows, if any
-    ISkeletonSource* skeletonAnimation = nullptr;
+    eng::ISkeletonSource* skeletonAnimation = nullptr;
     SkeletonClone* skeletonClone = nullptr; // added on first need and kept for later plays
     eng::TweenId tweener;                   // the skeleton tint's colour tween
 

@@ -1,8 +1,8 @@
 #include "effects/SkeletonAniPlay.h"
 
-#include "effects/ISkeletonSource.h"
 #include "engine/scene/Object.h"
 #include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/ISkeletonSource.h"
 #include "engine/skeleton/SkeletonData.h"
 
 namespace m3
@@ -11,7 +11,7 @@ namespace m3
 void SkeletonAniPlay::OnCreated()
 {
     for (const auto& c : GetObject().Components())
-        if (auto* source = dynamic_cast<ISkeletonSource*>(c.get()))
+        if (auto* source = dynamic_cast<eng::ISkeletonSource*>(c.get()))
         {
             skeletonGraphic = source;
             break;

@@ -1,10 +1,9 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/skeleton/ISkeletonSource.h"
 
 namespace m3
 {
-
-class ISkeletonSource;
 
 // Plays a skeleton's starting animation on track 0: by itself when the component starts (PlayType 1) or each
 // time it is enabled (2); disabled, it clears the tracks and puts the skeleton in its setup pose.
@@ -18,7 +17,7 @@ public:
         Enable = 2,
     };
 
-    ISkeletonSource* skeletonGraphic = nullptr; // found on the object when created; may be null
+    eng::ISkeletonSource* skeletonGraphic = nullptr; // found on the object when created; may be null
     bool loop = false;
     PlayType playType = PlayType::None;
     float timeScale = 1.0f;

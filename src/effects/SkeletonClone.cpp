@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "effects/ISkeletonSource.h"
 #include "effects/SkeletonCloneRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/skeleton/ISkeletonSource.h"
 
 namespace m3
 {
 
-void SkeletonClone::Initialize(ISkeletonSource* source, eng::Object* sourceObj, bool positionSync)
+void SkeletonClone::Initialize(eng::ISkeletonSource* source, eng::Object* sourceObj, bool positionSync)
 {
     Cleanup();
     skeletonRenderer = source;

@@ -2,12 +2,12 @@
 #include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/skeleton/ISkeletonSource.h"
 #include "engine/skeleton/Skeleton.h"
 
 namespace m3
 {
 
-class ISkeletonSource;
 class SkeletonCloneRenderer;
 
 // A flat-tinted copy of an animated skeleton that follows the source's pose every frame: what the warning blink
@@ -15,16 +15,16 @@ class SkeletonCloneRenderer;
 class SkeletonClone final : public eng::ComponentT<SkeletonClone>
 {
 public:
-    ISkeletonSource* skeletonRenderer = nullptr; // the source; borrowed while the copy lives
-    eng::ObjectHandle sourceObject;              // the source's object, to notice when it goes
-    eng::ObjectHandle cloneObject;               // the child carrying the copy's renderer
+    eng::ISkeletonSource* skeletonRenderer = nullptr; // the source; borrowed while the copy lives
+    eng::ObjectHandle sourceObject;                   // the source's object, to notice when it goes
+    eng::ObjectHandle cloneObject;                    // the child carrying the copy's renderer
     SkeletonCloneRenderer* cloneRenderer = nullptr;
 
     SkeletonClone() = default;
     SkeletonClone(const SkeletonClone&) : SkeletonClone() {} // a copy starts without a source
     ~SkeletonClone() override = default;
 
-    void Initialize(ISkeletonSource* source, eng::Object* sourceObj, bool positionSync);
+    void Initialize(eng::ISkeletonSource* source, eng::Object* sourceObj, bool positionSync);
     void SetMatColor(eng::Color color);
     void Cleanup();
     void LateUpdate(const eng::FrameTime& time) override;

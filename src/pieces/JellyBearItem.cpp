@@ -7,6 +7,9 @@
 #include "board/PlayContext.h"
 #include "effects/EffectManager.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "engine/skeleton/SkeletonRenderer.h"
+#include "pieces/SkeletonBody.h"
 
 namespace m3
 {
@@ -35,6 +38,44 @@ void JellyBearItem::OnCreated()
     Item::OnCreated();
     AnimEffect = EmitterPart(GetObject(), "AnimEffect");
     Effect = EmitterPart(GetObject(), "Effect");
+    m_animation = SkeletonBody::Find(GetObject(), "body");
+    if (m_animation && m_SpriteRender) m_SpriteRender->visible = false;
+}
+
+void JellyBearItem::SetSprite(int index)
+{
+    if (!m_animation)
+    {
+        Item::SetSprite(index);
+        return;
+    }
+    SkeletonBody::SetSkin(m_animation, "JellyBear", static_cast<ColorType>(index + 1));
+}
+
+void JellyBearItem::ResetSprite()
+{
+    Item::ResetSprite();
+    SkeletonBody::Rest(m_animation);
+}
+
+eng::Routine JellyBearItem::Idle()
+{
+    if (!m_animation) co_return;
+    // The pause between moves is the effects' draw, so a bear's idling never shifts the play's own.
+    eng::IRandom& random = Ctx().EffectRandom();
+    while (true)
+    {
+        const eng::AnimationState& state = m_animation->State();
+        if (!state.HasAnimation(0) || state.IsComplete(0))
+        {
+            co_await eng::WaitSeconds{random.Range(3.0f, 6.0f)};
+            if (IsIdle) PlayIdle();
+        }
+        else
+        {
+            co_await eng::WaitSeconds{1.0f};
+        }
+    }
 }
 
 void JellyBearItem::Brust(ItemCallback Complete)
@@ -54,9 +95,17 @@ void JellyBearItem::MissionApply()
         missions->MissionApply(GetObject(), MissionType::Bear, MissionKind::Bear);
 }
 
-void JellyBearItem::PlayIdle() { Restart(AnimEffect); }
+void JellyBearItem::PlayIdle()
+{
+    static constexpr const char* kIdles[] = {"idle00", "idle01", "idle02"};
+    if (m_animation) m_animation->State().SetAnimation(0, kIdles[Ctx().EffectRandom().Range(0, 3)], false, 1.3f);
+    Restart(AnimEffect);
+}
 
-void JellyBearItem::PlayJump() {}
+void JellyBearItem::PlayJump()
+{
+    if (m_animation) m_animation->State().SetAnimation(0, "play", true);
+}
 
 void JellyBearItem::PlayEffect() { Restart(Effect); }
 
@@ -64,11 +113,13 @@ void JellyBearItem::OnActivated()
 {
     ++Ctx().LiveCount(LiveKind::JellyBear);
     IsIdle = true;
+    StartRoutine(Idle());
 }
 
 void JellyBearItem::OnDeactivated()
 {
     Item::OnDeactivated();
+    StopAllRoutines();
     for (eng::ParticleEmitter* e : {AnimEffect, Effect})
         if (e && e->System().IsPlaying()) e->System().Stop(eng::ParticleStop::StopEmittingAndClear);
     IsIdle = false;

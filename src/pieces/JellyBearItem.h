@@ -1,22 +1,25 @@
 #pragma once
+#include "engine/routine/Routine.h"
 #include "pieces/Item.h"
 
 namespace eng
 {
 class ParticleEmitter;
-}
+class SkeletonRenderer;
+} // namespace eng
 
 namespace m3
 {
 
-// A jelly bear: a collectable the bear steps move up the board and a Bear goal counts when it bursts. This bear
-// is drawn with plain sprites; its jump is the bear-jump step's squash and stretch.
+// A jelly bear: a collectable the bear steps move up the board and a Bear goal counts when it bursts. Its body is
+// a skeleton that now and then waves, wobbles or tilts its head; a template without one draws plain sprites.
 class JellyBearItem final : public eng::ComponentT<JellyBearItem, Item>
 {
 public:
     bool IsIdle = false;
-    eng::ParticleEmitter* AnimEffect = nullptr; // played with each idle animation; may be null
-    eng::ParticleEmitter* Effect = nullptr;     // played by PlayEffect; may be null
+    eng::SkeletonRenderer* m_animation = nullptr; // the body; may be null
+    eng::ParticleEmitter* AnimEffect = nullptr;   // played with each idle animation; may be null
+    eng::ParticleEmitter* Effect = nullptr;       // played by PlayEffect; may be null
 
     [[nodiscard]] static constexpr bool IsKind(ItemType type) { return type == ItemType::JellyBear; }
     void OnCreated() override;
@@ -25,9 +28,14 @@ public:
     void PlayIdle();
     void PlayJump();
     void PlayEffect() override; // restarts Effect
+    void SetSprite(int index) override;
+    void ResetSprite() override;
     void OnActivated() override;
     void OnDeactivated() override;
     [[nodiscard]] static int m_Count(); // active objects of this kind in the current scene
+
+private:
+    eng::Routine Idle();
 };
 
 } // namespace m3

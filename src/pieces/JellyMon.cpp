@@ -9,7 +9,10 @@
 #include "core/Util.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Tweens.h"
+#include "engine/skeleton/SkeletonRenderer.h"
+#include "pieces/SkeletonBody.h"
 
 namespace m3
 {
@@ -20,6 +23,11 @@ void JellyMon::OnCreated()
     eng::Object* touch = SpecialPieces::FindPart(GetObject(), "TouchEffect");
     TouchEffect = touch ? touch->Get<eng::ParticleEmitter>() : nullptr;
     TutorialEffect = SpecialPieces::FindPart(GetObject(), "TutorialEffect");
+    // The turning part sits under the picture, so it hides and squashes with it.
+    if (!m_Actor) m_Actor = SpecialPieces::FindPart(GetObject(), "actor");
+    m_animation = SkeletonBody::Find(GetObject(), "body");
+    m_shadow = SkeletonBody::Find(GetObject(), "shadow");
+    if (m_animation && m_SpriteRender) m_SpriteRender->visible = false;
 }
 
 void JellyMon::Init(Board* board, ItemType type, ColorType color)
@@ -30,7 +38,14 @@ void JellyMon::Init(Board* board, ItemType type, ColorType color)
     Item::Init(board, type, color);
     Ctx().m_BrustJellyMon.Reset();
     SetEffects(false);
+    SkeletonBody::Show(m_animation, true);
     if (m_Actor) m_Actor->SetLocalEuler({});
+    SkeletonBody::Rest(m_animation);
+    if (m_shadow)
+    {
+        SkeletonBody::Show(m_shadow, false);
+        m_shadow->ClearToSetupPose();
+    }
 }
 
 void JellyMon::Copy(Item* item)
@@ -48,6 +63,8 @@ void JellyMon::FullCheck()
 void JellyMon::SetSprite(int index)
 {
     Item::SetSprite(index);
+    SkeletonBody::SetSkin(m_animation, "JellyMon", static_cast<ColorType>(index + 1));
+    SkeletonBody::SetSkin(m_shadow, "JellyMon", static_cast<ColorType>(index + 1));
     PlayIdle();
 }
 
@@ -55,19 +72,53 @@ void JellyMon::ResetSprite()
 {
     Item::ResetSprite();
     if (m_Actor) m_Actor->SetLocalEuler({});
+    SkeletonBody::Rest(m_animation);
     if (IsFull())
         SetFullSprite();
     else
         PlayIdle();
 }
 
-void JellyMon::PlayIdle() { IsIdle = true; }
+void JellyMon::PlayIdle()
+{
+    IsIdle = true;
+    RestartIdle();
+}
+
+void JellyMon::RestartIdle()
+{
+    if (!GetObject().ActiveInHierarchy()) return;
+    EndIdle();
+    m_idle = StartRoutine(Idle());
+}
+
+void JellyMon::EndIdle()
+{
+    StopRoutine(m_idle);
+    m_idle = {};
+}
+
+eng::Routine JellyMon::Idle()
+{
+    co_await eng::NextFrame{};
+    // The pauses are the effects' draws, so idling never shifts the play's own.
+    eng::IRandom& random = Ctx().EffectRandom();
+    while (true)
+    {
+        if (ani_play) co_await eng::NextFrame{};
+        if (ani_fly) co_await eng::NextFrame{};
+        if (m_animation) m_animation->State().SetAnimation(0, random.Range(0, 2) == 0 ? "idle00" : "idle01", true);
+        co_await eng::WaitSeconds{random.Range(3.0f, 6.0f)};
+    }
+}
 
 void JellyMon::SetFullSprite()
 {
     IsIdle = false;
     m_fullShown = true;
     SetEffects(true);
+    EndIdle();
+    if (m_animation) m_animation->State().AddAnimation(0, "full", true, 0.0f);
 }
 
 void JellyMon::SetEffects(bool on)
@@ -83,6 +134,7 @@ void JellyMon::Animation_Play()
 {
     Animation_Stop();
     ani_play = true;
+    if (m_animation) m_animation->State().SetAnimation(0, "play", false, 4.0f);
     if (const MatchManager* mm = Ctx().Match()) mm->PlayEffectSound("jellymon_eat");
 }
 
@@ -90,15 +142,23 @@ void JellyMon::Animation_Fly()
 {
     Animation_Stop();
     ani_fly = true;
+    for (eng::SkeletonRenderer* body : {m_animation, m_shadow})
+        if (body) body->State().SetAnimation(0, "play", true, 4.0f);
 }
 
-void JellyMon::Animation_Stop() { ani_play = ani_fly = false; }
+void JellyMon::Animation_Stop()
+{
+    ani_play = ani_fly = false;
+    for (eng::SkeletonRenderer* body : {m_animation, m_shadow})
+        if (body) body->ClearToSetupPose();
+}
 
 void JellyMon::Update(const eng::FrameTime& time)
 {
     (void)time;
-    // The full look follows the eating animation, one frame after it started.
-    if (!ani_play) return;
+    // The full look is queued behind the eating animation once that has started; a body-less JellyMon shows it
+    // a frame after the meal.
+    if (!ani_play || (m_animation && !m_animation->State().HasAnimation(0))) return;
     ani_play = false;
     if (IsFull()) SetFullSprite();
 }
@@ -137,9 +197,32 @@ void JellyMon::OnPressEnd(const eng::PointerInfo& info)
     }
 }
 
+void JellyMon::OnActivated()
+{
+    if (IsIdle) RestartIdle();
+}
+
+Item* JellyMon::CreateShadow()
+{
+    if (!m_shadow) return nullptr;
+    Item* shadow = Item::CreateShadow();
+    auto* copy = shadow ? shadow->GetObject().Get<JellyMon>() : nullptr;
+    if (!copy) return shadow;
+    SkeletonBody::Show(copy->m_animation, false);
+    if (copy->m_shadow)
+    {
+        SkeletonBody::Show(copy->m_shadow, true);
+        copy->m_shadow->GetObject().SetLocalPosition({0.0f, 0.0f, 0.1f});
+        copy->m_shadow->State().SetAnimation(0, "idle00", true);
+    }
+    return shadow;
+}
+
 void JellyMon::OnDeactivated()
 {
     Item::OnDeactivated();
+    StopAllRoutines();
+    m_idle = {};
     IsIdle = false;
     ani_play = ani_fly = false;
     m_fullShown = false;

@@ -1,10 +1,12 @@
 #pragma once
+#include "engine/routine/Routine.h"
 #include "pieces/Item.h"
 
 namespace eng
 {
 class ParticleEmitter;
-}
+class SkeletonRenderer;
+} // namespace eng
 
 namespace m3
 {
@@ -17,8 +19,10 @@ class JellyMon final : public eng::ComponentT<JellyMon, Item>
 public:
     static constexpr float kThrowSeconds = 1.0f;
 
-    eng::ParticleEmitter* TouchEffect = nullptr; // shown while full; may be null
-    eng::Object* TutorialEffect = nullptr;       // highlight shown while full; may be null
+    eng::SkeletonRenderer* m_animation = nullptr; // the body, under m_Actor; may be null
+    eng::SkeletonRenderer* m_shadow = nullptr;    // the shadow body of shadow copies; may be null
+    eng::ParticleEmitter* TouchEffect = nullptr;  // shown while full; may be null
+    eng::Object* TutorialEffect = nullptr;        // highlight shown while full; may be null
     int m_EatCnt = 0;
     int m_MaxEatCnt = 11;
     bool IsIdle = false;
@@ -44,7 +48,9 @@ public:
     void Brust(ItemCallback Complete) override; // a JellyMon is never burst: logged, completes at once
     void Update(const eng::FrameTime& time) override;
     void OnPressEnd(const eng::PointerInfo& info) override;
+    void OnActivated() override;
     void OnDeactivated() override;
+    Item* CreateShadow() override; // none without a shadow body
 
     // The selected JellyMon of the current scene; null when none.
     [[nodiscard]] static JellyMon* Selected();
@@ -54,6 +60,10 @@ public:
 
 private:
     void SetEffects(bool on);
+    eng::Routine Idle();
+    void RestartIdle();
+    void EndIdle();
+    eng::RoutineId m_idle;
     bool m_fullShown = false;
 };
 

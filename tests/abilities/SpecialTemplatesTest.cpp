@@ -11,8 +11,12 @@
 #include "effects/EffectTemplates.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/scene/TemplateLoader.h"
+#include "engine/skeleton/SkeletonRenderer.h"
 #include "engine/ui/FrameAnimator.h"
 #include "engine/ui/UiComponents.h"
+#include "pieces/ButterFlyItem.h"
+#include "pieces/JellyBearItem.h"
+#include "pieces/JellyMon.h"
 
 namespace m3::test
 {
@@ -58,6 +62,7 @@ protected:
     eng::Object* Load(const std::string& kind)
     {
         RegisterPlayComponents(loader);
+        eng::RegisterSkeletonRenderer(loader, kAssets / "templates" / "skeletons");
         RegisterEffectComponents(loader, random);
         eng::RegisterUiComponents(loader);
         json piece = ReadJson(kAssets / "templates" / "pieces" / (kind + ".json"));
@@ -124,6 +129,43 @@ TEST_P(SpecialTemplates, PieceFindsEveryPartItDrives)
         EXPECT_NE(ghost->m_Effect, nullptr);
         EXPECT_EQ(ghost->m_startPos.size(), 3u);
     }
+    // The creatures draw a skeleton; their flat sprite stays, hidden, for what reads it.
+    eng::SkeletonRenderer* body = nullptr;
+    eng::SkeletonRenderer* shadow = nullptr;
+    if (auto* b = o->Get<ButterFlyItem>())
+    {
+        body = b->m_animation;
+        shadow = b->m_shadow;
+        EXPECT_NE(b->Light, nullptr);
+        EXPECT_NE(b->Effect, nullptr);
+    }
+    if (auto* bear = o->Get<JellyBearItem>())
+    {
+        body = bear->m_animation;
+        EXPECT_NE(bear->AnimEffect, nullptr);
+        EXPECT_NE(bear->Effect, nullptr);
+    }
+    if (auto* mon = o->Get<JellyMon>())
+    {
+        body = mon->m_animation;
+        shadow = mon->m_shadow;
+        ASSERT_NE(mon->m_Actor, nullptr);
+        EXPECT_EQ(body ? body->GetObject().Parent() : nullptr, mon->m_Actor) << "the body turns with the actor";
+        EXPECT_NE(mon->TouchEffect, nullptr);
+        EXPECT_NE(mon->TutorialEffect, nullptr);
+    }
+    if (o->Get<ButterFlyItem>() || o->Get<JellyBearItem>() || o->Get<JellyMon>())
+    {
+        ASSERT_NE(body, nullptr) << kind;
+        EXPECT_TRUE(body->GetObject().ActiveSelf());
+        if (shadow)
+        {
+            EXPECT_FALSE(shadow->GetObject().ActiveSelf()) << "a shadow shows only on shadow copies";
+        }
+        auto* piece = o->Get<Item>();
+        ASSERT_NE(piece->m_SpriteRender, nullptr);
+        EXPECT_FALSE(piece->m_SpriteRender->visible);
+    }
     auto* item = o->Get<Item>();
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->m_SpriteRender ? item->m_SpriteRender->GetObject().Name() : "", "sprite")
@@ -141,7 +183,8 @@ TEST_P(SpecialTemplates, EverySpriteOfThePartsExists)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, SpecialTemplates,
-                         ::testing::Values("Line_X", "Line_Y", "Line_C", "Bomb", "Rainbow", "Ghost"));
+                         ::testing::Values("Line_X", "Line_Y", "Line_C", "Bomb", "Rainbow", "Ghost", "Butterfly",
+                                           "JellyBear", "JellyMon"));
 
 } // namespace
 } // namespace m3::test

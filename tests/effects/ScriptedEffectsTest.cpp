@@ -10,7 +10,6 @@
 #include "board/PlayContext.h"
 #include "effects/EffectTemplates.h"
 #include "effects/EffectsFixture.h"
-#include "effects/ISkeletonSource.h"
 #include "effects/RainbowConvertEffect.h"
 #include "effects/SignEffect.h"
 #include "effects/SkeletonClone.h"
@@ -19,6 +18,7 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/TemplateLoader.h"
 #include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/ISkeletonSource.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "pieces/NormalItem.h"
 
@@ -256,7 +256,7 @@ TEST_F(Blink, OnAPieceItShowsTheNewPictureFromTheFrameAfterItChanges)
 }
 
 // A skeleton-animated obstacle: the creature of the engine's skeleton fixture.
-class TestSkeleton final : public eng::ComponentT<TestSkeleton>, public ISkeletonSource
+class TestSkeleton final : public eng::ComponentT<TestSkeleton>, public eng::ISkeletonSource
 {
 public:
     explicit TestSkeleton(const eng::SkeletonData& data) : skeleton(data), state(data) {}

@@ -5,11 +5,8 @@
 
 namespace eng
 {
-class AnimationState;
-}
 
-namespace m3
-{
+class AnimationState;
 
 // What a skeleton-animated component offers the effects: its skeleton, its animation state, where it draws and
 // the animation it starts with. The blink copies its mesh; the starting-animation player plays on it.
@@ -17,11 +14,11 @@ class ISkeletonSource
 {
 public:
     virtual ~ISkeletonSource() = default;
-    [[nodiscard]] virtual eng::Skeleton* SourceSkeleton() = 0;                // null while none is loaded
-    [[nodiscard]] virtual eng::AnimationState* SourceAnimation() = 0;         // null while none is loaded
-    [[nodiscard]] virtual eng::SkeletonTransform SourcePlacement() const = 0; // in world units
-    [[nodiscard]] virtual float SourceDepth() const = 0;                      // the z it draws at
+    [[nodiscard]] virtual Skeleton* SourceSkeleton() = 0;                // null while none is loaded
+    [[nodiscard]] virtual AnimationState* SourceAnimation() = 0;         // null while none is loaded
+    [[nodiscard]] virtual SkeletonTransform SourcePlacement() const = 0; // in world units
+    [[nodiscard]] virtual float SourceDepth() const = 0;                 // the z it draws at
     [[nodiscard]] virtual std::string_view StartingAnimation() const { return {}; }
 };
 
-} // namespace m3
+} // namespace eng
