@@ -65,13 +65,6 @@ public:
     virtual void SetAdBtn(bool show) { (void)show; }
 
     // ---- Windows ----
-    // The goals window at stage start. Return true when it opened: it then calls play() when it closes. False
-    // (the default) starts play as soon as the board is ready.
-    [[nodiscard]] virtual bool OpenMissionWindow(const Stage& stage, std::function<void()> play)
-    {
-        (void)stage, (void)play;
-        return false;
-    }
     // The stage's end on a screen without end-of-stage windows (the play has no IMatchWindows).
     virtual void OnGameClear(int score, int stars) { (void)score, (void)stars; }
     virtual void OnGameFail(FailType why) { (void)why; }

@@ -213,7 +213,7 @@ bool MatchManager::StartGame(const Stage& stage)
     VariableInit();
     if (m_ui) m_ui->UI_Init();
     if (m_missionMgr) m_missionMgr->MissionSetting(m_CSD);
-    const bool window = m_ui && m_ui->OpenMissionWindow(m_CSD, [this] { OnMissionWindowClosed(); });
+    const bool window = m_windows && m_windows->OpenMissionWindow(m_CSD, [this] { OnMissionWindowClosed(); });
     if (!LayBoard()) return false;
     SetMatchState(MatchState::PrepareGame);
     if (!window) OnMissionWindowClosed();

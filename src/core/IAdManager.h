@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string_view>
 
 namespace m3
 {
@@ -13,6 +14,15 @@ public:
     [[nodiscard]] virtual bool IsInterstitial() const = 0; // an interstitial is due (its spacing has passed)
     // Shows an interstitial; onEnd (may be empty) runs when it closes.
     virtual void ShowInterstitial(std::function<void()> onEnd) = 0;
+    // Rewarded ads. A manager that cannot fill them has none ready.
+    [[nodiscard]] virtual bool IsAdRewardedReady() const { return false; }
+    // Shows a rewarded ad; onResult(true) only when it was watched to its end (a reward is granted only then).
+    virtual void ShowRewardedVideo(std::string_view placement, std::function<void(bool watched)> onResult)
+    {
+        (void)placement;
+        if (onResult) onResult(false);
+    }
+    virtual void LoadRewardedVideo() {} // asks the network for the next one
 };
 
 } // namespace m3

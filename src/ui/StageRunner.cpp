@@ -33,6 +33,7 @@ StageRunner::StageRunner(SceneContext& context, const StageRunnerSettings& setti
     eng::Scene& scene = *context.scene;
     m_options.ui = &hud;
     m_options.sound = &m_sound;
+    m_options.windows = &m_windows;
     hud.onClear = [this](int score, int stars) { RecordClear(score, stars); };
     static const eng::Resources kNoResources; // a context without resources finds no stage
     m_data = std::make_unique<DataManager>(context.resources ? *context.resources : kNoResources, settings.zipCode);

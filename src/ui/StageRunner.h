@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "stage/DataManager.h"
+#include "ui/LevelFlowWindows.h"
 
 namespace eng
 {
@@ -67,6 +68,7 @@ private:
         void StopBGM(float fadeSeconds) override;
     };
     Sound m_sound;
+    LevelFlowWindows m_windows;
     eng::SeededRandom m_effectRandom{7}; // effects draw their own numbers: they never shift the play's
     GameManager& m_game;
     std::unique_ptr<DataManager> m_data;

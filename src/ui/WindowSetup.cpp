@@ -4,8 +4,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ModalDimmer.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/GameContinueWindow.h"
+#include "ui/GameOverWindow.h"
+#include "ui/GameResultWindow.h"
+#include "ui/ItemBuyWindow.h"
+#include "ui/MissionWindow.h"
 #include "ui/NoticeWindow.h"
 #include "ui/OneButtonWindow.h"
+#include "ui/PauseWindow.h"
 #include "ui/TwoButtonWindow.h"
 #include "ui/WindowManager.h"
 
@@ -35,6 +41,12 @@ void RegisterWindowClasses(WindowManager& manager)
     manager.RegisterWindow<NoticeWindow>(WindowIds::notice_window);
     manager.RegisterWindow<OneButtonWindow>(WindowIds::one_button_window);
     manager.RegisterWindow<TwoButtonWindow>(WindowIds::two_button_window);
+    manager.RegisterWindow<MissionWindow>(WindowIds::mission_window);
+    manager.RegisterWindow<GameContinueWindow>(WindowIds::game_continue_window);
+    manager.RegisterWindow<GameOverWindow>(WindowIds::game_over_window);
+    manager.RegisterWindow<PauseWindow>(WindowIds::pause_window);
+    manager.RegisterWindow<ItemBuyWindow>(WindowIds::item_buy_window);
+    manager.RegisterWindow<GameResultWindow>(WindowIds::game_result_window);
 }
 
 } // namespace m3

@@ -108,6 +108,7 @@ public:
         int failCnt;
         friend bool operator==(const Continue&, const Continue&) = default;
     };
+    [[nodiscard]] bool OpenMissionWindow(const m3::Stage&, std::function<void()>) override { return false; }
     void OpenGameResultWindow() override { ++results; }
     void OpenGameContinueWindow(m3::GameContinueType type, int failCnt) override
     {
