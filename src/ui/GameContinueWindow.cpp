@@ -53,6 +53,8 @@ void GameContinueWindow::SetUI(GameContinueType continueType, int failCnt)
     for (std::size_t i = 0; i < m_continueList.size(); ++i)
         WindowManager::SetActive(m_continueList[i], static_cast<int>(i) == static_cast<int>(continueType));
     WindowManager::SetActive(m_freeContinue, true);
+    if (eng::Object* free = m_freeContinue ? m_freeContinue->FindChild("Label") : nullptr)
+        if (auto* t = free->Get<eng::UiText>()) t->SetText(Localize(kFreeText));
 
     const IAdManager* ads = LevelFlow::Ads();
     const bool adReady = ads && ads->IsAdRewardedReady();

@@ -31,6 +31,19 @@ void MissionWindow::OnCreated()
 void MissionWindow::OnInit()
 {
     m_isReward = false;
+    ApplyTexts();
+}
+
+void MissionWindow::Update(const eng::FrameTime&)
+{
+    if (!m_textsApplied) ApplyTexts();
+}
+
+void MissionWindow::ApplyTexts()
+{
+    // A stage started from the command line opens this window before start-up has read the text table: until the
+    // table gives a real text the window asks again each frame.
+    m_textsApplied = !Localize(kTitleText).starts_with("NULL");
     if (m_title) m_title->SetText(Localize(kTitleText));
     if (m_missionTxt) m_missionTxt->SetText(Localize(kMissionText));
     if (eng::UiText* t = TextPart("Panel/PlayButton/Label")) t->SetText(Localize(401));

@@ -40,6 +40,7 @@ public:
     void OnInit() override;
     void OnActivated() override;
     void OnDeactivated() override;
+    void Update(const eng::FrameTime&) override; // texts once the table has loaded
     void BackButtonClick() override { Click_MissionPop(); }
     [[nodiscard]] bool LocksBoardTouch() const override { return true; }
 
@@ -50,7 +51,9 @@ public:
 
 private:
     eng::Routine AutoClose();
+    void ApplyTexts();
     eng::RoutineId m_autoClose;
+    bool m_textsApplied = false;
 };
 
 } // namespace m3

@@ -143,7 +143,7 @@ void UI_ThreeMatch::ApplyTexts()
     if (m_stageText) m_stageText->SetText(Text(kTextStage) + " " + std::to_string(m_stageNumber));
     if (m_movesLabel) m_movesLabel->SetText(Text(kTextMoves));
     if (m_StageClear) SetTextOf(m_StageClear->FindChild("Text"), Text(kTextStageClear));
-    if (m_MatchPause) SetTextOf(m_MatchPause->FindChild("Text"), Text(kTextSkip));
+    if (m_MatchPause) SetTextOf(m_MatchPause->FindChild("Pill/Text"), Text(kTextSkip));
     // The banners say their line in the chosen language; they animate and give themselves back.
     const std::pair<Pool*, int> banners[] = {
         {&m_shufflePool, kTextShuffle}, {&m_bonusPool, kTextBonusTime}, {&m_warningPool, kTextMovesLeft}};
