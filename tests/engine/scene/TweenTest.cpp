@@ -122,6 +122,16 @@ TEST(Sequence, LoopsRestartAndYoyo)
     EXPECT_EQ(passes, 3);
     EXPECT_EQ(done, 1);
 
+    // Incremental passes go on from where the last one ended: 2 -> 5, then 5 -> 8, then 8 -> 11.
+    float inc = 0.0f;
+    runner.Play(eng::Leaf(
+                    1.0f, [] { return -1.0f; }, [&](float e) { inc = 2.0f + 3.0f * e; })
+                    .SetLoops(3, eng::LoopType::Incremental));
+    runner.Advance(1.5f);
+    EXPECT_NEAR(inc, 6.5f, 1e-4f);
+    runner.Advance(5.0f);
+    EXPECT_FLOAT_EQ(inc, 11.0f); // and it stops at the end of the last pass
+
     // A restarted sequence fires its callbacks again every pass.
     int calls = 0;
     eng::Tween seq = eng::Sequence();

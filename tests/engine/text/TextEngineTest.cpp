@@ -464,3 +464,37 @@ TEST_F(TextEngineTest, BrokenMarkupAndBadBytesAreDrawnAsText)
 }
 
 } // namespace
+
+namespace
+{
+
+// A label's named font draws what it has glyphs for; every other character keeps its script's font, and a name
+// that is not installed leaves the chains alone (logged once).
+TEST(TextEngineFonts, ANamedFontGoesFirstWhereItHasTheGlyph)
+{
+    eng::TextEngine engine;
+    ASSERT_TRUE(engine.IsReady());
+    const eng::FontRef display = eng::FontRef::Named("NotoSansDisplay-Bold.ttf");
+    const std::vector<eng::FontRun> runs = engine.SplitRuns("Play 123 今日", eng::CjkVariant::Japanese, display);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(FileName(runs[0].fontPath), "NotoSansDisplay-Bold.ttf"); // letters, spaces and digits
+    EXPECT_EQ(runs[0].end, 9);
+    EXPECT_EQ(FileName(runs[1].fontPath).rfind("NotoSansCJK", 0), 0u); // Han from the CJK chain
+
+    std::vector<std::string> warnings;
+    eng::ScopedLogSink sink(
+        [&](eng::LogLevel level, std::string_view, std::string_view msg)
+        {
+            if (level == eng::LogLevel::Warning) warnings.emplace_back(msg);
+        });
+    const eng::FontRef missing = eng::FontRef::Named("NoSuchFont-Bold.ttf");
+    EXPECT_EQ(FileName(engine.SplitRuns("Play", eng::CjkVariant::Japanese, missing).at(0).fontPath),
+              "NotoSans-Regular.ttf");
+    EXPECT_EQ(FileName(engine.SplitRuns("More", eng::CjkVariant::Japanese, missing).at(0).fontPath),
+              "NotoSans-Regular.ttf");
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(eng::FontRef::Named("NoSuchFont-Bold.ttf"), missing); // one name, one ref
+    EXPECT_FALSE(eng::FontRef::Named(""));
+}
+
+} // namespace
