@@ -28,16 +28,6 @@ ButtonControl::ButtonControl(const ButtonControl& other)
 {
 }
 
-ButtonControl::~ButtonControl()
-{
-    // The button is the object's own (found at set-up), so it is still there while its components go.
-    if (!m_button || m_enter == 0) return;
-    m_button->onPointerEnter.Unsubscribe(m_enter);
-    m_button->onPointerExit.Unsubscribe(m_exit);
-    m_button->onPointerDown.Unsubscribe(m_down);
-    m_button->onPointerUp.Unsubscribe(m_up);
-}
-
 void ButtonControl::Init()
 {
     if (m_isInit) return;
@@ -53,10 +43,11 @@ void ButtonControl::Init()
     }
     if (m_button)
     {
-        m_enter = m_button->onPointerEnter.Subscribe([this] { ScaleTo(m_hover); });
-        m_down = m_button->onPointerDown.Subscribe([this] { ScaleTo(m_pressed); });
-        m_exit = m_button->onPointerExit.Subscribe([this] { ScaleTo(m_scale); });
-        m_up = m_button->onPointerUp.Subscribe([this] { ScaleTo(m_scale); });
+        // The button goes with this object, so the handlers never outlive what they point at.
+        m_button->onPointerEnter.Subscribe([this] { ScaleTo(m_hover); });
+        m_button->onPointerDown.Subscribe([this] { ScaleTo(m_pressed); });
+        m_button->onPointerExit.Subscribe([this] { ScaleTo(m_scale); });
+        m_button->onPointerUp.Subscribe([this] { ScaleTo(m_scale); });
     }
     if (eng::Object* target = GetScene().Get(m_target)) target->SetLocalScale(m_scale);
 }

@@ -3,7 +3,6 @@
 #include <map>
 #include <utility>
 
-#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -27,9 +26,8 @@ public:
     ButtonControl() = default;
     ButtonControl(const ButtonControl& other); // settings only: the copy finds its own button and target
     ButtonControl& operator=(const ButtonControl&) = delete;
-    ~ButtonControl() override;
 
-    eng::Button* m_button = nullptr;          // the object's own when unset (borrowed)
+    eng::Button* m_button = nullptr;          // the object's own when unset (borrowed: it must live as long)
     eng::ObjectHandle m_target;               // what scales; the button's object when the button is found here
     bool m_sound = true;                      // kept for the layouts; nothing plays a sound from it
     eng::Vec3 m_hover{1.1f, 1.1f, 1.1f};      // scale under the pointer
@@ -56,7 +54,6 @@ private:
     std::map<Key, eng::Color> m_defTextColors;
     std::map<Key, eng::Color> m_defTextEffectColors; // outline colours
     eng::TweenId m_tween;
-    eng::Event<>::Token m_enter = 0, m_exit = 0, m_down = 0, m_up = 0;
 };
 
 } // namespace m3
