@@ -772,12 +772,13 @@ eng::Result<Stage, std::string> StageMaker::Make(const StageDescription& d, std:
         s.Bear_SpawnCnt = 1;
         s.missionInfo.push_back({MissionType::Bear, MissionKind::Bear, Number(rule[0]).value_or(3)});
     }
+    for (const std::string& w : d.All("pocket"))
+        PocketWord(b, w);
     for (const std::string& w : d.All("layer"))
         LayerWord(b, w);
     for (const std::string& w : d.All("pair"))
         PairWord(b, w);
-    for (const std::string& w : d.All("pocket"))
-        PocketWord(b, w);
+
     for (const std::string& w : d.All("piece"))
         PieceWord(b, w);
     for (const std::string& w : d.All("spawn"))

@@ -18,6 +18,11 @@ namespace
 
 constexpr int kLastStage = 300;
 constexpr int kBlock = 25; // stages per test, so that the blocks run in parallel
+#ifdef M3_SANITIZED_BUILD
+constexpr bool kOneRunEach = true; // see tests/tools/stage/CMakeLists.txt
+#else
+constexpr bool kOneRunEach = false;
+#endif
 
 const std::filesystem::path kAssets = std::filesystem::path(M3_SOURCE_DIR) / "assets";
 
@@ -45,7 +50,8 @@ TEST_P(StageBlock, EveryStageLoadsStartsCleanEndsAndCanBeCleared)
         auto loaded = data.LoadStage(n, 0);
         ASSERT_TRUE(loaded.Ok()) << loaded.Error().Describe();
         bool cleared = false;
-        for (std::uint32_t seed = 1; seed <= 5 && !(cleared && seed > 3); ++seed)
+        const std::uint32_t lastSeed = kOneRunEach ? 1 : 5;
+        for (std::uint32_t seed = 1; seed <= lastSeed && !(cleared && seed > 3); ++seed)
         {
             const PlayOutcome run = player.Play(loaded.Value(), seed);
             ASSERT_TRUE(run.started) << "seed " << seed << ": the board never waited for a move";
@@ -61,7 +67,10 @@ TEST_P(StageBlock, EveryStageLoadsStartsCleanEndsAndCanBeCleared)
             }
             cleared = cleared || run.cleared;
         }
-        EXPECT_TRUE(cleared) << "no seed of 1 to 5 clears it within its moves";
+        if (!kOneRunEach)
+        {
+            EXPECT_TRUE(cleared) << "no seed of 1 to 5 clears it within its moves";
+        }
     }
 }
 
