@@ -184,7 +184,11 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
         // The option menu shows with the world map.
         (void)MenuLayout::Build(scene, layouts, &map.GetObject(), context.ui, gm, *sound,
                                 [](std::string_view window)
-                                { eng::LogInfo("ui", "no window " + std::string(window) + " to open yet"); });
+                                {
+                                    const std::optional<WindowIds> id = WindowIdFromName(window);
+                                    WindowManager* windows = WindowManager::instance();
+                                    if (id && windows) windows->Open(*id);
+                                });
     }
     stage.GetObject().SetLocalPosition({0.0f, 0.0f, -20.0f}); // its press catcher lies in front of the board
     stage.endCatcher = &stage.GetObject().Add<eng::Collider>();
