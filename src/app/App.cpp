@@ -117,11 +117,11 @@ int RunApp(const Options& options)
     }
     else
     {
-        BuildSplashScene(engine.GetScene(),
-                         [&] {
-                             engine.LoadScene([&](eng::Scene& scene)
-                                              { game = BuildGameScene(contextFor(scene), p, options, services); });
-                         });
+        BuildSplash(*context,
+                    [&] {
+                        engine.LoadScene([&](eng::Scene& scene)
+                                         { game = BuildGameScene(contextFor(scene), p, options, services); });
+                    });
     }
     input.PrepareScene(engine.GetScene());
 

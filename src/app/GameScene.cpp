@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 #include "app/Options.h"
@@ -24,13 +25,16 @@
 #include "engine/ui/UiLayouts.h"
 #include "services/LocalNotificationCenter.h"
 #include "services/LocalShellServices.h"
+#include "services/LocalWorldMapServices.h"
 #include "services/SystemDeviceClock.h"
 #include "services/UdpTimeServerLink.h"
 #include "ui/MenuLayout.h"
-#include "ui/PlainText.h"
-#include "ui/ShellRoots.h"
+#include "ui/ShellScreens.h"
+#include "ui/StageItemManager.h"
 #include "ui/StageRunner.h"
+#include "ui/UI_Main.h"
 #include "ui/UI_ThreeMatch.h"
+#include "ui/UI_WorldMap.h"
 #include "ui/UiWindowLayouts.h"
 #include "ui/WidgetComponents.h"
 #include "ui/WindowManager.h"
@@ -40,29 +44,6 @@ namespace m3
 {
 namespace
 {
-
-class SplashTimer final : public eng::ComponentT<SplashTimer>
-{
-public:
-    std::function<void()> onDone;
-    void OnActivated() override
-    {
-        Invoke(0.9f,
-               [this]
-               {
-                   if (onDone) onDone();
-               });
-    }
-};
-
-template <class Root> Root& MakeRoot(eng::Scene& scene, eng::Object& parent, const char* name, PlainText*& label)
-{
-    eng::Object& o = scene.Create(name, &parent);
-    Root& root = o.Add<Root>();
-    eng::Object& text = scene.Create("label", &o);
-    label = &text.Add<PlainText>();
-    return root;
-}
 
 // The loading overlay: a dim cover over everything that catches presses meant for the board, and a turning
 // spinner. Hidden until a wait shows it.
@@ -103,16 +84,14 @@ GameSceneHandles::GameSceneHandles(GameSceneHandles&&) noexcept = default;
 GameSceneHandles& GameSceneHandles::operator=(GameSceneHandles&&) noexcept = default;
 GameSceneHandles::~GameSceneHandles() = default;
 
-void BuildSplashScene(eng::Scene& scene, std::function<void()> onDone)
+void BuildSplash(SceneContext& context, std::function<void()> onDone)
 {
-    eng::Object& logo = scene.Create("splash");
-    auto& sprite = logo.Add<eng::SpriteRenderer>();
-    sprite.sprite = "demo/gem";
-    sprite.size = {2.0f, 2.0f};
-    eng::Object& title = scene.Create("title");
-    title.SetLocalPosition({0.0f, -200.0f, 0.0f});
-    title.Add<PlainText>().SetText("m3");
-    logo.Add<SplashTimer>().onDone = std::move(onDone);
+    eng::TemplateLoader loader;
+    eng::RegisterUiComponents(loader);
+    RegisterWidgetComponents(loader);
+    std::optional<eng::UiLayouts> layouts;
+    if (context.resources) layouts.emplace(*context.resources, loader);
+    BuildSplashScene(*context.scene, layouts ? &*layouts : nullptr, context.ui, std::move(onDone));
 }
 
 GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Options& options,
@@ -144,51 +123,60 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     const std::string markers = p.settings.GetOr("developerMarkerFolder", "");
     gm.markerBaseFolder = markers.empty() ? DefaultMarkerFolder() : std::filesystem::path(markers);
 
-    PlainText* mainLabel = nullptr;
-    PlainText* mapLabel = nullptr;
-    UI_Main& main = MakeRoot<UI_Main>(scene, root, "UI_Main", mainLabel);
-    UI_WorldMap& map = MakeRoot<UI_WorldMap>(scene, root, "UI_WorldMap", mapLabel);
+    // The screens: loading bar and world map with the stage list, each its own canvas in front of the world.
+    eng::TemplateLoader loader;
+    eng::RegisterUiComponents(loader);
+    RegisterWidgetComponents(loader);
+    std::optional<eng::UiLayouts> layouts;
+    if (context.resources) layouts.emplace(*context.resources, loader);
     UI_ThreeMatch& stage = scene.Create("UI_ThreeMatch", &root).Add<UI_ThreeMatch>();
-    main.game = &gm;
-    main.label = mainLabel;
-    main.tables = tables;
-    main.startStage = options.stage;
-    main.onLoadingEnd = [sound] { sound->PlayBGM("intro_bgm", true, true); };
-    map.game = &gm;
-    map.label = mapLabel;
-    map.tables = tables;
-    map.GetObject().Add<eng::Collider>().size = {100.0f, 100.0f}; // a press anywhere on the map plays
-    map.GetObject().SetLocalPosition({0.0f, 0.0f, 10.0f});
     stage.game = &gm;
     stage.localize = [tables](int id) { return tables->GetLocalizeText(id); };
     stage.sound = [sound](std::string_view clip) { sound->PlayEffect(clip); };
-    if (context.resources)
+    if (layouts)
     {
-        // The head-up display's canvas is the scene's UI canvas: it lies in front of the board.
-        eng::TemplateLoader loader;
-        eng::RegisterUiComponents(loader);
-        RegisterWidgetComponents(loader);
-        const eng::UiLayouts layouts(*context.resources, loader);
-        auto made = layouts.Instantiate(scene, "ui/UI_ThreeMatch", nullptr);
+        // The head-up display's canvas lies in front of the board.
+        auto made = layouts->Instantiate(scene, "ui/UI_ThreeMatch", nullptr);
         if (made)
         {
             stage.Build(*made.Value());
             if (auto* canvas = made.Value()->Get<eng::Canvas>())
             {
+                if (!canvas->context) canvas->context = context.ui;
                 canvas->SetWorldCamera(p.worldCamera); // the board is placed under the bar before the first frame
                 canvas->Layout();
             }
         }
         else
             eng::LogWarn("ui", "no head-up display: " + made.Error().message);
+    }
+    // After the head-up display's, so that its canvas, always shown, stays the scene's first.
+    const ShellScreens screens =
+        BuildShellScreens(scene, root, layouts ? &*layouts : nullptr, context.ui, &p.worldCamera);
+    UI_Main& main = *screens.main;
+    UI_WorldMap& map = *screens.map;
+    if (layouts)
+    {
         // The option menu shows with the world map.
-        (void)MenuLayout::Build(scene, layouts, &map.GetObject(), context.ui, gm, *sound,
+        (void)MenuLayout::Build(scene, *layouts, &map.GetObject(), context.ui, gm, *sound,
                                 [](std::string_view window)
                                 {
                                     const std::optional<WindowIds> id = WindowIdFromName(window);
                                     WindowManager* windows = WindowManager::instance();
                                     if (id && windows) windows->Open(*id);
                                 });
+    }
+    main.game = &gm;
+    main.startStage = options.stage;
+    main.tables = tables;
+    main.onLoadingEnd = [sound] { sound->PlayBGM("intro_bgm", true, true); };
+    main.sound = [sound](std::string_view clip) { sound->PlayEffect(clip); };
+    map.game = &gm;
+    map.playBgm = [sound](std::string_view clip) { sound->PlayBGM(clip, true, true); };
+    if (StageItemManager* list = screens.stageList)
+    {
+        list->game = &gm;
+        list->sound = [sound](std::string_view clip) { sound->PlayEffect(clip); };
     }
     stage.GetObject().SetLocalPosition({0.0f, 0.0f, -20.0f}); // its press catcher lies in front of the board
     stage.endCatcher = &stage.GetObject().Add<eng::Collider>();
@@ -211,6 +199,8 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
         context, StageRunnerSettings::From(p.settings, p.assetsDir / "templates"), gm, stage);
     handles.windows = &windows;
     gm.stageRunner = handles.stages.get();
+    handles.stages->stageList = screens.stageList;
+    if (screens.stageList) screens.stageList->LastStage = gm.lastStage; // the map ends at the last shipped stage
 
     // The time service: started by the start-up sequence, asks the configured time server once.
     TimeManager& time = scene.Create("TimeManager").Add<TimeManager>();
@@ -232,6 +222,9 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     time.notificationsAllowed = [&gm] { return gm.IsRequestNotificationPermission; };
     time.localize = [tables](int id) { return tables->GetLocalizeText(id); };
     services.onTimeInit = [&time] { time.Init(); };
+    map.time = &time;
+    handles.mapServices = std::make_unique<LocalWorldMapServices>();
+    map.services = handles.mapServices.get();
     gm.isPlayFromEditor = options.stage.has_value();
     (void)BuildLoadingOverlay(scene);
     gm.Begin();

@@ -20,6 +20,7 @@ class TimeManager;
 class SystemDeviceClock;
 class UdpTimeServerLink;
 class LocalNotificationCenter;
+class LocalWorldMapServices;
 class WindowManager;
 
 // What the app keeps of the game scene between frames.
@@ -33,6 +34,7 @@ struct GameSceneHandles
     std::unique_ptr<SystemDeviceClock> deviceClock;
     std::unique_ptr<UdpTimeServerLink> timeLink; // null headless: a test run never waits on the network
     std::unique_ptr<LocalNotificationCenter> notifications;
+    std::unique_ptr<LocalWorldMapServices> mapServices;
 
     GameSceneHandles();
     GameSceneHandles(GameSceneHandles&&) noexcept;
@@ -40,8 +42,8 @@ struct GameSceneHandles
     ~GameSceneHandles();
 };
 
-// The splash: shows for 0.9 s, then calls onDone (which loads the game scene).
-void BuildSplashScene(eng::Scene& scene, std::function<void()> onDone);
+// The splash of the context's scene: shows for 0.9 s, then calls onDone (which loads the game scene).
+void BuildSplash(SceneContext& context, std::function<void()> onDone);
 // The scene "Threematch": pool, tables, the shell with its three UI roots; starts the start-up sequence.
 // Its services come from the scene's context.
 GameSceneHandles BuildGameScene(SceneContext& context, Platform& platform, const Options& options,

@@ -15,6 +15,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TemplateLoader.h"
+#include "ui/StageItemManager.h"
 #include "ui/UI_ThreeMatch.h"
 
 namespace m3
@@ -128,6 +129,7 @@ void StageRunner::RecordClear(int score, int stars)
 {
     if (!m_stage || !m_game.prefs) return;
     (void)m_game.m_GameData.RecordStageClear(*m_game.prefs, *m_stage, score, stars, m_game.lastStage);
+    if (stageList) stageList->OnStageCleared(*m_stage, m_game.m_GameData.gameInfo.currentStage);
 }
 
 std::optional<eng::Vec3> StageRunner::CellWorldPosition(int x, int y) const
@@ -153,6 +155,7 @@ void StageRunner::StartGame(int stage)
         return;
     }
     m_stage = stage;
+    if (stageList) stageList->OnStageStarted(stage);
 }
 
 void StageRunner::EndGame()

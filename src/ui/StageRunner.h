@@ -23,6 +23,7 @@ namespace m3
 
 class GameManager;
 class UI_ThreeMatch;
+class StageItemManager;
 class SceneContext;
 
 // Where the play's content comes from.
@@ -54,6 +55,8 @@ public:
     void SetBackground(int stage) override { (void)stage; }
     void StartGame(int stage) override;
     void EndGame() override;
+    StageItemManager* stageList = nullptr; // told of each stage start and clear; may be null
+
     // When the turn machine waits for the player, plays the hinted move (--autoplay); call once per frame.
     void AutoPlay();
     // A cleared stage: its best score and stars, and the next stage opened on the map; saved.

@@ -1,0 +1,22 @@
+#include "services/LocalWorldMapServices.h"
+
+#include "engine/core/Log.h"
+
+namespace m3
+{
+
+void LocalWorldMapServices::LogScreen(std::string_view screen, int value)
+{
+    requests.push_back("LogScreen " + std::string(screen) + " " + std::to_string(value));
+}
+
+void LocalWorldMapServices::OpenPopup(MapPopup popup)
+{
+    const char* name = popup == MapPopup::DailyReward ? "daily_reward_window"
+                       : popup == MapPopup::AdFree    ? "ad_free_window"
+                                                      : "rate_window";
+    requests.push_back(std::string("OpenPopup ") + name);
+    eng::LogInfo("ui", std::string("the world map would open ") + name + " (not built yet)");
+}
+
+} // namespace m3

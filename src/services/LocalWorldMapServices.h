@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "ui/IWorldMapServices.h"
+
+namespace m3
+{
+
+// The desktop's stand-in for what the world map asks of the ads, the analytics, its windows and its top bar
+// before those exist: every call is recorded, and a window it cannot open yet is logged.
+class LocalWorldMapServices final : public IWorldMapServices
+{
+public:
+    std::vector<std::string> requests; // in order
+
+    void Banner_Top_Hide() override { requests.emplace_back("Banner_Top_Hide"); }
+    void LogScreen(std::string_view screen, int value) override;
+    void AdInit() override { requests.emplace_back("AdInit"); }
+    void OpenPopup(MapPopup popup) override;
+    void SetBackground(int stage) override { requests.push_back("SetBackground " + std::to_string(stage)); }
+    void UpdateAssets() override { requests.emplace_back("UpdateAssets"); }
+    void ShopEvent(bool hotTime) override { requests.push_back(hotTime ? "ShopEvent on" : "ShopEvent off"); }
+};
+
+} // namespace m3
