@@ -291,6 +291,42 @@ def jellymon():
     }
 
 
+# ---- Cake -----------------------------------------------------------------------------------------------------
+
+def cake():
+    """The 2 × 2 cake drawn from part A's cell: one quarter per part, each worn twice by its own animations.
+
+    Each wear animation sits on its own track and holds its last key, so the four quarters wear independently.
+    Part D's first wear is "play08" and its second "play07".
+    """
+    cell = 0.72
+    quarters = {"a": (-cell / 2, cell / 2), "b": (cell / 2, cell / 2), "c": (-cell / 2, -cell / 2),
+                "d": (cell / 2, -cell / 2)}
+    bones = [{"name": "root"}]
+    slots = []
+    default = {}
+    for q, (x, y) in quarters.items():
+        bones.append({"name": q, "parent": "root", "x": round(x, 3), "y": round(y, 3)})
+        slots.append({"name": q, "bone": q, "attachment": "intact"})
+        default[q] = {name: {"sprite": f"panels/cake_{q}{suffix}", "width": cell, "height": cell}
+                      for name, suffix in (("intact", ""), ("worn1", "_2"), ("worn2", "_3"))}
+    key = lambda t, **v: dict(time=t, **v)
+
+    def wear(q, attachment):
+        return {
+            "duration": 0.35,
+            "slots": {q: {"attachment": [{"time": 0, "name": attachment}]}},
+            "bones": {q: {"scale": [key(0, x=1, y=1), key(0.1, x=0.88, y=0.88), key(0.22, x=1.06, y=1.06),
+                                    key(0.35, x=1, y=1)]}},
+        }
+    animations = {}
+    for (q, first, second) in (("a", "play01", "play02"), ("b", "play03", "play04"), ("c", "play05", "play06"),
+                               ("d", "play08", "play07")):
+        animations[first] = wear(q, "worn1")
+        animations[second] = wear(q, "worn2")
+    return {"bones": bones, "slots": slots, "skins": {"default": default}, "animations": animations}
+
+
 # ---- The creatures' parts in their piece templates ------------------------------------------------------------
 
 def skeleton_part(name, skeleton, skin, z=-0.01, extra=None, active=True, transform=None):
@@ -377,7 +413,8 @@ def main():
     for name, text in sprites.items():
         with open(os.path.join(folder, name + ".svg"), "w", encoding="utf-8") as f:
             f.write(text)
-    for name, doc in (("ButterFly", butterfly()), ("JellyBear", jellybear()), ("JellyMon", jellymon())):
+    for name, doc in (("ButterFly", butterfly()), ("JellyBear", jellybear()), ("JellyMon", jellymon()),
+                      ("Cake", cake())):
         with open(os.path.join(HERE, "skeletons", name + ".json"), "w", encoding="utf-8") as f:
             json.dump(doc, f, indent=2)
             f.write("\n")
@@ -385,7 +422,7 @@ def main():
         with open(os.path.join(HERE, "specials", name + ".json"), "w", encoding="utf-8") as f:
             json.dump(doc, f, indent=2)
             f.write("\n")
-    print(f"wrote {len(sprites)} sprites, 3 skeletons and their piece parts")
+    print(f"wrote {len(sprites)} sprites, 4 skeletons and the creatures' piece parts")
 
 
 if __name__ == "__main__":

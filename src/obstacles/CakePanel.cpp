@@ -6,7 +6,9 @@
 #include "board/Board.h"
 #include "board/PlayContext.h"
 #include "effects/EffectManager.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/SpriteRenderer.h"
+#include "engine/skeleton/SkeletonRenderer.h"
 
 namespace m3
 {
@@ -30,6 +32,31 @@ CakePanel::Wear CakePanel::WearAnimation(PanelType part, int hit)
 }
 
 bool& CakePanel::CakePanelAbility(PlayContext& ctx) { return ctx.CakePanelAbility; }
+
+void CakePanel::OnCreated()
+{
+    Panel::OnCreated();
+    eng::Object* body = GetObject().FindChild("body");
+    m_animation = body ? body->Get<eng::SkeletonRenderer>() : nullptr;
+}
+
+eng::SkeletonRenderer* CakePanel::CakeBody() const
+{
+    const CakePanel* a = CakePanel_A.Get();
+    return a ? a->m_animation : nullptr;
+}
+
+void CakePanel::OnDeactivated()
+{
+    Panel::OnDeactivated();
+    // A part that leaves on its own (one laid with defence 1) takes its quarter off the cake's picture.
+    if (m_PanelType == PanelType::Cake_A) return;
+    eng::SkeletonRenderer* body = CakeBody();
+    if (!body || !body->GetObject().ActiveInHierarchy()) return;
+    static constexpr std::string_view kQuarter[] = {"a", "b", "c", "d"};
+    const int p = static_cast<int>(m_PanelType) - static_cast<int>(PanelType::Cake_A);
+    if (p > 0 && p < 4) body->GetSkeleton().SetAttachment(body->GetSkeleton().FindSlot(kQuarter[p]), {});
+}
 
 void CakePanel::Init(Board* board, PanelType type, int def, int val, const std::string& addInfo)
 {
@@ -57,6 +84,13 @@ void CakePanel::Init(Board* board, PanelType type, int def, int val, const std::
             break;
         }
     CakePanel_A = a == board ? this : a ? static_cast<CakePanel*>(a->GetPanel(PanelType::Cake_A)) : nullptr;
+    if (m_animation)
+    {
+        m_animation->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+        m_animation->ClearToSetupPose();
+    }
+    // With the cake's body on part A, the body draws all four quarters.
+    if (m_SpriteRender) m_SpriteRender->visible = CakeBody() == nullptr;
     ShowWear();
 }
 
@@ -83,6 +117,11 @@ void CakePanel::Brust(Board* arroundRoot, PanelBrustCallback Complete)
         ++brustCount;
         const Wear wear = WearAnimation(m_PanelType, brustCount);
         if (CakePanel* a = CakePanel_A.Get()) a->m_LastWear = wear;
+        if (eng::SkeletonRenderer* body = CakeBody(); body && wear.track >= 0)
+        {
+            body->State().ClearTrack(8);
+            body->State().SetAnimation(wear.track, wear.animation, false);
+        }
         ShowWear();
     }
     if (EffectManager* fx = Effects()) fx->CakeEffect(CellPos(), 0);

@@ -4,6 +4,11 @@
 #include "board/Ref.h"
 #include "obstacles/Panel.h"
 
+namespace eng
+{
+class SkeletonRenderer;
+}
+
 namespace m3
 {
 
@@ -27,8 +32,13 @@ public:
     };
     [[nodiscard]] static Wear WearAnimation(PanelType part, int hit);
     Wear m_LastWear; // the last wear animation set on the body of part A (for the body and for tests)
+    // The whole cake's body, on part A; null on the other parts and on a template without one (then each part
+    // shows its own picture of its wear).
+    eng::SkeletonRenderer* m_animation = nullptr;
 
+    void OnCreated() override;
     void Init(Board* board, PanelType type, int def, int val, const std::string& addInfo) override;
+    void OnDeactivated() override;
     void Brust(Board* arroundRoot, PanelBrustCallback Complete) override;
     bool CakeBrustCount(); // one more hit on the cake; true once it exceeds 7
     // The cake explosion runs (kept in the scene's context): hits from next door are refused.
@@ -37,6 +47,7 @@ public:
 
 private:
     void ShowWear();
+    [[nodiscard]] eng::SkeletonRenderer* CakeBody() const; // part A's body; may be null
 };
 
 } // namespace m3

@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/TemplateLoader.h"
+#include "engine/skeleton/SkeletonRenderer.h"
 #include "engine/ui/UiComponents.h"
 
 namespace
@@ -209,6 +210,7 @@ TEST(PlayTemplates, EveryShippedTemplateLoadsWithItsComponent)
     eng::TemplateLoader loader;
     m3::RegisterPlayComponents(loader);
     const std::filesystem::path root = std::string(M3_SOURCE_DIR) + "/assets/templates";
+    eng::RegisterSkeletonRenderer(loader, root / "skeletons");
     int files = 0;
     for (const char* folder : {"board", "pieces", "panels"})
         for (const auto& entry : std::filesystem::directory_iterator(root / folder))

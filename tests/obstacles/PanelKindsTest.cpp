@@ -8,6 +8,7 @@
 #include "board/MatchManager.h"
 #include "board/PlayContext.h"
 #include "engine/scene/SpriteRenderer.h"
+#include "engine/skeleton/SkeletonRenderer.h"
 #include "obstacles/BottleCagePanel.h"
 #include "obstacles/CakePanel.h"
 #include "obstacles/ConveyerBeltPanel.h"
@@ -299,6 +300,11 @@ TEST(CakePanels, PartsWearTwiceAndTheEighthHitExplodesTheCake)
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->CakePanel_A.Get(), parts[0]);
     }
+    // The cake's body on part A draws all four quarters; the parts' own pictures stay hidden under it.
+    eng::SkeletonRenderer* body = parts[0]->m_animation;
+    ASSERT_NE(body, nullptr);
+    for (auto* p : parts)
+        EXPECT_FALSE(p->m_SpriteRender->visible);
     const std::pair<const char*, int> first[] = {{"play01", 0}, {"play03", 2}, {"play05", 4}, {"play08", 6}};
     const std::pair<const char*, int> second[] = {{"play02", 1}, {"play04", 3}, {"play06", 5}, {"play07", 7}};
     for (int round = 0; round < 2; ++round)
@@ -308,9 +314,15 @@ TEST(CakePanels, PartsWearTwiceAndTheEighthHitExplodesTheCake)
             const auto& expect = round == 0 ? first[i] : second[i];
             EXPECT_EQ(parts[0]->m_LastWear.animation, expect.first);
             EXPECT_EQ(parts[0]->m_LastWear.track, expect.second);
+            EXPECT_EQ(body->State().CurrentAnimationName(expect.second), expect.first);
             EXPECT_EQ(parts[i]->Defence, round == 0 ? 2 : -1);
         }
     EXPECT_EQ(parts[0]->CakeBrustCnt, 8);
+    // Each wear holds its last key on its own track: every quarter shows its second wear.
+    h.Step(30);
+    const eng::Skeleton& skeleton = body->GetSkeleton();
+    for (const char* quarter : {"a", "b", "c", "d"})
+        EXPECT_EQ(skeleton.Slot(skeleton.FindSlot(quarter)).attachment, "worn2") << quarter;
     // The explosion: after 0.8 s the parts leave, then the whole board is hit ring by ring.
     EXPECT_TRUE(h.Match().SpecialEffect);
     h.Step(60);
