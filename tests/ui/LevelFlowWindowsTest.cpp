@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "board/MatchManager.h"
+#include "board/MissionManager.h"
 #include "core/GameData.h"
 #include "core/PlayerAssetManager.h"
 #include "core/PrefsFixture.h"
@@ -17,6 +18,9 @@
 #include "ui/ClearBooking.h"
 #include "ui/GameContinueWindow.h"
 #include "ui/GameResultWindow.h"
+#include "ui/LevelFlowWindows.h"
+#include "ui/MissionWindow.h"
+#include "ui/PauseWindow.h"
 #include "ui/WindowFixture.h"
 
 namespace m3::test
@@ -79,7 +83,8 @@ protected:
         tables->m_buyprice = {{0, "continue", 0, 0},    {1, "continue", 1, 600}, {2, "continue", 2, 900},
                               {3, "continue", 3, 1500}, {4, "item", 0, 1200},    {5, "item", 1, 1500},
                               {6, "item", 2, 1800}};
-        for (const char* name : {"game_continue_window", "game_result_window", "game_over_window"})
+        for (const char* name :
+             {"game_continue_window", "game_result_window", "game_over_window", "pause_window", "mission_window"})
             layouts.texts["ui/" + std::string(name)] = AssetLayout(name);
     }
     void TearDown() override { TableDataManager::Instance()->m_buyprice.clear(); }
@@ -322,6 +327,76 @@ TEST_F(ResultWindow, NoCoinsMeansNoAdOffersAndTheGiftWaitsForItsCoolDown)
     EXPECT_TRUE(w->AdItemEnabled());
     Frames(2);
     EXPECT_FALSE(w->m_adItemCoolLabel->GetObject().ActiveSelf());
+}
+
+TEST_F(LevelFlow, ReplayFromThePauseCountsAFailureOnlyWithFiveMovesOrFewerLeft)
+{
+    for (const auto& [moves, counted] : {std::pair{6, false}, std::pair{5, true}, std::pair{0, true}})
+    {
+        std::vector<std::pair<int, bool>> finished;
+        match->stageFinished = [&finished](int stage, bool isFail) { finished.emplace_back(stage, isFail); };
+        match->m_StageIndex = 4;
+        match->m_CSD.limit_Move = moves;
+        auto* w = wm->Open<PauseWindow>(WindowIds::pause_window, true);
+        ASSERT_NE(w, nullptr);
+        w->Replay();
+        EXPECT_TRUE(finished.empty()); // nothing before the window has closed
+        Frames(30);
+        EXPECT_FALSE(wm->IsActive(WindowIds::pause_window));
+        using Calls = std::vector<std::pair<int, bool>>;
+        const Calls expected = counted ? Calls{{4, true}} : Calls{};
+        EXPECT_EQ(finished, expected) << moves;
+    }
+}
+
+TEST_F(LevelFlow, TheGoalsWindowClosesItselfAfterThreeSecondsAndThenPlayStarts)
+{
+    Stage stage;
+    stage.missionInfo = {{MissionType::OrderN, MissionKind::Red, 12}, {MissionType::OrderN, MissionKind::Blue, 8}};
+    LevelFlowWindows windows;
+    int plays = 0;
+    ASSERT_TRUE(windows.OpenMissionWindow(stage, [&plays] { ++plays; }));
+    auto* w = wm->GetWindow<MissionWindow>(WindowIds::mission_window);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->m_mission.size(), 4u);
+    EXPECT_TRUE(w->m_mission[1]->ActiveSelf());
+    EXPECT_FALSE(w->m_mission[2]->ActiveSelf());
+    EXPECT_FALSE(w->m_adObject->ActiveSelf()); // no ad ready, no offer
+    Frames(170);
+    EXPECT_TRUE(wm->IsActive(WindowIds::mission_window));
+    Frames(40);
+    EXPECT_FALSE(wm->IsActive(WindowIds::mission_window));
+    EXPECT_EQ(plays, 1);
+
+    // A stage without goals still gets the window, with no slot shown.
+    stage.missionInfo.clear();
+    ASSERT_TRUE(windows.OpenMissionWindow(stage, [&plays] { ++plays; }));
+    for (eng::Object* slot : w->m_mission)
+        EXPECT_FALSE(slot->ActiveSelf());
+}
+
+TEST_F(LevelFlow, AWatchedAdInTheGoalsWindowAddsThreeMovesBeforePlay)
+{
+    MissionManager& missions = scene.Create("MissionManager").Add<MissionManager>();
+    missions.m_stage = &match->m_CSD;
+    match->m_CSD.limit_Move = 10;
+    rewarded.ready = true;
+    Stage stage;
+    stage.missionInfo = {{MissionType::OrderN, MissionKind::Red, 12}};
+    LevelFlowWindows windows;
+    int movesAtPlay = -1;
+    ASSERT_TRUE(windows.OpenMissionWindow(stage, [&] { movesAtPlay = match->m_CSD.limit_Move; }));
+    auto* w = wm->GetWindow<MissionWindow>(WindowIds::mission_window);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->m_adObject->ActiveSelf());
+    w->AdView();
+    ASSERT_EQ(rewarded.placements, std::vector<std::string>{"InGame"});
+    Frames(400); // the ad is on: the window does not close by itself
+    EXPECT_TRUE(wm->IsActive(WindowIds::mission_window));
+    rewarded.pending(true);
+    Frames(120);
+    EXPECT_FALSE(wm->IsActive(WindowIds::mission_window));
+    EXPECT_EQ(movesAtPlay, 13);
 }
 
 } // namespace
