@@ -105,7 +105,8 @@ void MatchManager::ScoreTextShow(int Score, Board* board, ColorType color)
         static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     if (m_ui)
     {
-        if (ShowScoreText && board) m_ui->ScoreText(Score, board->GetBoardPos(), color);
+        // A piece worth nothing (a bonus piece appearing) shows no "0" over the board.
+        if (ShowScoreText && board && Score != 0) m_ui->ScoreText(Score, board->GetBoardPos(), color);
         m_ui->ScoreUpdate(GameScore);
     }
 }
