@@ -18,11 +18,17 @@ void MissionItem::Bind()
 
 eng::UiImage* MissionItem::SetSprite(std::string_view spriteName)
 {
-    const std::string sprite = AtlasManager::GetSprite(spriteName);
+    // A pooled icon mostly flies the same goal again: the look-up (and its text) is only made for a new one.
+    if (spriteName != m_spriteName)
+    {
+        m_spriteName = spriteName;
+        const std::string sprite = AtlasManager::GetSprite(spriteName);
+        for (eng::UiImage* img : {m_image, m_shadow})
+            if (img) img->sprite = sprite;
+    }
     for (eng::UiImage* img : {m_image, m_shadow})
     {
         if (!img) continue;
-        img->sprite = sprite;
         img->GetObject().SetLocalScale({1.0f, 1.0f, 1.0f});
         img->GetObject().SetLocalEuler({0.0f, 0.0f, 0.0f});
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "engine/scene/Component.h"
@@ -24,6 +25,9 @@ public:
     void Bind(); // Icon and Shadow below the object
     eng::UiImage* SetSprite(std::string_view spriteName);
     void LateUpdate(const eng::FrameTime&) override;
+
+private:
+    std::string m_spriteName; // the goal sprite shown now
 };
 
 } // namespace m3

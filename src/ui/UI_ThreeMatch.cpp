@@ -21,6 +21,7 @@
 #include "ui/GoalItem.h"
 #include "ui/HudBanner.h"
 #include "ui/MissionItem.h"
+#include "ui/NumberText.h"
 
 namespace m3
 {
@@ -82,6 +83,8 @@ void UI_ThreeMatch::Build(eng::Object& root)
     m_movePlusAni = root.FindChild("HUD/TopBar/Moves/Plus");
     m_movePlusText = Find<eng::UiText>(root, "HUD/TopBar/Moves/Plus");
     m_scoreText = Find<eng::UiText>(root, "HUD/TopBar/ScoreText");
+    // The score counts every frame while it runs: its label draws from one rasterised strip of digits.
+    m_scoreNumber = m_scoreText ? &NumberText::On(*m_scoreText) : nullptr;
     m_stageText = Find<eng::UiText>(root, "HUD/TopBar/Stage");
     m_scoreBar = Find<eng::UiImage>(root, "HUD/TopBar/ScoreBar/Fill");
     for (int i = 0; i < 3; ++i)
@@ -120,6 +123,17 @@ void UI_ThreeMatch::Build(eng::Object& root)
     m_shufflePool.templ = root.FindChild("Templates/ShufflingText");
     m_bonusPool.templ = root.FindChild("Templates/BonusTime");
     m_warningPool.templ = root.FindChild("Templates/MoveWarning");
+    // Score numbers of one colour share one strip of digits, so a popup's number rasterises nothing.
+    const eng::UiText* popupText = m_scorePool.templ ? m_scorePool.templ->Get<eng::UiText>() : nullptr;
+    for (std::size_t i = 0; i < m_popupStrips.size(); ++i)
+    {
+        m_popupStrips[i] = nullptr;
+        if (!popupText || !m_objPanel) continue;
+        eng::UiText& strip = NumberText::MakeStrip(*popupText, *m_objPanel);
+        strip.color = m_ScoreTextSetting[i].color;
+        strip.style.outlineColor = m_ScoreTextSetting[i].effectColor;
+        m_popupStrips[i] = &strip;
+    }
     Prewarm(m_missionPool, 50);
     Prewarm(m_scorePool, 90);
     Prewarm(m_comboPool, 2);
@@ -176,6 +190,14 @@ void UI_ThreeMatch::Prewarm(Pool& pool, int count)
         }
         else if (o.FindChild("Icon"))
             o.Add<MissionItem>().Bind();
+        else if (&pool == &m_scorePool)
+            if (eng::UiText* t = o.Get<eng::UiText>())
+            {
+                NumberText& n = o.Add<NumberText>();
+                n.label = t;
+                n.raycastTarget = false;
+                t->SetText({});
+            }
         pool.all.push_back(&o);
         pool.free.push_back(&o);
     }
@@ -338,7 +360,7 @@ void UI_ThreeMatch::ScoreUIInit()
         if (m_star[i]) m_star[i]->SetActive(false);
     }
     if (m_scoreBar) m_scoreBar->fillAmount = 0.0f;
-    if (m_scoreText) m_scoreText->SetText("0");
+    if (m_scoreNumber) m_scoreNumber->SetText("0");
     if (readStarScores) starScores = readStarScores();
     const std::int64_t star3 = starScores[2];
     if (star3 == 0) return;
@@ -396,7 +418,7 @@ void UI_ThreeMatch::ScoreUpdate(int score)
 
 void UI_ThreeMatch::StepScore(float s)
 {
-    if (m_scoreText) m_scoreText->SetFormatted("N0", static_cast<long long>(std::lround(s)));
+    if (m_scoreNumber) m_scoreNumber->SetNumber(std::lround(s), true); // "N0"
     m_currentScore = s;
     const std::int64_t star3 = starScores[2];
     if (star3 <= 0) return; // no three-star score: no stars and no fill to compute
@@ -424,20 +446,21 @@ bool UI_ThreeMatch::StarShown(int i) const { return m_starOn[static_cast<std::si
 
 float UI_ThreeMatch::ScoreFill() const { return m_scoreBar ? m_scoreBar->fillAmount : 0.0f; }
 
-std::string UI_ThreeMatch::ScoreLabel() const { return m_scoreText ? m_scoreText->Text() : std::string{}; }
+std::string UI_ThreeMatch::ScoreLabel() const
+{
+    return m_scoreNumber ? std::string(m_scoreNumber->Text()) : std::string{};
+}
 
 void UI_ThreeMatch::ScoreText(int score, eng::Vec3 worldPos, ColorType type)
 {
     eng::Object* o = Take(m_scorePool);
     if (!o) return;
-    eng::UiText* t = o->Get<eng::UiText>();
     const auto k = static_cast<std::size_t>(type);
-    const ScoreTextSettting& set = (k >= 1 && k <= 6) ? m_ScoreTextSetting[k] : m_ScoreTextSetting[0];
-    if (t)
+    const std::size_t entry = (k >= 1 && k <= 6) ? k : 0;
+    if (NumberText* n = o->Get<NumberText>())
     {
-        t->SetFormatted("{0}", score);
-        t->color = set.color;
-        t->style.outlineColor = set.effectColor;
+        n->strip = m_popupStrips[entry]; // the entry's text and outline colours
+        n->SetNumber(score, false);
     }
     const eng::Vec2 p = PanelPointOfWorld({worldPos.x, worldPos.y});
     if (auto* rt = o->Get<eng::RectTransform>()) rt->SetAnchoredPosition(p);

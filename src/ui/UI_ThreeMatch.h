@@ -25,6 +25,7 @@ namespace m3
 
 class GameManager;
 class GoalItem;
+class NumberText;
 
 // The stage's screen root and its head-up display: the moves in a badge, the score bar with three stars, the goal
 // slots, and the short-lived popups (score numbers, combo praise, banners, flying goal icons). It owns no rules:
@@ -114,11 +115,13 @@ public:
     [[nodiscard]] bool GoalShown(int slot) const;
     [[nodiscard]] int FlightsInFlight() const;
     [[nodiscard]] int ActivePopups() const; // score numbers, combo praise and banners now shown
+    [[nodiscard]] int ScorePopupsShown() const { return Shown(m_scorePool); }
+    [[nodiscard]] int CombosShown() const { return Shown(m_comboPool); }
     [[nodiscard]] eng::Object* Panel() const { return m_objPanel; }
 
     eng::Color m_movesColor{1.0f, 1.0f, 1.0f, 1.0f};
     eng::Color m_movesWarningColor{1.0f, 0.32f, 0.28f, 1.0f};
-    std::array<ScoreTextSettting, 7> m_ScoreTextSetting{};
+    std::array<ScoreTextSettting, 7> m_ScoreTextSetting{}; // read by Build
 
     static constexpr float kFlightStep = 1.0f / 60.0f; // flights move on a fixed 60 Hz step
 
@@ -143,6 +146,7 @@ private:
         bool live = false;
     };
 
+    [[nodiscard]] static int Shown(const Pool& pool) { return static_cast<int>(pool.all.size() - pool.free.size()); }
     void Prewarm(Pool& pool, int count);
     eng::Object* Take(Pool& pool);
     void Give(Pool& pool, eng::Object& o);
@@ -164,6 +168,8 @@ private:
     eng::Object* m_movePlusAni = nullptr;
     eng::UiText* m_movePlusText = nullptr;
     eng::UiText* m_scoreText = nullptr;
+    NumberText* m_scoreNumber = nullptr;         // draws the score label
+    std::array<eng::UiText*, 7> m_popupStrips{}; // one digit strip per ScoreTextSettting entry
     eng::UiText* m_stageText = nullptr;
     eng::UiImage* m_scoreBar = nullptr;
     std::array<eng::Object*, 3> m_score{};
