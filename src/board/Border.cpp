@@ -25,6 +25,8 @@ eng::Vec3 Unit(eng::Vec3 a)
 }
 eng::Vec3 Side(eng::Vec3 d) { return Unit({-d.y, d.x, 0.0f}); } // (0, 0, -1) x d
 
+constexpr float kCutOverlap = 0.015f; // world units: a little over a pixel at the board's size
+
 } // namespace
 
 Border::MeshInfo* Border::ListMeshInfo::Item(int x, int y)
@@ -302,7 +304,8 @@ Border::Mesh Border::CreateBorderMesh(const std::vector<Point>& points, float bl
     return all;
 }
 
-void Border::SplitAtWholeU(const Mesh& mesh, std::vector<eng::Vertex>& vertices, std::vector<int>& indices)
+void Border::SplitAtWholeU(const Mesh& mesh, std::vector<eng::Vertex>& vertices, std::vector<int>& indices,
+                           float overlap)
 {
     vertices.clear();
     indices.clear();
@@ -319,12 +322,16 @@ void Border::SplitAtWholeU(const Mesh& mesh, std::vector<eng::Vertex>& vertices,
         const float u0 = mesh.uv[a].x, u1 = mesh.uv[a + 2].x;
         const float v0 = mesh.uv[a].y, v1 = mesh.uv[a + 1].y;
         if (!(u1 > u0)) continue; // a zero-length segment draws nothing
+        const float length = std::hypot(b0.x - a0.x, b0.y - a0.y) + 1e-6f;
         float from = u0;
         while (from < u1 - 1e-5f)
         {
             const float base = std::floor(from + 1e-5f);
             const float to = std::min(u1, base + 1.0f);
-            const float ta = (from - u0) / (u1 - u0), tb = (to - u0) / (u1 - u0);
+            const float ta = (from - u0) / (u1 - u0);
+            // A cut inside a segment overlaps the next piece a little: a rasteriser that turns an upright piece
+            // into a whole-pixel rectangle would otherwise leave a gap there, a stripe across the band.
+            const float tb = std::min(1.0f, (to - u0) / (u1 - u0) + (to < u1 ? overlap / length : 0.0f));
             const float ua = from - base, ub = to - base;
             const int i = static_cast<int>(vertices.size());
             vertices.push_back({lerp(a0, b0, ta), white, {ua, v0}});
@@ -344,22 +351,45 @@ void Border::SetBorderMesh(const std::vector<std::pair<int, int>>& points)
     for (const auto& [x, y] : points)
         if (std::find(list.begin(), list.end(), Point{x, y}) == list.end()) list.push_back({x, y});
     m_mesh = CreateBorderMesh(list, BlockPixel * 0.01f, round * 0.01f, lineWidth * 0.01f, lineUVScale);
-    SplitAtWholeU(m_mesh, m_local, m_indices);
+    SplitAtWholeU(m_mesh, m_local, m_indices, kCutOverlap);
     for (eng::Vertex& v : m_local)
         v.pos.y = -v.pos.y; // traced rows grow upward; the board's rows grow downward
     m_frame.reserve(m_local.size());
 }
 
+std::pair<int, int> Border::BandPixels(float worldPixelsPerUnit) const
+{
+    // One texel per output pixel: a repeat of the band (1 / lineUVScale long, lineWidth wide) rasterised at the
+    // size it is drawn, so its pattern is neither squeezed nor thinned into stripes by the filter.
+    const float repeat = lineUVScale > 0.0f ? 1.0f / lineUVScale : 1.0f;
+    const auto px = [&](float units)
+    { return std::clamp(static_cast<int>(std::lround(units * worldPixelsPerUnit)), 4, 1024); };
+    return {px(repeat), px(lineWidth * 0.01f)};
+}
+
 void Border::Draw(eng::DrawContext& context)
 {
     if (m_local.empty()) return;
-    if (m_texture == 0 && context.texture) m_texture = context.texture(sprite, 0, 0);
     const auto m = GetObject().WorldMatrix();
+    if (context.texture)
+    {
+        const float scale = std::hypot(m.m[0][0], m.m[1][0]);
+        const auto [w, h] = BandPixels(context.worldPixelsPerUnit * context.pixelScale * scale);
+        if (w != m_textureW || h != m_textureH || m_texture == 0)
+        {
+            m_texture = context.texture(sprite, w, h);
+            m_textureW = w;
+            m_textureH = h;
+        }
+    }
+    // Each piece's u spans 0..1; a rasteriser that maps u = 1 one texel past the edge would read the next row
+    // there and draw a stripe across the band at every cut. Half a texel in from both edges nothing is lost.
+    const float inset = m_textureW > 0 ? 0.5f / static_cast<float>(m_textureW) : 0.0f;
     m_frame.clear();
     for (const eng::Vertex& v : m_local)
     {
         const eng::Vec3 p = m.Apply({v.pos.x, v.pos.y, 0.0f});
-        m_frame.push_back({{p.x, p.y}, color, v.uv});
+        m_frame.push_back({{p.x, p.y}, color, {inset + v.uv.x * (1.0f - 2.0f * inset), v.uv.y}});
     }
     context.list.AddMesh(m_texture, eng::DrawSpace::World, m.t.z, m_frame, m_indices);
 }

@@ -73,8 +73,13 @@ public:
     [[nodiscard]] static Mesh CreateLineMesh(const std::vector<eng::Vec3>& points, float width, float uvScale,
                                              bool flipY, bool closed, bool isHole, LineOffset offset);
     // The strip cut where u passes a whole number, each piece's u brought into 0..1: the renderer's geometry has
-    // no texture repeat. Positions keep the strip's space.
-    static void SplitAtWholeU(const Mesh& mesh, std::vector<eng::Vertex>& vertices, std::vector<int>& indices);
+    // no texture repeat. A piece reaches `overlap` (strip units) into the next one of its segment. Positions keep
+    // the strip's space.
+    static void SplitAtWholeU(const Mesh& mesh, std::vector<eng::Vertex>& vertices, std::vector<int>& indices,
+                              float overlap = 0.0f);
+    // The pixel size (length, width) the band's texture is rasterised at for one repeat, at this many output
+    // pixels per world unit.
+    [[nodiscard]] std::pair<int, int> BandPixels(float worldPixelsPerUnit) const;
 
 private:
     Mesh m_mesh;
@@ -82,6 +87,8 @@ private:
     std::vector<int> m_indices;
     std::vector<eng::Vertex> m_frame; // reused each frame
     std::uint32_t m_texture = 0;
+    int m_textureW = 0; // the size it was rasterised at
+    int m_textureH = 0;
 };
 
 } // namespace m3

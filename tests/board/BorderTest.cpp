@@ -130,4 +130,25 @@ TEST(Border, StraightPointsStayAndTheStripRepeatsWholeTimesSplitAtWholeU)
     }
 }
 
+TEST(Border, ThePiecesOfACutSegmentOverlapAndTheBandIsRasterisedAtItsDrawnSize)
+{
+    // One straight segment 0..2 at 1.5 repeats per unit: u 0..3, three pieces; each inner cut reaches 0.01 on.
+    const std::vector<eng::Vec3> line{{0, 0, 0}, {2, 0, 0}};
+    const auto strip = Border::CreateLineMesh(line, 0.2f, 1.5f, false, false, false, Border::LineOffset::Centered);
+    std::vector<eng::Vertex> vertices;
+    std::vector<int> indices;
+    Border::SplitAtWholeU(strip, vertices, indices, 0.01f);
+    ASSERT_EQ(vertices.size(), 12u);
+    const float cut = 2.0f / 3.0f;
+    EXPECT_NEAR(vertices[2].pos.x, cut + 0.01f, 1e-4f); // first piece's end, past the cut
+    EXPECT_NEAR(vertices[4].pos.x, cut, 1e-4f);         // the next piece starts on it
+    EXPECT_NEAR(vertices[10].pos.x, 2.0f, 1e-4f);       // the segment's own end is not stretched
+    EXPECT_FLOAT_EQ(vertices[2].uv.x, 1.0f);
+
+    // One repeat (1/3 unit) by the band's width (0.15) in output pixels: 81 px per unit -> 27 x 12.
+    const Border border;
+    EXPECT_EQ(border.BandPixels(81.0f), std::make_pair(27, 12));
+    EXPECT_EQ(border.BandPixels(162.0f), std::make_pair(54, 24));
+}
+
 } // namespace
