@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "board/MatchEnums.h"
@@ -42,6 +43,13 @@ public:
     {
         (void)target, (void)slot, (void)kind, (void)sequence, (void)scale;
         if (arrived) arrived();
+    }
+    // A stele's flight: its picture (steletype) wobbles where it was uncovered, then flies to goal slot `slot`.
+    virtual void GetMissionItemAnim_Stele(eng::Object& target, int slot, MissionKind kind, int sequence, bool scale,
+                                          int steletype, std::function<void()> arrived)
+    {
+        (void)steletype;
+        GetMissionItemAnim(target, slot, kind, sequence, scale, std::move(arrived));
     }
     [[nodiscard]] virtual bool SetComboText(int combo)
     {

@@ -217,7 +217,6 @@ void MissionManager::MissionApply(eng::Object& target, MissionType type, Mission
 void MissionManager::MissionApply_Stele(eng::Object& target, MissionType type, MissionKind kind, int steletype)
 {
     (void)type;
-    (void)steletype; // the stele's shape only changes the look of its flying icon
     for (std::size_t i = 0; i < List_MsInfo_PC.size(); ++i)
     {
         MissionInfo& goal = List_MsInfo_PC[i];
@@ -231,7 +230,7 @@ void MissionManager::MissionApply_Stele(eng::Object& target, MissionType type, M
             if (MatchUI) MatchUI->MissionUpdate(slot, List_MsInfo_UI[i]);
         };
         if (MatchUI)
-            MatchUI->GetMissionItemAnim(target, slot, kind, oder_speed[i], true, arrived);
+            MatchUI->GetMissionItemAnim_Stele(target, slot, kind, oder_speed[i], true, steletype, arrived);
         else
             arrived();
         if (++oder_speed[i] > 5) oder_speed[i] = 0;

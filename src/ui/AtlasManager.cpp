@@ -24,7 +24,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kUiSprit
 }};
 
 // The goal icons: the board's own sprites, so a goal looks like the thing the player clears.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 40> kMatchSprites{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 45> kMatchSprites{{
     {"item_01", "pieces/normal_red"},
     {"item_02", "pieces/normal_yellow"},
     {"item_03", "pieces/normal_green"},
@@ -65,6 +65,12 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 40> kMatchSp
     {"panel_icecream_01", "panels/icecream_block_1"},
     {"panel_jam", "panels/jam_1"},
     {"panel_Stele", "panels/stele_1"},
+    // A stele's own picture flies to its goal: "panel_Stele" + "_0" + its shape.
+    {"panel_Stele_01", "panels/stele_1"},
+    {"panel_Stele_02", "panels/stele_2"},
+    {"panel_Stele_03", "panels/stele_3"},
+    {"panel_Stele_04", "panels/stele_4"},
+    {"panel_Stele_05", "panels/stele_5"},
 }};
 
 std::string Resolve(const SpriteAtlas* ui, const SpriteAtlas* match, std::string_view name)

@@ -84,6 +84,8 @@ StageRunner::StageRunner(SceneContext& context, const StageRunnerSettings& setti
     hud.stageNumber = [this] { return m_startingStage; };
     MatchManager* matchMgr = m_play->match;
     hud.onMatchPauseTap = [matchMgr] { matchMgr->MatchPauseTap(); };
+    hud.fieldY = [matchMgr] { return matchMgr->m_gameField ? matchMgr->m_gameField->WorldPosition().y : 0.0f; };
+    hud.emptyRows = [matchMgr] { return std::pair<int, int>{matchMgr->TopEmptyCnt, matchMgr->BottomEmptyCnt}; };
 
     // The board's effects: 33 pooled templates under an inactive container, drawn in the board's field.
     eng::TemplateLoader loader;

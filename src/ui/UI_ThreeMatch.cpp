@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/GameManager.h"
 #include "engine/scene/Object.h"
@@ -9,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Tweens.h"
 #include "engine/text/TextFormat.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ModalDimmer.h"
@@ -22,6 +24,7 @@
 #include "ui/HudBanner.h"
 #include "ui/MissionItem.h"
 #include "ui/NumberText.h"
+#include "ui/UIBlock.h"
 
 namespace m3
 {
@@ -39,7 +42,7 @@ constexpr int kTextBonusTime = 433;
 constexpr int kTextMovesLeft = 434;
 constexpr int kTextTapToGoOn = 435;
 constexpr int kTextSkip = 92;
-constexpr float kStageClearShown = 1.5f; // the clear banner holds this long before bonus time goes on
+constexpr float kStageClearShown = 3.0f; // the clear banner without an animation of its own
 
 template <class T> T* Find(eng::Object& root, std::string_view path)
 {
@@ -108,6 +111,15 @@ void UI_ThreeMatch::Build(eng::Object& root)
     m_StageClear = root.FindChild("HUD/StageClear");
     m_endNote = root.FindChild("HUD/EndNote");
     m_MatchPause = root.FindChild("HUD/MatchPause");
+    m_Block = root.FindChild("HUD/Block");
+    if (m_Block)
+    {
+        UIBlock& block = m_Block->Get<UIBlock>() ? *m_Block->Get<UIBlock>() : m_Block->Add<UIBlock>();
+        block.Top_spr = m_Block->FindChild("Top");
+        block.Bottom_spr = m_Block->FindChild("Bottom");
+        block.fieldY = [this] { return fieldY ? fieldY() : 0.0f; };
+        block.emptyRows = [this] { return emptyRows ? emptyRows() : std::pair<int, int>{0, 0}; };
+    }
     if (m_MatchPause)
         if (auto* shade = m_MatchPause->Get<eng::ModalDimmer>())
             shade->onClick.Subscribe(
@@ -568,6 +580,23 @@ eng::Vec2 UI_ThreeMatch::PanelPointOf(const eng::Object& o) const
 void UI_ThreeMatch::GetMissionItemAnim(eng::Object& target, int index, MissionKind kind, int sequence, bool scale,
                                        std::function<void()> action)
 {
+    StartFlight(target, index, GoalItem::GetMissionSpriteName(kind), sequence, scale, false, std::move(action));
+}
+
+void UI_ThreeMatch::GetMissionItemAnim_Stele(eng::Object& target, int index, MissionKind kind, int sequence, bool scale,
+                                             int steletype, std::function<void()> action)
+{
+    // The stele's own picture: the goal's sprite name, "_0" and its shape.
+    char name[48];
+    const std::string_view base = GoalItem::GetMissionSpriteName(kind);
+    const int n = std::snprintf(name, sizeof name, "%.*s_0%d", static_cast<int>(base.size()), base.data(), steletype);
+    const std::string_view sprite(name, n > 0 ? std::min(static_cast<std::size_t>(n), sizeof name - 1) : 0);
+    StartFlight(target, index, sprite, sequence, scale, true, std::move(action));
+}
+
+void UI_ThreeMatch::StartFlight(eng::Object& target, int index, std::string_view sprite, int sequence, bool scale,
+                                bool stele, std::function<void()> action)
+{
     const bool slotOk = index >= 0 && static_cast<std::size_t>(index) < m_listGoalItem.size();
     eng::Object* item = slotOk ? Take(m_missionPool) : nullptr;
     MissionItem* mi = item ? item->Get<MissionItem>() : nullptr;
@@ -576,7 +605,7 @@ void UI_ThreeMatch::GetMissionItemAnim(eng::Object& target, int index, MissionKi
         if (action) action(); // nothing to show: the goal still counts
         return;
     }
-    eng::UiImage* image = mi->SetSprite(GoalItem::GetMissionSpriteName(kind));
+    eng::UiImage* image = mi->SetSprite(sprite);
     const eng::Canvas* canvas = eng::Canvas::Of(*m_objPanel);
     const eng::Object& slot = m_listGoalItem[static_cast<std::size_t>(index)]->GetObject();
     const eng::Vec3 tw = target.WorldPosition();
@@ -585,26 +614,42 @@ void UI_ThreeMatch::GetMissionItemAnim(eng::Object& target, int index, MissionKi
     f.image = image;
     f.s = PanelPointOfWorld({tw.x, tw.y});
     f.e = PanelPointOf(slot);
-    // The control point swings the path out to one side, in world units, half-way up between its ends.
-    const float r = m_random.Range(2.0f, 5.0f);
+    // The control point swings the path out to one side, in world units, half-way up between its ends; a stele
+    // swings less (1 to 4 instead of 2 to 5) and starts slower.
+    const float r = stele ? m_random.Range(1.0f, 4.0f) : m_random.Range(2.0f, 5.0f);
     const float side = m_random.Range(0, 2) == 0 ? r : -r;
     const eng::Vec2 endWorld = canvas ? canvas->ScreenToWorld(canvas->LocalToScreen(slot, {0.0f, 0.0f})) : f.e;
     f.c = PanelPointOfWorld({side, (tw.y + endWorld.y) * 0.5f});
-    f.v = std::max(0.0f, 0.025f - 0.003f * static_cast<float>(sequence));
+    f.v = std::max(0.0f, (stele ? 0.02f : 0.025f) - 0.003f * static_cast<float>(sequence));
     f.action = std::move(action);
     f.token = m_flightToken;
     f.live = true;
+    f.stele = stele;
+    f.scale = scale;
     eng::Object* moved = image ? &image->GetObject() : item;
     if (auto* rt = moved->Get<eng::RectTransform>()) rt->SetAnchoredPosition(f.s);
-    if (scale)
+    eng::TweenRunner& tweens = GetScene().Tweens();
+    if (stele)
+    {
+        // Grows (when asked) and wobbles where it was uncovered: -10 degrees, six swings to +10 and back, then
+        // upright, 0.8 s in all (48 fixed steps) before it flies.
+        if (scale) tweens.Play(eng::ScaleTo(*moved, 1.2f, 0.2f).SetTarget(moved->Key()));
+        tweens.Play(eng::Sequence()
+                        .Append(eng::LocalRotateTo(*moved, {0.0f, 0.0f, -10.0f}, 0.1f))
+                        .Append(eng::LocalRotateTo(*moved, {0.0f, 0.0f, 10.0f}, 0.1f).SetLoops(6, eng::LoopType::Yoyo))
+                        .Append(eng::LocalRotateTo(*moved, {0.0f, 0.0f, 0.0f}, 0.1f))
+                        .SetTarget(moved->Key()));
+        f.waitSteps = 48;
+    }
+    else if (scale)
     {
         // 0.2 up, 0.5 held, 0.2 down, 0.2 held before the flight: 66 fixed steps.
         f.waitSteps = 66;
-        GetScene().Tweens().Play(eng::Sequence()
-                                     .Append(eng::ScaleTo(*moved, 1.3f, 0.2f).SetEase(eng::Ease::OutQuart))
-                                     .AppendInterval(0.5f)
-                                     .Append(eng::ScaleTo(*moved, 1.0f, 0.2f).SetEase(eng::Ease::InQuart))
-                                     .SetTarget(moved->Key()));
+        tweens.Play(eng::Sequence()
+                        .Append(eng::ScaleTo(*moved, 1.3f, 0.2f).SetEase(eng::Ease::OutQuart))
+                        .AppendInterval(0.5f)
+                        .Append(eng::ScaleTo(*moved, 1.0f, 0.2f).SetEase(eng::Ease::InQuart))
+                        .SetTarget(moved->Key()));
     }
     for (Flight& slotF : m_flights)
         if (!slotF.live)
@@ -629,8 +674,11 @@ void UI_ThreeMatch::StepFlights()
         }
         if (f.waitSteps > 0)
         {
-            --f.waitSteps;
-            continue;
+            if (--f.waitSteps > 0 || !f.stele) continue;
+            // The stele has wobbled: it shrinks a little (when it grew) and drops away as it starts to fly.
+            eng::Object* moved = f.image ? &f.image->GetObject() : f.item;
+            if (f.scale) GetScene().Tweens().Play(eng::ScaleTo(*moved, 0.8f, 0.2f).SetTarget(moved->Key()));
+            if (sound) sound("object_down");
         }
         f.v += 0.01f * kFlightStep;
         f.d += f.v;
@@ -701,28 +749,28 @@ void UI_ThreeMatch::SetBonusTime()
         if (HudBanner* hb = b->Get<HudBanner>()) hb->Play();
 }
 
-void UI_ThreeMatch::StageClearEvent()
+float UI_ThreeMatch::StageClearWait() const
 {
-    if (!m_StageClear) return;
-    m_StageClear->SetActive(true);
-    Invoke(3.0f,
-           [this]
-           {
-               if (!ended) m_StageClear->SetActive(false);
-           });
+    // As long as the banner's own animation (the first controller on it or below it), else a fixed 3 s.
+    const eng::Animator* animator = m_StageClear ? m_StageClear->Get<eng::Animator>() : nullptr;
+    if (!animator && m_StageClear) animator = m_StageClear->GetInChildren<eng::Animator>(true);
+    const float length = animator ? animator->CurrentStateLength() : 0.0f;
+    return length > 0.0f ? length : kStageClearShown;
 }
 
 void UI_ThreeMatch::StageClearEvent(std::function<void()> done)
 {
-    StageClearEvent();
     if (!m_StageClear)
     {
         if (done) done();
         return;
     }
-    Invoke(kStageClearShown,
-           [done = std::move(done)]
+    m_StageClear->SetActive(true);
+    m_StageClear->SetLocalScale({1.0f, 1.0f, 1.0f});
+    Invoke(StageClearWait(),
+           [this, done = std::move(done)]
            {
+               if (!ended) m_StageClear->SetActive(false);
                if (done) done();
            });
 }
@@ -771,6 +819,7 @@ void UI_ThreeMatch::UI_Init()
     if (m_endNote) m_endNote->SetActive(false);
     if (m_movePlusAni) m_movePlusAni->SetActive(false);
     if (m_MatchPause) m_MatchPause->SetActive(false);
+    if (m_Block) m_Block->SetActive(false);
 }
 
 } // namespace m3

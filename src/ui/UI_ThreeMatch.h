@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "board/IMatchUi.h"
@@ -51,12 +52,14 @@ public:
     eng::Collider* endCatcher = nullptr;               // in front of the board, on only after the end
     std::function<void(int score, int stars)> onClear; // the shell records the result
     std::function<void()> onFail;
-    std::function<void()> onMatchPauseTap;                       // a tap on the bonus-time skip overlay
-    std::function<std::string(int id)> localize;                 // the text table in the chosen language
-    std::function<void(std::string_view clip)> sound;            // sound effects; may be empty
-    std::function<bool()> inBonusTime;                           // the match state is BonusTime
-    std::function<int()> stageNumber;                            // the stage being played
-    std::array<std::int64_t, 3> starScores{};                    // the stage's scoreStar1..3, read by ScoreUIInit
+    std::function<float()> fieldY;                    // the game field's world y, for the booster overlay's bars
+    std::function<std::pair<int, int>()> emptyRows;   // empty board rows at the top and the bottom
+    std::function<void()> onMatchPauseTap;            // a tap on the bonus-time skip overlay
+    std::function<std::string(int id)> localize;      // the text table in the chosen language
+    std::function<void(std::string_view clip)> sound; // sound effects; may be empty
+    std::function<bool()> inBonusTime;                // the match state is BonusTime
+    std::function<int()> stageNumber;                 // the stage being played
+    std::array<std::int64_t, 3> starScores{};         // the stage's scoreStar1..3, read by ScoreUIInit
     std::function<std::array<std::int64_t, 3>()> readStarScores; // when set, ScoreUIInit takes them from here
     bool m_UseComboText = true;
     bool ended = false;
@@ -85,12 +88,14 @@ public:
     void MissionUpdate(int index, const MissionInfo& info) override;
     void GetMissionItemAnim(eng::Object& target, int index, MissionKind kind, int sequence, bool scale,
                             std::function<void()> action) override;
+    void GetMissionItemAnim_Stele(eng::Object& target, int index, MissionKind kind, int sequence, bool scale,
+                                  int steletype, std::function<void()> action) override;
     void ClearMissionItemAnim();
     [[nodiscard]] bool SetComboText(int combo) override;
     void SetShuffling() override;
     void SetBonusTime() override;
-    void StageClearEvent();
     void StageClearEvent(std::function<void()> done) override; // the banner, then done once it has shown
+    [[nodiscard]] float StageClearWait() const;                // its animation's length, else 3 s
     void SetMatchPause(bool shown) override;                   // the bonus-time skip overlay
     void OnGameClear(int score, int stars) override;
     void OnGameFail(FailType why) override;
@@ -144,6 +149,8 @@ private:
         std::function<void()> action;
         std::uint32_t token = 0;
         bool live = false;
+        bool stele = false; // wobbles before it flies
+        bool scale = false;
     };
 
     [[nodiscard]] static int Shown(const Pool& pool) { return static_cast<int>(pool.all.size() - pool.free.size()); }
@@ -154,6 +161,8 @@ private:
     void ApplyTexts();
     void StepScore(float s);
     void SetStar(int i);
+    void StartFlight(eng::Object& target, int index, std::string_view sprite, int sequence, bool scale, bool stele,
+                     std::function<void()> action);
     void StepFlights();
     void ShowEnd(int titleId, bool clear);
     [[nodiscard]] eng::Vec2 PanelPointOf(const eng::Object& o) const;
@@ -178,6 +187,7 @@ private:
     std::vector<eng::Vec2> m_goalHome;
     eng::Object* m_StageClear = nullptr;
     eng::Object* m_endNote = nullptr;
+    eng::Object* m_Block = nullptr;      // the booster overlay; its UIBlock fits the bars around the board
     eng::Object* m_MatchPause = nullptr; // the skip overlay: a clear shade over the screen with a hint
     Pool m_missionPool, m_scorePool, m_comboPool, m_shufflePool, m_bonusPool, m_warningPool;
     std::vector<Flight> m_flights;

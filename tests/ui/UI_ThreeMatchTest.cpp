@@ -10,9 +10,15 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/TemplateLoader.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiLayouts.h"
+#include "engine/ui/UiText.h"
+#include "ui/ComboText.h"
 #include "ui/GoalItem.h"
+#include "ui/MissionItem.h"
+#include "ui/UIBlock.h"
 
 namespace
 {
@@ -240,6 +246,123 @@ TEST_F(HudTest, ScorePopupsAndBannersReturnThemselves)
     EXPECT_EQ(hud->ActivePopups(), 3);
     Frames(60 * 3);
     EXPECT_EQ(hud->ActivePopups(), 0);
+}
+
+// Steps of a flight at 60 Hz from speed v until its progress passes 1, by the flight rule itself.
+int StepsToArrive(float v)
+{
+    float d = 0.0f;
+    int steps = 0;
+    do
+    {
+        v += 0.01f / 60.0f;
+        d += v;
+        ++steps;
+    } while (d <= 1.0f);
+    return steps;
+}
+
+TEST_F(HudTest, ASteleWobblesThenDropsAndFliesSlowerWithItsOwnPicture)
+{
+    hud->MissionInit({{m3::MissionType::Stele, m3::MissionKind::Stele, 2}});
+    eng::Object& picture = engine.GetScene().Create("stele");
+    int arrived = 0;
+    hud->GetMissionItemAnim_Stele(picture, 0, m3::MissionKind::Stele, 1, true, 3, [&] { ++arrived; });
+    ASSERT_EQ(hud->FlightsInFlight(), 1);
+    const m3::MissionItem* icon = nullptr;
+    for (eng::Object* c : hud->Panel()->Children())
+        if (c->ActiveSelf() && c->Get<m3::MissionItem>()) icon = c->Get<m3::MissionItem>();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->m_image->sprite, "panels/stele_3");
+
+    Frames(47); // the wobble: 0.8 s
+    EXPECT_TRUE(sounds.empty());
+    Frames(1);
+    EXPECT_EQ(sounds, std::vector<std::string>{"object_down"});
+    // It flies from the wobble's last step, at 0.02 - 0.003 x its sequence.
+    const int flight = StepsToArrive(0.02f - 0.003f);
+    Frames(flight - 2);
+    EXPECT_EQ(arrived, 0);
+    Frames(1);
+    EXPECT_EQ(arrived, 1);
+    EXPECT_EQ(hud->FlightsInFlight(), 0);
+}
+
+TEST_F(HudTest, TheStageClearBannerHoldsThreeSecondsWithoutAnAnimationThenCallsBackOnce)
+{
+    EXPECT_FLOAT_EQ(hud->StageClearWait(), 3.0f);
+    int done = 0;
+    hud->StageClearEvent([&] { ++done; });
+    eng::Object* banner = root->FindChild("HUD/StageClear");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->ActiveSelf());
+    Frames(178);
+    EXPECT_EQ(done, 0);
+    Frames(3);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(banner->ActiveSelf());
+    Frames(60);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(HudTest, AddedMovesPopAsPlusCountThenCallBack)
+{
+    int done = 0;
+    hud->MovePlusAni(5, [&] { ++done; });
+    eng::Object* plus = root->FindChild("HUD/TopBar/Moves/Plus");
+    ASSERT_NE(plus, nullptr);
+    EXPECT_TRUE(plus->ActiveSelf());
+    EXPECT_EQ(plus->Get<eng::UiText>()->Text(), "+5");
+    Frames(20); // 0.3 growing to 3 times its size
+    EXPECT_GT(plus->LocalScale().x, 2.0f);
+    Frames(26);
+    EXPECT_EQ(done, 0);
+    Frames(3); // 0.3 + 0.2 + 0.3
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(plus->ActiveSelf());
+}
+
+TEST_F(HudTest, APraiseIndexOutsideItsListGoesStraightBackToThePool)
+{
+    ASSERT_TRUE(hud->SetComboText(4));
+    EXPECT_EQ(hud->CombosShown(), 1);
+    m3::ComboText* combo = nullptr;
+    for (eng::Object* c : hud->Panel()->Children())
+        if (c->ActiveSelf() && c->Get<m3::ComboText>()) combo = c->Get<m3::ComboText>();
+    ASSERT_NE(combo, nullptr);
+    combo->Play(6);
+    EXPECT_EQ(hud->CombosShown(), 0);
+    combo->Play(-1);
+    EXPECT_EQ(hud->CombosShown(), 0);
+}
+
+TEST(HudBlock, TheBarsEdgesFollowTheUsedRows)
+{
+    // Field row 0 at y 1.0, one empty row on top and two at the bottom.
+    const auto [top, bottom] = m3::UIBlock::Lines(1.0f, 1, 2);
+    EXPECT_FLOAT_EQ(top, 1.0f + 0.36f - 0.72f);
+    EXPECT_FLOAT_EQ(bottom, 1.0f + 0.36f - 6.48f + 1.44f);
+}
+
+TEST_F(HudTest, TheBoosterOverlayLeavesExactlyTheUsedRowsUncovered)
+{
+    hud->fieldY = [] { return 1.0f; };
+    hud->emptyRows = [] { return std::pair<int, int>{1, 2}; };
+    eng::Object* block = root->FindChild("HUD/Block");
+    ASSERT_NE(block, nullptr);
+    block->SetActive(true); // fits its bars as it shows
+    const eng::Canvas& canvas = *root->Get<eng::Canvas>();
+    auto edgeWorldY = [&](const char* path, bool lower)
+    {
+        const eng::Object& bar = *root->FindChild(path);
+        const eng::Rect r = bar.Get<eng::RectTransform>()->GetRect();
+        return canvas.ScreenToWorld(canvas.LocalToScreen(bar, {0.0f, lower ? r.y : r.y + r.h})).y;
+    };
+    const auto [top, bottom] = m3::UIBlock::Lines(1.0f, 1, 2);
+    EXPECT_NEAR(edgeWorldY("HUD/Block/Top", true), top, 0.01f);
+    EXPECT_NEAR(edgeWorldY("HUD/Block/Bottom", false), bottom, 0.01f);
+    hud->UI_Init();
+    EXPECT_FALSE(block->ActiveSelf());
 }
 
 } // namespace
