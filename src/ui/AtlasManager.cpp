@@ -23,7 +23,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kUiSprit
     {"top_bar", "ui/sprites/hud/top_bar"},
 }};
 
-// The goal icons: the board's own sprites, so a goal looks like the thing the player clears.
+// The goal icons: the board's own sprites, so a goal looks like the thing the player clears; a combination
+// of two specials shows both.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 45> kMatchSprites{{
     {"item_01", "pieces/normal_red"},
     {"item_02", "pieces/normal_yellow"},
@@ -40,19 +41,19 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 45> kMatchSp
     {"panel_bottle_01", "panels/bottle_cage_1"},
     {"panel_s_tree_01", "panels/s_tree_1"},
     {"Mission_L", "pieces/line_x"},
-    {"Mission_LL", "pieces/line_y"},
+    {"Mission_LL", "ui/sprites/hud/goals/line_line"},
     {"Mission_C", "pieces/line_c"},
-    {"Mission_LC", "pieces/line_c_blue"},
-    {"Mission_CC", "pieces/line_c_purple"},
+    {"Mission_LC", "ui/sprites/hud/goals/cross_line"},
+    {"Mission_CC", "ui/sprites/hud/goals/cross_cross"},
     {"Mission_B", "pieces/bomb"},
-    {"Mission_BL", "pieces/bomb_yellow"},
-    {"Mission_BC", "pieces/bomb_blue"},
-    {"Mission_BB", "pieces/bomb_red"},
+    {"Mission_BL", "ui/sprites/hud/goals/bomb_line"},
+    {"Mission_BC", "ui/sprites/hud/goals/bomb_cross"},
+    {"Mission_BB", "ui/sprites/hud/goals/bomb_bomb"},
     {"Mission_R", "pieces/rainbow"},
-    {"Mission_LR", "pieces/line_x_purple"},
-    {"Mission_CR", "pieces/line_c_orange"},
-    {"Mission_BR", "pieces/bomb_purple"},
-    {"Mission_RR", "specials/rainbow_swirl_a"},
+    {"Mission_LR", "ui/sprites/hud/goals/rainbow_line"},
+    {"Mission_CR", "ui/sprites/hud/goals/rainbow_cross"},
+    {"Mission_BR", "ui/sprites/hud/goals/rainbow_bomb"},
+    {"Mission_RR", "ui/sprites/hud/goals/rainbow_rainbow"},
     {"Mission_TimeBomb", "pieces/timebomb"},
     {"panel_wafer_01", "panels/wafer_floor_1"},
     {"Food_01", "pieces/food_1"},

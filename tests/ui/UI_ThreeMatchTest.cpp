@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLayouts.h"
 #include "engine/ui/UiText.h"
+#include "ui/AtlasManager.h"
 #include "ui/ComboText.h"
 #include "ui/GoalItem.h"
 #include "ui/MissionItem.h"
@@ -88,6 +90,28 @@ TEST(HudTable, GoalSpriteNames)
     EXPECT_EQ(m3::GoalItem::GetMissionSpriteName(m3::MissionKind::Stele), "panel_Stele");
     EXPECT_EQ(m3::GoalItem::GetMissionSpriteName(m3::MissionKind::None), "");
     EXPECT_EQ(m3::GoalItem::GetMissionSpriteName(static_cast<m3::MissionKind>(41)), "");
+}
+
+TEST(HudTable, EveryGoalKindAndSteleShapeHasAnIconThatShips)
+{
+    std::vector<std::string> names;
+    for (int k = 1; k <= 40; ++k)
+        names.emplace_back(m3::GoalItem::GetMissionSpriteName(static_cast<m3::MissionKind>(k)));
+    for (int shape = 1; shape <= 5; ++shape)
+        names.push_back("panel_Stele_0" + std::to_string(shape));
+    for (const std::string& name : names)
+    {
+        const std::string sprite = m3::AtlasManager::GetSprite(name);
+        ASSERT_FALSE(sprite.empty()) << name;
+        // Looked up as the game does: the board's sprites folder first, then the assets folder.
+        const std::string assets = M3_SOURCE_DIR "/assets/";
+        EXPECT_TRUE(std::filesystem::exists(assets + "sprites/" + sprite + ".svg") ||
+                    std::filesystem::exists(assets + sprite + ".svg"))
+            << name << " -> " << sprite;
+    }
+    // Each combination of two specials has an icon of its own.
+    EXPECT_NE(m3::AtlasManager::GetSprite("Mission_LL"), m3::AtlasManager::GetSprite("Mission_L"));
+    EXPECT_NE(m3::AtlasManager::GetSprite("Mission_BR"), m3::AtlasManager::GetSprite("Mission_B"));
 }
 
 TEST_F(HudTest, ComboShowsABannerPlaysItsSoundAndGoesBackToThePool)
