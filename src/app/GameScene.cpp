@@ -9,6 +9,7 @@
 #include "app/Platform.h"
 #include "core/GameManager.h"
 #include "core/Loading.h"
+#include "core/MenuManager.h"
 #include "core/ObjectPool.h"
 #include "core/SceneContext.h"
 #include "core/SoundManager.h"
@@ -158,13 +159,19 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     if (layouts)
     {
         // The option menu shows with the world map.
-        (void)MenuLayout::Build(scene, *layouts, &map.GetObject(), context.ui, gm, *sound,
-                                [](std::string_view window)
-                                {
-                                    const std::optional<WindowIds> id = WindowIdFromName(window);
-                                    WindowManager* windows = WindowManager::instance();
-                                    if (id && windows) windows->Open(*id);
-                                });
+        MenuManager* menu = MenuLayout::Build(scene, *layouts, &map.GetObject(), context.ui, gm, *sound,
+                                              [](std::string_view window)
+                                              {
+                                                  const std::optional<WindowIds> id = WindowIdFromName(window);
+                                                  WindowManager* windows = WindowManager::instance();
+                                                  if (id && windows) windows->Open(*id);
+                                              });
+        if (menu)
+            menu->isLastStage = []
+            {
+                const StageItemManager* list = StageItemManager::Instance();
+                return list && list->isLastStage();
+            };
     }
     main.game = &gm;
     main.startStage = options.stage;
