@@ -232,6 +232,12 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     map.time = &time;
     handles.mapServices = std::make_unique<LocalWorldMapServices>();
     map.services = handles.mapServices.get();
+    handles.mapServices->openWindow = [&windows](MapPopup popup)
+    {
+        windows.Open(popup == MapPopup::DailyReward ? WindowIds::daily_reward_window
+                     : popup == MapPopup::AdFree    ? WindowIds::ad_free_window
+                                                    : WindowIds::rate_window);
+    };
     gm.isPlayFromEditor = options.stage.has_value();
     (void)BuildLoadingOverlay(scene);
     gm.Begin();

@@ -16,7 +16,10 @@ void LocalWorldMapServices::OpenPopup(MapPopup popup)
                        : popup == MapPopup::AdFree    ? "ad_free_window"
                                                       : "rate_window";
     requests.push_back(std::string("OpenPopup ") + name);
-    eng::LogInfo("ui", std::string("the world map would open ") + name + " (not built yet)");
+    if (openWindow)
+        openWindow(popup);
+    else
+        eng::LogInfo("ui", std::string("the world map would open ") + name);
 }
 
 } // namespace m3

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,12 @@ namespace m3
 {
 
 // The desktop's stand-in for what the world map asks of the ads, the analytics, its windows and its top bar
-// before those exist: every call is recorded, and a window it cannot open yet is logged.
+// before those exist: every call is recorded; pop-ups go to the window manager when one is wired.
 class LocalWorldMapServices final : public IWorldMapServices
 {
 public:
-    std::vector<std::string> requests; // in order
+    std::vector<std::string> requests;        // in order
+    std::function<void(MapPopup)> openWindow; // the window manager; unset: logged only
 
     void Banner_Top_Hide() override { requests.emplace_back("Banner_Top_Hide"); }
     void LogScreen(std::string_view screen, int value) override;

@@ -59,15 +59,17 @@ StageRunner::StageRunner(SceneContext& context, const StageRunnerSettings& setti
         StageSaveData& ssd = game.m_GameData.SSD_GetData(*game.prefs, stage);
         ssd.SetFailCount(*game.prefs, isFail, true);
     };
-    m_options.stageCleared = [&game](int stage)
+    m_options.stageCleared = [this, &game](int stage)
     {
         // The newest stage cleared opens the next one on the map; a replay of an older stage, a play from the
-        // editor and the last stage change nothing.
-        if (!game.prefs || game.isPlayFromEditor) return;
+        // editor and the last stage change nothing. The map replays the stars of every clear.
         GameInfo& info = game.m_GameData.gameInfo;
-        if (stage != info.currentStage || stage >= game.lastStage) return;
-        info.currentStage = stage + 1;
-        game.m_GameData.SaveData(*game.prefs);
+        if (game.prefs && !game.isPlayFromEditor && stage == info.currentStage && stage < game.lastStage)
+        {
+            info.currentStage = stage + 1;
+            game.m_GameData.SaveData(*game.prefs);
+        }
+        if (stageList) stageList->OnStageCleared(stage, info.currentStage);
     };
     auto built = BuildPlayScene(scene, m_options);
     if (!built)
@@ -131,7 +133,6 @@ void StageRunner::RecordClear(int score, int stars)
 {
     if (!m_stage || !m_game.prefs) return;
     (void)m_game.m_GameData.RecordStageClear(*m_game.prefs, *m_stage, score, stars, m_game.lastStage);
-    if (stageList) stageList->OnStageCleared(*m_stage, m_game.m_GameData.gameInfo.currentStage);
 }
 
 std::optional<eng::Vec3> StageRunner::CellWorldPosition(int x, int y) const

@@ -15,6 +15,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/storage/KeyValueStore.h"
 #include "pieces/Item.h"
+#include "ui/StageItemManager.h"
 #include "ui/UI_ThreeMatch.h"
 
 namespace
@@ -39,6 +40,8 @@ TEST(StageRunner, StartsFromTheContextsResourcesAndSavesAClear)
     game.prefs = &prefs;
     m3::UI_ThreeMatch& hud = engine.GetScene().Create("UI_ThreeMatch").Add<m3::UI_ThreeMatch>();
     m3::StageRunner runner(context, {M3_SOURCE_DIR "/assets/templates", ""}, game, hud);
+    m3::StageItemManager& list = engine.GetScene().Create("List").Add<m3::StageItemManager>();
+    runner.stageList = &list;
     ASSERT_TRUE(runner.Ready());
     EXPECT_GE(game.lastStage, 10); // the shipped stages bound the map
 
@@ -64,6 +67,16 @@ TEST(StageRunner, StartsFromTheContextsResourcesAndSavesAClear)
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->m_bestScore, 900);
     EXPECT_EQ(record->m_bestStartCnt, 3);
+
+    // The map learns of the start and of the play's clear: the next stage opens and the stars replay there.
+    EXPECT_EQ(list.NowPlayStage, 1);
+    runner.StartGame(2);
+    ASSERT_TRUE(runner.Play()->match->stageCleared);
+    runner.Play()->match->stageCleared(2);
+    EXPECT_EQ(game.m_GameData.gameInfo.currentStage, 3);
+    EXPECT_EQ(list.CompleteStage, 2);
+    EXPECT_TRUE(list.IsGameEndAction);
+    EXPECT_EQ(list.NowPlayEndStage, 2);
 }
 
 // The particle shadows follow the scene setting: the runner's effect manager takes it before its templates load.
