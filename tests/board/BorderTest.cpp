@@ -151,4 +151,29 @@ TEST(Border, ThePiecesOfACutSegmentOverlapAndTheBandIsRasterisedAtItsDrawnSize)
     EXPECT_EQ(border.BandPixels(162.0f), std::make_pair(54, 24));
 }
 
+TEST(Border, RepeatedPointsAndALineFoldingBackGiveNoNaN)
+{
+    // A tile list naming one cell twice builds the same outline as naming it once.
+    const auto once = Border::CreateBorderMesh({{1, 1}, {2, 1}}, 0.72f, 0.07f, 0.15f, 3.0f);
+    const auto twice = Border::CreateBorderMesh({{1, 1}, {2, 1}, {1, 1}}, 0.72f, 0.07f, 0.15f, 3.0f);
+    ASSERT_EQ(once.vertices.size(), twice.vertices.size());
+    for (std::size_t i = 0; i < once.vertices.size(); ++i)
+        EXPECT_FLOAT_EQ(once.vertices[i].x, twice.vertices[i].x);
+
+    // A repeated point (a zero-length segment) and a line that turns straight back (a zero angle at its miter).
+    const std::vector<eng::Vec3> line{{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}};
+    for (const bool closed : {false, true})
+    {
+        const auto strip = Border::CreateLineMesh(line, 0.2f, 1.0f, false, closed, false, Border::LineOffset::Centered);
+        ASSERT_EQ(strip.vertices.size(), 2 * line.size());
+        for (const eng::Vec3& v : strip.vertices)
+            EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y)) << closed;
+        for (const eng::Vec2& uv : strip.uv)
+            EXPECT_TRUE(std::isfinite(uv.x)) << closed;
+    }
+    const auto rounded = Border::MakeRound(line, 0.1f);
+    for (const eng::Vec3& v : rounded)
+        EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
+}
+
 } // namespace
