@@ -163,6 +163,20 @@ int main(int argc, char** argv)
             std::fflush(stdout);
             rows.push_back(row);
         }
+        const fs::path file = fs::path(assets) / "Data" / "Stage" / (std::to_string(d.number) + ".json");
+        if (write && !measure)
+        {
+            // Unmeasured, a stage keeps the star scores its file already has.
+            std::ifstream current(file, std::ios::binary);
+            std::stringstream old;
+            old << current.rdbuf();
+            if (auto shipped = m3::RecordJson::ReadStage(old.str()))
+            {
+                stage.scoreStar1 = shipped.Value().scoreStar1;
+                stage.scoreStar2 = shipped.Value().scoreStar2;
+                stage.scoreStar3 = shipped.Value().scoreStar3;
+            }
+        }
         if (write)
         {
             // Made and checked above; the stars only change numbers, so the check still holds.
@@ -173,7 +187,6 @@ int main(int argc, char** argv)
                 ++failures;
                 continue;
             }
-            const fs::path file = fs::path(assets) / "Data" / "Stage" / (std::to_string(d.number) + ".json");
             if (!m3::WriteWholeFile(file, *json + "\n")) ++failures;
         }
     }
