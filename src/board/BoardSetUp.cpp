@@ -10,6 +10,7 @@
 #include "core/Util.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Tweens.h"
+#include "engine/scene/WorldMask.h"
 #include "obstacles/BottleCagePanel.h"
 #include "obstacles/ConveyerBeltPanel.h"
 #include "obstacles/CreatorPanel.h"
@@ -158,11 +159,26 @@ void Board::DefaultPanel(PanelType type, int def, int val, const std::string& ad
     }
 }
 
+namespace
+{
+
+// The mask of an edge instance sits at the corner of the cell beyond the edge, half its depth in front of the
+// cell's plane: pieces waiting there to fall in stay hidden until they cross the edge.
+void PlaceEdgeMask(eng::Object& instance)
+{
+    eng::WorldMask* mask = instance.GetInChildren<eng::WorldMask>(true);
+    if (!mask || &mask->GetObject() == &instance) return; // the quad is placed inside the instance
+    mask->GetObject().SetLocalPosition({-kHalf, -kHalf, mask->depth * 0.5f - instance.LocalPosition().z});
+}
+
+} // namespace
+
 void Board::MaskPanelX(float y)
 {
     if (GetScene().Get(m_maskX) || !m_maskPrefab) return;
     eng::Object& mask = GetScene().Instantiate(*m_maskPrefab, &GetObject(), false);
     mask.SetLocalPosition({0.0f, y, 1.01f});
+    PlaceEdgeMask(mask);
     m_maskX = mask.GetHandle();
 }
 
@@ -171,6 +187,7 @@ void Board::MaskPanelY(float x)
     if (GetScene().Get(m_maskY) || !m_maskPrefab) return;
     eng::Object& mask = GetScene().Instantiate(*m_maskPrefab, &GetObject(), false);
     mask.SetLocalPosition({x, 0.0f, 1.01f});
+    PlaceEdgeMask(mask);
     m_maskY = mask.GetHandle();
 }
 

@@ -266,6 +266,13 @@ eng::Result<PlayTemplateCounts, std::string> LoadPlayTemplates(eng::Scene& scene
     if (!board.Value()->Get<Board>())
         return R::Fail((folder / "board" / "Board.json").string() + ": no Board component");
     match.Board_Prefab = board.Value();
+    // The edge mask is optional: without it pieces entering the board show beyond its edge.
+    if (std::error_code ec; std::filesystem::exists(folder / "board" / "Mask.json", ec))
+    {
+        auto mask = loader.LoadFile(scene, folder / "board" / "Mask.json", &container);
+        if (!mask) return R::Fail(mask.Error().message);
+        board.Value()->Get<Board>()->m_maskPrefab = mask.Value();
+    }
 
     for (const auto& file : JsonFiles(folder / "pieces"))
     {

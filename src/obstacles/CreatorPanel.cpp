@@ -11,6 +11,13 @@ void CreatorPanel::OnCreated()
 {
     Panel::OnCreated();
     m_handle = GetObject().FindChild("sr_handle");
+    ui_mask = FindMask();
+}
+
+void CreatorPanel::Init(Board* board, PanelType type, int def, int val, const std::string& addInfo)
+{
+    Panel::Init(board, type, def, val, addInfo);
+    PlaceCornerMask(ui_mask);
 }
 
 void CreatorPanel::Brust(Board* arroundRoot, PanelBrustCallback Complete)

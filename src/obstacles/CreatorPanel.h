@@ -14,7 +14,10 @@ public:
 
     eng::Vec3 rotation{0.0f, 0.0f, -360.0f}; // the handle's turn per spawn, local Euler degrees
 
+    eng::WorldMask* ui_mask = nullptr; // borrowed: hides the pieces it spawns until they leave it; may be null
+
     void OnCreated() override;
+    void Init(Board* board, PanelType type, int def, int val, const std::string& addInfo) override;
     void Brust(Board* arroundRoot, PanelBrustCallback Complete) override;
     void AddAction() override;
 

@@ -5,6 +5,18 @@
 namespace m3
 {
 
+void EmptyPanel::OnCreated()
+{
+    Panel::OnCreated();
+    m_Mask = FindMask();
+}
+
+void EmptyPanel::Init(Board* board, PanelType type, int def, int val, const std::string& addInfo)
+{
+    Panel::Init(board, type, def, val, addInfo);
+    PlaceCornerMask(m_Mask);
+}
+
 void EmptyPanel::Brust(Board* arroundRoot, PanelBrustCallback Complete)
 {
     (void)arroundRoot;

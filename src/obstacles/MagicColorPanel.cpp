@@ -1,7 +1,8 @@
 #include "obstacles/MagicColorPanel.h"
 
 #include "board/Board.h"
-#include "engine/scene/Tweens.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/scene/Object.h"
 
 namespace m3
 {
@@ -12,14 +13,19 @@ void MagicColorPanel::Brust(Board* arroundRoot, PanelBrustCallback Complete)
     if (Complete) Complete(false, this);
 }
 
+void MagicColorPanel::OnCreated()
+{
+    Panel::OnCreated();
+    eng::Object* shine = GetObject().FindChild("Shine");
+    Shine = shine ? shine->Get<eng::ParticleEmitter>() : nullptr;
+}
+
 void MagicColorPanel::PlayEffect()
 {
-    // A short pulse of the tile stands in for the shine effect.
-    if (eng::Object* sprite = SpriteObject())
-        GetScene().Tweens().Play(eng::Sequence()
-                                     .Append(eng::ScaleTo(*sprite, 1.15f, 0.1f).SetEase(eng::Ease::OutQuad))
-                                     .Append(eng::ScaleTo(*sprite, 1.0f, 0.1f).SetEase(eng::Ease::InQuad))
-                                     .SetTarget(sprite->Key()));
+    if (!Shine) return;
+    eng::ParticleSystem& system = Shine->System();
+    if (system.IsPlaying()) system.Stop(eng::ParticleStop::StopEmittingAndClear);
+    system.Play();
 }
 
 } // namespace m3

@@ -10,13 +10,32 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Tweens.h"
+#include "engine/scene/WorldMask.h"
 
 #include <string>
 
 namespace m3
 {
 
+namespace
+{
+constexpr float kMaskHalf = 0.36f; // half a cell: a mask's corner sits on the cell's lower-left corner
+} // namespace
+
 void Panel::OnCreated() { m_SpriteRender = GetObject().GetInChildren<eng::SpriteRenderer>(true); }
+
+eng::WorldMask* Panel::FindMask() const
+{
+    eng::Object* o = GetObject().FindChild("mask");
+    return o ? o->Get<eng::WorldMask>() : nullptr;
+}
+
+void Panel::PlaceCornerMask(eng::WorldMask* mask) const
+{
+    if (!mask) return;
+    const float own = GetObject().LocalPosition().z;
+    mask->GetObject().SetLocalPosition({-kMaskHalf, -kMaskHalf, mask->depth * 0.5f - own});
+}
 
 void Panel::Init(Board* board, PanelType type, int def, int val, const std::string& addInfo)
 {

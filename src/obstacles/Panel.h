@@ -16,7 +16,8 @@
 namespace eng
 {
 class SpriteRenderer;
-}
+class WorldMask;
+} // namespace eng
 
 namespace m3
 {
@@ -83,6 +84,10 @@ protected:
     Panel() = default;
     Panel(const Panel&) = default;
     [[nodiscard]] eng::Object* SpriteObject() const; // the object of m_SpriteRender; may be null
+    // The mask on the child named "mask"; null when the template has none.
+    [[nodiscard]] eng::WorldMask* FindMask() const;
+    // Anchors a mask at the cell's lower-left corner, its quad half its depth in front of the cell's plane.
+    void PlaceCornerMask(eng::WorldMask* mask) const;
     [[nodiscard]] PlayContext& Ctx() const;
     [[nodiscard]] static EffectManager* Effects(); // null without an effect manager
     [[nodiscard]] eng::Vec3 CellPos() const;       // the cell's world position; the panel's own without a cell

@@ -1,16 +1,34 @@
 #include "obstacles/WarpPanel.h"
 
 #include "board/Board.h"
-#include "engine/scene/SpriteRenderer.h"
-#include "engine/scene/Tweens.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/WorldMask.h"
 
 namespace m3
 {
+
+void WarpPanel::OnCreated()
+{
+    Panel::OnCreated();
+    m_mask = FindMask();
+    eng::Object* particle = GetObject().FindChild("Particle");
+    Particle = particle ? particle->Get<eng::ParticleEmitter>() : nullptr;
+}
 
 void WarpPanel::Init(Board* board, PanelType type, int def, int val, const std::string& addInfo)
 {
     Panel::Init(board, type, def, val, addInfo);
     SetSprite(Defence);
+    if (m_mask)
+    {
+        // The entrance's mask lies just behind resting pieces and hides only the piece that sinks in behind
+        // them; the exit's lies just in front, over the copy that slides out.
+        const float own = GetObject().LocalPosition().z;
+        const float plane = type == PanelType::Warp_Out ? -0.01f : 0.1f;
+        const eng::Vec3 at = m_mask->GetObject().LocalPosition();
+        m_mask->GetObject().SetLocalPosition({at.x, at.y, plane - own});
+    }
 }
 
 void WarpPanel::Brust(Board* arroundRoot, PanelBrustCallback Complete)
@@ -21,12 +39,9 @@ void WarpPanel::Brust(Board* arroundRoot, PanelBrustCallback Complete)
 
 void WarpPanel::PlayEffect()
 {
-    // A quick flash of the marker shows a piece passing through.
-    if (m_SpriteRender)
-        GetScene().Tweens().Play(eng::Sequence()
-                                     .Append(eng::AlphaTo(m_SpriteRender->GetObject(), 0.4f, 0.08f))
-                                     .Append(eng::AlphaTo(m_SpriteRender->GetObject(), 1.0f, 0.12f))
-                                     .SetTarget(m_SpriteRender->GetObject().Key()));
+    if (!Particle) return;
+    eng::ParticleSystem& system = Particle->System();
+    if (!system.IsPlaying()) system.Play();
 }
 
 } // namespace m3

@@ -34,6 +34,7 @@ void Item::OnCreated()
             if (path.size() > m_SpriteRender->sprite.capacity()) m_SpriteRender->sprite.reserve(path.size());
     m_Actor = GetObject().FindChild("actor");
     m_ItemDrop.Init(nullptr);
+    GetObject().SetMaskable(true); // the board's masks hide a piece outside the playfield (spawning, warps, holes)
 }
 
 void Item::Init(Board* board, ItemType type, ColorType color)

@@ -36,7 +36,18 @@ struct DrawCommand
     std::uint32_t indexCount = 0;
     bool hasClip = false; // clip rectangle in the command's space
     Rect clip;
+    bool masked = false;   // hidden wherever a mask of its space lies nearer than it (see DrawMask)
     std::uint32_t tag = 0; // free for the submitter (tests count draws by tag)
+};
+
+// A rectangle that hides the masked draws behind it, as a quad written only to a depth buffer would: a masked
+// command whose z is greater (farther) than the mask's is not drawn where the two overlap. The order of masks
+// and draws does not matter, and unmasked draws ignore masks.
+struct DrawMask
+{
+    DrawSpace space = DrawSpace::World;
+    Rect rect; // in its space: x, y = the lower-left corner
+    float z = 0.0f;
 };
 
 // The frame's geometry. Buffers keep their capacity between frames, so a steady frame allocates nothing.
@@ -48,7 +59,14 @@ public:
         m_commands.clear();
         m_vertices.clear();
         m_indices.clear();
+        m_masks.clear();
+        m_maskedDraws = false;
     }
+    void AddMask(const DrawMask& mask) { m_masks.push_back(mask); }
+    [[nodiscard]] const std::vector<DrawMask>& Masks() const { return m_masks; }
+    // Commands added while this is on are masked (the scene sets it for the objects marked maskable).
+    void SetMaskedDraws(bool on) { m_maskedDraws = on; }
+    [[nodiscard]] bool MaskedDraws() const { return m_maskedDraws; }
     // A quad from four corners in order bottom-left, bottom-right, top-right, top-left; uv spans the texture rect.
     DrawCommand& AddQuad(TextureId texture, DrawSpace space, float z, const Vec2 (&corners)[4], Color color,
                          Rect uv = {0.0f, 0.0f, 1.0f, 1.0f})
@@ -67,6 +85,7 @@ public:
         c.texture = texture;
         c.space = space;
         c.z = z;
+        c.masked = m_maskedDraws;
         c.order = static_cast<std::uint32_t>(m_commands.size() - 1);
         c.firstVertex = static_cast<std::uint32_t>(m_vertices.size());
         c.vertexCount = static_cast<std::uint32_t>(vertices.size());
@@ -85,6 +104,8 @@ private:
     std::vector<DrawCommand> m_commands;
     std::vector<Vertex> m_vertices;
     std::vector<int> m_indices;
+    std::vector<DrawMask> m_masks;
+    bool m_maskedDraws = false;
 };
 
 } // namespace eng

@@ -200,4 +200,11 @@ Component& Object::AddComponent(std::unique_ptr<Component> c)
     return ref;
 }
 
+void Object::SetMaskable(bool maskable)
+{
+    if (m_maskable == maskable) return;
+    m_maskable = maskable;
+    m_scene->Changed();
+}
+
 } // namespace eng

@@ -55,6 +55,9 @@ public:
     [[nodiscard]] bool ActiveInHierarchy() const { return m_activeInHierarchy; }
     void SetActive(bool active);
     [[nodiscard]] bool Destroyed() const { return m_destroyed; }
+    // Maskable: every draw of the object and of its children is hidden where a WorldMask lies in front of it.
+    void SetMaskable(bool maskable);
+    [[nodiscard]] bool IsMaskable() const { return m_maskable; }
     [[nodiscard]] std::uint32_t Use() const { return m_use; } // raised each time the object becomes active
 
     template <class T, class... Args> T& Add(Args&&... args)
@@ -119,6 +122,7 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     bool m_destroyed = false;
+    bool m_maskable = false;
     bool m_created = false; // OnCreated has run for the components present
     std::uint32_t m_use = 0;
 };

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "engine/core/SlotList.h"
+#include "engine/render/DrawList.h"
 
 namespace eng
 {
@@ -90,6 +91,7 @@ Object& Scene::CloneTree(const Object& original)
     copy.m_localEuler = original.m_localEuler;
     copy.m_localScale = original.m_localScale;
     copy.m_activeSelf = original.m_activeSelf;
+    copy.m_maskable = original.m_maskable;
     for (const auto& c : original.m_components)
         copy.AddComponent(c->Clone());
     for (const Object* child : original.m_children)
@@ -267,10 +269,13 @@ void Scene::CommitPending()
 void Scene::DrawTree(Object& o, DrawContext& context)
 {
     if (!o.m_activeInHierarchy) return;
+    const bool wasMasked = context.list.MaskedDraws();
+    if (o.m_maskable) context.list.SetMaskedDraws(true);
     for (std::size_t c = 0; c < o.m_components.size(); ++c)
         o.m_components[c]->Draw(context);
     for (std::size_t i = 0; i < o.m_children.size(); ++i)
         DrawTree(*o.m_children[i], context);
+    context.list.SetMaskedDraws(wasMasked);
 }
 
 void Scene::Draw(DrawContext& context)

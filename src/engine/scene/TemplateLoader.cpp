@@ -12,6 +12,7 @@
 #include "engine/scene/PropertyReader.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
+#include "engine/scene/WorldMask.h"
 
 namespace eng
 {
@@ -176,6 +177,17 @@ FactoryResult MakeSpriteRenderer(const json& p)
     return FactoryResult(std::move(c));
 }
 
+FactoryResult MakeWorldMask(const json& p)
+{
+    auto c = std::make_unique<WorldMask>();
+    PropertyReader r(p);
+    r.Read("size", c->size);
+    r.Read("depth", c->depth);
+    r.Read("enabled", c->enabled);
+    if (!r.Finish()) return FactoryResult::Fail(r.Error());
+    return FactoryResult(std::move(c));
+}
+
 FactoryResult MakeCollider(const json& p)
 {
     auto c = std::make_unique<Collider>();
@@ -202,6 +214,7 @@ TemplateLoader::TemplateLoader()
 {
     Register("SpriteRenderer", MakeSpriteRenderer);
     Register("Collider", MakeCollider);
+    Register("WorldMask", MakeWorldMask);
 }
 
 void TemplateLoader::Register(std::string typeName, Factory factory)

@@ -169,6 +169,29 @@ TEST_F(SdlRendererTest, ClipRectangleLimitsADrawAndAnEmptyOneHidesIt)
     ExpectColour(*png, 300, 500, {0, 0, 255, 255});
 }
 
+// A mask hides the masked draws behind it, whatever the order of submission, and leaves alone what lies in front
+// of it and what is not masked; a draw half under a mask keeps its other half, with no seam between the parts.
+TEST_F(SdlRendererTest, MasksHideMaskedDrawsBehindThemOnly)
+{
+    list.AddMask({DrawSpace::World, {0, 0, 2, 2}, -0.5f}); // screen x 270..390, y 360..480
+    list.SetMaskedDraws(true);
+    Quad(0, 0.0f, Box(-1, -1, 1, 1), {1, 0, 0, 1});      // half under the mask: its top-right quarter goes
+    Quad(0, -1.0f, Box(1.5f, 1.5f, 3, 3), {0, 1, 0, 1}); // in front of the mask: whole
+    list.SetMaskedDraws(false);
+    Quad(0, 0.0f, Box(-3, 1.2f, -2, 1.8f), {1, 1, 1, 1});     // unmasked, beside the mask: whole
+    Quad(0, 1.0f, Box(1.2f, 0.2f, 1.8f, 0.8f), {1, 1, 0, 1}); // unmasked, behind the mask: still drawn
+    list.AddMask({DrawSpace::World, {-3, -3, 1, 1}, 0.5f});   // added last, behind the red quad: hides nothing
+    const auto png = Shoot();
+    ExpectColour(*png, 300, 450, {0, 0, 255, 255}); // red's quarter under the mask
+    ExpectColour(*png, 240, 450, {255, 0, 0, 255}); // red, left of the mask
+    ExpectColour(*png, 300, 510, {255, 0, 0, 255}); // red, below the mask
+    ExpectColour(*png, 240, 510, {255, 0, 0, 255});
+    ExpectColour(*png, 269, 481, {255, 0, 0, 255});   // right at the corner where the parts meet
+    ExpectColour(*png, 375, 375, {0, 255, 0, 255});   // green over the mask
+    ExpectColour(*png, 360, 450, {255, 255, 0, 255}); // the unmasked yellow under the mask
+    ExpectColour(*png, 120, 390, {255, 255, 255, 255});
+}
+
 TEST_F(SdlRendererTest, UiCommandsUseTheUiCamera)
 {
     ui = eng::Camera2D::ForCanvas({1080, 1920});                               // half a pixel per canvas unit

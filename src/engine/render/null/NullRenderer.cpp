@@ -6,6 +6,7 @@
 #include "engine/render/DrawOrder.h"
 #include "engine/render/DrawTag.h"
 #include "engine/render/Image.h"
+#include "engine/render/MaskClip.h"
 
 namespace eng
 {
@@ -61,6 +62,7 @@ void NullRenderer::Draw(const DrawList& list, const Camera2D& /*world*/, const C
 {
     ++m_frames;
     m_lastFrame.clear();
+    m_parts.clear();
     m_invalidCommands = 0;
     DrawOrder(list, m_order);
     for (const std::uint32_t i : m_order)
@@ -71,7 +73,13 @@ void NullRenderer::Draw(const DrawList& list, const Camera2D& /*world*/, const C
             continue;
         }
         const DrawCommand& c = list.Commands()[i];
-        m_lastFrame.push_back({c.tag, c.texture, c.space, c.z, c.order, c.vertexCount, c.indexCount, c.hasClip});
+        const Rect bounds = CommandBounds(list, c);
+        CoveringMasks(list, c, bounds, m_covers);
+        eng::VisibleParts(bounds, m_covers, m_scratchParts);
+        const auto first = static_cast<std::uint32_t>(m_parts.size());
+        m_parts.insert(m_parts.end(), m_scratchParts.begin(), m_scratchParts.end());
+        m_lastFrame.push_back({c.tag, c.texture, c.space, c.z, c.order, c.vertexCount, c.indexCount, c.hasClip,
+                               c.masked, first, static_cast<std::uint32_t>(m_scratchParts.size())});
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,15 @@ struct RecordedDraw
     std::uint32_t vertexCount = 0;
     std::uint32_t indexCount = 0;
     bool hasClip = false;
+    bool masked = false;         // the command was hidden where masks lie in front of it
+    std::uint32_t firstPart = 0; // its visible parts: see NullRenderer::VisibleParts
+    std::uint32_t partCount = 0;
 };
 
 // Records what would be drawn, for tests and headless runs without pixels. No SDL.
 // [x] textures by name (cached like the real one), from images, release, sizes
 // [x] draw order, counts by tag / texture / sprite name, frame count
+// [x] masks: the parts of each draw that no mask hides, in its own space (rectangles)
 // [ ] pixels: Screenshot always fails
 // Without a sprite lookup every name loads (64 x 64 unless a size is asked); with one, a name the lookup does
 // not find gives 0 as in the real renderer.
@@ -46,6 +51,11 @@ public:
     void SetPixelScale(float scale) { m_pixelScale = scale; } // plays a window of another size (1 by default)
 
     [[nodiscard]] const std::vector<RecordedDraw>& LastFrame() const { return m_lastFrame; } // drawing order
+    // What of a draw of the last frame shows: its bounds less what masks hide (none when wholly hidden).
+    [[nodiscard]] std::span<const Rect> VisibleParts(const RecordedDraw& draw) const
+    {
+        return std::span<const Rect>(m_parts).subspan(draw.firstPart, draw.partCount);
+    }
     [[nodiscard]] int FrameCount() const { return m_frames; }
     [[nodiscard]] int Count(std::uint32_t tag) const;                 // draws of the last frame with this tag
     [[nodiscard]] int Count(std::string_view tagName) const;          // same, by DrawTag name
@@ -69,6 +79,9 @@ private:
     Color m_clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     std::vector<RecordedDraw> m_lastFrame;
     std::vector<std::uint32_t> m_order;
+    std::vector<Rect> m_parts;
+    std::vector<Rect> m_covers;
+    std::vector<Rect> m_scratchParts;
     int m_frames = 0;
     int m_invalidCommands = 0;
     float m_pixelScale = 1.0f;

@@ -13,6 +13,7 @@
 #include "engine/render/Camera2D.h"
 #include "engine/render/DrawOrder.h"
 #include "engine/render/Image.h"
+#include "engine/render/MaskClip.h"
 
 #if !SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
 // Exported by SDL2_image but missing from older headers.
@@ -48,7 +49,13 @@ bool SameCommand(const DrawCommand& a, const DrawCommand& b)
         (!a.hasClip || (a.clip.x == b.clip.x && a.clip.y == b.clip.y && a.clip.w == b.clip.w && a.clip.h == b.clip.h));
     return a.texture == b.texture && a.space == b.space && a.z == b.z && a.order == b.order &&
            a.firstVertex == b.firstVertex && a.vertexCount == b.vertexCount && a.firstIndex == b.firstIndex &&
-           a.indexCount == b.indexCount && sameClip;
+           a.indexCount == b.indexCount && a.masked == b.masked && sameClip;
+}
+
+bool SameMask(const DrawMask& a, const DrawMask& b)
+{
+    return a.space == b.space && a.z == b.z && a.rect.x == b.rect.x && a.rect.y == b.rect.y && a.rect.w == b.rect.w &&
+           a.rect.h == b.rect.h;
 }
 
 bool SameVertex(const Vertex& a, const Vertex& b) { return a.pos == b.pos && a.color == b.color && a.uv == b.uv; }
@@ -81,6 +88,35 @@ void WidenHairline(SDL_Vertex* v, int count, float pixelScale)
     };
     widen([](SDL_Vertex& x) -> float& { return x.position.x; });
     widen([](SDL_Vertex& x) -> float& { return x.position.y; });
+}
+
+// A rectangle of a camera's space in logical screen pixels (y down), as floats.
+Rect ScreenSpace(const Camera2D& cam, const Rect& r)
+{
+    const Vec2 a = cam.ToScreen({r.x, r.y});
+    const Vec2 b = cam.ToScreen({r.x + r.w, r.y + r.h});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+// Edges shared by two parts round to the same pixel, so masked parts neither overlap nor leave a seam.
+SDL_Rect RoundedRect(const Rect& r)
+{
+    const int x0 = static_cast<int>(std::lround(r.x));
+    const int y0 = static_cast<int>(std::lround(r.y));
+    const int x1 = static_cast<int>(std::lround(r.x + r.w));
+    const int y1 = static_cast<int>(std::lround(r.y + r.h));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// A clip rectangle of a camera's space in whole logical pixels, widened outwards to cover every touched pixel.
+SDL_Rect ScreenRect(const Camera2D& cam, const Rect& r)
+{
+    const Rect s = ScreenSpace(cam, r);
+    const int x0 = static_cast<int>(std::floor(s.x));
+    const int y0 = static_cast<int>(std::floor(s.y));
+    const int x1 = static_cast<int>(std::ceil(s.x + s.w));
+    const int y1 = static_cast<int>(std::ceil(s.y + s.h));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 } // namespace
@@ -338,7 +374,8 @@ bool SdlRenderer::IsSameAsLast(const DrawList& list, const Camera2D& world, cons
                       m_last.Commands().end(), SameCommand) &&
            std::equal(list.Vertices().begin(), list.Vertices().end(), m_last.Vertices().begin(),
                       m_last.Vertices().end(), SameVertex) &&
-           list.Indices() == m_last.Indices();
+           list.Indices() == m_last.Indices() &&
+           std::equal(list.Masks().begin(), list.Masks().end(), m_last.Masks().begin(), m_last.Masks().end(), SameMask);
 }
 
 void SdlRenderer::Draw(const DrawList& list, const Camera2D& world, const Camera2D& ui)
@@ -401,21 +438,11 @@ void SdlRenderer::RasteriseLast()
             tex = it->second.texture;
         }
         const Camera2D& cam = c.space == DrawSpace::World ? m_lastWorld : m_lastUi;
+        SDL_Rect clip = screen; // nothing spills into the bars
         if (c.hasClip)
         {
-            const Vec2 a = cam.ToScreen({c.clip.x, c.clip.y});
-            const Vec2 b = cam.ToScreen({c.clip.x + c.clip.w, c.clip.y + c.clip.h});
-            const int x0 = static_cast<int>(std::floor(std::min(a.x, b.x)));
-            const int y0 = static_cast<int>(std::floor(std::min(a.y, b.y)));
-            const int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x)));
-            const int y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
-            if (x1 <= x0 || y1 <= y0) continue; // an empty clip shows nothing: skip the draw
-            const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-            SDL_RenderSetClipRect(m_renderer, &r);
-        }
-        else
-        {
-            SDL_RenderSetClipRect(m_renderer, &screen); // nothing spills into the bars
+            clip = ScreenRect(cam, c.clip);
+            if (!SDL_IntersectRect(&clip, &screen, &clip)) continue; // an empty clip shows nothing: skip the draw
         }
         m_scratch.resize(c.vertexCount);
         for (std::uint32_t v = 0; v < c.vertexCount; ++v)
@@ -425,12 +452,37 @@ void SdlRenderer::RasteriseLast()
             m_scratch[v] = {{p.x, p.y}, ToSdl(src.color), {src.uv.x, src.uv.y}};
         }
         WidenHairline(m_scratch.data(), static_cast<int>(c.vertexCount), pixelScale);
-        if (SDL_RenderGeometry(m_renderer, tex, m_scratch.data(), static_cast<int>(c.vertexCount),
-                               list.Indices().data() + c.firstIndex, static_cast<int>(c.indexCount)) != 0 &&
-            !m_warnedInvalidCommand)
+
+        // A masked draw goes out once per part that the masks in front of it leave open, each clipped to it.
+        m_clips.clear();
+        const Rect bounds = CommandBounds(list, c);
+        CoveringMasks(list, c, bounds, m_covers);
+        if (m_covers.empty())
+            m_clips.push_back(clip);
+        else
         {
-            LogWarn(kTag, "geometry refused by SDL: " + SdlError());
-            m_warnedInvalidCommand = true;
+            m_screenCovers.clear();
+            for (const Rect& r : m_covers)
+                m_screenCovers.push_back(ScreenSpace(cam, r));
+            const Rect b = ScreenSpace(cam, bounds);
+            // One pixel of slack round the draw, so that rounding never trims its own edge.
+            VisibleParts({b.x - 1.0f, b.y - 1.0f, b.w + 2.0f, b.h + 2.0f}, m_screenCovers, m_parts);
+            for (const Rect& part : m_parts)
+            {
+                SDL_Rect r = RoundedRect(part);
+                if (SDL_IntersectRect(&r, &clip, &r)) m_clips.push_back(r);
+            }
+        }
+        for (const SDL_Rect& r : m_clips)
+        {
+            SDL_RenderSetClipRect(m_renderer, &r);
+            if (SDL_RenderGeometry(m_renderer, tex, m_scratch.data(), static_cast<int>(c.vertexCount),
+                                   list.Indices().data() + c.firstIndex, static_cast<int>(c.indexCount)) != 0 &&
+                !m_warnedInvalidCommand)
+            {
+                LogWarn(kTag, "geometry refused by SDL: " + SdlError());
+                m_warnedInvalidCommand = true;
+            }
         }
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);

@@ -15,6 +15,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Vertex;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace eng
@@ -38,7 +39,8 @@ struct SdlRendererOptions
 // [x] quads thinner than one window pixel are widened to one, so hairlines survive a small window
 // [x] screenshot of the last frame at the window's pixel size, headless or windowed
 // [x] software renderer when headless, when asked, or when M3_SOFTWARE_RENDER=1 (vsync only on the GPU path)
-// [ ] alpha masks (a mask is a clip rectangle); textures sample clamped (repeat by splitting quads)
+// [x] depth-style masks: a masked draw is not drawn where a mask rectangle lies nearer (drawn in clipped parts)
+// [ ] alpha masks (a sprite mask is its rectangle); textures sample clamped (repeat by splitting quads)
 class SdlRenderer final : public IRenderer
 {
 public:
@@ -96,6 +98,10 @@ private:
     TextureId m_nextId = 1;
     std::vector<std::uint32_t> m_order;
     std::vector<SDL_Vertex> m_scratch;
+    std::vector<Rect> m_covers;       // per command: masks in front of it, its space
+    std::vector<Rect> m_screenCovers; // the same in screen pixels
+    std::vector<Rect> m_parts;
+    std::vector<SDL_Rect> m_clips;
 
     // The last frame drawn, kept to tell a still frame and to draw it again for a screenshot. Copies reuse
     // their capacity, so a steady frame allocates nothing.
