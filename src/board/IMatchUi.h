@@ -71,6 +71,9 @@ public:
         if (done) done();
     }
     virtual void SetAdBtn(bool show) { (void)show; }
+    virtual void SetBackground(int stageIndex) { (void)stageIndex; } // the display's own part of the backdrop
+    // Uses of booster `index` (0 hammer, 1 bomb, 2 lightning) in this attempt.
+    [[nodiscard]] virtual int CashUseCount(int index) const { return (void)index, 0; }
 
     // ---- Windows ----
     // The stage's end on a screen without end-of-stage windows (the play has no IMatchWindows).

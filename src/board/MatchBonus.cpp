@@ -29,6 +29,8 @@ void MatchManager::GameClear()
     if (stageCleared) stageCleared(m_StageIndex);
     if (m_sound) m_sound->StopBGM(0.5f);
     if (stageFinished) stageFinished(m_StageIndex, false);
+    Analytics_GameEnd(true);
+    PlayTimeCheck();
     if (m_windows)
         m_windows->OpenGameResultWindow();
     else if (m_ui)

@@ -14,6 +14,7 @@
 #include "board/FailStep.h"
 #include "board/IMatchUi.h"
 #include "board/IMatchWindows.h"
+#include "board/IPlayServices.h"
 #include "board/IPlaySound.h"
 #include "board/IceCreamStep.h"
 #include "board/MagicColorStep.h"
@@ -27,7 +28,9 @@
 #include "core/ObjectPool.h"
 #include "core/Util.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Pointer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Tweens.h"
 #include "obstacles/ConveyerBeltPanel.h"
 #include "obstacles/RingPanel.h"
@@ -68,6 +71,11 @@ MatchManager::MatchManager(const MatchManager& other)
 void MatchManager::Update(const eng::FrameTime&)
 {
     if (m_Step) m_Step->Step_Process();
+    // A tap anywhere while the skip overlay shows skips the rest of the bonus time.
+    const std::uint64_t presses = m_pointer ? m_pointer->PressCount() : 0;
+    const bool tapped = presses != m_seenPresses;
+    m_seenPresses = presses;
+    if (tapped && m_MatchPauseShown) MatchPauseTap();
 }
 
 void MatchManager::OnCreated()
@@ -75,6 +83,7 @@ void MatchManager::OnCreated()
     PlayContext& ctx = PlayContext::For(GetScene());
     if (!ctx.matchManager.Get(GetScene())) ctx.matchManager.Set(this);
     m_HintBoard = -1;
+    SetBackgroundSize();
 }
 
 MatchManager::~MatchManager() = default;
@@ -143,7 +152,11 @@ void MatchManager::ComboPlus(bool sound)
 void MatchManager::ComboText()
 {
     IsShowComboText = false;
-    if (m_MatchState == MatchState::Playing && m_ui && m_ui->SetComboText(ComboCnt)) IsShowComboText = true;
+    if (m_MatchState == MatchState::Playing)
+    {
+        if (ComboCnt > 3 && m_services) m_services->Service_AchivenmentCompare_Combo(ComboCnt);
+        if (m_ui && m_ui->SetComboText(ComboCnt)) IsShowComboText = true;
+    }
     ComboCnt = 1;
 }
 
@@ -186,6 +199,7 @@ MatchingStep& MatchManager::Matching() const { return static_cast<MatchingStep&>
 bool MatchManager::StartGame(int stage)
 {
     m_StageIndex = stage;
+    SetBackground(stage); // the shell picks the backdrop before the stage starts
     if (!loadStage)
     {
         eng::LogError("stage", "no stage loader; stage " + std::to_string(stage) + " not started");
@@ -204,6 +218,7 @@ bool MatchManager::StartGame(int stage)
 bool MatchManager::StartGame(const Stage& stage)
 {
     if (!m_DicStep[0]) BuildSteps();
+    if (m_services) m_services->NowPlayStage(m_StageIndex);
     StopAllRoutines();
     if (ObjectPool* pool = ObjectPool::Instance()) pool->Restore_All();
     if (m_sound) m_sound->PlayBGM(Ctx().Random().Range(0, 2) == 0 ? "play_bgm1" : "play_bgm2");
@@ -217,6 +232,9 @@ bool MatchManager::StartGame(const Stage& stage)
     const bool window = m_windows && m_windows->OpenMissionWindow(m_CSD, [this] { OnMissionWindowClosed(); });
     if (!LayBoard()) return false;
     SetMatchState(MatchState::PrepareGame);
+    IsPlaytimeChk = true;
+    GameStartTime = m_services ? m_services->RealtimeSinceStartup() : 0.0;
+    if (m_services) m_services->LogEvent_Enter(m_StageIndex, m_services->TotalPlayCnt(m_StageIndex));
     if (!window) OnMissionWindowClosed();
     return true;
 }
@@ -302,6 +320,68 @@ void MatchManager::SetMatchState(MatchState state)
         GameFail();
         break;
     }
+}
+
+// ---- Backdrop and end-of-stage reports ----------------------------------------------------------------------
+
+void MatchManager::SetBackground(int stageIndex)
+{
+    if (m_Background && !m_backSprite.empty())
+    {
+        // A new backdrop every 10 stages, cycling; a stage number below 1 keeps to the first.
+        const int n = static_cast<int>(m_backSprite.size());
+        const int i = std::max(0, stageIndex - 1) / 10 % n;
+        m_Background->sprite = m_backSprite[static_cast<std::size_t>(i)];
+    }
+    if (m_ui) m_ui->SetBackground(stageIndex);
+}
+
+void MatchManager::SetBackgroundSize()
+{
+    if (!m_Background || m_screenSize.y <= 0.0f) return;
+    const float height = 2.0f * m_cameraHalfHeight;
+    m_Background->size = {height / m_screenSize.y * m_screenSize.x, height};
+}
+
+void MatchManager::Analytics_GameEnd(bool isClear)
+{
+    if (!m_services) return;
+    IPlayServices& s = *m_services;
+    const int stage = m_StageIndex;
+    const int plays = s.TotalPlayCntPlus(stage);
+    s.LogEvent_Play(stage, plays);
+    if (isClear)
+    {
+        s.LogEvent_Clear(stage, s.TotalClearCntPlus(stage), plays);
+        s.LogEvent_Continue(stage, CountineFail);
+        s.LogEvent_Score(stage, GameScore);
+        s.LogEvent_Star(stage, m_missionMgr ? m_missionMgr->Stars(GameScore) : 1);
+        if (stage < s.CurrentStage() && s.GetDayCounter() > 0) s.LogDayCounter(s.GetDayCounter(), stage);
+    }
+    else
+    {
+        s.LogEvent_Fail(stage, s.TotalFailCntPlus(stage), plays);
+        s.LogEvent_Continue(stage, CountineFail - 1);
+    }
+    if (m_ui)
+    {
+        if (const int n = m_ui->CashUseCount(0); n > 0) s.LogEvent_CashItem_H(stage, n);
+        if (const int n = m_ui->CashUseCount(1); n > 0) s.LogEvent_CashItem_B(stage, n);
+        if (const int n = m_ui->CashUseCount(2); n > 0) s.LogEvent_CashItem_L(stage, n);
+    }
+    s.SaveStageRecord(stage);
+}
+
+void MatchManager::PlayTimeCheck()
+{
+    if (!IsPlaytimeChk || !m_services) return;
+    const double seconds = m_services->RealtimeSinceStartup() - GameStartTime;
+    m_services->LogEvent_PlayTime(m_StageIndex, static_cast<int>(std::max(0.0, seconds)));
+}
+
+void MatchManager::OnApplicationPause(bool paused)
+{
+    if (paused) IsPlaytimeChk = false;
 }
 
 // ---- Board queries -------------------------------------------------------------------------------------------

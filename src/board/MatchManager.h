@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,12 @@
 #include "stage/Stage.h"
 #include "stage/StageLoadError.h"
 
+namespace eng
+{
+class PointerDispatcher;
+class SpriteRenderer;
+} // namespace eng
+
 namespace m3
 {
 
@@ -26,6 +33,7 @@ class Border;
 class IMatchUi;
 class IMatchWindows;
 class IPlaySound;
+class IPlayServices;
 class PlayContext;
 class BaseStep;
 class MissionManager;
@@ -45,10 +53,16 @@ public:
     eng::Object* Board_Prefab = nullptr; // template of one cell
     ItemManager* m_itemMgr = nullptr;
     PanelManager* m_panelMgr = nullptr;
-    IMatchUi* m_ui = nullptr;                     // may be null: nothing is shown
-    IPlaySound* m_sound = nullptr;                // may be null: nothing is heard
-    IMatchWindows* m_windows = nullptr;           // may be null: the stage ends on the display's own feeds
-    std::function<int(int stage)> stageFailCount; // the saved fail streak of a stage; none = 0
+    IMatchUi* m_ui = nullptr;                          // may be null: nothing is shown
+    IPlaySound* m_sound = nullptr;                     // may be null: nothing is heard
+    IMatchWindows* m_windows = nullptr;                // may be null: the stage ends on the display's own feeds
+    IPlayServices* m_services = nullptr;               // may be null: nothing is reported
+    const eng::PointerDispatcher* m_pointer = nullptr; // may be null: taps never skip the bonus time
+    eng::SpriteRenderer* m_Background = nullptr;       // the backdrop; may be null
+    std::vector<std::string> m_backSprite;             // backdrops, a new one every 10 stages
+    float m_cameraHalfHeight = 5.9f;                   // the board camera's orthographic half height
+    eng::Vec2 m_screenSize{540.0f, 960.0f};            // the screen the camera fills
+    std::function<int(int stage)> stageFailCount;      // the saved fail streak of a stage; none = 0
 
     // ---- Board ----
     std::vector<Board*> m_ListBoard; // the 81 cells, index x + 9·y; made once
@@ -96,7 +110,9 @@ public:
     std::vector<Board*> hintRun;
     void ReserveSearchLists();
     bool IsShowComboText = false;
-    MissionManager* m_missionMgr = nullptr;                                 // borrowed; may be null
+    bool IsPlaytimeChk = false;
+    double GameStartTime = 0.0;             // real seconds since start-up when the attempt began
+    MissionManager* m_missionMgr = nullptr; // borrowed; may be null
     std::function<eng::Result<Stage, StageLoadError>(int stage)> loadStage; // StartGame(int) reads stages here
     std::function<void(int stage, bool isFail)> stageFinished;              // the saved stage record (fail streak)
     std::function<void(int stage)> stageCleared; // the shell's progress: the next stage opens, the map replays stars
@@ -136,6 +152,8 @@ public:
     void BoardPosionSetting();
     void ShowGravity();
     void EndGame();
+    void SetBackground(int stageIndex);
+    void SetBackgroundSize(); // fits the backdrop to the camera; again on every resolution change
 
     // ---- Stage attempt and step machine ----
     [[nodiscard]] bool StartGame(int stage);          // loads the stage; false (logged) when it does not load
@@ -157,6 +175,9 @@ public:
     void ComboText();
     void MatchBrust(const std::vector<Board*>& boards);
     void SpendMove(Item* A, Item* B);
+    void Analytics_GameEnd(bool isClear); // the stage record's counters and the end-of-stage events
+    void PlayTimeCheck();                 // the attempt's play time, unless the game went to the background
+    void OnApplicationPause(bool paused); // sent to the background: this attempt reports no play time
 
     // ---- Bonus time, continues and rewards ----
     static constexpr float kBonusPieceInterval = 0.1f;   // between two bonus pieces
@@ -237,7 +258,8 @@ private:
     std::array<std::unique_ptr<BaseStep>, kStepCount> m_DicStep;
     bool m_MatchPauseShown = false;
     bool m_clearBannerDone = false;
-    int m_specialFlights = 0; // specials flying in: touches stay locked until the last lands
+    int m_specialFlights = 0;        // specials flying in: touches stay locked until the last lands
+    std::uint64_t m_seenPresses = 0; // the pointer's press count at the last frame
     BaseStep* m_Step = nullptr;
 };
 

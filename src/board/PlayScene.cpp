@@ -14,6 +14,7 @@
 #include "core/ObjectPool.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/TemplateLoader.h"
 #include "engine/skeleton/SkeletonRenderer.h"
 #include "obstacles/PanelManager.h"
@@ -51,6 +52,19 @@ eng::Result<PlayScene, std::string> BuildPlayScene(eng::Scene& scene, const Play
     mm.m_panelMgr = play.panels;
     mm.m_ui = options.ui;
     mm.m_sound = options.sound;
+    mm.m_services = options.services;
+    mm.m_pointer = options.pointer;
+    if (!options.backSprites.empty())
+    {
+        // Behind everything the board draws, filling the camera's view.
+        eng::Object& back = scene.Create("Background");
+        back.SetLocalPosition({0.0f, 0.0f, 5.0f});
+        mm.m_Background = &back.Add<eng::SpriteRenderer>();
+        mm.m_Background->sprite = options.backSprites.front();
+        mm.m_backSprite = options.backSprites;
+    }
+    mm.m_cameraHalfHeight = options.cameraHalfHeight;
+    mm.SetBackgroundSize();
     mm.stageFailCount = options.stageFailCount;
     mm.stageFinished = options.stageFinished;
     mm.stageCleared = options.stageCleared;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Result.h"
 #include "stage/MysteryData.h"
@@ -13,6 +14,7 @@
 namespace eng
 {
 class IRandom;
+class PointerDispatcher;
 class Object;
 class Scene;
 } // namespace eng
@@ -25,6 +27,7 @@ class IMatchUi;
 class IMatchWindows;
 class MissionManager;
 class IPlaySound;
+class IPlayServices;
 class ItemManager;
 class MatchManager;
 class ObjectPool;
@@ -33,11 +36,16 @@ class PanelManager;
 // What the play scene is built from. Everything borrowed must outlive the scene.
 struct PlaySceneOptions
 {
-    std::filesystem::path templates;  // the folder of board/, pieces/ and panels/ templates
-    eng::IRandom* random = nullptr;   // borrowed; null = a seeded source of the scene's own
-    IMatchUi* ui = nullptr;           // borrowed; may be null
-    IPlaySound* sound = nullptr;      // borrowed; may be null
-    IMatchWindows* windows = nullptr; // borrowed; may be null: the stage ends on the display's feeds
+    std::filesystem::path templates;                 // the folder of board/, pieces/ and panels/ templates
+    eng::IRandom* random = nullptr;                  // borrowed; null = a seeded source of the scene's own
+    IMatchUi* ui = nullptr;                          // borrowed; may be null
+    IPlaySound* sound = nullptr;                     // borrowed; may be null
+    IMatchWindows* windows = nullptr;                // borrowed; may be null: the stage ends on the display's feeds
+    IPlayServices* services = nullptr;               // borrowed; may be null: analytics and achievements unheard
+    const eng::PointerDispatcher* pointer = nullptr; // borrowed; may be null: taps do not skip the bonus time
+    // The backdrops behind the board, a new one every 10 stages; none = no backdrop.
+    std::vector<std::string> backSprites{"board/back_1", "board/back_2", "board/back_3"};
+    float cameraHalfHeight = 5.9f; // the board camera's, to fit the backdrop
     std::function<eng::Result<Stage, StageLoadError>(int stage)> loadStage;
     std::function<std::optional<MysteryData>()> loadMysteryData;
     std::function<std::optional<S_TreeData>()> loadSTreeData;

@@ -50,6 +50,7 @@
 #include "pieces/FoodItem.h"
 #include "pieces/GhostItem.h"
 #include "pieces/GravityDisplayer.h"
+#include "pieces/ItemEyeAni.h"
 #include "pieces/ItemManager.h"
 #include "pieces/JellyBearItem.h"
 #include "pieces/JellyMon.h"
@@ -60,6 +61,7 @@
 #include "pieces/MysteryItem.h"
 #include "pieces/NormalItem.h"
 #include "pieces/RainbowItem.h"
+#include "pieces/ShadowPos.h"
 #include "pieces/SpiralItem.h"
 #include "pieces/TimeBombItem.h"
 
@@ -195,6 +197,27 @@ void RegisterPlayComponents(eng::TemplateLoader& loader)
                         eng::PropertyReader r(p); // takes no properties
                         if (!r.Finish()) return FactoryResult::Fail(r.Error());
                         return FactoryResult(std::make_unique<Board>());
+                    });
+    loader.Register("ShadowPos",
+                    [](const json& p) -> FactoryResult
+                    {
+                        eng::PropertyReader r(p); // its offset is the one it is created with
+                        if (!r.Finish()) return FactoryResult::Fail(r.Error());
+                        return FactoryResult(std::make_unique<ShadowPos>());
+                    });
+    loader.Register("ItemEyeAni",
+                    [](const json& p) -> FactoryResult
+                    {
+                        auto c = std::make_unique<ItemEyeAni>();
+                        eng::PropertyReader r(p);
+                        r.Read("m_openMinTime", c->m_openMinTime);
+                        r.Read("m_openMaxTime", c->m_openMaxTime);
+                        r.Read("m_closeMinTime", c->m_closeMinTime);
+                        r.Read("m_closeMaxTime", c->m_closeMaxTime);
+                        r.Read("m_openSprite", c->m_openSprite);
+                        r.Read("m_closeSprite", c->m_closeSprite);
+                        if (!r.Finish()) return FactoryResult::Fail(r.Error());
+                        return FactoryResult(std::move(c));
                     });
     loader.Register("GravityDisplayer",
                     [](const json& p) -> FactoryResult

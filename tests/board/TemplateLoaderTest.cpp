@@ -210,7 +210,8 @@ TEST(PlayTemplates, EveryShippedTemplateLoadsWithItsComponent)
     eng::TemplateLoader loader;
     eng::SeededRandom random(1);
     m3::RegisterPlayComponents(loader);
-    m3::RegisterEffectComponents(loader, random); // panels carry particles, as the play scene registers them
+    m3::RegisterEffectComponents(loader, random); // panels carry particles and frame animations, as in the play
+    eng::RegisterUiComponents(loader);
     const std::filesystem::path root = std::string(M3_SOURCE_DIR) + "/assets/templates";
     eng::RegisterSkeletonRenderer(loader, root / "skeletons");
     int files = 0;

@@ -5,9 +5,14 @@
 
 #include "board/Board.h"
 #include "board/MatchManager.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/scene/SpriteRenderer.h"
+#include "engine/ui/FrameAnimator.h"
+#include "obstacles/FoodArvPanel.h"
+#include "obstacles/MagicColorPanel.h"
 #include "obstacles/Panel.h"
 #include "obstacles/PanelManager.h"
+#include "obstacles/WarpPanel.h"
 #include "pieces/Item.h"
 #include "support/PlayHarness.h"
 
@@ -224,3 +229,49 @@ TEST(PanelFramework, TheTemplateTableAnswersForEveryTypeTheStagesUse)
 }
 
 } // namespace
+
+// The passive kinds' own effects: the magic-colour tile restarts its shine, a warp sparkles unless it already does,
+// and the food exit plays its frames once and clears them at the end.
+TEST(PassivePanels, ShineSparkleAndTheFoodExitsFramesPlayAsTheirKindsDo)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.LoadMap(".\n"));
+    m3::Board& cell = *h.Cell(0, 0);
+
+    auto* magic = static_cast<m3::MagicColorPanel*>(cell.GenPanel(PanelType::MagicColor, 1, 0, {}));
+    ASSERT_NE(magic, nullptr);
+    ASSERT_NE(magic->Shine, nullptr);
+    EXPECT_FALSE(magic->Shine->System().IsPlaying());
+    magic->PlayEffect();
+    h.Step(10);
+    ASSERT_TRUE(magic->Shine->System().IsPlaying());
+    const int before = magic->Shine->System().ParticleCount();
+    magic->PlayEffect(); // again while it plays: cleared and started afresh
+    EXPECT_TRUE(magic->Shine->System().IsPlaying());
+    EXPECT_LE(magic->Shine->System().ParticleCount(), before);
+
+    auto* warp = static_cast<m3::WarpPanel*>(cell.GenPanel(PanelType::Warp_In, 1, 0, {}));
+    ASSERT_NE(warp, nullptr);
+    ASSERT_NE(warp->Particle, nullptr);
+    ASSERT_NE(warp->m_mask, nullptr);
+    warp->PlayEffect();
+    h.Step(5);
+    const int sparks = warp->Particle->System().ParticleCount();
+    EXPECT_GT(sparks, 0);
+    warp->PlayEffect(); // already playing: left alone
+    EXPECT_EQ(warp->Particle->System().ParticleCount(), sparks);
+
+    auto* exit = static_cast<m3::FoodArvPanel*>(cell.GenPanel(PanelType::FoodArrive, 1, 0, {}));
+    ASSERT_NE(exit, nullptr);
+    ASSERT_NE(exit->m_SpriteAnim, nullptr);
+    auto* frames = exit->m_SpriteAnim->GetObject().Get<eng::SpriteRenderer>();
+    ASSERT_NE(frames, nullptr);
+    EXPECT_FALSE(exit->m_SpriteAnim->IsPlaying());
+    EXPECT_TRUE(frames->sprite.empty()); // stopped when laid
+    exit->PlaySpriteAni(0.2f);
+    EXPECT_TRUE(exit->m_SpriteAnim->IsPlaying());
+    EXPECT_EQ(frames->sprite, exit->m_SpriteAnim->frames.front());
+    h.Step(60); // six frames at 20 a second: done well within a second
+    EXPECT_FALSE(exit->m_SpriteAnim->IsPlaying());
+    EXPECT_TRUE(frames->sprite.empty());
+}

@@ -193,6 +193,8 @@ PlayHarness::PlayHarness(HarnessOptions options) : m_seeded(options.seed)
     m_options.random = options.scripted ? static_cast<eng::IRandom*>(&m_scripted) : &m_seeded;
     m_options.ui = &m_ui;
     m_options.sound = &m_sound;
+    m_options.services = &m_services;
+    m_options.pointer = &m_engine.Pointer();
     auto built = BuildPlayScene(m_engine.GetScene(), m_options);
     EXPECT_TRUE(built.Ok()) << (built.Ok() ? std::string() : built.Error());
     if (built.Ok()) m_play = built.Value();

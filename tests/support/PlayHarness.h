@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +11,7 @@
 
 #include "board/IMatchUi.h"
 #include "board/IMatchWindows.h"
+#include "board/IPlayServices.h"
 #include "board/IPlaySound.h"
 #include "board/PlayScene.h"
 #include "core/SceneContext.h"
@@ -66,6 +69,11 @@ public:
     void OnGameClear(int score, int stars) override { cleared.push_back({score, stars}); }
     void OnGameFail(m3::FailType why) override { failed.push_back(why); }
     void JellyMon_Select(bool on) override { jellyMonSelects.push_back(on); }
+    void SetBackground(int stageIndex) override { backgrounds.push_back(stageIndex); }
+    [[nodiscard]] int CashUseCount(int index) const override
+    {
+        return index >= 0 && index < 3 ? cashUse[static_cast<std::size_t>(index)] : 0;
+    }
 
     std::vector<ScoreTextCall> scoreTexts;
     std::vector<int> movesShown;
@@ -83,6 +91,58 @@ public:
     std::vector<bool> jellyMonSelects;
     int lastScore = 0;
     bool tutorial = false;
+    std::vector<int> backgrounds;
+    std::array<int, 3> cashUse{};
+};
+
+// Records what the play reports to the services, as "Name(a,b)" lines in call order, and plays a stage record and
+// a real clock that tests set.
+class RecordingServices final : public m3::IPlayServices
+{
+public:
+    void NowPlayStage(int stage) override { Log("NowPlayStage", {stage}); }
+    void Service_AchivenmentCompare_Combo(int combo) override { Log("Achivenment_Combo", {combo}); }
+    [[nodiscard]] int TotalPlayCnt(int) const override { return plays; }
+    int TotalPlayCntPlus(int) override { return ++plays; }
+    int TotalClearCntPlus(int) override { return ++clears; }
+    int TotalFailCntPlus(int stage) override
+    {
+        Log("SaveFail", {stage});
+        return ++fails;
+    }
+    void SaveStageRecord(int stage) override { Log("SaveStageRecord", {stage}); }
+    [[nodiscard]] int CurrentStage() const override { return currentStage; }
+    [[nodiscard]] int GetDayCounter() const override { return days; }
+    void LogEvent_Enter(int stage, int n) override { Log("Enter", {stage, n}); }
+    void LogEvent_Play(int stage, int n) override { Log("Play", {stage, n}); }
+    void LogEvent_Clear(int stage, int c, int p) override { Log("Clear", {stage, c, p}); }
+    void LogEvent_Fail(int stage, int f, int p) override { Log("Fail", {stage, f, p}); }
+    void LogEvent_Continue(int stage, int n) override { Log("Continue", {stage, n}); }
+    void LogEvent_Score(int stage, int n) override { Log("Score", {stage, n}); }
+    void LogEvent_Star(int stage, int n) override { Log("Star", {stage, n}); }
+    void LogDayCounter(int d, int stage) override { Log("DayCounter", {d, stage}); }
+    void LogEvent_CashItem_H(int stage, int n) override { Log("CashItem_H", {stage, n}); }
+    void LogEvent_CashItem_B(int stage, int n) override { Log("CashItem_B", {stage, n}); }
+    void LogEvent_CashItem_L(int stage, int n) override { Log("CashItem_L", {stage, n}); }
+    void LogEvent_PlayTime(int stage, int s) override { Log("PlayTime", {stage, s}); }
+    [[nodiscard]] double RealtimeSinceStartup() const override { return now; }
+
+    std::vector<std::string> calls;
+    int plays = 0;
+    int clears = 0;
+    int fails = 0;
+    int currentStage = 1;
+    int days = 0;
+    double now = 0.0;
+
+private:
+    void Log(const char* name, std::initializer_list<int> args)
+    {
+        std::string line = std::string(name) + "(";
+        for (const int a : args)
+            line += (line.back() == '(' ? "" : ",") + std::to_string(a);
+        calls.push_back(line + ")");
+    }
 };
 
 // Records the names of the clips played.
@@ -151,6 +211,7 @@ public:
     [[nodiscard]] RecordingSound& Sound() { return m_sound; }
     // The end-of-stage windows, recorded; the play opens them once this is called (else it ends on the display).
     [[nodiscard]] RecordingWindows& UseWindows();
+    [[nodiscard]] RecordingServices& Services() { return m_services; }
     [[nodiscard]] eng::ScriptedRandom& Scripted() { return m_scripted; }
     [[nodiscard]] m3::PlaySceneOptions& Options() { return m_options; }
 
@@ -192,6 +253,7 @@ private:
     RecordingUi m_ui;
     RecordingSound m_sound;
     RecordingWindows m_windows;
+    RecordingServices m_services;
     m3::PlaySceneOptions m_options;
     m3::PlayScene m_play;
 };

@@ -79,6 +79,7 @@ PointerInfo PointerDispatcher::Answered(const PointerInfo& p) const
 void PointerDispatcher::Press(Scene& scene, const PointerInfo& p)
 {
     m_isPressed = true;
+    ++m_pressCount;
     m_pressed = {};
     m_over = {};
     const PointerInfo info = Answered(p);

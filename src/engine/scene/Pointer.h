@@ -46,6 +46,8 @@ public:
     void Release(Scene& scene, const PointerInfo& p);
     void Reset(); // forgets the press (a new scene): no hook of it reaches anything
     [[nodiscard]] bool IsPressed() const { return m_isPressed; }
+    // Presses dispatched so far: a reader that remembers it knows whether the button went down since.
+    [[nodiscard]] std::uint64_t PressCount() const { return m_pressCount; }
     [[nodiscard]] Object* HitTest(Scene& scene, Vec2 world) const;
 
 private:
@@ -69,6 +71,7 @@ private:
     ObjectHandle m_pressed; // where the press began
     ObjectHandle m_over;    // the collider the pressed pointer is on now
     bool m_isPressed = false;
+    std::uint64_t m_pressCount = 0;
 };
 
 } // namespace eng
