@@ -110,6 +110,7 @@ struct EffectCall
     ColorType color = ColorType::None;
     float size = 0.0f;
     double time = 0.0;
+    eng::Color tint{1.0f, 1.0f, 1.0f, 1.0f}; // the tint the effect was asked for (white when it takes none)
 };
 
 class RecordingEffects final : public IAbilityEffects
@@ -126,8 +127,8 @@ public:
     }
     void BombEffect(eng::Vec3 pos, eng::Color tint, float size) override
     {
-        (void)tint;
         Add("Bomb", pos, ColorType::None, size);
+        calls.back().tint = tint;
     }
     void SignEffect(Item& piece, float time, float size) override
     {

@@ -285,6 +285,54 @@ INSTANTIATE_TEST_SUITE_P(
                   {{1, 1}, {1, 7}, {4, 4}}}}),
     [](const ::testing::TestParamInfo<BombCase>& info) { return std::string(info.param.name); });
 
+// The bomb's own effects as one timeline: with its effect the piece flashes, the blast in the piece's tint follows
+// 0.3 s later and the piece's burst 0.3 s after that; without, only the blast, at once.
+TEST_F(AbilityManagerTest, BombEffectsFollowTheirTimelineWithThePiecesTint)
+{
+    struct Step
+    {
+        std::string name;
+        double at; // seconds after the start
+        float size;
+    };
+    struct Case
+    {
+        std::string what;
+        ColorType color;
+        bool effect;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"green with effect", ColorType::GREEN, true, {{"Sign", 0.0, 1.0f}, {"Bomb", 0.3, 1.0f}, {"Piece", 0.6, 1.0f}}},
+        {"blue without effect", ColorType::BLUE, false, {{"Bomb", 0.0, 1.0f}}},
+    };
+    for (const Case& c : cases)
+    {
+        effects.calls.clear();
+        Item* bomb = Put(4, 4, ItemType::Bomb, c.color);
+        const double t0 = Now();
+        abilities->Ability_Bomb(Cell(4, 4), bomb, 1, c.effect, [] {});
+        RunSeconds(1.5f);
+        std::vector<EffectCall> own;
+        for (const EffectCall& e : effects.calls)
+            if (e.name == "Sign" || e.name == "Bomb" || e.name == "Piece") own.push_back(e);
+        ASSERT_EQ(own.size(), c.steps.size()) << c.what;
+        const eng::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+        const eng::Color tint = items->GetColor(c.color);
+        for (std::size_t i = 0; i < own.size(); ++i)
+        {
+            const Step& want = c.steps[i];
+            EXPECT_EQ(own[i].name, want.name) << c.what;
+            EXPECT_NEAR(own[i].time - t0, want.at, kFrame + kEps) << c.what << " " << want.name;
+            EXPECT_FLOAT_EQ(own[i].size, want.size) << c.what << " " << want.name;
+            if (own[i].name != "Bomb") continue;
+            EXPECT_EQ(own[i].tint, tint) << c.what;
+            EXPECT_NE(own[i].tint, white) << c.what << ": a colour's tint must show";
+        }
+        if (c.effect) EXPECT_EQ(effects.Named("Piece").front().color, c.color) << c.what;
+    }
+}
+
 TEST_F(AbilityManagerTest, BombOnJamCellSpreadsJamToEveryCellItHits)
 {
     Item* bomb = Put(4, 4, ItemType::Bomb, ColorType::GREEN);

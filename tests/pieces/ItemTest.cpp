@@ -219,3 +219,46 @@ TEST(GravityArrows, ASidewaysFallShowsTheWaveAgainAfterEightIdleSeconds)
 }
 
 } // namespace
+
+namespace
+{
+
+// A plain piece's burst: its points (times the combo when asked), its sound and its completion; a piece swallowed
+// by a special (SetDestroyTime with false) scores nothing and stays silent, and its removal waits its own delay.
+TEST(NormalItem, ScoreSoundAndDelayOfABurstFollowItsOptions)
+{
+    struct Case
+    {
+        const char* what;
+        bool swallowed;
+        bool combo;
+        int comboCnt;
+        int score;
+        int sounds;
+        float destroyTime;
+    };
+    const Case cases[] = {
+        {"plain, no combo", false, false, 3, 20, 1, 0.25f},   {"plain, combo of 3", false, true, 3, 60, 1, 0.25f},
+        {"plain, combo of 1", false, true, 1, 20, 1, 0.25f},  {"swallowed, no combo", true, false, 3, 0, 0, 0.4f},
+        {"swallowed, combo of 3", true, true, 3, 0, 0, 0.4f},
+    };
+    for (const Case& c : cases)
+    {
+        test::PlayHarness h;
+        ASSERT_TRUE(h.LoadMap("R G\n"));
+        Item* piece = h.ItemAt(0, 0);
+        ASSERT_EQ(piece->m_ItemType, ItemType::Normal);
+        if (c.swallowed) piece->SetDestroyTime(0.4f, false);
+        h.Match().ComboCnt = c.comboCnt;
+        EXPECT_EQ(piece->GetDestoryScore(c.combo), c.score) << c.what;
+        EXPECT_FLOAT_EQ(piece->m_ItemDestoryTime, c.destroyTime) << c.what;
+        EXPECT_EQ(piece->m_BrustEffect, !c.swallowed) << c.what;
+        const int before = h.Sound().Count("combo1");
+        int completions = 0;
+        piece->Brust([&] { ++completions; });
+        EXPECT_EQ(completions, 1) << c.what;
+        EXPECT_EQ(h.Sound().Count("combo1") - before, c.sounds) << c.what;
+    }
+}
+
+} // namespace
