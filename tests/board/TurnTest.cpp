@@ -65,19 +65,20 @@ TEST(MatchShapes, EachShapeLeavesItsSpecial)
         int ax, ay, bx, by; // the swap
         ItemType special;   // None: a plain three
         int matched;
+        int sx, sy; // where the special ends: made on the swapped-in cell, then fallen into the emptied cells below
     };
     const Case cases[] = {
-        {"five in a row: rainbow", "R R G R R\nB Y R Y B\nG B Y B G\n", 2, 0, 2, 1, ItemType::Rainbow, 5},
-        {"four in a row: line Y", "R R G R B\nB Y R Y G\nG B Y B Y\n", 2, 0, 2, 1, ItemType::Line_Y, 4},
-        {"four in a column: line X", "R B G\nR Y B\nG R Y\nR B G\n", 0, 2, 1, 2, ItemType::Line_X, 4},
+        {"five in a row: rainbow", "R R G R R\nB Y R Y B\nG B Y B G\n", 2, 0, 2, 1, ItemType::Rainbow, 5, 2, 0},
+        {"four in a row: line Y", "R R G R B\nB Y R Y G\nG B Y B Y\n", 2, 0, 2, 1, ItemType::Line_Y, 4, 2, 0},
+        {"four in a column: line X", "R B G\nR Y B\nG R Y\nR B G\n", 0, 2, 1, 2, ItemType::Line_X, 4, 0, 3},
         {"an L with the corner swapped in: bomb", "Y G B Y B\nR G R R Y\nB R Y B G\nG R B Y B\n", 0, 1, 1, 1,
-         ItemType::Bomb, 5},
+         ItemType::Bomb, 5, 1, 3},
         {"a T across the middle of the bar: cross line", "Y R B Y\nR G R B\nB R Y G\nG R B Y\n", 1, 0, 1, 1,
-         ItemType::Line_C, 5},
-        {"a square: butterfly", "Y B Y G\nR G R B\nB R R Y\nG B Y G\n", 0, 1, 1, 1, ItemType::Butterfly, 4},
+         ItemType::Line_C, 5, 1, 3},
+        {"a square: butterfly", "Y B Y G\nR G R B\nB R R Y\nG B Y G\n", 0, 1, 1, 1, ItemType::Butterfly, 4, 1, 2},
         {"a square with a run along one side: butterfly, each cell burst once",
-         "Y R Y G B\nB G R R Y\nG R R Y G\nY B G B Y\n", 1, 0, 1, 1, ItemType::Butterfly, 5},
-        {"three in a row: nothing special", "R R G B\nB Y R Y\nG B Y B\n", 2, 0, 2, 1, ItemType::None, 3},
+         "Y R Y G B\nB G R R Y\nG R R Y G\nY B G B Y\n", 1, 0, 1, 1, ItemType::Butterfly, 5, 1, 2},
+        {"three in a row: nothing special", "R R G B\nB Y R Y\nG B Y B\n", 2, 0, 2, 1, ItemType::None, 3, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -93,6 +94,11 @@ TEST(MatchShapes, EachShapeLeavesItsSpecial)
             EXPECT_EQ(pieces.count(c.special) ? pieces.at(c.special) : 0, 1) << c.name << "\n" << h.DumpBoard();
         }
         EXPECT_EQ(PieceCount(h), before - c.matched + specials) << c.name << "\n" << h.DumpBoard();
+        if (c.special != ItemType::None)
+        {
+            const m3::Item* made = h.ItemAt(c.sx, c.sy);
+            EXPECT_TRUE(made && made->m_ItemType == c.special) << c.name << "\n" << h.DumpBoard();
+        }
     }
 }
 
