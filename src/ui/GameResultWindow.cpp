@@ -20,6 +20,8 @@
 #include "ui/ButtonControl.h"
 #include "ui/LevelFlow.h"
 #include "ui/ResultStarAni.h"
+#include "ui/StageItemManager.h"
+#include "ui/UI_WorldMap.h"
 #include "ui/WindowManager.h"
 
 namespace m3
@@ -421,16 +423,23 @@ void GameResultWindow::nextlevelclick()
                 if (!LevelFlow::InThreeMatch()) return;
                 GameManager* gm = LevelFlow::Game();
                 if (!gm) return;
-                const int next = stage + 1;
                 // The next stage when this was the newest one and another follows, else the map.
-                if (next <= gm->lastStage && next == gm->m_GameData.gameInfo.currentStage)
+                const StageItemManager* list = StageItemManager::Instance();
+                const bool newest = list ? list->CompleteStage == stage && !list->isLastStage()
+                                         : stage + 1 == gm->m_GameData.gameInfo.currentStage;
+                if (newest && stage + 1 <= gm->lastStage)
                 {
                     gm->SetGameState(GAMESTATE::ThreeMatch);
-                    gm->GameStart(next);
+                    gm->GameStart(stage + 1);
                 }
                 else
                     gm->GameEnd();
             };
+            // The map skips its automatic offers on the way through.
+            if (GameManager* gm = LevelFlow::Game())
+                for (UI_Base* root : gm->m_uiRootInfo)
+                    if (UI_WorldMap* map = root ? root->GetObject().Get<UI_WorldMap>() : nullptr)
+                        map->isNextLevel = true;
             if (WindowManager* wm = Manager()) wm->PlaySound("play_click");
             LevelFlow::CloseAfterInterstitial(*this);
         });
