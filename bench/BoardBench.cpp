@@ -73,22 +73,31 @@ void AutoplayTwice(benchmark::State& state, m3::Stage stage);
 void BM_StageAutoplayed(benchmark::State& state) { AutoplayTwice(state, StageFile(static_cast<int>(state.range(0)))); }
 BENCHMARK(BM_StageAutoplayed)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 
-// The fixture stage with every panel kind: cages, blocks, crackers, a tree, ice cream and its source, a ring, jam,
-// a cake, a jewel tree, steles, magic tiles, bottle cages with keys and a belt.
-void BM_PanelStageAutoplayed(benchmark::State& state)
+// A fixture stage of tests/fixtures/stage by file name.
+void FixtureAutoplayed(benchmark::State& state, const char* file)
 {
-    std::ifstream in(std::string(M3_SOURCE_DIR) + "/tests/fixtures/stage/panels.json");
+    std::ifstream in(std::string(M3_SOURCE_DIR) + "/tests/fixtures/stage/" + file);
     std::stringstream text;
     text << in.rdbuf();
     auto stage = m3::DataManager::Deserialize<m3::Stage>(text.str());
     if (!stage.Ok())
     {
-        state.SkipWithError("the panel fixture did not load");
+        state.SkipWithError("the fixture stage did not load");
         return;
     }
     AutoplayTwice(state, stage.Value());
 }
+
+// The fixture stage with every panel kind: cages, blocks, crackers, a tree, ice cream and its source, a ring, jam,
+// a cake, a jewel tree, steles, magic tiles, bottle cages with keys and a belt.
+void BM_PanelStageAutoplayed(benchmark::State& state) { FixtureAutoplayed(state, "panels.json"); }
 BENCHMARK(BM_PanelStageAutoplayed)->Unit(benchmark::kMillisecond);
+
+// Every obstacle on one board: the panel stage above with the obstacle and collectable pieces (time bombs, a
+// mystery, chameleons, a key, a donut and a spiral on the belt) and the creatures (a JellyMon, a jelly bear with
+// its start cells, a butterfly), and the piece spawn rules that keep bringing them in.
+void BM_ObstacleStageAutoplayed(benchmark::State& state) { FixtureAutoplayed(state, "obstacles.json"); }
+BENCHMARK(BM_ObstacleStageAutoplayed)->Unit(benchmark::kMillisecond);
 
 void AutoplayTwice(benchmark::State& state, m3::Stage stage)
 {
@@ -101,12 +110,17 @@ void AutoplayTwice(benchmark::State& state, m3::Stage stage)
     for (auto _ : state)
     {
         Play p;
+        // Both rounds draw the same numbers, so the second needs no more than what the first grew.
+        p.random.Seed(7);
+        p.effectRandom.Seed(8);
         if (!Start(p, stage))
         {
             state.SkipWithError("the stage did not start");
             return;
         }
         PlayMoves(p, 80);
+        p.random.Seed(7);
+        p.effectRandom.Seed(8);
         if (!Start(p, stage))
         {
             state.SkipWithError("the stage did not start again");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/MatchManager.h"
+#include "board/PlayContext.h"
 #include "board/PlayScene.h"
 #include "core/SceneContext.h"
 #include "effects/EffectManager.h"
@@ -44,6 +45,8 @@ struct Play
         const std::string templates = std::string(M3_SOURCE_DIR) + "/assets/templates";
         options.templates = templates;
         options.random = &random;
+        // The play's own effects (the pieces' glows, the panels' particles) draw from the same reseedable source.
+        m3::PlayContext::For(scene).SetEffectRandom(&effectRandom);
         auto built = m3::BuildPlayScene(scene, options);
         if (!built) return;
         play = built.Value();
