@@ -6,9 +6,11 @@
 #include "board/Board.h"
 #include "board/Ref.h"
 #include "core/Util.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Tweens.h"
+#include "engine/ui/FrameAnimator.h"
 #include "pieces/Item.h"
 
 namespace m3
@@ -59,7 +61,8 @@ void ConveyerBeltPanel::OnCreated()
         if (!child) continue;
         if (child->Name() == "mask") m_Mask = child;
         if (child->Name() == "particle") m_Particle = child;
-        if (child->Name() == "arrow") m_Arrow = child;
+        if (child->Name() == "move1") m_moveAnimator1 = child->Get<eng::FrameAnimator>();
+        if (child->Name() == "move2") m_moveAnimator2 = child->Get<eng::FrameAnimator>();
     }
 }
 
@@ -69,7 +72,8 @@ void ConveyerBeltPanel::Init(Board* board, PanelType type, int def, int val, con
     m_EndBoard = nullptr;
     m_pending = 0;
     m_endCompletion = nullptr;
-    SetArrow(false);
+    for (eng::FrameAnimator* a : {m_moveAnimator1, m_moveAnimator2})
+        if (a) a->GetObject().SetActive(false);
     const auto parsed = ConveyerBeltInfo::Parse(addInfo);
     m_Broken = !parsed;
     if (parsed)
@@ -88,7 +92,8 @@ void ConveyerBeltPanel::Init(Board* board, PanelType type, int def, int val, con
     if (m_SpriteRender && look.sprite < static_cast<int>(List_Sprite.size()))
         m_SpriteRender->sprite = List_Sprite[static_cast<std::size_t>(look.sprite)];
     if (eng::Object* sprite = SpriteObject(); sprite && sprite != &GetObject()) sprite->SetLocalEuler(look.rotation);
-    if (m_Arrow) m_Arrow->SetLocalEuler(look.rotation);
+    m_moveAnimator = look.sprite == 0 ? m_moveAnimator1 : m_moveAnimator2;
+    if (m_moveAnimator) m_moveAnimator->GetObject().SetLocalEuler(look.rotation);
 
     // The open end of a chain shows its mask and particle on the outer side.
     const bool open = info.Type != ConveyerBeltType::Mid;
@@ -114,6 +119,8 @@ void ConveyerBeltPanel::Init(Board* board, PanelType type, int def, int val, con
             constexpr float turn[] = {0.0f, 270.0f, 180.0f, 90.0f};
             m_Particle->SetWorldPosition({c.x + o.x, c.y + o.y, c.z + 0.2f});
             m_Particle->SetLocalEuler({0.0f, 0.0f, turn[static_cast<int>(s)]});
+            // The open end glimmers all the time; a move makes it swell (PlayEffect).
+            if (auto* sparkle = m_Particle->GetInChildren<eng::ParticleEmitter>(true)) sparkle->System().Play();
         }
     }
 }
@@ -138,7 +145,12 @@ void ConveyerBeltPanel::PlayEffect()
 
 void ConveyerBeltPanel::SetArrow(bool on)
 {
-    if (m_Arrow) m_Arrow->SetActive(on);
+    if (!m_moveAnimator) return;
+    // The running surface covers the still picture while it plays, and starts from its first frame each turn.
+    m_moveAnimator->GetObject().SetActive(on);
+    if (!on) return;
+    m_moveAnimator->ResetToBeginning();
+    m_moveAnimator->Play();
 }
 
 void ConveyerBeltPanel::ConveyerBeltInItSetting()

@@ -3,6 +3,11 @@
 #include "obstacles/ConveyerBeltInfo.h"
 #include "obstacles/Panel.h"
 
+namespace eng
+{
+class FrameAnimator;
+}
+
 namespace m3
 {
 
@@ -22,13 +27,17 @@ public:
     Board* m_EndBoard = nullptr;       // borrowed: for a Start, the End cell of the same chain; may be null
     eng::Object* m_Mask = nullptr;     // child "mask": covers the cell outside an open end; may be null
     eng::Object* m_Particle = nullptr; // child "particle" at an open end; may be null
-    eng::Object* m_Arrow = nullptr;    // child "arrow": the running arrows, shown while the belt moves
+    // The running belt surfaces, shown while the belt moves: children "move1" (straight) and "move2" (corner);
+    // m_moveAnimator is the one of the two that fits the cell's look. Each may be null.
+    eng::FrameAnimator* m_moveAnimator1 = nullptr;
+    eng::FrameAnimator* m_moveAnimator2 = nullptr;
+    eng::FrameAnimator* m_moveAnimator = nullptr;
 
     // The look of a belt cell by its sides.
     struct Look
     {
         int sprite = 0;     // 0 straight, 1 corner
-        eng::Vec3 rotation; // Euler degrees of the picture and the arrows
+        eng::Vec3 rotation; // Euler degrees of the picture and the running surface
     };
     [[nodiscard]] static Look LookOf(ConveyerBeltDir in, ConveyerBeltDir out);
 

@@ -9,6 +9,7 @@
 #include "board/PlayContext.h"
 #include "board/Ref.h"
 #include "effects/EffectManager.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Tweens.h"
@@ -96,7 +97,12 @@ eng::Routine JewelTreePanel::Co_Jewel(PanelBrustCallback Complete)
     if (JewelCnt >= JewelCount)
     {
         SetSprite(2);
-        if (m_Effect) m_Effect->SetActive(true);
+        if (m_Effect)
+        {
+            // The full tree glows until it has thrown its pieces.
+            m_Effect->SetActive(true);
+            if (auto* glow = m_Effect->GetInChildren<eng::ParticleEmitter>(true)) glow->System().Play();
+        }
         co_await eng::WaitSeconds{0.3f};
         for (eng::SpriteRenderer* jewel : m_ListJewel)
             if (jewel)

@@ -435,6 +435,15 @@ TEST(ConveyerBelts, ALoopOfThreeCarriesItsPiecesOneCellAndCopiesTheLastToTheFirs
     h.ItemAt(1, 0)->m_Color = ColorType::GREEN;
     h.ItemAt(2, 0)->m_Color = ColorType::BLUE;
     const m3::Item* oldBlue = h.ItemAt(2, 0);
+    // Only the open ends sparkle; the running surface of a straight piece shows only while the belt moves.
+    for (auto& ref : ctx.ListConveyerBeltPanel)
+    {
+        ASSERT_NE(ref->m_Particle, nullptr);
+        EXPECT_EQ(ref->m_Particle->ActiveSelf(), ref->m_ConveyerBeltInfo.Type != m3::ConveyerBeltType::Mid);
+        ASSERT_NE(ref->m_moveAnimator, nullptr);
+        EXPECT_EQ(ref->m_moveAnimator, ref->m_moveAnimator1);
+        EXPECT_FALSE(ref->m_moveAnimator->GetObject().ActiveSelf());
+    }
     for (auto& ref : ctx.ListConveyerBeltPanel)
         ref->ConveyerBeltInItSetting();
     int done = 0;
@@ -442,7 +451,14 @@ TEST(ConveyerBelts, ALoopOfThreeCarriesItsPiecesOneCellAndCopiesTheLastToTheFirs
         ref->ConveyerBeltMove([&done] { ++done; });
     h.Step(20);
     EXPECT_LT(done, 3);
+    for (auto& ref : ctx.ListConveyerBeltPanel)
+        EXPECT_TRUE(ref->m_moveAnimator->IsPlaying() && ref->m_moveAnimator->GetObject().ActiveInHierarchy());
     ASSERT_TRUE(h.RunUntil([&] { return done == 3; }, 60));
+    for (auto& ref : ctx.ListConveyerBeltPanel)
+    {
+        ref->ConveyerBeltStop();
+        EXPECT_FALSE(ref->m_moveAnimator->GetObject().ActiveSelf());
+    }
     EXPECT_EQ(h.ItemAt(0, 0)->m_Color, ColorType::BLUE);
     EXPECT_EQ(h.ItemAt(1, 0)->m_Color, ColorType::RED);
     EXPECT_EQ(h.ItemAt(2, 0)->m_Color, ColorType::GREEN);
