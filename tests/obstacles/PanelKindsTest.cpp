@@ -9,6 +9,7 @@
 #include "board/PlayContext.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonRenderer.h"
+#include "engine/ui/FrameAnimator.h"
 #include "obstacles/BottleCagePanel.h"
 #include "obstacles/CakePanel.h"
 #include "obstacles/ConveyerBeltPanel.h"
