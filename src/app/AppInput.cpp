@@ -66,8 +66,7 @@ void AppInput::Dispatch()
         else if (const auto* app = std::get_if<eng::AppEvent>(&e))
         {
             if (app->kind == eng::AppEventKind::Quit) p.quitRequested = true;
-            if (app->kind == eng::AppEventKind::FocusLost) m_engine.applicationPause(true);
-            if (app->kind == eng::AppEventKind::FocusGained) m_engine.applicationPause(false);
+            if (const std::optional<bool> paused = m_background.Apply(app->kind)) m_engine.applicationPause(*paused);
         }
         else if (const auto* key = std::get_if<eng::KeyEvent>(&e))
         {

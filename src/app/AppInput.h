@@ -3,6 +3,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/input/InputEvents.h"
+#include "engine/platform/BackgroundState.h"
 #include "engine/ui/UiInput.h"
 
 namespace eng
@@ -44,6 +45,7 @@ private:
     eng::UiContext& m_context;
     eng::UiInput m_ui;
     std::vector<eng::InputEvent> m_events; // reused each frame
+    eng::BackgroundState m_background;     // the application pauses once however many window events say so
     eng::Event<eng::Scene&>::Token m_loaded = 0;
 };
 

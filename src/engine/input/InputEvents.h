@@ -46,9 +46,11 @@ struct KeyEvent
 
 enum class AppEventKind : std::uint8_t
 {
-    FocusLost,   // the application pauses
-    FocusGained, // the application resumes
+    FocusLost,   // the window lost the keyboard focus (or the application goes to the background)
+    FocusGained, // it has the focus again (or the application is back)
     Quit,
+    Minimized, // the window was minimised
+    Restored,  // it is shown again
 };
 
 struct AppEvent

@@ -133,6 +133,8 @@ TEST(SdlInput, WindowAndApplicationEventsBecomeAppEvents)
     const Case cases[] = {
         {Window(SDL_WINDOWEVENT_FOCUS_LOST), eng::AppEventKind::FocusLost},
         {Window(SDL_WINDOWEVENT_FOCUS_GAINED), eng::AppEventKind::FocusGained},
+        {Window(SDL_WINDOWEVENT_MINIMIZED), eng::AppEventKind::Minimized},
+        {Window(SDL_WINDOWEVENT_RESTORED), eng::AppEventKind::Restored},
         {quit, eng::AppEventKind::Quit},
         {background, eng::AppEventKind::FocusLost},
     };

@@ -74,12 +74,19 @@ bool TranslateSdlEvent(const SDL_Event& e, InputQueue& queue)
     case SDL_WINDOWEVENT:
         switch (e.window.event)
         {
-        // Minimising also takes the focus, and closing the only window also sends SDL_QUIT: one event each.
+        // Closing the only window also sends SDL_QUIT: one event for it.
         case SDL_WINDOWEVENT_FOCUS_LOST:
             queue.PushApp(AppEventKind::FocusLost);
             return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             queue.PushApp(AppEventKind::FocusGained);
+            return true;
+        // Not every window manager moves the focus when a window is minimised or restored: both are told.
+        case SDL_WINDOWEVENT_MINIMIZED:
+            queue.PushApp(AppEventKind::Minimized);
+            return true;
+        case SDL_WINDOWEVENT_RESTORED:
+            queue.PushApp(AppEventKind::Restored);
             return true;
         default:
             return false;
