@@ -329,7 +329,10 @@ TEST_F(AbilityManagerTest, BombEffectsFollowTheirTimelineWithThePiecesTint)
             EXPECT_EQ(own[i].tint, tint) << c.what;
             EXPECT_NE(own[i].tint, white) << c.what << ": a colour's tint must show";
         }
-        if (c.effect) EXPECT_EQ(effects.Named("Piece").front().color, c.color) << c.what;
+        if (c.effect)
+        {
+            EXPECT_EQ(effects.Named("Piece").front().color, c.color) << c.what;
+        }
     }
 }
 
