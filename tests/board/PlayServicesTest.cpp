@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/MatchManager.h"
+#include "board/MissionManager.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "support/PlayHarness.h"
 
@@ -151,6 +152,63 @@ TEST(PlayServices, APressSkipsTheBonusTimeOnlyWhileTheSkipOverlayShows)
     EXPECT_FALSE(mm.IsMatchPauseShown());
     ASSERT_FALSE(h.Ui().matchPause.empty());
     EXPECT_FALSE(h.Ui().matchPause.back()); // the display hid it
+}
+
+} // namespace
+
+namespace
+{
+
+// Turn rules of the combo and the goals: the wave sound names the wave up to five while the count goes on, waves
+// outside play neither count nor show praise, and a stage keeps its first four goals.
+TEST(TurnRules, TheComboSoundStopsAtFiveAndOnlyPlayCountsOrPraises)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.LoadMap(kMap));
+    m3::MatchManager& mm = h.Match();
+    mm.m_MatchState = m3::MatchState::Playing;
+    mm.ComboCnt = 1;
+    h.Sound().clips.clear();
+    for (int wave = 0; wave < 7; ++wave)
+        mm.ComboPlus(true);
+    EXPECT_EQ(h.Sound().clips, (Calls{"combo1", "combo2", "combo3", "combo4", "combo5", "combo5", "combo5"}));
+    EXPECT_EQ(mm.ComboCnt, 8);
+    mm.ComboPlus(false); // a combination swap counts without a sound
+    EXPECT_EQ(mm.ComboCnt, 9);
+    EXPECT_EQ(h.Sound().clips.size(), 7u);
+
+    h.Ui().combos.clear();
+    mm.m_MatchState = m3::MatchState::BonusTime;
+    mm.ComboCnt = 4;
+    mm.ComboPlus(true);
+    EXPECT_EQ(mm.ComboCnt, 4); // no count outside play
+    mm.ComboText();
+    EXPECT_TRUE(h.Ui().combos.empty()); // and no praise
+    EXPECT_FALSE(mm.IsShowComboText);
+    EXPECT_EQ(mm.ComboCnt, 1);
+    mm.m_MatchState = m3::MatchState::Playing;
+    mm.ComboCnt = 4;
+    mm.ComboText();
+    EXPECT_EQ(h.Ui().combos, (std::vector<int>{4}));
+    EXPECT_TRUE(mm.IsShowComboText);
+}
+
+TEST(TurnRules, AStageKeepsItsFirstFourGoals)
+{
+    test::PlayHarness h;
+    m3::Stage stage = test::StageFromMap(kMap);
+    stage.isOrderNMission = true;
+    stage.missionInfo = {{m3::MissionType::OrderN, m3::MissionKind::Red, 5},
+                         {m3::MissionType::OrderN, m3::MissionKind::Yellow, 6},
+                         {m3::MissionType::OrderN, m3::MissionKind::Green, 7},
+                         {m3::MissionType::OrderN, m3::MissionKind::Blue, 8},
+                         {m3::MissionType::OrderN, m3::MissionKind::Purple, 9}};
+    ASSERT_TRUE(h.StartStage(stage));
+    const auto& goals = h.Play().missions->List_MsInfo_PC;
+    ASSERT_EQ(goals.size(), 4u);
+    EXPECT_EQ(goals.front().kind, m3::MissionKind::Red);
+    EXPECT_EQ(goals.back().kind, m3::MissionKind::Blue);
+    EXPECT_EQ(h.Play().missions->List_MsInfo_UI.size(), 4u);
 }
 
 } // namespace
