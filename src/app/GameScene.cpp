@@ -182,6 +182,7 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     map.playBgm = [sound](std::string_view clip) { sound->PlayBGM(clip, true, true); };
     if (StageItemManager* list = screens.stageList)
     {
+        services.onRebuildStageList = [list] { list->Init(true); };
         list->game = &gm;
         list->sound = [sound](std::string_view clip) { sound->PlayEffect(clip); };
     }

@@ -16,8 +16,9 @@ class LocalShellServices final : public IShellServices
 public:
     int answerDelayFrames = 3;
     bool allowNotifications = true;
-    std::vector<std::string> requests; // in order, for tests and logs
-    std::function<void()> onTimeInit;  // starts the time service
+    std::vector<std::string> requests;        // in order, for tests and logs
+    std::function<void()> onTimeInit;         // starts the time service
+    std::function<void()> onRebuildStageList; // the world map's list reads the save again
 
     // Runs the answers that are due; call once per frame.
     void Tick();
@@ -39,7 +40,11 @@ public:
     void AdInit() override { requests.emplace_back("AdInit"); }
     void LogRetention() override { requests.emplace_back("Log_Retention"); }
     void LogDailyFirstOpen() override { requests.emplace_back("Log_Daily_First_Open"); }
-    void RebuildStageList() override { requests.emplace_back("RebuildStageList"); }
+    void RebuildStageList() override
+    {
+        requests.emplace_back("RebuildStageList");
+        if (onRebuildStageList) onRebuildStageList();
+    }
 
 private:
     void Later(std::function<void()> fn);
