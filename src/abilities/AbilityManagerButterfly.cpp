@@ -209,6 +209,7 @@ Board* AbilityManager::GetFlyTargetBoard(bool isJam)
     if (!mm) return nullptr;
     std::vector<Board*>& list = m_flyCandidates;
     list.clear();
+    list.reserve(static_cast<std::size_t>(MatchDefine::MaxX * MatchDefine::MaxY)); // room for every cell, once
     const MissionManager* missions = PlayContext::For(GetScene()).Missions();
     static const std::vector<MissionInfo> kNoGoals;
     const std::vector<MissionInfo>& goals = missions ? missions->List_MsInfo_PC : kNoGoals;

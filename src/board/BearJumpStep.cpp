@@ -24,6 +24,7 @@ void BearJumpStep::Step_Init()
 void BearJumpStep::Step_Play()
 {
     Bears.clear();
+    Bears.reserve(static_cast<std::size_t>(MatchDefine::MaxX * MatchDefine::MaxY)); // room for every cell, once
     JumpCnt = 0;
     m_running = true;
     const bool goalMet = MatchMgr->m_CSD.isBearMission && MissionMgr &&

@@ -27,7 +27,7 @@ class EffectManager final : public eng::ComponentT<EffectManager>
 {
 public:
     static constexpr int kDefaultEffectPool = 50; // default sparkles made ready at start
-    static constexpr int kPieceEffectPool = 40;   // piece bursts made ready at start: a cascade's worth at once
+    static constexpr int kPieceEffectPool = 81;   // piece bursts made ready at start: one for every cell at once
 
     // The scene's manager; null when the current scene has none.
     [[nodiscard]] static EffectManager* Instance();
