@@ -97,22 +97,19 @@ bool Skeleton::SetSkin(std::string_view name)
 
 bool Skeleton::SetCombinedSkin(std::span<const std::string_view> names)
 {
-    Skin combined;
-    std::string combinedName;
     for (std::string_view name : names)
-    {
-        const Skin* skin = m_data.FindSkin(name);
-        if (!skin)
+        if (!m_data.FindSkin(name))
         {
             LogWarn(kTag, "unknown skin \"" + std::string(name) + "\" in a combined skin");
             return false;
         }
-        combined.AddSkin(*skin);
-        if (!combinedName.empty()) combinedName += '+';
-        combinedName += name;
+    // Built in place, so a piece that changes colour reuses the storage of its last skin.
+    m_skin.Clear();
+    for (std::string_view name : names)
+    {
+        m_skin.AddSkin(*m_data.FindSkin(name));
+        m_skin.AppendName(name);
     }
-    combined.SetName(std::move(combinedName));
-    m_skin = std::move(combined);
     return true;
 }
 
@@ -125,7 +122,7 @@ bool Skeleton::AddSkin(std::string_view name)
         return false;
     }
     m_skin.AddSkin(*skin);
-    m_skin.SetName(m_skin.Name().empty() ? std::string(name) : m_skin.Name() + "+" + std::string(name));
+    m_skin.AppendName(name);
     return true;
 }
 

@@ -3,6 +3,12 @@
 namespace eng
 {
 
+void Skin::AppendName(std::string_view part)
+{
+    if (!m_name.empty()) m_name += '+';
+    m_name += part;
+}
+
 void Skin::Add(int slot, std::string_view name, int attachment)
 {
     for (Entry& e : m_entries)

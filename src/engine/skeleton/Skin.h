@@ -24,6 +24,13 @@ public:
     [[nodiscard]] const std::string& Name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
 
+    // Empties the skin, keeping its storage: a skin rebuilt for each colour change allocates nothing once grown.
+    void Clear()
+    {
+        m_name.clear();
+        m_entries.clear();
+    }
+    void AppendName(std::string_view part);                        // "a" then "b" names the skin "a+b"
     void Add(int slot, std::string_view name, int attachment);     // replaces an entry of the same slot and name
     void AddSkin(const Skin& other);                               // union; on a clash `other` wins
     [[nodiscard]] int Find(int slot, std::string_view name) const; // the attachment index, -1 when absent
