@@ -38,6 +38,8 @@ public:
     [[nodiscard]] const Mesh* GetMesh() const { return m_mesh.get(); } // null before the first Build
 
     void OnCreated() override { Build(); }
+    // The built quad hides the maskable draws behind it, as the board's own masks do.
+    void Draw(eng::DrawContext& context) override;
 
 private:
     std::unique_ptr<Mesh> m_mesh; // the mask's own: never copied, gone with the mask

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/DrawList.h"
 #include "engine/scene/Pointer.h"
 #include "engine/scene/Scene.h"
 
@@ -53,6 +54,36 @@ TEST(UIMask, BuildsItsQuadFromTheCornerWithACollider)
     ASSERT_NE(copy.Get<m3::UIMask>()->GetMesh(), nullptr);
     EXPECT_NE(copy.Get<m3::UIMask>()->GetMesh(), m);
     EXPECT_FLOAT_EQ(copy.Get<m3::UIMask>()->GetMesh()->vertices[3].y, 4.0f);
+}
+
+// The built quad reaches the draw list as a mask over its world rectangle, at its nearest depth.
+TEST(UIMaskDraw, TheBuiltQuadMasksItsWorldRectangle)
+{
+    eng::Scene scene;
+    eng::Object& o = scene.Create("mask");
+    o.SetLocalPosition({1.0f, 2.0f, 0.5f});
+    o.SetLocalScale({2.0f, 2.0f, 1.0f});
+    auto& mask = o.Add<m3::UIMask>();
+    mask.size = {0.72f, 0.36f};
+    mask.depth = 0.25f;
+    mask.Build();
+    eng::DrawList list;
+    eng::DrawContext context{list, {}};
+    mask.Draw(context);
+    ASSERT_EQ(list.Masks().size(), 1u);
+    const eng::DrawMask& m = list.Masks()[0];
+    EXPECT_EQ(m.space, eng::DrawSpace::World);
+    EXPECT_FLOAT_EQ(m.rect.x, 1.0f);
+    EXPECT_FLOAT_EQ(m.rect.y, 2.0f);
+    EXPECT_FLOAT_EQ(m.rect.w, 1.44f);
+    EXPECT_FLOAT_EQ(m.rect.h, 0.72f);
+    EXPECT_FLOAT_EQ(m.z, 0.25f);
+
+    mask.size = {0.0f, 0.36f};
+    mask.Build();
+    list.Clear();
+    mask.Draw(context);
+    EXPECT_TRUE(list.Masks().empty()) << "an empty quad hides nothing";
 }
 
 } // namespace
