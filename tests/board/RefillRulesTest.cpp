@@ -1,0 +1,328 @@
+// The refill rules one call at a time, on small boards whose columns spawn nothing unless a case opens them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/MatchManager.h"
+#include "board/PlayContext.h"
+#include "pieces/Item.h"
+#include "support/PlayHarness.h"
+
+namespace
+{
+
+using m3::Board;
+using m3::DROP_DIR;
+using m3::SQR_DIR;
+
+// Names the pieces on the board "a", "b", ... in reading order, so that a picture shows where each one went.
+std::map<const m3::Item*, char> Label(test::PlayHarness& h, int w, int rows)
+{
+    std::map<const m3::Item*, char> names;
+    char next = 'a';
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < w; ++x)
+            if (const m3::Item* i = h.ItemAt(x, y)) names[i] = next++;
+    return names;
+}
+
+// The top-left cells: a piece's label ("*" a new piece), "." open, "_" hole, "#" fixed.
+std::string Cells(test::PlayHarness& h, const std::map<const m3::Item*, char>& names, int w, int rows)
+{
+    std::string out;
+    for (int y = 0; y < rows; ++y)
+    {
+        for (int x = 0; x < w; ++x)
+        {
+            Board* b = h.Cell(x, y);
+            char c = '_';
+            if (b && b->GetItem())
+            {
+                const auto it = names.find(b->GetItem());
+                c = it == names.end() ? '*' : it->second;
+            }
+            else if (b && b->IsEmptyPanel())
+                c = '_';
+            else if (b && b->IsPanelFixed())
+                c = '#';
+            else if (b)
+                c = '.';
+            out += c;
+            if (x + 1 < w) out += ' ';
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+struct RefillCase
+{
+    const char* name;
+    const char* map;
+    std::vector<int> spawnColumns;                   // columns that spawn; none by default
+    std::function<void(test::PlayHarness&)> prepare; // after the board is laid, before the call
+    std::pair<int, int> call;                        // the cell whose chain is refilled (asker none)
+    bool answer;
+    const char* after;                  // the top-left cells right after the one call
+    std::vector<int> spawnRows{0};      // rows that spawn
+    std::optional<SQR_DIR> sideAfter{}; // the called cell's Side_Dir after the call
+};
+
+TEST(RefillRules, EachStepOfTheChainRefillMovesExactlyThesePieces)
+{
+    const auto sideDir = [](int x, int y, SQR_DIR d)
+    { return [=](test::PlayHarness& h) { h.Cell(x, y)->Side_Dir = d; }; };
+    const std::vector<RefillCase> cases = {
+        {"a fixed cell answers no", "#\nR\n", {}, nullptr, {0, 0}, false, "#\na\n"},
+        {"a full cell refills upward and answers for itself", "R\n.\nB\n", {}, nullptr, {0, 2}, true, ".\na\nb\n"},
+        {"an open cell at the edge spawns on a spawn line", ".\nR\n", {0}, nullptr, {0, 0}, true, "*\na\n"},
+        {"a spawn column off the spawn rows stays open", ".\nR\n", {0}, nullptr, {0, 0}, false, ".\na\n", {}},
+        {"an open cell at the edge off the spawn lines stays open", ".\nR\n", {}, nullptr, {0, 0}, false, ".\na\n"},
+        // The piece moves one cell per call: the middle cell takes it, the bottom one waits for the next call.
+        {"pieces still coming straight down answer yes without a slide",
+         "R Y\n. #\n. G\n",
+         {},
+         nullptr,
+         {0, 2},
+         true,
+         ". b\na #\n. c\n"},
+        {"a hole is passed straight through", "R\n_\n.\n", {}, nullptr, {0, 2}, true, ".\n_\na\n"},
+        {"a gravity source is a drop start of its own and is not refilled",
+         "Y R\nB G[UL]\n# .\n",
+         {},
+         nullptr,
+         {1, 2},
+         true,
+         "a b\nc .\n# d\n"},
+        {"under a wall the side slide takes the diagonal Side_Dir names",
+         "R # B\nY . G\n",
+         {},
+         sideDir(1, 1, SQR_DIR::TOPLEFT),
+         {1, 1},
+         true,
+         ". # b\nc a d\n",
+         {0},
+         SQR_DIR::TOPLEFT},
+        {"the other Side_Dir takes the other diagonal",
+         "R # B\nY . G\n",
+         {},
+         sideDir(1, 1, SQR_DIR::TOPRIGHT),
+         {1, 1},
+         true,
+         "a # .\nc b d\n",
+         {0},
+         SQR_DIR::TOPRIGHT},
+        {"a diagonal whose own cell below is open does not slide",
+         "R # B\n. . G\n",
+         {},
+         sideDir(1, 1, SQR_DIR::TOPLEFT),
+         {1, 1},
+         false,
+         "a # b\n. . c\n"},
+        {"a used second diagonal is tried first next time",
+         "B # #\nY . G\n",
+         {},
+         sideDir(1, 1, SQR_DIR::TOPRIGHT),
+         {1, 1},
+         true,
+         ". # #\nb a c\n",
+         {0},
+         SQR_DIR::TOPLEFT},
+        {"nothing on the first diagonal: the second one slides",
+         "# # B\nY . G\n",
+         {},
+         sideDir(1, 1, SQR_DIR::TOPLEFT),
+         {1, 1},
+         true,
+         "# # .\nb a c\n",
+         {0},
+         SQR_DIR::TOPRIGHT},
+        // The straight source of (1, 2) is a hole under a wall; the creator-empty cell on its upper left spawns
+        // for it (the spawn lines still apply to the cell itself).
+        {"a creator-empty cell on the diagonal above a hole spawns",
+         "R # #\n.{Creator_Empty} _ #\nY . #\n",
+         {1},
+         nullptr,
+         {1, 2},
+         true,
+         "a # #\n# _ #\nb * #\n",
+         {2}},
+        {"the same without a spawn line spawns nothing",
+         "R # #\n.{Creator_Empty} _ #\nY . #\n",
+         {},
+         nullptr,
+         {1, 2},
+         false,
+         "a # #\n# _ #\nb . #\n",
+         {2}},
+        // The exit gets a copy of the entrance's piece; the entrance's own piece leaves at once.
+        {"a warp exit takes its entrance's piece",
+         "R{Warp_In:1} .{Warp_Out:1}\nY B\n",
+         {},
+         nullptr,
+         {1, 0},
+         true,
+         ". *\nb c\n"},
+        {"a piece that went through the warps as often as there are entrances stays",
+         "R{Warp_In:1} .{Warp_Out:1}\nY B\n",
+         {},
+         [](test::PlayHarness& h) { h.ItemAt(0, 0)->m_WarpPassCount = h.Match().Ctx().WarpCount; },
+         {1, 0},
+         false,
+         "a .\nb c\n"},
+        {"a warp exit without an entrance is a board edge", ".{Warp_Out:1}\nR\n", {0}, nullptr, {0, 0}, true, "*\na\n"},
+        {"a creator-empty cell is a top edge inside the board",
+         ".{Creator_Empty}\n.\nR\n",
+         {0},
+         nullptr,
+         {0, 1},
+         true,
+         "#\n*\na\n",
+         {1}},
+        {"a creator-empty cell off the spawn rows feeds nothing",
+         ".{Creator_Empty}\n.\nR\n",
+         {0},
+         nullptr,
+         {0, 1},
+         false,
+         "#\n.\na\n"},
+        {"a creator-empty cell off the spawn lines feeds nothing",
+         ".{Creator_Empty}\n.\nR\n",
+         {},
+         nullptr,
+         {0, 1},
+         false,
+         "#\n.\na\n"},
+    };
+    for (const RefillCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::PlayHarness h;
+        m3::Stage stage = test::StageFromMap(c.map);
+        stage.defaultSpawnLine.fill(false);
+        for (const int x : c.spawnColumns)
+            stage.defaultSpawnLine[static_cast<std::size_t>(x)] = true;
+        stage.defaultSpawnLineY.fill(false);
+        for (const int y : c.spawnRows)
+            stage.defaultSpawnLineY[static_cast<std::size_t>(y)] = true;
+        ASSERT_TRUE(h.LoadStage(stage));
+        const std::string after = c.after;
+        const int rows = static_cast<int>(std::count(after.begin(), after.end(), '\n'));
+        const int w = static_cast<int>((after.find('\n') + 1) / 2);
+        if (c.prepare) c.prepare(h);
+        const auto names = Label(h, w, rows);
+        const bool answer = h.Cell(c.call.first, c.call.second)->GravityDropItemRow(nullptr);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(Cells(h, names, w, rows), after);
+        if (c.sideAfter)
+        {
+            EXPECT_EQ(h.Cell(c.call.first, c.call.second)->Side_Dir, *c.sideAfter);
+        }
+    }
+}
+
+using Cell = std::optional<std::pair<int, int>>;
+
+TEST(RefillRules, TheFeederOfACellReachesThroughHolesButNotPastAGravityCell)
+{
+    struct Case
+    {
+        const char* name;
+        const char* map;
+        std::pair<int, int> cell;
+        Cell feeder; // none: the cell is an edge
+    };
+    const std::vector<Case> cases = {
+        {"the cell above", ".\n.\n", {0, 1}, std::pair{0, 0}},
+        {"the top row is an edge", ".\n.\n", {0, 0}, std::nullopt},
+        {"two holes are passed", "R\n_\n_\n.\n", {0, 3}, std::pair{0, 0}},
+        {"holes up to the edge leave none", "_\n_\n.\n", {0, 2}, std::nullopt},
+        {"a hole under a gravity cell is the answer", "B R[UL]\n. _\n. .\n", {1, 2}, std::pair{1, 1}},
+        {"a side source", "R .[L]\n", {1, 0}, std::pair{0, 0}},
+        {"a warp exit is fed by its entrance", "R{Warp_In:1} .{Warp_Out:1}\nY .\n", {1, 0}, std::pair{0, 0}},
+        {"a warp exit without an entrance is an edge", ".{Warp_Out:1}\nR\n", {0, 0}, std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::PlayHarness h;
+        ASSERT_TRUE(h.LoadMap(c.map));
+        const Board* want = c.feeder ? h.Cell(c.feeder->first, c.feeder->second) : nullptr;
+        EXPECT_EQ(h.Cell(c.cell.first, c.cell.second)->GetDropBoard(), want);
+    }
+}
+
+TEST(RefillRules, AGravityCellTakesTheRandomSideUnlessItsNeighbourCannotGive)
+{
+    struct Case
+    {
+        const char* name;
+        const char* map;
+        int drawn; // the index the random source gives
+        DROP_DIR side;
+        std::pair<int, int> at{1, 1}; // the gravity cell
+    };
+    const std::vector<Case> cases = {
+        {"the drawn side gives", "# R\nB .[UL]\n", 1, DROP_DIR::L},
+        {"the other drawn side gives", "# R\nB .[UL]\n", 0, DROP_DIR::U},
+        {"the drawn side is open: the one that gives", "# .\nB .[UL]\n", 0, DROP_DIR::L},
+        {"the drawn side is open: the one that gives, other way", "# R\n. .[UL]\n", 1, DROP_DIR::U},
+        {"no side gives: the drawn one stays", "# .\n. .[UL]\n", 1, DROP_DIR::L},
+        {"no side gives: the drawn one stays, other way", "# .\n. .[UL]\n", 0, DROP_DIR::U},
+        {"a wall cannot give", "# #\nB .[UL]\n", 0, DROP_DIR::L},
+        {"of several that give the last in list order wins", "# .\nB .[ULR] G\n", 0, DROP_DIR::R},
+        {"a neighbour off the board keeps the drawn side", "R\n.[LU]\n", 0, DROP_DIR::L, {0, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::PlayHarness h(test::HarnessOptions{.seed = 1, .scripted = true});
+        m3::Stage stage = test::StageFromMap(c.map);
+        stage.defaultSpawnLine.fill(false);
+        ASSERT_TRUE(h.LoadStage(stage));
+        Board* g = h.Cell(c.at.first, c.at.second);
+        ASSERT_TRUE(g->IsGravityBoard());
+        h.Scripted().PushInt(c.drawn);
+        g->ChangeDropDir();
+        EXPECT_EQ(g->DropDir(), c.side);
+    }
+}
+
+TEST(RefillRules, APieceLeavesSidewaysOnlyWhenEveryCellItFeedsIsServed)
+{
+    struct Case
+    {
+        const char* name;
+        const char* map; // asked of (0, 0)
+        bool last;
+    };
+    const std::vector<Case> cases = {
+        {"the cell below is open", "R\n.\n", false},
+        {"the cell below holds a piece", "R\nB\n", true},
+        {"the bottom edge", "R\n", true},
+        {"a hole below is served", "R\n_\n", true},
+        {"a wall below is served", "R\n#\n", true},
+        {"an open gravity cell that may take from it", "R .[UL]\nB G\n", false},
+        {"an open cell fed from elsewhere is not its concern", "R .\nB G\n", true},
+        {"a warp entrance answers for its exit's cells", "R{Warp_In:1} B{Warp_Out:1}\nY .\n", false},
+        {"a warp entrance with its exit's cells full", "R{Warp_In:1} B{Warp_Out:1}\n. Y\n", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::PlayHarness h;
+        m3::Stage stage = test::StageFromMap(c.map);
+        stage.defaultSpawnLine.fill(false);
+        ASSERT_TRUE(h.LoadStage(stage));
+        EXPECT_EQ(h.Cell(0, 0)->CheckLastDrop(), c.last);
+    }
+}
+
+} // namespace
