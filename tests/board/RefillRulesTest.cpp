@@ -13,6 +13,7 @@
 #include "board/MatchManager.h"
 #include "board/PlayContext.h"
 #include "pieces/Item.h"
+#include "pieces/ItemManager.h"
 #include "support/PlayHarness.h"
 
 namespace
@@ -322,6 +323,122 @@ TEST(RefillRules, APieceLeavesSidewaysOnlyWhenEveryCellItFeedsIsServed)
         stage.defaultSpawnLine.fill(false);
         ASSERT_TRUE(h.LoadStage(stage));
         EXPECT_EQ(h.Cell(0, 0)->CheckLastDrop(), c.last);
+    }
+}
+
+// The spawnable kinds a case lets spawn now (room on the board, no interval, one per move).
+enum Kinds : unsigned
+{
+    kSpiral = 1,
+    kDonut = 2,
+    kTimeBomb = 4,
+    kMystery = 8,
+    kChameleon = 16,
+};
+
+void Allow(m3::Stage& stage, unsigned kinds)
+{
+    const auto open = [&](m3::Stage::ColumnSet& line, m3::Stage::RowSet& rows, int& maxExist, int& spawnCnt,
+                          int& interval, unsigned kind)
+    {
+        line.fill(true);
+        rows.fill(true);
+        interval = 0;
+        maxExist = (kinds & kind) ? 5 : 0;
+        spawnCnt = 5;
+    };
+    open(stage.SpiralSpawnLine, stage.SpiralSpawnLineY, stage.Spiral_MaxExist, stage.Spiral_SpawnCnt,
+         stage.Spiral_Interval, kSpiral);
+    open(stage.DonutSpawnLine, stage.DonutSpawnLineY, stage.Donut_MaxExist, stage.Donut_SpawnCnt, stage.Donut_Interval,
+         kDonut);
+    open(stage.TimeBombSpawnLine, stage.TimeBombSpawnLineY, stage.TimeBomb_MaxExist, stage.TimeBomb_SpawnCnt,
+         stage.TimeBomb_Interval, kTimeBomb);
+    open(stage.MysterySpawnLine, stage.MysterySpawnLineY, stage.Mystery_MaxExist, stage.Mystery_SpawnCnt,
+         stage.Mystery_Interval, kMystery);
+    open(stage.ChameleonSpawnLine, stage.ChameleonSpawnLineY, stage.Chameleon_MaxExist, stage.Chameleon_SpawnCnt,
+         stage.Chameleon_Interval, kChameleon);
+}
+
+unsigned Recorded(const m3::ItemManager& im)
+{
+    return (im.Spiral_Create ? kSpiral : 0u) | (im.Donut_Create ? kDonut : 0u) | (im.TimeBomb_Create ? kTimeBomb : 0u) |
+           (im.Mystery_Create ? kMystery : 0u) | (im.Chameleon_Create ? kChameleon : 0u);
+}
+
+TEST(RefillRules, ASpawnLineMakesTheFirstKindThatMaySpawnAndRecordsOnlyThatOne)
+{
+    struct Case
+    {
+        unsigned allowed;
+        m3::ItemType kind;
+        m3::ColorType colour; // Rnd: any real colour
+    };
+    using m3::ColorType;
+    using m3::ItemType;
+    const std::vector<Case> cases = {
+        {kSpiral | kDonut | kTimeBomb | kMystery | kChameleon, ItemType::Spiral, ColorType::None},
+        {kDonut | kTimeBomb | kMystery | kChameleon, ItemType::Donut, ColorType::None},
+        {kTimeBomb | kMystery | kChameleon, ItemType::TimeBomb, ColorType::Rnd},
+        {kMystery | kChameleon, ItemType::Mystery, ColorType::Rnd},
+        {kChameleon, ItemType::Chameleon, ColorType::Rnd},
+        {0, ItemType::Normal, ColorType::Rnd}, // no key either: no bottle cage is left
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(m3::ItemTypeName(c.kind));
+        test::PlayHarness h;
+        m3::Stage stage = test::StageFromMap(".\nR\n");
+        Allow(stage, c.allowed);
+        ASSERT_TRUE(h.LoadStage(stage));
+        Board* top = h.Cell(0, 0);
+        ASSERT_EQ(top->GetItem(), nullptr);
+        ASSERT_TRUE(top->TopSpawnItem());
+        ASSERT_NE(top->GetItem(), nullptr);
+        EXPECT_EQ(top->GetItem()->m_ItemType, c.kind);
+        const bool colourless = top->GetItem()->m_Color == ColorType::None;
+        EXPECT_EQ(colourless, c.colour == ColorType::None);
+        const unsigned first = c.allowed & (~c.allowed + 1u); // the lowest allowed kind is the one asked first
+        EXPECT_EQ(Recorded(h.Items()), first);
+    }
+}
+
+TEST(RefillRules, ACreatorMakesItsKindsInOrderElseAPlainPiece)
+{
+    struct Case
+    {
+        const char* creator;
+        unsigned allowed;
+        m3::ItemType kind;
+    };
+    using m3::ItemType;
+    const std::vector<Case> cases = {
+        {"Creator_Sprial", kSpiral, ItemType::Spiral},
+        {"Creator_Sprial", 0, ItemType::Normal},
+        {"Creator_TimeBomb", kTimeBomb, ItemType::TimeBomb},
+        {"Creator_TimeBomb", kSpiral, ItemType::Normal},
+        {"Creator_Sprial_TimeBomb", kSpiral | kTimeBomb, ItemType::Spiral},
+        {"Creator_Sprial_TimeBomb", kTimeBomb, ItemType::TimeBomb},
+        {"Creator_Sprial_TimeBomb", 0, ItemType::Normal},
+        {"Creator_Key", kSpiral | kTimeBomb, ItemType::Normal}, // no bottle cage: no key
+        {"Creator_Key_TimeBomb", kTimeBomb, ItemType::TimeBomb},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.creator) + " allowing " + std::to_string(c.allowed));
+        test::PlayHarness h;
+        m3::Stage stage = test::StageFromMap(std::string("#{") + c.creator + "}\n.\nR\n");
+        stage.defaultSpawnLine.fill(false);
+        Allow(stage, c.allowed);
+        // A creator ignores the kinds' spawn lines: only the room on the board and the throttle count.
+        stage.SpiralSpawnLine.fill(false);
+        stage.TimeBombSpawnLine.fill(false);
+        ASSERT_TRUE(h.LoadStage(stage));
+        Board* cell = h.Cell(0, 1);
+        ASSERT_EQ(cell->GetItem(), nullptr);
+        EXPECT_TRUE(cell->CreatorSpawnItem(h.Cell(0, 0)));
+        ASSERT_NE(cell->GetItem(), nullptr);
+        EXPECT_EQ(cell->GetItem()->m_ItemType, c.kind);
+        EXPECT_TRUE(cell->IsDropAnim);
     }
 }
 
