@@ -1,0 +1,75 @@
+// Match rules seen through a whole swap: jam carried by a match, and the bonus-time pause.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "board/Board.h"
+#include "board/MatchManager.h"
+#include "pieces/Item.h"
+#include "support/PlayHarness.h"
+
+namespace
+{
+
+using m3::StepType;
+
+m3::Stage Closed(const char* map)
+{
+    m3::Stage stage = test::StageFromMap(map);
+    stage.defaultSpawnLine.fill(false);
+    return stage;
+}
+
+TEST(MatchRules, AMatchTouchingJamSpreadsItToEveryMatchedCell)
+{
+    struct Case
+    {
+        const char* name;
+        const char* map;                      // the swap is (2, 0) with (2, 1): a red three along the top row
+        std::vector<std::pair<int, int>> jam; // the cells with jam once the swap is over
+    };
+    const std::vector<Case> cases = {
+        {"one matched cell has jam", "R{Jam} R G B\nB Y R Y\nG B Y B\n", {{0, 0}, {1, 0}, {2, 0}}},
+        {"jam only next to the match stays where it is", "R R G B{Jam}\nB Y R Y\nG B Y B\n", {{3, 0}}},
+        {"no jam: none is made", "R R G B\nB Y R Y\nG B Y B\n", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::PlayHarness h;
+        ASSERT_TRUE(h.StartStage(Closed(c.map)));
+        h.Swap(2, 0, 2, 1);
+        ASSERT_TRUE(
+            h.RunUntil([&] { return !h.Match().isSwitching && h.Match().m_StepType != StepType::Matching; }, 600));
+        std::vector<std::pair<int, int>> jam;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x)
+                if (h.Cell(x, y)->IsJamBoard) jam.emplace_back(x, y);
+        EXPECT_EQ(jam, c.jam) << h.DumpBoard();
+    }
+}
+
+TEST(MatchRules, WhileMatchPauseIsSetNoMatchIsLookedForAndTheSettledBoardGoesToClear)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.StartStage(Closed("R R G B\nB Y R Y\nG B Y B\n")));
+    h.Match().MatchPause = true;
+    h.Swap(2, 0, 2, 1);
+    bool cleared = false;
+    ASSERT_TRUE(h.RunUntil(
+        [&]
+        {
+            cleared = cleared || h.Match().m_StepType == StepType::Clear;
+            return cleared;
+        },
+        600))
+        << h.DumpBoard();
+    // The three reds stay: nothing was matched.
+    for (int x = 0; x < 3; ++x)
+    {
+        ASSERT_NE(h.ItemAt(x, 0), nullptr) << x;
+        EXPECT_EQ(h.ItemAt(x, 0)->m_Color, m3::ColorType::RED) << x;
+    }
+}
+
+} // namespace
