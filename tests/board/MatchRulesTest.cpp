@@ -72,4 +72,31 @@ TEST(MatchRules, WhileMatchPauseIsSetNoMatchIsLookedForAndTheSettledBoardGoesToC
     }
 }
 
+TEST(MatchRules, APlusCompletedByAFallingPieceMakesACrossLineAtTheCrossing)
+{
+    test::PlayHarness h;
+    // The crossing (1, 1) is a warp exit: the red coming through the warp from (3, 0) completes the plus without
+    // any arm moving. Columns 5 to 8 keep a move on the board.
+    m3::Stage stage = Closed("# R # R{Warp_In:1} _ R R B R\nR .{Warp_Out:1} R _\n# R # _\n");
+    ASSERT_TRUE(h.Match().StartGame(stage));
+    bool made = false;
+    ASSERT_TRUE(h.RunUntil(
+        [&]
+        {
+            made = made || h.Cell(1, 1)->m_NextItemType == m3::ItemType::Line_C;
+            return h.Match().m_MatchState != m3::MatchState::PrepareGame &&
+                   h.Match().m_StepType != StepType::Matching && !h.Cell(1, 1)->IsDropAnim;
+        },
+        900))
+        << h.DumpBoard();
+    EXPECT_TRUE(made) << "the special is made in the crossing cell";
+    // The arms and the crossing burst; the cross line then falls into the emptied cell below.
+    EXPECT_EQ(h.ItemAt(1, 0), nullptr) << h.DumpBoard();
+    EXPECT_EQ(h.ItemAt(0, 1), nullptr);
+    EXPECT_EQ(h.ItemAt(2, 1), nullptr);
+    EXPECT_EQ(h.ItemAt(1, 1), nullptr);
+    ASSERT_NE(h.ItemAt(1, 2), nullptr) << h.DumpBoard();
+    EXPECT_EQ(h.ItemAt(1, 2)->m_ItemType, m3::ItemType::Line_C) << h.DumpBoard();
+}
+
 } // namespace
