@@ -1,6 +1,7 @@
 // Match rules seen through a whole swap: jam carried by a match, and the bonus-time pause.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "board/Board.h"
@@ -97,6 +98,42 @@ TEST(MatchRules, APlusCompletedByAFallingPieceMakesACrossLineAtTheCrossing)
     EXPECT_EQ(h.ItemAt(1, 1), nullptr);
     ASSERT_NE(h.ItemAt(1, 2), nullptr) << h.DumpBoard();
     EXPECT_EQ(h.ItemAt(1, 2)->m_ItemType, m3::ItemType::Line_C) << h.DumpBoard();
+}
+
+TEST(MatchRules, ASpecialGoesToTheFirstMatchedCellThatCanBurstWhenTheExaminedOneCannotTakeIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(m3::Item&)> mark; // done to the red that is swapped in
+        int sx;                              // the column of row 0 where the line is made
+    };
+    const std::vector<Case> cases = {
+        {"a plain swapped piece takes it", [](m3::Item&) {}, 2},
+        // The horizontal run is listed leftwards from the examined cell first: (1, 0) is the first cell.
+        {"a swapped piece that cannot burst", [](m3::Item& i) { i.m_Brust = false; }, 1},
+        {"a swapped piece that already carries a next piece", [](m3::Item& i) { i.HaveNextItem = true; }, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::PlayHarness h;
+        ASSERT_TRUE(h.StartStage(Closed("R R G R B\nB Y R Y G\nG B Y B Y\n")));
+        ASSERT_NE(h.ItemAt(2, 1), nullptr);
+        c.mark(*h.ItemAt(2, 1));
+        h.Swap(2, 0, 2, 1);
+        bool made = false;
+        ASSERT_TRUE(h.RunUntil(
+            [&]
+            {
+                made = made || h.Cell(c.sx, 0)->m_NextItemType == m3::ItemType::Line_Y;
+                return !h.Match().isSwitching && h.Match().m_StepType != StepType::Matching;
+            },
+            600));
+        EXPECT_TRUE(made) << h.DumpBoard();
+        ASSERT_NE(h.ItemAt(c.sx, 0), nullptr) << h.DumpBoard();
+        EXPECT_EQ(h.ItemAt(c.sx, 0)->m_ItemType, m3::ItemType::Line_Y) << h.DumpBoard();
+    }
 }
 
 } // namespace
