@@ -502,24 +502,18 @@ void GameResultWindow::OnClickAdGold()
     Defer(
         [this]
         {
-            IAdManager* ads = LevelFlow::Ads();
-            if (!ads || !ads->IsAdRewardedReady())
-            {
-                LevelFlow::NoAdNotice();
-                return;
-            }
-            ads->ShowRewardedVideo("AdditionalCoin",
-                                   [this](bool watched)
-                                   {
-                                       if (!watched) return;
-                                       SetButton(m_adGoldBtn, false);
-                                       nowgold = m_totalRewardGold + PlayerAssetManager::RESULT_AD_COIN;
-                                       addgold = 0;
-                                       StartRoutine(CoinStep(true));
-                                       m_totalRewardGold += PlayerAssetManager::RESULT_AD_COIN;
-                                       if (auto wallet = LevelFlow::Wallet())
-                                           wallet->AddCoin(PlayerAssetManager::RESULT_AD_COIN, true);
-                                   });
+            LevelFlow::ShowRewardedOrNotice("AdditionalCoin",
+                                            [this](bool watched)
+                                            {
+                                                if (!watched) return;
+                                                SetButton(m_adGoldBtn, false);
+                                                nowgold = m_totalRewardGold + PlayerAssetManager::RESULT_AD_COIN;
+                                                addgold = 0;
+                                                StartRoutine(CoinStep(true));
+                                                m_totalRewardGold += PlayerAssetManager::RESULT_AD_COIN;
+                                                if (auto wallet = LevelFlow::Wallet())
+                                                    wallet->AddCoin(PlayerAssetManager::RESULT_AD_COIN, true);
+                                            });
         });
 }
 
@@ -530,24 +524,18 @@ void GameResultWindow::OnClickAdItem()
         {
             const TimeManager* time = TimeManager::Instance();
             if (time && time->IsAdGiftCoolTime()) return;
-            IAdManager* ads = LevelFlow::Ads();
-            if (!ads || !ads->IsAdRewardedReady())
-            {
-                LevelFlow::NoAdNotice();
-                return;
-            }
-            ads->ShowRewardedVideo("AdditionalCoin",
-                                   [this](bool watched)
-                                   {
-                                       if (!watched) return;
-                                       SetButton(m_adItemBtn, false);
-                                       if (m_exchangesItme1 < 0) m_exchangesItme1 = m_random.Range(0, 3);
-                                       WindowManager::SetActive(m_ad, false);
-                                       if (WindowManager* wm = Manager();
-                                           !wm || !wm->Open<BaseWindow>(WindowIds::ad_reward_window, false))
-                                           eng::LogInfo("ui", "no reward window yet: the gift is kept for later");
-                                       RestoreAdPanel();
-                                   });
+            LevelFlow::ShowRewardedOrNotice(
+                "AdditionalCoin",
+                [this](bool watched)
+                {
+                    if (!watched) return;
+                    SetButton(m_adItemBtn, false);
+                    if (m_exchangesItme1 < 0) m_exchangesItme1 = m_random.Range(0, 3);
+                    WindowManager::SetActive(m_ad, false);
+                    if (WindowManager* wm = Manager(); !wm || !wm->Open<BaseWindow>(WindowIds::ad_reward_window, false))
+                        eng::LogInfo("ui", "no reward window yet: the gift is kept for later");
+                    RestoreAdPanel();
+                });
         });
 }
 

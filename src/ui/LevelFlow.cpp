@@ -71,4 +71,15 @@ void NoAdNotice()
     if (IAdManager* ads = Ads()) ads->LoadRewardedVideo();
 }
 
+void ShowRewardedOrNotice(std::string_view placement, std::function<void(bool watched)> onResult)
+{
+    IAdManager* ads = Ads();
+    if (!ads || !ads->IsAdRewardedReady())
+    {
+        NoAdNotice();
+        return;
+    }
+    ads->ShowRewardedVideo(placement, std::move(onResult));
+}
+
 } // namespace m3::LevelFlow

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <optional>
+#include <string_view>
 
 #include "core/PlayerAssetManager.h"
 
@@ -27,6 +29,8 @@ namespace LevelFlow
 void CloseAfterInterstitial(BaseWindow& window);
 // The notice that no rewarded ad is ready (text 199), and a request for the next one.
 void NoAdNotice();
+// A rewarded ad for the placement, onResult told whether it was watched; with none ready, the no-ad notice instead.
+void ShowRewardedOrNotice(std::string_view placement, std::function<void(bool watched)> onResult);
 } // namespace LevelFlow
 
 } // namespace m3
