@@ -66,9 +66,9 @@ struct Build
 // ---- Shapes -----------------------------------------------------------------------------------------------------
 
 // Every shape is mirrored left to right; `random:N` also takes N holes (in mirrored pairs) from the seed.
-bool Shape(Build& b, const std::string& spec)
+bool Shape(Build& b, const std::string& words)
 {
-    const std::vector<std::string> parts = SplitWords(spec, ':');
+    const std::vector<std::string> parts = SplitWords(words, ':');
     const std::string& name = parts[0];
     auto set = [&](const std::function<bool(int, int)>& on)
     {
