@@ -59,8 +59,7 @@ void ButterFlyItem::Init(Board* board, ItemType type, ColorType color)
 
 void ButterFlyItem::SetColor(ColorType color)
 {
-    m_Color = color;
-    if (color != ColorType::None) SetSprite(static_cast<int>(color) - 1);
+    Item::SetColor(color);
     if (!Light) return;
     const ItemManager* items = Ctx().Items();
     SpecialPieces::TintLight(*Light, items ? items->GetColor(color) : eng::Color{}, color, true);

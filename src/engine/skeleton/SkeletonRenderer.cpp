@@ -56,16 +56,23 @@ void SkeletonRenderer::Update(const FrameTime& time)
     Pose();
 }
 
-SkeletonTransform SkeletonRenderer::SourcePlacement() const
+namespace
 {
-    const Affine m = GetObject().WorldMatrix();
+
+// Where a skeleton under this world matrix draws. Only the x-y plane counts: a half turn round y shows as a mirror
+// image, not as a turn upside down.
+SkeletonTransform PlacementOf(const Affine& m, float scale)
+{
     const Vec3 s = m.ColumnScale();
-    // Only the x-y plane counts: a half turn round y shows as a mirror image, not as a turn upside down.
     const bool mirrored = m.m[0][0] * m.m[1][1] - m.m[0][1] * m.m[1][0] < 0.0f;
     const float sign = mirrored ? -1.0f : 1.0f;
     const float rotation = std::atan2(sign * m.m[1][0], sign * m.m[0][0]) * 57.29578f;
     return {{m.t.x, m.t.y}, {sign * s.x * scale, s.y * scale}, rotation};
 }
+
+} // namespace
+
+SkeletonTransform SkeletonRenderer::SourcePlacement() const { return PlacementOf(GetObject().WorldMatrix(), scale); }
 
 float SkeletonRenderer::SourceDepth() const { return GetObject().WorldPosition().z + zOffset; }
 
@@ -79,7 +86,8 @@ void SkeletonRenderer::Draw(DrawContext& context)
                                       { return texture(name, 0, 0); });
         m_isResolverSet = true;
     }
-    m_skeleton.Draw(context.list, SourcePlacement(), SourceDepth(), tag);
+    const Affine world = GetObject().WorldMatrix(); // once per draw: placement and depth both come from it
+    m_skeleton.Draw(context.list, PlacementOf(world, scale), world.t.z + zOffset, tag);
 }
 
 namespace
