@@ -93,6 +93,75 @@ private:
     Color m_from;
 };
 
+// A world move along an arc of hops; the hops' height is added to y. Travels and flights of play make one each.
+class JumpNode final : public TweenNode
+{
+public:
+    JumpNode(Ref ref, float duration, Vec3 end, float power, int jumps)
+        : m_ref(ref), m_duration(duration), m_end(end), m_power(power), m_jumps(jumps)
+    {
+    }
+
+protected:
+    [[nodiscard]] float Duration() const override { return m_duration; }
+    void Begin() override
+    {
+        if (Object* p = m_ref.Get()) m_from = p->WorldPosition();
+    }
+    void Apply(float e, float) override
+    {
+        Object* p = m_ref.Get();
+        if (!p) return;
+        Vec3 v = Lerp(m_from, m_end, e);
+        v.y += m_power * std::fabs(std::sin(3.14159265f * static_cast<float>(m_jumps) * e));
+        p->SetWorldPosition(v);
+    }
+
+private:
+    Ref m_ref;
+    float m_duration;
+    Vec3 m_end;
+    Vec3 m_from;
+    float m_power;
+    int m_jumps;
+};
+
+// One axis of the local scale; the other two are left to whatever else scales the object at the same time.
+class ScaleAxisNode final : public TweenNode
+{
+public:
+    ScaleAxisNode(Ref ref, float duration, Axis axis, float end)
+        : m_ref(ref), m_duration(duration), m_end(end), m_axis(axis)
+    {
+    }
+
+protected:
+    [[nodiscard]] float Duration() const override { return m_duration; }
+    void Begin() override
+    {
+        Object* p = m_ref.Get();
+        Vec3 s = p ? p->LocalScale() : Vec3{};
+        m_from = Pick(s);
+    }
+    void Apply(float e, float) override
+    {
+        if (Object* p = m_ref.Get())
+        {
+            Vec3 s = p->LocalScale();
+            Pick(s) = m_from + (m_end - m_from) * e;
+            p->SetLocalScale(s);
+        }
+    }
+
+private:
+    [[nodiscard]] float& Pick(Vec3& v) const { return m_axis == Axis::X ? v.x : m_axis == Axis::Y ? v.y : v.z; }
+    Ref m_ref;
+    float m_duration;
+    float m_end;
+    float m_from = 0.0f;
+    Axis m_axis;
+};
+
 } // namespace
 
 Tween MoveTo(Object& o, Vec3 worldEnd, float duration)
@@ -130,24 +199,8 @@ Tween MoveToAtSpeed(Object& o, Vec3 worldEnd, float unitsPerSecond)
 
 Tween JumpTo(Object& o, Vec3 worldEnd, float jumpPower, int jumps, float duration)
 {
-    Ref ref = RefOf(o);
-    auto from = std::make_shared<Vec3>();
-    jumps = std::max(jumps, 1);
-    return Targeted(o, Leaf(
-                           duration,
-                           [ref, from]
-                           {
-                               if (Object* p = ref.Get()) *from = p->WorldPosition();
-                               return -1.0f;
-                           },
-                           [ref, from, worldEnd, jumpPower, jumps](float e)
-                           {
-                               Object* p = ref.Get();
-                               if (!p) return;
-                               Vec3 v = Lerp(*from, worldEnd, e);
-                               v.y += jumpPower * std::fabs(std::sin(3.14159265f * static_cast<float>(jumps) * e));
-                               p->SetWorldPosition(v);
-                           }));
+    return Targeted(o, Tween(std::make_unique<JumpNode>(RefOf(o), std::max(duration, 0.0f), worldEnd, jumpPower,
+                                                        std::max(jumps, 1))));
 }
 
 Tween ScaleTo(Object& o, Vec3 end, float duration)
@@ -161,27 +214,7 @@ Tween ScaleTo(Object& o, float end, float duration) { return ScaleTo(o, Vec3{end
 
 Tween ScaleAxisTo(Object& o, Axis axis, float end, float duration)
 {
-    Ref ref = RefOf(o);
-    auto pick = [axis](Vec3& v) -> float& {
-        return axis == Axis::X ? v.x : axis == Axis::Y ? v.y : v.z;
-    };
-    return Targeted(o, FloatTo(
-                           [ref, pick]
-                           {
-                               Object* p = ref.Get();
-                               Vec3 s = p ? p->LocalScale() : Vec3{};
-                               return pick(s);
-                           },
-                           [ref, pick](float v)
-                           {
-                               if (Object* p = ref.Get())
-                               {
-                                   Vec3 s = p->LocalScale();
-                                   pick(s) = v;
-                                   p->SetLocalScale(s);
-                               }
-                           },
-                           end, duration));
+    return Targeted(o, Tween(std::make_unique<ScaleAxisNode>(RefOf(o), std::max(duration, 0.0f), axis, end)));
 }
 
 Tween LocalRotateTo(Object& o, Vec3 eulerEnd, float duration)
@@ -200,35 +233,53 @@ Vec3 ShakeDirection(int step)
     return {std::cos(a), std::sin(a), std::sin(a * 0.5f)};
 }
 
+// Shakes the local position (or the local angles) around where they were when reached, fading out.
+class ShakeNode final : public TweenNode
+{
+public:
+    ShakeNode(Ref ref, float duration, Vec3 strength, int steps, bool rotation)
+        : m_ref(ref), m_duration(duration), m_strength(strength), m_steps(steps), m_rotation(rotation)
+    {
+    }
+
+protected:
+    [[nodiscard]] float Duration() const override { return m_duration; }
+    void Begin() override
+    {
+        if (Object* p = m_ref.Get()) m_origin = m_rotation ? p->LocalEuler() : p->LocalPosition();
+    }
+    void Apply(float e, float) override
+    {
+        Object* p = m_ref.Get();
+        if (!p) return;
+        Vec3 v = m_origin;
+        if (e < 1.0f)
+        {
+            const int step = static_cast<int>(e * static_cast<float>(m_steps));
+            const Vec3 d = ShakeDirection(step);
+            const float fade = 1.0f - e;
+            v += Vec3{d.x * m_strength.x, d.y * m_strength.y, d.z * m_strength.z} * fade;
+        }
+        if (m_rotation)
+            p->SetLocalEuler(v);
+        else
+            p->SetLocalPosition(v);
+    }
+
+private:
+    Ref m_ref;
+    float m_duration;
+    Vec3 m_strength;
+    Vec3 m_origin;
+    int m_steps;
+    bool m_rotation;
+};
+
 Tween Shake(Object& o, float duration, Vec3 strength, int vibrato, bool rotation)
 {
-    Ref ref = RefOf(o);
-    auto origin = std::make_shared<Vec3>();
     const int steps = std::max(1, static_cast<int>(static_cast<float>(vibrato) * std::max(duration, 0.01f)));
-    return Targeted(o, Leaf(
-                           duration,
-                           [ref, origin, rotation]
-                           {
-                               if (Object* p = ref.Get()) *origin = rotation ? p->LocalEuler() : p->LocalPosition();
-                               return -1.0f;
-                           },
-                           [ref, origin, strength, steps, rotation](float e)
-                           {
-                               Object* p = ref.Get();
-                               if (!p) return;
-                               Vec3 v = *origin;
-                               if (e < 1.0f)
-                               {
-                                   const int step = static_cast<int>(e * static_cast<float>(steps));
-                                   const Vec3 d = ShakeDirection(step);
-                                   const float fade = 1.0f - e;
-                                   v += Vec3{d.x * strength.x, d.y * strength.y, d.z * strength.z} * fade;
-                               }
-                               if (rotation)
-                                   p->SetLocalEuler(v);
-                               else
-                                   p->SetLocalPosition(v);
-                           }));
+    return Targeted(o,
+                    Tween(std::make_unique<ShakeNode>(RefOf(o), std::max(duration, 0.0f), strength, steps, rotation)));
 }
 } // namespace
 
