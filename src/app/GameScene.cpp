@@ -213,6 +213,7 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     // The time service: started by the start-up sequence, asks the configured time server once.
     TimeManager& time = scene.Create("TimeManager").Add<TimeManager>();
     handles.time = &time;
+    if (handles.stages) handles.stages->PlayServices().time = &time; // the play-day counter of the stage analytics
     handles.deviceClock = std::make_unique<SystemDeviceClock>();
     handles.notifications = std::make_unique<LocalNotificationCenter>();
     if (!options.headless) handles.timeLink = std::make_unique<UdpTimeServerLink>();

@@ -1,5 +1,6 @@
 #include "ui/GameOverWindow.h"
 
+#include "board/MatchManager.h"
 #include "core/GameManager.h"
 #include "engine/ui/UiText.h"
 #include "ui/LevelFlow.h"
@@ -23,6 +24,12 @@ void GameOverWindow::OnInit()
     if (m_infoTxt) m_infoTxt->SetText(Localize(kInfoText));
     if (eng::UiText* t = TextPart("Panel/ExitButton/Label")) t->SetText(Localize(402));
     if (eng::UiText* t = TextPart("Panel/ReplayButton/Label")) t->SetText(Localize(411));
+    // The attempt ends here as a failure: the stage record counts it and its play time is reported.
+    if (MatchManager* mm = LevelFlow::Match())
+    {
+        mm->Analytics_GameEnd(false);
+        mm->PlayTimeCheck();
+    }
 }
 
 void GameOverWindow::GameOverExit()

@@ -89,6 +89,7 @@ void PauseWindow::Replay()
         MatchManager* mm = LevelFlow::Match();
         const int stage = LevelFlow::StageIndex();
         if (mm && mm->m_CSD.limit_Move <= kReplayCountsAFailAt && mm->stageFinished) mm->stageFinished(stage, true);
+        if (mm) mm->Analytics_GameEnd(false); // a replay ends the attempt as a failure
         if (WindowManager* wm = WindowManager::instance()) wm->CloseAll();
         if (GameManager* gm = LevelFlow::Game()) gm->GameStart(stage);
     };
@@ -100,6 +101,7 @@ void PauseWindow::QuitClick()
     if (IsClosing()) return;
     CloseCall = []
     {
+        if (MatchManager* mm = LevelFlow::Match()) mm->Analytics_GameEnd(false); // leaving ends it as a failure
         if (!LevelFlow::InThreeMatch()) return;
         if (GameManager* gm = LevelFlow::Game()) gm->GameEnd();
     };

@@ -29,12 +29,17 @@ StageRunnerSettings StageRunnerSettings::From(const eng::Settings& settings, std
 
 StageRunner::StageRunner(SceneContext& context, const StageRunnerSettings& settings, GameManager& game,
                          UI_ThreeMatch& hud)
-    : m_game(game)
+    : m_playServices(game, m_analytics), m_game(game)
 {
     eng::Scene& scene = *context.scene;
     m_options.ui = &hud;
     m_options.sound = &m_sound;
     m_options.windows = &m_windows;
+    m_options.services = &m_playServices;
+    m_playServices.onNowPlayStage = [this](int stage)
+    {
+        if (stageList) stageList->OnStageStarted(stage);
+    };
     hud.onClear = [this](int score, int stars) { RecordClear(score, stars); };
     static const eng::Resources kNoResources; // a context without resources finds no stage
     m_data = std::make_unique<DataManager>(context.resources ? *context.resources : kNoResources, settings.zipCode);
@@ -158,7 +163,6 @@ void StageRunner::StartGame(int stage)
         return;
     }
     m_stage = stage;
-    if (stageList) stageList->OnStageStarted(stage);
 }
 
 void StageRunner::EndGame()

@@ -6,10 +6,12 @@
 
 #include "board/IPlaySound.h"
 #include "board/PlayScene.h"
+#include "core/LoggedStageAnalytics.h"
 #include "core/ShellServices.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "stage/DataManager.h"
+#include "ui/GamePlayServices.h"
 #include "ui/LevelFlowWindows.h"
 
 namespace eng
@@ -56,6 +58,8 @@ public:
     void StartGame(int stage) override;
     void EndGame() override;
     StageItemManager* stageList = nullptr; // told of each stage start and clear; may be null
+    // What the play reports beyond the screen: the stage record, the achievements, the analytics, the play time.
+    [[nodiscard]] GamePlayServices& PlayServices() { return m_playServices; }
 
     // When the turn machine waits for the player, plays the hinted move (--autoplay); call once per frame.
     void AutoPlay();
@@ -72,6 +76,8 @@ private:
     };
     Sound m_sound;
     LevelFlowWindows m_windows;
+    LoggedStageAnalytics m_analytics; // until the analytics service exists
+    GamePlayServices m_playServices;
     eng::SeededRandom m_effectRandom{7}; // effects draw their own numbers: they never shift the play's
     GameManager& m_game;
     std::unique_ptr<DataManager> m_data;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -211,6 +213,67 @@ TEST(App, EveryShippedStageIsClearedByAutoplayForSomeSeed)
         }
         EXPECT_TRUE(cleared) << "stage " << stage << ":" << results;
     }
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+
+namespace
+{
+
+// The stage record as a later run reads it: plays, clears, failures and the fail streak; none when not written.
+std::optional<std::array<int, 4>> StoredStageRecord(const std::filesystem::path& data, int stage)
+{
+    auto store = eng::SqliteKeyValueStore::Open(data / "m3.db", "game");
+    const eng::Settings settings = eng::Settings::Load(M3_SOURCE_DIR "/assets/config/settings.json");
+    const auto secrets = m3::SecurityPlayerPrefs::Secrets::FromSettings(settings);
+    if (!store || !secrets) return std::nullopt;
+    m3::SecurityPlayerPrefs prefs(*store, *secrets);
+    const auto record = m3::GameData::SSD_Load(prefs, stage);
+    if (!record) return std::nullopt;
+    return std::array<int, 4>{record->m_totalPlayCnt, record->m_totalClearCnt, record->m_totalFailCnt,
+                              record->m_failCnt};
+}
+
+// Stage 1 as shipped, changed by `edit`, in an assets folder of the test's own.
+void WriteStageOne(const std::filesystem::path& assets, const std::function<void(nlohmann::ordered_json&)>& edit)
+{
+    std::ifstream in(M3_SOURCE_DIR "/assets/Data/Stage/1.json");
+    nlohmann::ordered_json stage = nlohmann::ordered_json::parse(in);
+    edit(stage);
+    std::filesystem::create_directories(assets / "Data/Stage");
+    std::ofstream(assets / "Data/Stage/1.json") << stage.dump();
+}
+
+// Every end of a stage is counted in its saved record: a clear counts a play and a clear; a board that no shuffle
+// can give a move ends in the game-over window, which counts a play and a failure; both are on disk for the next run.
+TEST(App, AClearAndAFailureAreCountedInTheSavedStageRecord)
+{
+    const std::filesystem::path dir = TestDir("m3-app-record");
+    std::filesystem::remove_all(dir);
+    WriteStageOne(dir / "easy",
+                  [](nlohmann::ordered_json& stage)
+                  {
+                      for (auto& goal : stage["missionInfo"])
+                          goal["count"] = 1;
+                  });
+    const nlohmann::json cleared = RunHeadless(dir / "data", dir / "c.json", 4000, 1, (dir / "easy").string(), 0, true);
+    ASSERT_EQ(cleared.value("matchState", ""), "GameClear");
+    EXPECT_EQ(StoredStageRecord(dir / "data", 1), (std::array<int, 4>{1, 1, 0, 0}));
+
+    WriteStageOne(dir / "stuck",
+                  [](nlohmann::ordered_json& stage)
+                  {
+                      // Two cells in two colours and nothing falling in: never a match, whatever the shuffle does.
+                      for (std::size_t i = 0; i < stage["panels"].size(); ++i)
+                          stage["panels"][i]["listinfo"][0]["paneltype"] = i < 2 ? "Default_Full" : "Default_Empty";
+                      for (auto& spawn : stage["defaultSpawnLine"])
+                          spawn = false;
+                      stage["appearColor"] = {true, true, false, false, false, false};
+                  });
+    const nlohmann::json failed = RunHeadless(dir / "data", dir / "f.json", 600, 1, (dir / "stuck").string(), 0, true);
+    ASSERT_EQ(failed.value("matchState", ""), "GameFail");
+    EXPECT_EQ(StoredStageRecord(dir / "data", 1), (std::array<int, 4>{2, 1, 1, 1}));
     std::filesystem::remove_all(dir);
 }
 

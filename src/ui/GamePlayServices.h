@@ -1,0 +1,63 @@
+#pragma once
+#include <functional>
+
+#include "board/IPlayServices.h"
+#include "engine/core/Clock.h"
+
+namespace m3
+{
+
+class GameManager;
+class IStageAnalytics;
+struct StageSaveData;
+class TimeManager;
+
+// What a stage attempt reports, answered by the game: the stage record's counters live in the shell's save data
+// (play and clear counts wait for the record's save, a failure is saved at once), the combo achievement goes to
+// the shell's ladder, the events to the analytics, and the play time is read from the system's monotonic clock.
+class GamePlayServices final : public IPlayServices
+{
+public:
+    // clock: real seconds, fakeable; the moment the services are made counts as start-up.
+    GamePlayServices(GameManager& game, IStageAnalytics& analytics, eng::RealClock clock = {});
+
+    TimeManager* time = nullptr;                   // the play-day counter; none: 0 days
+    std::function<void(int stage)> onNowPlayStage; // the stage list's stage being played; may be empty
+
+    void NowPlayStage(int stage) override;
+    void Service_AchivenmentCompare_Combo(int combo) override;
+
+    [[nodiscard]] int TotalPlayCnt(int stage) const override;
+    int TotalPlayCntPlus(int stage) override;
+    int TotalClearCntPlus(int stage) override;
+    int TotalFailCntPlus(int stage) override;
+    void SaveStageRecord(int stage) override;
+    [[nodiscard]] int CurrentStage() const override;
+    [[nodiscard]] int GetDayCounter() const override;
+
+    void LogEvent_Enter(int stage, int plays) override;
+    void LogEvent_Play(int stage, int plays) override;
+    void LogEvent_Clear(int stage, int clears, int plays) override;
+    void LogEvent_Fail(int stage, int fails, int plays) override;
+    void LogEvent_Continue(int stage, int continues) override;
+    void LogEvent_Score(int stage, int score) override;
+    void LogEvent_Star(int stage, int stars) override;
+    void LogDayCounter(int days, int stage) override;
+    void LogEvent_CashItem_H(int stage, int count) override;
+    void LogEvent_CashItem_B(int stage, int count) override;
+    void LogEvent_CashItem_L(int stage, int count) override;
+    void LogEvent_PlayTime(int stage, int seconds) override;
+
+    [[nodiscard]] double RealtimeSinceStartup() const override;
+
+private:
+    // The run's record of the stage; null without a store (nothing is counted then).
+    [[nodiscard]] StageSaveData* Record(int stage) const;
+
+    GameManager& m_game;
+    IStageAnalytics& m_analytics;
+    eng::RealClock m_clock;
+    double m_start = 0.0;
+};
+
+} // namespace m3
