@@ -11,6 +11,7 @@
 
 #include "board/Board.h"
 #include "board/MatchManager.h"
+#include "board/MissionManager.h"
 #include "board/PlayContext.h"
 #include "pieces/Item.h"
 #include "pieces/ItemManager.h"
@@ -326,14 +327,17 @@ TEST(RefillRules, APieceLeavesSidewaysOnlyWhenEveryCellItFeedsIsServed)
     }
 }
 
-// The spawnable kinds a case lets spawn now (room on the board, no interval, one per move).
+// The spawnable kinds a case lets spawn now (room on the board, no interval, one per move), in the order the top
+// spawn asks them: a lower bit is asked first.
 enum Kinds : unsigned
 {
-    kSpiral = 1,
-    kDonut = 2,
-    kTimeBomb = 4,
-    kMystery = 8,
-    kChameleon = 16,
+    kFood = 1,
+    kSpiral = 2,
+    kDonut = 4,
+    kTimeBomb = 8,
+    kMystery = 16,
+    kChameleon = 32,
+    kKey = 64,
 };
 
 void Allow(m3::Stage& stage, unsigned kinds)
@@ -357,12 +361,55 @@ void Allow(m3::Stage& stage, unsigned kinds)
          stage.Mystery_Interval, kMystery);
     open(stage.ChameleonSpawnLine, stage.ChameleonSpawnLineY, stage.Chameleon_MaxExist, stage.Chameleon_SpawnCnt,
          stage.Chameleon_Interval, kChameleon);
+    open(stage.KeySpawnLine, stage.KeySpawnLineY, stage.Key_MaxExist, stage.Key_SpawnCnt, stage.Key_Interval, kKey);
+    open(stage.foodSpawnLine, stage.foodSpawnLineY, stage.food_MaxExist, stage.food_SpawnCnt, stage.food_Interval,
+         kFood);
+    if (kinds & kFood)
+    {
+        stage.isFoodMission = true;
+        stage.missionInfo.push_back({m3::MissionType::Food, m3::MissionKind::StrawberryCake, 3});
+    }
 }
 
-unsigned Recorded(const m3::ItemManager& im)
+// Lays the stage and sets up its goals, which the food spawns read.
+bool LoadWithGoals(test::PlayHarness& h, const m3::Stage& stage)
 {
-    return (im.Spiral_Create ? kSpiral : 0u) | (im.Donut_Create ? kDonut : 0u) | (im.TimeBomb_Create ? kTimeBomb : 0u) |
-           (im.Mystery_Create ? kMystery : 0u) | (im.Chameleon_Create ? kChameleon : 0u);
+    if (!h.LoadStage(stage)) return false;
+    h.Play().missions->MissionSetting(h.Match().m_CSD);
+    return true;
+}
+
+unsigned Recorded(test::PlayHarness& h)
+{
+    const m3::ItemManager& im = h.Items();
+    return (h.Play().missions->food_Spawn ? kFood : 0u) | (im.Spiral_Create ? kSpiral : 0u) |
+           (im.Donut_Create ? kDonut : 0u) | (im.TimeBomb_Create ? kTimeBomb : 0u) |
+           (im.Mystery_Create ? kMystery : 0u) | (im.Chameleon_Create ? kChameleon : 0u) | (im.Key_Create ? kKey : 0u);
+}
+
+// The kind bit whose spawn made a piece of this type (none for a plain piece).
+unsigned KindOf(m3::ItemType t)
+{
+    using m3::ItemType;
+    switch (t)
+    {
+    case ItemType::Misson_Food1:
+        return kFood;
+    case ItemType::Spiral:
+        return kSpiral;
+    case ItemType::Donut:
+        return kDonut;
+    case ItemType::TimeBomb:
+        return kTimeBomb;
+    case ItemType::Mystery:
+        return kMystery;
+    case ItemType::Chameleon:
+        return kChameleon;
+    case ItemType::Key:
+        return kKey;
+    default:
+        return 0;
+    }
 }
 
 TEST(RefillRules, ASpawnLineMakesTheFirstKindThatMaySpawnAndRecordsOnlyThatOne)
@@ -372,24 +419,30 @@ TEST(RefillRules, ASpawnLineMakesTheFirstKindThatMaySpawnAndRecordsOnlyThatOne)
         unsigned allowed;
         m3::ItemType kind;
         m3::ColorType colour; // Rnd: any real colour
+        bool cage = false;    // a bottle cage on the board (keys spawn only while one is left)
     };
     using m3::ColorType;
     using m3::ItemType;
+    const unsigned all = kFood | kSpiral | kDonut | kTimeBomb | kMystery | kChameleon | kKey;
     const std::vector<Case> cases = {
-        {kSpiral | kDonut | kTimeBomb | kMystery | kChameleon, ItemType::Spiral, ColorType::None},
-        {kDonut | kTimeBomb | kMystery | kChameleon, ItemType::Donut, ColorType::None},
-        {kTimeBomb | kMystery | kChameleon, ItemType::TimeBomb, ColorType::Rnd},
-        {kMystery | kChameleon, ItemType::Mystery, ColorType::Rnd},
-        {kChameleon, ItemType::Chameleon, ColorType::Rnd},
-        {0, ItemType::Normal, ColorType::Rnd}, // no key either: no bottle cage is left
+        {all, ItemType::Misson_Food1, ColorType::None, true}, // a food goal is served before every other kind
+        {all & ~kFood, ItemType::Spiral, ColorType::None, true},
+        {kDonut | kTimeBomb | kMystery | kChameleon | kKey, ItemType::Donut, ColorType::None, true},
+        {kTimeBomb | kMystery | kChameleon | kKey, ItemType::TimeBomb, ColorType::Rnd, true},
+        {kMystery | kChameleon | kKey, ItemType::Mystery, ColorType::Rnd, true},
+        {kChameleon | kKey, ItemType::Chameleon, ColorType::Rnd, true},
+        {kKey, ItemType::Key, ColorType::Rnd, true}, // the key comes last, after every other kind said no
+        {kKey, ItemType::Normal, ColorType::Rnd, false},
+        {0, ItemType::Normal, ColorType::Rnd, true},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(m3::ItemTypeName(c.kind));
+        SCOPED_TRACE(std::string(m3::ItemTypeName(c.kind)) + " allowing " + std::to_string(c.allowed) +
+                     (c.cage ? " with a cage" : ""));
         test::PlayHarness h;
-        m3::Stage stage = test::StageFromMap(".\nR\n");
+        m3::Stage stage = test::StageFromMap(c.cage ? ".\nR{Bottle_Cage:0:1}\n" : ".\nR\n");
         Allow(stage, c.allowed);
-        ASSERT_TRUE(h.LoadStage(stage));
+        ASSERT_TRUE(LoadWithGoals(h, stage));
         Board* top = h.Cell(0, 0);
         ASSERT_EQ(top->GetItem(), nullptr);
         ASSERT_TRUE(top->TopSpawnItem());
@@ -397,8 +450,9 @@ TEST(RefillRules, ASpawnLineMakesTheFirstKindThatMaySpawnAndRecordsOnlyThatOne)
         EXPECT_EQ(top->GetItem()->m_ItemType, c.kind);
         const bool colourless = top->GetItem()->m_Color == ColorType::None;
         EXPECT_EQ(colourless, c.colour == ColorType::None);
-        const unsigned first = c.allowed & (~c.allowed + 1u); // the lowest allowed kind is the one asked first
-        EXPECT_EQ(Recorded(h.Items()), first);
+        // Asking stops at the first yes: no later kind is counted as spawned.
+        EXPECT_EQ(Recorded(h), KindOf(c.kind));
+        EXPECT_TRUE(top->IsDropAnim);
     }
 }
 
@@ -409,8 +463,10 @@ TEST(RefillRules, ACreatorMakesItsKindsInOrderElseAPlainPiece)
         const char* creator;
         unsigned allowed;
         m3::ItemType kind;
+        bool cage = false; // a bottle cage on the board (keys spawn only while one is left)
     };
     using m3::ItemType;
+    const unsigned all = kFood | kSpiral | kDonut | kTimeBomb | kMystery | kChameleon | kKey;
     const std::vector<Case> cases = {
         {"Creator_Sprial", kSpiral, ItemType::Spiral},
         {"Creator_Sprial", 0, ItemType::Normal},
@@ -420,26 +476,133 @@ TEST(RefillRules, ACreatorMakesItsKindsInOrderElseAPlainPiece)
         {"Creator_Sprial_TimeBomb", kTimeBomb, ItemType::TimeBomb},
         {"Creator_Sprial_TimeBomb", 0, ItemType::Normal},
         {"Creator_Key", kSpiral | kTimeBomb, ItemType::Normal}, // no bottle cage: no key
+        {"Creator_Key", kKey, ItemType::Key, true},
+        {"Creator_Key", kKey, ItemType::Normal},
         {"Creator_Key_TimeBomb", kTimeBomb, ItemType::TimeBomb},
+        {"Creator_Key_TimeBomb", kKey | kTimeBomb, ItemType::Key, true},
+        {"Creator_Key_TimeBomb", 0, ItemType::Normal, true},
+        // The food rows: a food piece first, else the creator's other kind, else a plain piece.
+        {"Creator_Food", all, ItemType::Misson_Food1, true},
+        {"Creator_Food", all & ~kFood, ItemType::Normal, true},
+        {"Creator_Food_Sprial", kFood | kSpiral, ItemType::Misson_Food1},
+        {"Creator_Food_Sprial", kSpiral | kTimeBomb, ItemType::Spiral},
+        {"Creator_Food_Sprial", kTimeBomb, ItemType::Normal},
+        {"Creator_Food_TimeBomb", kFood | kTimeBomb, ItemType::Misson_Food1},
+        {"Creator_Food_TimeBomb", kSpiral | kTimeBomb, ItemType::TimeBomb},
+        {"Creator_Food_TimeBomb", kSpiral, ItemType::Normal},
+        // The key and food creator asks for the key before the food.
+        {"Creator_Key_Food", kKey | kFood, ItemType::Key, true},
+        {"Creator_Key_Food", kKey | kFood, ItemType::Misson_Food1},
+        {"Creator_Key_Food", kFood | kSpiral, ItemType::Misson_Food1, true},
+        {"Creator_Key_Food", kSpiral | kTimeBomb, ItemType::Normal, true},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::string(c.creator) + " allowing " + std::to_string(c.allowed));
+        SCOPED_TRACE(std::string(c.creator) + " allowing " + std::to_string(c.allowed) +
+                     (c.cage ? " with a cage" : ""));
         test::PlayHarness h;
-        m3::Stage stage = test::StageFromMap(std::string("#{") + c.creator + "}\n.\nR\n");
+        m3::Stage stage =
+            test::StageFromMap(std::string("#{") + c.creator + "}\n.\nR" + (c.cage ? "{Bottle_Cage:0:1}" : "") + "\n");
         stage.defaultSpawnLine.fill(false);
         Allow(stage, c.allowed);
         // A creator ignores the kinds' spawn lines: only the room on the board and the throttle count.
         stage.SpiralSpawnLine.fill(false);
         stage.TimeBombSpawnLine.fill(false);
-        ASSERT_TRUE(h.LoadStage(stage));
+        stage.KeySpawnLine.fill(false);
+        stage.foodSpawnLine.fill(false);
+        stage.foodSpawnLineY.fill(false);
+        ASSERT_TRUE(LoadWithGoals(h, stage));
         Board* cell = h.Cell(0, 1);
         ASSERT_EQ(cell->GetItem(), nullptr);
         EXPECT_TRUE(cell->CreatorSpawnItem(h.Cell(0, 0)));
         ASSERT_NE(cell->GetItem(), nullptr);
         EXPECT_EQ(cell->GetItem()->m_ItemType, c.kind);
+        EXPECT_EQ(Recorded(h), KindOf(c.kind));
         EXPECT_TRUE(cell->IsDropAnim);
     }
+}
+
+TEST(RefillRules, ATutorialSeedColoursTheNextTopSpawnsInOrderThenEnds)
+{
+    using m3::ColorType;
+    using m3::ItemType;
+    test::PlayHarness h;
+    m3::Stage stage = test::StageFromMap(".\nR\n");
+    Allow(stage, kFood | kSpiral);
+    ASSERT_TRUE(LoadWithGoals(h, stage));
+    auto& ctx = m3::PlayContext::For(h.Scene());
+    ctx.ListSeed = {ColorType::PURPLE, ColorType::ORANGE};
+    ctx.IsTutorialSeed = true;
+    Board* top = h.Cell(0, 0);
+
+    // Off a spawn line nothing spawns, and the seed waits for a spawn that happens.
+    h.Match().m_CSD.defaultSpawnLine[0] = false;
+    EXPECT_FALSE(top->TopSpawnItem());
+    EXPECT_EQ(ctx.ListSeed.size(), 2u);
+    h.Match().m_CSD.defaultSpawnLine[0] = true;
+
+    struct Want
+    {
+        ItemType kind;
+        ColorType colour;
+        bool seeding; // IsTutorialSeed after this spawn
+    };
+    // The seeds come before the food and the spiral that may spawn; once used up, the kinds come back in order.
+    const std::vector<Want> spawns = {{ItemType::Normal, ColorType::PURPLE, true},
+                                      {ItemType::Normal, ColorType::ORANGE, false},
+                                      {ItemType::Misson_Food1, ColorType::None, false}};
+    for (std::size_t k = 0; k < spawns.size(); ++k)
+    {
+        SCOPED_TRACE("spawn " + std::to_string(k));
+        ASSERT_TRUE(top->TopSpawnItem());
+        ASSERT_NE(top->GetItem(), nullptr);
+        EXPECT_EQ(top->GetItem()->m_ItemType, spawns[k].kind);
+        EXPECT_EQ(top->GetItem()->m_Color, spawns[k].colour);
+        EXPECT_EQ(ctx.IsTutorialSeed, spawns[k].seeding);
+        if (spawns[k].kind == ItemType::Normal)
+        {
+            EXPECT_EQ(Recorded(h), 0u) << "a seeded spawn is no kind's spawn";
+        }
+        top->ItemDestroy();
+    }
+    EXPECT_TRUE(ctx.ListSeed.empty());
+}
+
+TEST(RefillRules, ACreatorMakesItsOwnKindsWhileATutorialSeedWaitsForTheSpawnLine)
+{
+    test::PlayHarness h;
+    m3::Stage stage = test::StageFromMap("#{Creator_Sprial}\n.\nR\n");
+    stage.defaultSpawnLine.fill(false);
+    Allow(stage, kSpiral);
+    ASSERT_TRUE(LoadWithGoals(h, stage));
+    auto& ctx = m3::PlayContext::For(h.Scene());
+    ctx.ListSeed = {m3::ColorType::PURPLE};
+    ctx.IsTutorialSeed = true;
+    ASSERT_TRUE(h.Cell(0, 1)->CreatorSpawnItem(h.Cell(0, 0)));
+    EXPECT_EQ(h.ItemAt(0, 1)->m_ItemType, m3::ItemType::Spiral);
+    EXPECT_EQ(ctx.ListSeed, std::vector<m3::ColorType>{m3::ColorType::PURPLE});
+    EXPECT_TRUE(ctx.IsTutorialSeed);
+}
+
+// The tutorial fills the seeds once the stage has started: the next pieces the refill spawns take them, one colour
+// per spawn, and the stage start that came before does not clear them.
+TEST(RefillRules, SeedsGivenDuringPlayColourThePiecesTheMoveSpawns)
+{
+    using m3::ColorType;
+    test::PlayHarness h;
+    // Purple and orange are not in the map stage's pool: only the seeds can bring them.
+    ASSERT_TRUE(h.StartMap("R G B\nR B G\nG R B\nB Y Y\n"));
+    auto& ctx = m3::PlayContext::For(h.Scene());
+    ctx.ListSeed = {ColorType::PURPLE, ColorType::ORANGE};
+    ctx.IsTutorialSeed = true;
+    h.Swap(0, 2, 1, 2); // red into the first column: three reds from the top, refilled by three spawns
+    ASSERT_TRUE(h.RunUntil([&] { return h.InWait() && h.Match().m_CSD.limit_Move == 19; }, 900));
+    EXPECT_EQ(h.ItemAt(0, 2)->m_Color, ColorType::PURPLE) << h.DumpBoard(); // the first spawn falls furthest
+    EXPECT_EQ(h.ItemAt(0, 1)->m_Color, ColorType::ORANGE) << h.DumpBoard();
+    const ColorType third = h.ItemAt(0, 0)->m_Color;
+    EXPECT_NE(third, ColorType::PURPLE);
+    EXPECT_NE(third, ColorType::ORANGE);
+    EXPECT_FALSE(ctx.IsTutorialSeed);
 }
 
 } // namespace
