@@ -29,6 +29,7 @@
 #include "services/LocalWorldMapServices.h"
 #include "services/SystemDeviceClock.h"
 #include "services/UdpTimeServerLink.h"
+#include "ui/GameWalletDisplays.h"
 #include "ui/MenuLayout.h"
 #include "ui/ShellScreens.h"
 #include "ui/StageItemManager.h"
@@ -240,6 +241,10 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
                      : popup == MapPopup::AdFree    ? WindowIds::ad_free_window
                                                     : WindowIds::rate_window);
     };
+    handles.walletDisplays = std::make_unique<GameWalletDisplays>(gm);
+    handles.walletDisplays->map = &map;
+    handles.walletDisplays->windows = &windows;
+    gm.walletDisplays = handles.walletDisplays.get(); // before start-up: its first steps may touch the wallet
     gm.isPlayFromEditor = options.stage.has_value();
     (void)BuildLoadingOverlay(scene);
     gm.Begin();

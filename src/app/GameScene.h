@@ -21,6 +21,7 @@ class SystemDeviceClock;
 class UdpTimeServerLink;
 class LocalNotificationCenter;
 class LocalWorldMapServices;
+class GameWalletDisplays;
 class WindowManager;
 
 // What the app keeps of the game scene between frames.
@@ -35,6 +36,7 @@ struct GameSceneHandles
     std::unique_ptr<UdpTimeServerLink> timeLink; // null headless: a test run never waits on the network
     std::unique_ptr<LocalNotificationCenter> notifications;
     std::unique_ptr<LocalWorldMapServices> mapServices;
+    std::unique_ptr<GameWalletDisplays> walletDisplays; // what the wallet refreshes
 
     GameSceneHandles();
     GameSceneHandles(GameSceneHandles&&) noexcept;

@@ -18,9 +18,12 @@
 #include "ui/ClearBooking.h"
 #include "ui/GameContinueWindow.h"
 #include "ui/GameResultWindow.h"
+#include "ui/GameWalletDisplays.h"
+#include "ui/IWorldMapServices.h"
 #include "ui/LevelFlowWindows.h"
 #include "ui/MissionWindow.h"
 #include "ui/PauseWindow.h"
+#include "ui/UI_WorldMap.h"
 #include "ui/WindowFixture.h"
 
 namespace m3::test
@@ -397,6 +400,56 @@ TEST_F(LevelFlow, AWatchedAdInTheGoalsWindowAddsThreeMovesBeforePlay)
     Frames(120);
     EXPECT_FALSE(wm->IsActive(WindowIds::mission_window));
     EXPECT_EQ(movesAtPlay, 13);
+}
+
+// The wallet's displays in the game: a change of the piggy bank rewrites the reserve read-out of the result window
+// while it is shown, and leaves a closed one alone; on the world map the map's read-outs are refreshed.
+TEST_F(ResultWindow, TheWalletRefreshesTheShownResultWindowsPiggyBankAndTheMapsReadOuts)
+{
+    struct MapBar final : IWorldMapServices
+    {
+        int assets = 0;
+        void Banner_Top_Hide() override {}
+        void LogScreen(std::string_view, int) override {}
+        void AdInit() override {}
+        void OpenPopup(MapPopup) override {}
+        void SetBackground(int) override {}
+        void UpdateAssets() override { ++assets; }
+        void ShopEvent(bool) override {}
+    } bar;
+    UI_WorldMap& map = scene.Create("WorldMap").Add<UI_WorldMap>();
+    map.services = &bar;
+    GameWalletDisplays displays(*game);
+    displays.windows = wm;
+    displays.map = &map;
+    game->walletDisplays = &displays;
+    PlayerAssetManager wallet(game->m_GameData, prefs, &displays);
+
+    GameResultWindow* w = Open(5000);
+    ASSERT_NE(w, nullptr);
+    RunUntilStarsEnd(*w);
+    Frames(90); // the new stars' coins have reached the piggy bank
+    ASSERT_NE(w->m_reservesCoinLabel, nullptr);
+    EXPECT_EQ(w->m_reservesCoinLabel->Text(), "300\n/3,000");
+    EXPECT_FALSE(displays.IsWorldMapState());
+
+    bar.assets = 0;
+    ASSERT_TRUE(wallet.UpdateReservesCoin(1250, true));
+    EXPECT_EQ(w->m_reservesCoinLabel->Text(), "1,250\n/3,000");
+    ASSERT_TRUE(wallet.UpdateReservesCoin(4000, true)); // full: the count alone
+    EXPECT_EQ(w->m_reservesCoinLabel->Text(), "3,000");
+    EXPECT_EQ(bar.assets, 2); // the map's read-outs follow every change, shown or not
+
+    wm->Close(w);
+    ASSERT_TRUE(wallet.UpdateReservesCoin(40, true));
+    EXPECT_EQ(w->m_reservesCoinLabel->Text(), "3,000"); // a closed window is not written to
+
+    game->SetGameState(GAMESTATE::WorldMap);
+    EXPECT_TRUE(displays.IsWorldMapState());
+    bar.assets = 0;
+    wallet.AddCoin(150, true);         // on the map the gain goes to the bar
+    EXPECT_TRUE(wallet.AddItem(1, 2)); // no booster slot to refresh yet
+    EXPECT_EQ(bar.assets, 1);
 }
 
 } // namespace
