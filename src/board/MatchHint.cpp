@@ -323,6 +323,12 @@ void MatchManager::FocusShow()
     for (int index : m_CSD.focus)
         if (Board* b = GetBoard(index))
             if (Item* piece = b->GetItem(); piece && !FocusContainsItem(piece)) List_FocusItem.emplace_back(piece);
+    // Cells without pieces show nothing; a focus flag left set would keep the hint away for the rest of the stage.
+    if (List_FocusItem.empty())
+    {
+        m_IsFocus = false;
+        return;
+    }
     eng::Scene& scene = GetScene();
     bool directed = false;
     for (auto& ref : List_FocusItem)
@@ -331,13 +337,19 @@ void MatchManager::FocusShow()
         if (!piece) continue;
         eng::Object& o = piece->GetObject();
         PulseMark(scene, o);
-        if (directed || !piece->m_Board || !piece->m_Board->IsNowItemMatch()) continue;
+        if (directed || !piece->m_Board) continue;
         Board* bd = piece->m_Board;
-        SQR_DIR d = GetHintBoard(bd, 4, 4, false, true);
-        if (d == SQR_DIR::NONE) d = GetHintBoard(bd, 2, 2, true, true);
-        if (d == SQR_DIR::NONE) d = GetHintBoard(bd, 3, 3, false, true);
-        if (d == SQR_DIR::NONE) d = GetHintBoard2x2(bd, true);
-        if (d == SQR_DIR::NONE) d = GetHintBoard(bd, 2, 2, false, true);
+        SQR_DIR d = SQR_DIR::NONE;
+        // The line searches follow the piece's colour; a piece that matches nothing (two rainbows) can still be
+        // shown the swap that combines it.
+        if (bd->IsNowItemMatch())
+        {
+            d = GetHintBoard(bd, 4, 4, false, true);
+            if (d == SQR_DIR::NONE) d = GetHintBoard(bd, 2, 2, true, true);
+            if (d == SQR_DIR::NONE) d = GetHintBoard(bd, 3, 3, false, true);
+            if (d == SQR_DIR::NONE) d = GetHintBoard2x2(bd, true);
+            if (d == SQR_DIR::NONE) d = GetHintBoard(bd, 2, 2, false, true);
+        }
         if (d == SQR_DIR::NONE)
         {
             hintbds.clear();
