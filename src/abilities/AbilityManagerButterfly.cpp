@@ -40,9 +40,7 @@ constexpr float kLongestFlight = 1.6f;
 
 [[nodiscard]] Panel* CakeOf(const Board& cell)
 {
-    for (Panel* p : cell.Panels())
-        if (IsCakeType(p->m_PanelType)) return p;
-    return nullptr;
+    return cell.FindPanel([](const Panel& p) { return IsCakeType(p.m_PanelType); });
 }
 
 [[nodiscard]] bool Free(const Board& cell) { return !cell.IsItemBrusting && !cell.IsPanelBrusting; }
@@ -68,12 +66,9 @@ constexpr float kLongestFlight = 1.6f;
 bool AbilityManager::IsMissionTargetBoard(const Board* board) const
 {
     if (!board) return false;
-    for (const Panel* p : board->Panels())
-    {
-        if (p->m_PanelType == PanelType::Bottle_Cage) return false;
-        if (IsCakeType(p->m_PanelType) && p->Defence < 2) return false;
-    }
-    return true;
+    return !board->FindPanel(
+        [](const Panel& p)
+        { return p.m_PanelType == PanelType::Bottle_Cage || (IsCakeType(p.m_PanelType) && p.Defence < 2); });
 }
 
 void AbilityManager::GetRemainCakeBoard(Board* cakeTopLeft, std::vector<Board*>& list)
@@ -188,8 +183,8 @@ void AbilityManager::GetMissionTargetBoards(MissionKind mskind, std::vector<Boar
         {
             take = Free(c) && !c.IsPanelNeverMission() && !c.IsJamBoard;
             if (take)
-                if (const std::vector<Panel*> panels = c.Panels(); !panels.empty())
-                    take = panels.front()->PanelBrust && panels.front()->Defence >= 1;
+                if (const Panel* bottom = c.FindPanel([](const Panel&) { return true; }))
+                    take = bottom->PanelBrust && bottom->Defence >= 1;
             break;
         }
         case MissionKind::Stele:

@@ -193,6 +193,12 @@ public:
             if (Panel* p = ref.Get(); p && p->Kind() == T::kKind) return static_cast<T*>(p);
         return nullptr;
     }
+    template <class Pred> [[nodiscard]] Panel* FindPanel(Pred pred) const // first live layer meeting pred
+    {
+        for (const auto& ref : m_listPanel)
+            if (Panel* p = ref.Get(); p && pred(*p)) return p;
+        return nullptr;
+    }
     [[nodiscard]] Panel* TopPanel() const; // the last layer; null when none
     [[nodiscard]] ConveyerBeltPanel* GetConveyerBeltPanel() const;
     [[nodiscard]] bool IsEmptyPanel() const;          // a hole outside the playfield

@@ -100,8 +100,8 @@ void StelePanel::Brust(Board* arroundRoot, PanelBrustCallback Complete)
     (void)arroundRoot;
     (void)Complete; // never completes: only the covers reach it, and they complete their own hits
     for (const Board* cell : m_ListSteleBoard)
-        for (const Panel* p : cell->Panels())
-            if (p->m_PanelType == PanelType::Stele_Hide && p->Defence > 0) return;
+        if (cell->FindPanel([](const Panel& p) { return p.m_PanelType == PanelType::Stele_Hide && p.Defence > 0; }))
+            return;
     Board* origin = m_Board;
     const int score = DestoryScore;
     MissionApply();
