@@ -102,9 +102,9 @@ Board* Board::operator[](int dir) const
     }
 }
 
-std::vector<Board*> Board::GetBoardAround(int range, bool onlyboundary) const
+GridCells Board::GetBoardAround(int range, bool onlyboundary) const
 {
-    std::vector<Board*> out;
+    GridCells out;
     for (int y = Y - range; y <= Y + range; ++y)
         for (int x = X - range; x <= X + range; ++x)
         {
@@ -115,9 +115,9 @@ std::vector<Board*> Board::GetBoardAround(int range, bool onlyboundary) const
     return out;
 }
 
-std::vector<Board*> Board::GetBoardAround2X2(int range, bool onlyboundary) const
+GridCells Board::GetBoardAround2X2(int range, bool onlyboundary) const
 {
-    std::vector<Board*> out;
+    GridCells out;
     const int y0 = Y - range, y1 = Y + range + 1, x0 = X - range, x1 = X + range + 1;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -33,12 +34,21 @@ template <std::size_t N> struct CellList
     std::array<Board*, N> cells{};
     std::size_t count = 0;
     void push_back(Board* b) { cells[count++] = b; }
+    void erase(std::size_t i) // keeps the order of the rest
+    {
+        std::copy(cells.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                  cells.begin() + static_cast<std::ptrdiff_t>(count), cells.begin() + static_cast<std::ptrdiff_t>(i));
+        --count;
+    }
     [[nodiscard]] Board* const* begin() const { return cells.data(); }
     [[nodiscard]] Board* const* end() const { return cells.data() + count; }
     [[nodiscard]] Board* operator[](std::size_t i) const { return cells[i]; }
     [[nodiscard]] std::size_t size() const { return count; }
     [[nodiscard]] bool empty() const { return count == 0; }
 };
+
+// Room for every cell of the grid.
+using GridCells = CellList<MatchDefine::MaxX * MatchDefine::MaxY>;
 
 // One cell of the 9 × 9 grid: at most one piece, an ordered list of layers (last = top), its fall sides and the
 // marks through which matching, falling and bursting coordinate. The 81 cells are pooled and reused per stage.
@@ -121,8 +131,10 @@ public:
     [[nodiscard]] Board* operator[](SQR_DIR dir) const;  // null for NONE and at the edge
     [[nodiscard]] Board* operator[](DROP_DIR dir) const; // U Top, D Bottom, L Left, R Right; null for List
     [[nodiscard]] Board* operator[](int dir) const;      // 0 Top, 1 Bottom, 2 Right, 3 Left; null otherwise
-    [[nodiscard]] std::vector<Board*> GetBoardAround(int range, bool onlyboundary) const;
-    [[nodiscard]] std::vector<Board*> GetBoardAround2X2(int range, bool onlyboundary) const;
+    // The square of cells around this one (or around the 2 × 2 block it tops), clipped to the grid. Held in place:
+    // the cake's blast asks for one ring after another.
+    [[nodiscard]] GridCells GetBoardAround(int range, bool onlyboundary) const;
+    [[nodiscard]] GridCells GetBoardAround2X2(int range, bool onlyboundary) const;
     // The cell and the cells beyond it toward dir, up to rimit cells (0: to the edge). Held in place, as the shots of
     // the line pieces walk one of these each.
     using BoardLine = CellList<MatchDefine::MaxX + MatchDefine::MaxY>;

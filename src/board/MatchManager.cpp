@@ -397,26 +397,26 @@ bool HoldsBurstablePlain(const Board* b)
 
 Board* MatchManager::GetNormalItemBoard()
 {
-    std::vector<Board*> candidates;
+    GridCells candidates;
     for (Board* b : m_ListBoard)
         if (HoldsBurstablePlain(b)) candidates.push_back(b);
     if (candidates.empty()) return nullptr;
     return candidates[static_cast<std::size_t>(Ctx().Random().Range(0, static_cast<int>(candidates.size())))];
 }
 
-std::vector<Board*> MatchManager::GetNormalItemBoards(int cnt)
+std::size_t MatchManager::GetNormalItemBoards(std::span<Board*> out)
 {
-    std::vector<Board*> candidates;
+    GridCells candidates;
     for (Board* b : m_ListBoard)
         if (HoldsBurstablePlain(b) && !b->IsDropAnim && !b->IsItemBrusting) candidates.push_back(b);
-    std::vector<Board*> out;
-    while (static_cast<int>(out.size()) < cnt && !candidates.empty())
+    std::size_t picked = 0;
+    while (picked < out.size() && !candidates.empty())
     {
         const auto i = static_cast<std::size_t>(Ctx().Random().Range(0, static_cast<int>(candidates.size())));
-        out.push_back(candidates[i]);
-        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
+        out[picked++] = candidates[i];
+        candidates.erase(i);
     }
-    return out;
+    return picked;
 }
 
 Board* MatchManager::GetSpecialItem() const

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -195,7 +196,8 @@ public:
 
     // ---- Board queries ----
     [[nodiscard]] Board* GetNormalItemBoard();
-    [[nodiscard]] std::vector<Board*> GetNormalItemBoards(int cnt);
+    // Up to out.size() different cells drawn at random, written to out; returns how many.
+    std::size_t GetNormalItemBoards(std::span<Board*> out);
     [[nodiscard]] Board* GetSpecialItem() const;
 
     // ---- Moves, shuffle, hints, focus ----

@@ -137,11 +137,11 @@ eng::Routine JewelTreePanel::Co_Jewel(PanelBrustCallback Complete)
         co_await eng::WaitSeconds{0.3f};
 
         // Each flies onto a plain piece of the board.
-        std::vector<Board*> targets;
-        if (MatchManager* mm = ctx.Match()) targets = mm->GetNormalItemBoards(JewelCount);
+        std::array<Board*, JewelCount> targets{};
+        MatchManager* mm = ctx.Match();
+        const std::size_t used = mm ? mm->GetNormalItemBoards(targets) : 0;
         PlaySound("blockchange");
         m_Flying = 0;
-        const std::size_t used = std::min(targets.size(), pieces.size());
         for (std::size_t k = 0; k < used; ++k)
         {
             Board* target = targets[k];
