@@ -1,6 +1,7 @@
 #include "obstacles/BottleCagePanel.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "board/Board.h"
@@ -32,9 +33,12 @@ void BottleCagePanel::OnDeactivated()
 
 void BottleCagePanel::KeyBrust(PlayContext& ctx, ColorType keyColor, Board* keyCell)
 {
-    // A cage that opens leaves the list while the others still fly: walk a copy.
-    const std::vector<Ref<BottleCagePanel>> cages = ctx.ListBottlePanel;
-    for (std::size_t i = cages.size(); i-- > 0;)
+    // A cage that opens leaves the list while the others still fly: walk a copy. A cell holds one cage at most, so
+    // the copy needs no more room than the grid has cells.
+    std::array<Ref<BottleCagePanel>, static_cast<std::size_t>(MatchDefine::MaxX * MatchDefine::MaxY)> cages;
+    const std::size_t count = std::min(ctx.ListBottlePanel.size(), cages.size());
+    std::copy_n(ctx.ListBottlePanel.begin(), count, cages.begin());
+    for (std::size_t i = count; i-- > 0;)
         if (BottleCagePanel* cage = cages[i].Get()) cage->BottleBrust(keyColor, keyCell);
 }
 
