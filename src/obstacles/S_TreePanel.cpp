@@ -73,8 +73,8 @@ void S_TreePanel::ItemCreate()
 {
     if (!m_Board) return;
     ItemManager* im = Ctx().Items();
-    const S_TreeData empty;
-    const S_TreeData& data = im && im->m_S_TreeData ? *im->m_S_TreeData : empty;
+    static const S_TreeData kEmpty;
+    const S_TreeData& data = im && im->m_S_TreeData ? *im->m_S_TreeData : kEmpty;
     const int row = m_Board->m_stage ? static_cast<int>(m_Board->m_stage->S_Tree_SettingType) : 0;
     const bool inTable = row >= 0 && row < static_cast<int>(data.total.size());
     const int total = inTable ? data.total[static_cast<std::size_t>(row)] : 0;
