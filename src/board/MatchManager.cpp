@@ -25,6 +25,7 @@
 #include "board/ShufflingStep.h"
 #include "board/TimeBombStep.h"
 #include "board/WaitStep.h"
+#include "core/GameManager.h"
 #include "core/ObjectPool.h"
 #include "core/Util.h"
 #include "engine/core/Log.h"
@@ -86,7 +87,19 @@ void MatchManager::OnCreated()
     SetBackgroundSize();
 }
 
-MatchManager::~MatchManager() = default;
+void MatchManager::OnActivated()
+{
+    if (m_resolutionToken == 0)
+        m_resolutionToken = GameManager::ResolutionChange.Subscribe([this] { SetBackgroundSize(); });
+}
+
+void MatchManager::OnDeactivated()
+{
+    GameManager::ResolutionChange.Unsubscribe(m_resolutionToken);
+    m_resolutionToken = 0;
+}
+
+MatchManager::~MatchManager() { GameManager::ResolutionChange.Unsubscribe(m_resolutionToken); }
 
 PlayContext& MatchManager::Ctx() const { return PlayContext::For(GetScene()); }
 
@@ -338,6 +351,13 @@ void MatchManager::SetBackground(int stageIndex)
 
 void MatchManager::SetBackgroundSize()
 {
+    if (m_gameMgr)
+    {
+        m_cameraHalfHeight = m_gameMgr->m_cameraSize;
+        if (m_gameMgr->m_currentScreenWidth > 0 && m_gameMgr->m_currentScreenHeight > 0)
+            m_screenSize = {static_cast<float>(m_gameMgr->m_currentScreenWidth),
+                            static_cast<float>(m_gameMgr->m_currentScreenHeight)};
+    }
     if (!m_Background || m_screenSize.y <= 0.0f) return;
     const float height = 2.0f * m_cameraHalfHeight;
     m_Background->size = {height / m_screenSize.y * m_screenSize.x, height};

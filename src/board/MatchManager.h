@@ -11,6 +11,7 @@
 #include "board/MatchEnums.h"
 #include "board/Ref.h"
 #include "board/SQR_DIR.h"
+#include "engine/core/Event.h"
 #include "engine/core/Result.h"
 #include "engine/scene/Component.h"
 #include "stage/ColorType.h"
@@ -40,6 +41,7 @@ class BaseStep;
 class MissionManager;
 class MatchingStep;
 class DataManager;
+class GameManager;
 
 // The controller of one running stage: the 81 cells, the stage set-up, the colour pool, and the turn state.
 class MatchManager final : public eng::ComponentT<MatchManager>
@@ -63,7 +65,10 @@ public:
     std::vector<std::string> m_backSprite;             // backdrops, a new one every 10 stages
     float m_cameraHalfHeight = 5.9f;                   // the board camera's orthographic half height
     eng::Vec2 m_screenSize{540.0f, 960.0f};            // the screen the camera fills
-    std::function<int(int stage)> stageFailCount;      // the saved fail streak of a stage; none = 0
+    // The shell; may be null. When set, its camera size and screen replace the two above, and its resolution
+    // changes refit the backdrop while this manager is active.
+    const GameManager* m_gameMgr = nullptr;
+    std::function<int(int stage)> stageFailCount; // the saved fail streak of a stage; none = 0
 
     // ---- Board ----
     std::vector<Board*> m_ListBoard; // the 81 cells, index x + 9·y; made once
@@ -123,6 +128,8 @@ public:
     MatchManager();
     MatchManager(const MatchManager& other); // settings only: steps and cells belong to one scene
     void OnCreated() override;
+    void OnActivated() override;   // starts following the resolution changes
+    void OnDeactivated() override; // stops following them
     void Update(const eng::FrameTime& time) override;
     ~MatchManager() override;
 
@@ -263,6 +270,7 @@ private:
     int m_specialFlights = 0;        // specials flying in: touches stay locked until the last lands
     std::uint64_t m_seenPresses = 0; // the pointer's press count at the last frame
     BaseStep* m_Step = nullptr;
+    eng::Event<>::Token m_resolutionToken = 0; // the resolution-change subscription; 0 while none
 };
 
 } // namespace m3

@@ -64,6 +64,7 @@ eng::Result<PlayScene, std::string> BuildPlayScene(eng::Scene& scene, const Play
         mm.m_backSprite = options.backSprites;
     }
     mm.m_cameraHalfHeight = options.cameraHalfHeight;
+    mm.m_gameMgr = options.game;
     mm.SetBackgroundSize();
     mm.stageFailCount = options.stageFailCount;
     mm.stageFinished = options.stageFinished;

@@ -23,6 +23,7 @@ namespace m3
 {
 
 class AbilityManager;
+class GameManager;
 class IMatchUi;
 class IMatchWindows;
 class MissionManager;
@@ -46,6 +47,9 @@ struct PlaySceneOptions
     // The backdrops behind the board, a new one every 10 stages; none = no backdrop.
     std::vector<std::string> backSprites{"board/back_1", "board/back_2", "board/back_3"};
     float cameraHalfHeight = 5.9f; // the board camera's, to fit the backdrop
+    // The shell, borrowed; may be null. When set, the backdrop takes its camera size and screen instead and is
+    // refitted on each of its resolution changes.
+    const GameManager* game = nullptr;
     std::function<eng::Result<Stage, StageLoadError>(int stage)> loadStage;
     std::function<std::optional<MysteryData>()> loadMysteryData;
     std::function<std::optional<S_TreeData>()> loadSTreeData;

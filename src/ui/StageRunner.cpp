@@ -36,6 +36,7 @@ StageRunner::StageRunner(SceneContext& context, const StageRunnerSettings& setti
     m_options.sound = &m_sound;
     m_options.windows = &m_windows;
     m_options.services = &m_playServices;
+    m_options.game = &game; // the backdrop follows the shell's camera and screen
     m_playServices.onNowPlayStage = [this](int stage)
     {
         if (stageList) stageList->OnStageStarted(stage);

@@ -13,6 +13,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/SpriteRenderer.h"
 #include "engine/storage/KeyValueStore.h"
 #include "pieces/Item.h"
 #include "ui/StageItemManager.h"
@@ -180,6 +181,61 @@ TEST(StageRunner, AColourlessCrossShotLeavesThePlaysRandomNumbersAsTheyWere)
     EXPECT_GT(coloured.draws, 0) << "the shot's hits refill the board from the play's numbers";
     EXPECT_EQ(colourless.draws, coloured.draws);
     EXPECT_EQ(colourless.board, coloured.board);
+}
+
+// The backdrop behind the board fills the shell's camera: twice its size high, as wide as the screen's shape makes
+// that. It is refitted on every resolution change while the board's manager is active, and left as it is while
+// not.
+TEST(StageRunner, TheBackdropIsRefittedOnEachResolutionChangeWhileTheBoardIsActive)
+{
+    eng::Engine engine;
+    m3::SceneContext context{engine.GetScene()};
+    m3::SceneContext::Bind bound{context};
+    const eng::Resources resources({{}, {}, M3_SOURCE_DIR "/assets"});
+    context.resources = &resources;
+    m3::GameManager& game = engine.GetScene().Create("GameManager").Add<m3::GameManager>();
+    eng::ScreenFacts facts{540, 960, 540, 960};
+    game.screen = [&facts] { return facts; };
+    m3::UI_ThreeMatch& hud = engine.GetScene().Create("UI_ThreeMatch").Add<m3::UI_ThreeMatch>();
+    m3::StageRunner runner(context, {M3_SOURCE_DIR "/assets/templates", ""}, game, hud);
+    ASSERT_TRUE(runner.Ready());
+    m3::MatchManager& match = *runner.Play()->match;
+    ASSERT_NE(match.m_Background, nullptr);
+    const eng::Vec2& size = match.m_Background->size;
+    EXPECT_NEAR(size.y, 11.8f, 1e-4f);
+    EXPECT_NEAR(size.x, 11.8f / 960.0f * 540.0f, 1e-4f);
+
+    const struct
+    {
+        eng::ScreenFacts screen;
+        float height; // twice the camera size the shell picks for that screen
+        float width;
+    } changes[] = {
+        {{1080, 2340, 1080, 2340}, 14.4f, 14.4f / 2340.0f * 1080.0f}, // a tall phone: a larger camera
+        {{1024, 768, 768, 1024}, 11.8f, 11.8f / 1024.0f * 768.0f},    // a 3:4 picture: the usual camera
+        {{1200, 960, 540, 960}, 11.8f, 11.8f / 960.0f * 540.0f},      // only the window around it changed
+    };
+    for (const auto& c : changes)
+    {
+        facts = c.screen;
+        engine.Step();
+        EXPECT_NEAR(size.y, c.height, 1e-3f) << c.screen.screenWidth << "x" << c.screen.screenHeight;
+        EXPECT_NEAR(size.x, c.width, 1e-3f) << c.screen.screenWidth << "x" << c.screen.screenHeight;
+    }
+
+    match.GetObject().SetActive(false);
+    const eng::Vec2 before = size;
+    facts = {1080, 2340, 1080, 2340};
+    engine.Step();
+    EXPECT_EQ(game.m_currentScreenHeight, 2340); // the shell saw the change
+    EXPECT_EQ(size.x, before.x);
+    EXPECT_EQ(size.y, before.y);
+
+    match.GetObject().SetActive(true);
+    facts = {768, 1024, 768, 1024};
+    engine.Step();
+    EXPECT_NEAR(size.y, 11.8f, 1e-3f);
+    EXPECT_NEAR(size.x, 11.8f / 1024.0f * 768.0f, 1e-3f);
 }
 
 } // namespace
