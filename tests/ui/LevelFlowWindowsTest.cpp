@@ -8,6 +8,7 @@
 #include "board/MatchManager.h"
 #include "board/MissionManager.h"
 #include "core/GameData.h"
+#include "core/LoggedStageAnalytics.h"
 #include "core/PlayerAssetManager.h"
 #include "core/PrefsFixture.h"
 #include "core/TableDataManager.h"
@@ -17,6 +18,8 @@
 #include "engine/ui/UiText.h"
 #include "ui/ClearBooking.h"
 #include "ui/GameContinueWindow.h"
+#include "ui/GameOverWindow.h"
+#include "ui/GamePlayServices.h"
 #include "ui/GameResultWindow.h"
 #include "ui/GameWalletDisplays.h"
 #include "ui/IWorldMapServices.h"
@@ -350,6 +353,43 @@ TEST_F(LevelFlow, ReplayFromThePauseCountsAFailureOnlyWithFiveMovesOrFewerLeft)
         const Calls expected = counted ? Calls{{4, true}} : Calls{};
         EXPECT_EQ(finished, expected) << moves;
     }
+}
+
+// The windows that end an attempt without a clear count it in the saved stage record as a failure: the game-over
+// window as it opens, the pause window's replay and quit once it has closed; resuming counts nothing.
+TEST_F(LevelFlow, GameOverReplayAndQuitCountAFailedPlayInTheStageRecord)
+{
+    LoggedStageAnalytics analytics;
+    GamePlayServices services(*game, analytics);
+    match->m_services = &services;
+    match->m_StageIndex = 4;
+    match->m_CSD.limit_Move = 10;
+    const auto stored = [this]
+    {
+        const auto record = GameData::SSD_Load(prefs, 4);
+        return record ? std::pair{record->m_totalPlayCnt, record->m_totalFailCnt} : std::pair{-1, -1};
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+        std::pair<int, int> playsAndFails;
+    } cases[] = {
+        {"game over",
+         [this] { ASSERT_NE(wm->Open<GameOverWindow>(WindowIds::game_over_window, true), nullptr); },
+         {1, 1}},
+        {"pause replay", [this] { wm->Open<PauseWindow>(WindowIds::pause_window, true)->Replay(); }, {2, 2}},
+        {"pause quit", [this] { wm->Open<PauseWindow>(WindowIds::pause_window, true)->QuitClick(); }, {3, 3}},
+        {"pause resume", [this] { wm->Open<PauseWindow>(WindowIds::pause_window, true)->resumeClick(); }, {3, 3}},
+    };
+    for (const auto& c : cases)
+    {
+        c.act();
+        Frames(30);
+        wm->CloseAll();
+        EXPECT_EQ(stored(), c.playsAndFails) << c.what;
+    }
+    match->m_services = nullptr;
 }
 
 TEST_F(LevelFlow, TheGoalsWindowClosesItselfAfterThreeSecondsAndThenPlayStarts)
