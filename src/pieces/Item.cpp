@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Tweens.h"
+#include "pieces/ItemEyeAni.h"
 #include "pieces/ItemManager.h"
 #include "pieces/JellyMon.h"
 
@@ -33,6 +34,7 @@ void Item::OnCreated()
         for (const std::string& path : List_KindSprite)
             if (path.size() > m_SpriteRender->sprite.capacity()) m_SpriteRender->sprite.reserve(path.size());
     m_Actor = GetObject().FindChild("actor");
+    m_eyes = GetObject().GetInChildren<ItemEyeAni>(true);
     m_ItemDrop.Init(nullptr);
     GetObject().SetMaskable(true); // the board's masks hide a piece outside the playfield (spawning, warps, holes)
 }
@@ -54,6 +56,7 @@ void Item::Init(Board* board, ItemType type, ColorType color)
     GetObject().SetLocalScale({1.0f, 1.0f, 1.0f});
     if (eng::Object* sprite = SpriteObject(); sprite && sprite != &GetObject()) sprite->SetLocalPosition({});
     if (m_SpriteRender) m_SpriteRender->color = eng::Color{1.0f, 1.0f, 1.0f, 1.0f};
+    if (m_eyes) m_eyes->GetObject().SetActive(true); // a use as a shadow switched them off
     if (color == ColorType::Rnd)
         SetColorRandom();
     else
@@ -120,7 +123,9 @@ void Item::ResetSprite()
 void Item::SetColor(ColorType color)
 {
     m_Color = color;
-    if (color != ColorType::None) SetSprite(static_cast<int>(color) - 1);
+    if (color == ColorType::None) return;
+    SetSprite(static_cast<int>(color) - 1);
+    if (m_eyes) m_eyes->SetColor(static_cast<int>(color) - 1);
 }
 
 void Item::OnPressEnd(const eng::PointerInfo& info)
@@ -179,6 +184,7 @@ Item* Item::CreateShadow()
     Item* shadow = m_Board->CreateItem(m_ItemType, m_Color);
     if (!shadow) return nullptr;
     if (shadow->m_SpriteRender) shadow->m_SpriteRender->color = eng::Color{0.0f, 0.0f, 0.0f, 0.4f};
+    if (shadow->m_eyes) shadow->m_eyes->GetObject().SetActive(false); // a shadow has no face
     shadow->GetObject().SetWorldPosition(GetObject().WorldPosition() + eng::Vec3{0.0f, 0.0f, 0.01f});
     shadow->GetObject().SetLocalScale({1.0f, 1.0f, 1.0f});
     return shadow;

@@ -22,6 +22,7 @@ namespace m3
 {
 
 class Board;
+class ItemEyeAni;
 class MatchManager;
 class PlayContext;
 
@@ -126,6 +127,7 @@ private:
                           DROP_DIR drop_Dir);
     eng::RoutineId m_fall;
     Board* m_fallTarget = nullptr; // the cell the running fall brings the piece into; null when none
+    ItemEyeAni* m_eyes = nullptr;  // borrowed: the blinking eyes among the children; null for kinds without
     std::uint32_t m_bindSerial = 0;
 };
 

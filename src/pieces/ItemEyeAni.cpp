@@ -11,10 +11,15 @@ namespace m3
 namespace
 {
 
-eng::SpriteRenderer* Part(eng::Object& root, const char* name)
+eng::SpriteRenderer* Part(eng::Object& root, const char* name, const std::vector<std::string>& sprites)
 {
     eng::Object* o = root.FindChild(name);
-    return o ? o->Get<eng::SpriteRenderer>() : nullptr;
+    eng::SpriteRenderer* r = o ? o->Get<eng::SpriteRenderer>() : nullptr;
+    // Room for the longest path: a colour change then never allocates.
+    if (r)
+        for (const std::string& path : sprites)
+            if (path.size() > r->sprite.capacity()) r->sprite.reserve(path.size());
+    return r;
 }
 
 void Pick(eng::SpriteRenderer* r, const std::vector<std::string>& sprites, int idx)
@@ -29,11 +34,12 @@ void Pick(eng::SpriteRenderer* r, const std::vector<std::string>& sprites, int i
 
 void ItemEyeAni::OnCreated()
 {
-    m_open = Part(GetObject(), "open");
-    m_close = Part(GetObject(), "close");
+    m_open = Part(GetObject(), "open", m_openSprite);
+    m_close = Part(GetObject(), "close", m_closeSprite);
+    Show(m_isOpen); // never both pictures at once
 }
 
-void ItemEyeAni::OnActivated() { StartRoutine(Blink()); }
+void ItemEyeAni::OnActivated() { m_blink = StartRoutine(Blink()); }
 
 void ItemEyeAni::Show(bool open)
 {
@@ -47,6 +53,9 @@ void ItemEyeAni::SetColor(int idx)
     Pick(m_open, m_openSprite, idx);
     Pick(m_close, m_closeSprite, idx);
     Show(PlayContext::For(GetScene()).EffectRandom().Range(0, 2) == 0);
+    // A wait drawn for the look before would hold these eyes for the other look's time (closed for 3 to 5 s).
+    StopRoutine(m_blink);
+    m_blink = StartRoutine(Blink());
 }
 
 eng::Routine ItemEyeAni::Blink()

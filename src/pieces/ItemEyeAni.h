@@ -14,7 +14,8 @@ namespace m3
 {
 
 // Blinking eyes on a piece: the open eyes stay a random 3 to 5 s, the closed ones 1 to 3 s, for as long as the
-// object is active. Drawn from the effects' random source, so blinking never shifts the play's draws.
+// object is active. Drawn from the effects' random source, so blinking never shifts the play's draws. Sits on an
+// object whose children "open" and "close" carry the two pictures.
 class ItemEyeAni final : public eng::ComponentT<ItemEyeAni>
 {
 public:
@@ -29,7 +30,8 @@ public:
 
     void OnCreated() override;
     void OnActivated() override;
-    // Eyes of colour index idx (index 0 when a list is shorter), opened or closed at even odds.
+    // Eyes of colour index idx (index 0 when a list is shorter), opened or closed at even odds. The blink starts
+    // over from the new look, so its first wait is one drawn for the eyes now shown.
     void SetColor(int idx);
     [[nodiscard]] bool IsOpen() const { return m_isOpen; }
 
@@ -37,6 +39,7 @@ private:
     void Show(bool open);
     eng::Routine Blink();
     bool m_isOpen = true;
+    eng::RoutineId m_blink;
 };
 
 } // namespace m3
