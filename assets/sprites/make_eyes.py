@@ -56,7 +56,7 @@ def bonus_shadow():
         r = 46 if i % 2 == 0 else 22
         a = math.radians(-90 + i * 180.0 / 8)
         pts.append(f"{50 + r * math.cos(a):.1f},{52 + r * math.sin(a):.1f}")
-    return f'  <polygon points="{" ".join(pts)}" fill="#1a1030" opacity="0.38" stroke-linejoin="round"/>\n'
+    return f'  <polygon points="{" ".join(pts)}" fill="#1a1030" opacity="0.55"/>\n'
 
 
 def main():
