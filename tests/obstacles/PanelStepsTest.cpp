@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "board/Board.h"
 #include "board/IceCreamStep.h"
 #include "board/MatchManager.h"
 #include "board/MissionManager.h"
 #include "board/PlayContext.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/scene/Object.h"
 #include "obstacles/IceCreamPanel.h"
 #include "obstacles/JewelTreePanel.h"
 #include "obstacles/Panel.h"
@@ -96,6 +99,21 @@ bool HitTree(test::PlayHarness& h)
     return answers != before;
 }
 
+// Whether any part of the tree's glow shows: every object named "glow" under the tree, whatever it draws.
+bool Glowing(test::PlayHarness& h)
+{
+    std::vector<const eng::Object*> open{&Tree(h)->GetObject()};
+    while (!open.empty())
+    {
+        const eng::Object* o = open.back();
+        open.pop_back();
+        if (o->Name() == "glow" && o->ActiveInHierarchy()) return true;
+        for (const eng::Object* child : o->Children())
+            if (child) open.push_back(child);
+    }
+    return false;
+}
+
 TEST(JewelTree, FourHitsThrowTheStagesPiecesOntoPlainPieces)
 {
     test::PlayHarness h;
@@ -107,6 +125,7 @@ TEST(JewelTree, FourHitsThrowTheStagesPiecesOntoPlainPieces)
     OpenGoal(h);
     ASSERT_NE(Tree(h), nullptr);
     EXPECT_EQ(h.Cell(1, 1)->GetPanel<m3::JewelTreePanel>(), Tree(h)); // one object for the four cells
+    EXPECT_FALSE(Glowing(h));
     for (int hit = 1; hit <= 3; ++hit)
     {
         SCOPED_TRACE("hit " + std::to_string(hit));
@@ -115,9 +134,24 @@ TEST(JewelTree, FourHitsThrowTheStagesPiecesOntoPlainPieces)
         EXPECT_TRUE(HitTree(h)); // a hit while it works answers at once and hangs nothing
         EXPECT_EQ(Tree(h)->JewelCnt, hit);
         ASSERT_TRUE(h.RunUntil([&] { return !Tree(h)->IsProcess; }, 60));
+        EXPECT_FALSE(Glowing(h)); // a tree that is not full does not glow
     }
+    // The fourth jewel fills the tree; it glows 0.3 s later, once the jewel has settled, and sparkles.
     HitTree(h);
+    EXPECT_EQ(Tree(h)->JewelCnt, 4);
+    h.Step(15);
+    EXPECT_FALSE(Glowing(h));
+    ASSERT_TRUE(h.RunUntil([&] { return Glowing(h); }, 6));
+    ASSERT_NE(Tree(h)->m_Effect, nullptr);
+    const auto* sparkle = Tree(h)->m_Effect->GetInChildren<eng::ParticleEmitter>();
+    ASSERT_NE(sparkle, nullptr);
+    EXPECT_TRUE(sparkle->System().IsPlaying());
+    // It glows while it throws, and stops with the pieces landed.
+    h.Step(60);
+    EXPECT_TRUE(Tree(h)->IsProcess);
+    EXPECT_TRUE(Glowing(h));
     ASSERT_TRUE(h.RunUntil([&] { return !Tree(h)->IsProcess; }, 300));
+    EXPECT_FALSE(Glowing(h));
     EXPECT_EQ(Tree(h)->JewelCnt, 0);
     int specials = 0;
     for (auto [x, y] : {std::pair{2, 0}, {3, 0}, {2, 1}, {3, 1}})
