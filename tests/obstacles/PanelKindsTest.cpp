@@ -7,7 +7,12 @@
 #include "board/ConveyerBeltStep.h"
 #include "board/MatchManager.h"
 #include "board/PlayContext.h"
+#include "engine/render/Camera2D.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/null/NullRenderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
+#include "engine/scene/WorldMask.h"
 #include "engine/skeleton/SkeletonRenderer.h"
 #include "engine/ui/FrameAnimator.h"
 #include "obstacles/BottleCagePanel.h"
@@ -441,6 +446,8 @@ TEST(ConveyerBelts, ALoopOfThreeCarriesItsPiecesOneCellAndCopiesTheLastToTheFirs
     {
         ASSERT_NE(ref->m_Particle, nullptr);
         EXPECT_EQ(ref->m_Particle->ActiveSelf(), ref->m_ConveyerBeltInfo.Type != m3::ConveyerBeltType::Mid);
+        ASSERT_NE(ref->m_Mask, nullptr);
+        EXPECT_EQ(ref->m_Mask->ActiveSelf(), ref->m_ConveyerBeltInfo.Type != m3::ConveyerBeltType::Mid);
         ASSERT_NE(ref->m_moveAnimator, nullptr);
         EXPECT_EQ(ref->m_moveAnimator, ref->m_moveAnimator1);
         EXPECT_FALSE(ref->m_moveAnimator->GetObject().ActiveSelf());
@@ -467,6 +474,217 @@ TEST(ConveyerBelts, ALoopOfThreeCarriesItsPiecesOneCellAndCopiesTheLastToTheFirs
     EXPECT_FALSE(oldBlue->GetObject().ActiveSelf()); // slid out and put away
     for (int x = 0; x < 3; ++x)
         EXPECT_TRUE(h.Cell(x, 0)->IsMatchingCheck) << x;
+}
+
+// The belt's look on the board: the still picture and the running surface of the piece's shape, both turned the
+// same way, and only that surface running while the belt moves.
+TEST(ConveyerBelts, ACellShowsTheSurfaceOfItsShapeTurnedWithIt)
+{
+    struct Case
+    {
+        const char* in;
+        const char* out;
+        bool corner;
+        eng::Vec3 rotation;
+    };
+    const Case cases[] = {
+        {"Left", "Right", false, {0, 0, 0}},
+        {"Top", "Bottom", false, {0, 0, -90}},
+        {"Top", "Left", true, {0, 0, -90}}, // in is the side after out: the corner as drawn, turned
+        {"Bottom", "Right", true, {0, 0, -270}},
+        {"Left", "Top", true, {180, 0, 0}}, // the other way round: the corner flipped over
+        {"Bottom", "Left", true, {180, 0, 270}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.in) + " -> " + c.out);
+        test::PlayHarness h;
+        m3::Stage stage = test::StageFromMap("R G B\nG B R\nB R G\n");
+        stage.panels[10].listinfo.push_back(Belt("Mid", c.in, c.out)); // the middle cell (1, 1)
+        ASSERT_TRUE(h.LoadStage(stage));
+        m3::ConveyerBeltPanel* belt = h.Cell(1, 1)->GetConveyerBeltPanel();
+        ASSERT_NE(belt, nullptr);
+        ASSERT_EQ(belt->List_Sprite.size(), 2u);
+        ASSERT_NE(belt->m_SpriteRender, nullptr);
+        ASSERT_NE(belt->m_moveAnimator1, nullptr);
+        ASSERT_NE(belt->m_moveAnimator2, nullptr);
+        EXPECT_EQ(belt->m_SpriteRender->sprite, belt->List_Sprite[c.corner ? 1 : 0]);
+        eng::FrameAnimator* running = c.corner ? belt->m_moveAnimator2 : belt->m_moveAnimator1;
+        eng::FrameAnimator* other = c.corner ? belt->m_moveAnimator1 : belt->m_moveAnimator2;
+        EXPECT_EQ(belt->m_moveAnimator, running);
+        for (const eng::Object* o : {&belt->m_SpriteRender->GetObject(), &running->GetObject()})
+        {
+            EXPECT_NEAR(o->LocalEuler().x, c.rotation.x, 1e-3f) << o->Name();
+            EXPECT_NEAR(o->LocalEuler().y, c.rotation.y, 1e-3f) << o->Name();
+            EXPECT_NEAR(o->LocalEuler().z, c.rotation.z, 1e-3f) << o->Name();
+        }
+        belt->ConveyerBeltInItSetting();
+        h.Step(2);
+        EXPECT_TRUE(running->GetObject().ActiveInHierarchy() && running->IsPlaying());
+        EXPECT_FALSE(other->GetObject().ActiveInHierarchy());
+        belt->ConveyerBeltStop();
+    }
+}
+
+// Draws the play scene once and keeps what the renderer saw.
+struct BeltFrame
+{
+    eng::NullRenderer renderer;
+    eng::DrawList list;
+
+    void Draw(eng::Scene& scene)
+    {
+        list.Clear();
+        eng::DrawContext ctx{list,
+                             [this](std::string_view n, int w, int hgt) { return renderer.LoadTexture(n, w, hgt); }};
+        scene.Draw(ctx);
+        renderer.Draw(list, eng::Camera2D(), eng::Camera2D());
+    }
+    // The visible parts of the draws of one sprite.
+    [[nodiscard]] std::vector<eng::Rect> Parts(const std::string& sprite) const
+    {
+        std::vector<eng::Rect> out;
+        for (const eng::RecordedDraw& d : renderer.LastFrame())
+            if (renderer.SpriteName(d.texture) == sprite)
+                for (const eng::Rect& r : renderer.VisibleParts(d))
+                    out.push_back(r);
+        return out;
+    }
+};
+
+bool Inside(const eng::Rect& r, eng::Vec3 p) { return p.x > r.x && p.x < r.x + r.w && p.y > r.y && p.y < r.y + r.h; }
+
+bool Overlap(const eng::Rect& a, const eng::Rect& b, float eps)
+{
+    return a.x + eps < b.x + b.w && b.x + eps < a.x + a.w && a.y + eps < b.y + b.h && b.y + eps < a.y + a.h;
+}
+
+std::string PieceSprite(const m3::Item& piece)
+{
+    const auto* r = piece.GetObject().GetInChildren<eng::SpriteRenderer>();
+    return r ? r->sprite : std::string();
+}
+
+// A chain of two cells, Start then End, along one axis: each open end masks the cell outside it. The mask lies
+// in depth between the pieces sliding through that end and the pieces resting on that cell, so a piece sliding
+// in or out is hidden over the outside cell while the piece standing there still shows.
+TEST(ConveyerBelts, EachOpenEndMasksTheCellOutsideBetweenSlidingAndRestingPieces)
+{
+    struct End
+    {
+        int x, y;     // the belt cell
+        int ox, oy;   // the cell outside its open end
+        float maskZ;  // the mask quad's depth behind the cell
+        float slideZ; // the depth of a piece sliding through that end
+        float turn;   // the particle's turn about the view axis
+    };
+    struct Case
+    {
+        const char* in;
+        const char* out;
+        End start, end;
+    };
+    // The Start is open on its Dir_In side, the End on its Dir_Out side; rows grow downward.
+    const Case cases[] = {
+        {"Left", "Right", {1, 1, 0, 1, 0.03f, 0.06f, 0.0f}, {2, 1, 3, 1, 0.08f, 0.11f, 180.0f}},
+        {"Right", "Left", {2, 1, 3, 1, 0.08f, 0.11f, 180.0f}, {1, 1, 0, 1, 0.03f, 0.06f, 0.0f}},
+        {"Top", "Bottom", {1, 1, 1, 0, 0.03f, 0.06f, 270.0f}, {1, 2, 1, 3, 0.08f, 0.11f, 90.0f}},
+        {"Bottom", "Top", {1, 2, 1, 3, 0.08f, 0.11f, 90.0f}, {1, 1, 1, 0, 0.03f, 0.06f, 270.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.in) + " -> " + c.out);
+        test::PlayHarness h;
+        m3::Stage stage = test::StageFromMap("* * * *\n* * * *\n* * * *\n* * * *\n");
+        stage.panels[static_cast<std::size_t>(c.start.x + 9 * c.start.y)].listinfo.push_back(
+            Belt("Start", c.in, c.out));
+        stage.panels[static_cast<std::size_t>(c.end.x + 9 * c.end.y)].listinfo.push_back(Belt("End", c.in, c.out));
+        ASSERT_TRUE(h.LoadStage(stage));
+        // The End's piece is the only purple one, the pieces outside the ends are orange: their draws are told
+        // apart by their sprites.
+        h.ItemAt(c.end.x, c.end.y)->SetColor(ColorType::PURPLE);
+        h.ItemAt(c.start.ox, c.start.oy)->SetColor(ColorType::ORANGE);
+        h.ItemAt(c.end.ox, c.end.oy)->SetColor(ColorType::ORANGE);
+
+        struct Open
+        {
+            const End& e;
+            m3::ConveyerBeltPanel* belt;
+            eng::Rect rect;
+            float z;
+        };
+        std::vector<Open> ends;
+        for (const End* e : {&c.start, &c.end})
+        {
+            const Board* cell = h.Cell(e->x, e->y);
+            m3::ConveyerBeltPanel* belt = cell->GetConveyerBeltPanel();
+            ASSERT_NE(belt, nullptr);
+            ASSERT_NE(belt->m_Mask, nullptr);
+            ASSERT_TRUE(belt->m_Mask->ActiveSelf());
+            const auto* mask = belt->m_Mask->Get<eng::WorldMask>();
+            ASSERT_NE(mask, nullptr);
+            const eng::DrawMask m = mask->SpaceMask();
+            // The quad is the outside cell's square.
+            const eng::Vec3 outside = h.Cell(e->ox, e->oy)->GetBoardPos();
+            EXPECT_NEAR(m.rect.x + m.rect.w * 0.5f, outside.x, 1e-4f);
+            EXPECT_NEAR(m.rect.y + m.rect.h * 0.5f, outside.y, 1e-4f);
+            EXPECT_NEAR(m.rect.w, 0.72f, 1e-4f);
+            EXPECT_NEAR(m.rect.h, 0.72f, 1e-4f);
+            const eng::Vec3 home = cell->GetBoardPos();
+            EXPECT_NEAR(m.z, home.z + e->maskZ, 1e-4f);
+            // The particle sits on the cell's edge towards the outside cell, turned to face out.
+            ASSERT_NE(belt->m_Particle, nullptr);
+            EXPECT_TRUE(belt->m_Particle->ActiveSelf());
+            const eng::Vec3 spark = belt->m_Particle->WorldPosition();
+            EXPECT_NEAR(spark.x, (home.x + outside.x) * 0.5f, 1e-4f);
+            EXPECT_NEAR(spark.y, (home.y + outside.y) * 0.5f, 1e-4f);
+            EXPECT_NEAR(spark.z, home.z + 0.2f, 1e-4f);
+            EXPECT_NEAR(belt->m_Particle->LocalEuler().z, e->turn, 1e-3f);
+            ends.push_back({*e, belt, m.rect, m.z});
+        }
+        const std::string purple = PieceSprite(*h.ItemAt(c.end.x, c.end.y));
+        const std::string orange = PieceSprite(*h.ItemAt(c.start.ox, c.start.oy));
+        ASSERT_FALSE(purple.empty());
+        ASSERT_NE(purple, orange);
+        m3::Item* outgoing = h.ItemAt(c.end.x, c.end.y);
+
+        for (const Open& o : ends)
+            o.belt->ConveyerBeltInItSetting();
+        int done = 0;
+        for (const Open& o : ends)
+            o.belt->ConveyerBeltMove([&done] { ++done; });
+        m3::Item* incoming = h.ItemAt(c.start.x, c.start.y); // the End's piece copied onto the Start
+        ASSERT_NE(incoming, nullptr);
+        BeltFrame f; // one renderer for the case: the sprites keep the textures it loaded
+        // 0.1 s in, the copy is still mostly over the cell outside the Start; 0.5 s in, the End's old piece is
+        // mostly over the cell outside the End.
+        for (int frame : {6, 30})
+        {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            h.Step(frame == 6 ? 6 : 24);
+            const Open& o = frame == 6 ? ends[0] : ends[1];
+            const m3::Item* sliding = frame == 6 ? incoming : outgoing;
+            const eng::Vec3 at = sliding->GetObject().WorldPosition();
+            EXPECT_TRUE(Inside(o.rect, at));
+            EXPECT_NEAR(at.z, h.Cell(o.e.x, o.e.y)->GetBoardPos().z + o.e.slideZ, 1e-4f);
+            const m3::Item* resting = h.ItemAt(o.e.ox, o.e.oy);
+            ASSERT_NE(resting, nullptr);
+            EXPECT_GT(at.z, o.z);                                   // the sliding piece lies behind the mask
+            EXPECT_LT(resting->GetObject().WorldPosition().z, o.z); // the resting one in front of it
+
+            f.Draw(h.Scene());
+            const std::vector<eng::Rect> slid = f.Parts(purple);
+            for (const Open& end : ends)
+                for (const eng::Rect& r : slid)
+                    EXPECT_FALSE(Overlap(r, end.rect, 1e-3f))
+                        << "purple shows outside the belt at " << r.x << "," << r.y;
+            bool standing = false;
+            for (const eng::Rect& r : f.Parts(orange))
+                standing = standing || Inside(r, resting->GetObject().WorldPosition());
+            EXPECT_TRUE(standing) << "the piece outside the open end is hidden";
+        }
+        ASSERT_TRUE(h.RunUntil([&] { return done == 2; }, 60));
+    }
 }
 
 TEST(ConveyerBelts, AnUnreadableRecordIsALoneHarmlessCell)
