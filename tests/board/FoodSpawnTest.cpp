@@ -207,4 +207,34 @@ TEST(FoodSpawn, TheRefillSpawnsNoMoreFoodThanTheGoalNeeds)
     EXPECT_EQ(Budget(h), 0);
 }
 
+// In play every spent move counts towards the interval: with an interval of two, the first move's refill brings no
+// food, the second's brings one (one per wave), the third starts counting again and the fourth brings the next.
+TEST(FoodSpawn, InPlayTheSpentMovesCountTowardsTheInterval)
+{
+    std::string map;
+    for (int y = 0; y < 9; ++y)
+        map += "* * * * * * * * *\n";
+    m3::Stage stage = OpenFoodStage(map.c_str());
+    stage.missionInfo[0].count = 9;
+    stage.food_Interval = 2;
+    stage.food_SpawnCnt = 1;
+    stage.food_MaxExist = 5;
+    stage.limit_Move = 50;
+    test::PlayHarness h;
+    ASSERT_TRUE(h.StartStage(stage));
+    const auto foodOnBoard = [&]
+    {
+        int n = 0;
+        for (m3::Board* b : h.Match().m_ListBoard)
+            n += b->GetItem() && m3::IsFoodType(b->GetItem()->m_ItemType) ? 1 : 0;
+        return n;
+    };
+    for (const int want : {0, 1, 1, 2})
+    {
+        ASSERT_TRUE(h.Match().PlayHintMove());
+        ASSERT_TRUE(h.RunUntil([&] { return h.InWait(); }, 1200));
+        EXPECT_EQ(foodOnBoard(), want) << "after move " << 50 - h.Match().m_CSD.limit_Move << "\n" << h.DumpBoard();
+    }
+}
+
 } // namespace
