@@ -12,6 +12,7 @@
 
 #include "board/Board.h"
 #include "board/MatchManager.h"
+#include "board/MatchMasks.h"
 #include "board/MatchingStep.h"
 #include "pieces/Item.h"
 
@@ -21,7 +22,9 @@ namespace
 using bench::Play;
 using bench::StageFile;
 
-// The swap test of every cell and the shape passes of the matching step, on a full 9 × 9 board at rest.
+// Match finding on a full 9 × 9 board at rest. 0: the shape passes of the matching step; 1: the around-each-cell
+// search of the opening clean-up and the shuffle, the board read once and every cell's list found; 2: the move
+// test; 3: the single cell's own search (the swap test's), asked of every cell in turn.
 void BM_MatchFindingFullBoard(benchmark::State& state)
 {
     Play p;
@@ -34,7 +37,9 @@ void BM_MatchFindingFullBoard(benchmark::State& state)
         return;
     }
     m3::MatchManager& mm = *p.play.match;
-    const int part = static_cast<int>(state.range(0)); // 0: shape passes, 1: matches around each cell, 2: move test
+    m3::MatchMasks masks;
+    m3::MatchMasks::Around around;
+    const int part = static_cast<int>(state.range(0));
     for (auto _ : state)
     {
         if (part == 0)
@@ -45,15 +50,26 @@ void BM_MatchFindingFullBoard(benchmark::State& state)
         }
         if (part == 1)
         {
+            masks.Take(mm.m_ListBoard);
+            int found = 0;
+            for (int i = 0; i < m3::MatchMasks::kCells; ++i)
+            {
+                masks.FindAround(i, around);
+                found += !around.empty();
+            }
+            benchmark::DoNotOptimize(found);
+        }
+        if (part == 2) benchmark::DoNotOptimize(mm.ShufflingCheck());
+        if (part == 3)
+        {
             int found = 0;
             for (m3::Board* b : mm.m_ListBoard)
                 found += !b->FindMatchesAround().empty();
             benchmark::DoNotOptimize(found);
         }
-        if (part == 2) benchmark::DoNotOptimize(mm.ShufflingCheck());
     }
 }
-BENCHMARK(BM_MatchFindingFullBoard)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_MatchFindingFullBoard)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 
 // Starts the stage and runs it until it waits for the first move; false when it would not start.
 bool Start(Play& p, const m3::Stage& stage) { return p.play.match->StartGame(stage) && p.RunUntilWait(1200); }

@@ -40,6 +40,8 @@ template <std::size_t N> struct CellList
                   cells.begin() + static_cast<std::ptrdiff_t>(count), cells.begin() + static_cast<std::ptrdiff_t>(i));
         --count;
     }
+    void clear() { count = 0; }
+    void resize(std::size_t n) { count = n; } // only ever shrinks
     [[nodiscard]] Board* const* begin() const { return cells.data(); }
     [[nodiscard]] Board* const* end() const { return cells.data() + count; }
     [[nodiscard]] Board* operator[](std::size_t i) const { return cells[i]; }

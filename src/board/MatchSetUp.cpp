@@ -16,6 +16,7 @@
 #include "board/IPlaySound.h"
 #include "board/IceCreamStep.h"
 #include "board/MagicColorStep.h"
+#include "board/MatchMasks.h"
 #include "board/MatchingStep.h"
 #include "board/MissionManager.h"
 #include "board/MissionStep.h"
@@ -341,25 +342,33 @@ eng::Routine MatchManager::RegenMatches()
 bool MatchManager::MatchsCheckAndChange()
 {
     bool changed = false;
-    auto recolour = [&changed](Item* item)
+    // The board is read once; only the cells recoloured here are read again.
+    MatchMasks masks;
+    masks.Take(m_ListBoard);
+    MatchMasks::Around around;
+    auto recolour = [&changed, &masks](Board* cell)
     {
+        Item* item = cell->GetItem();
         const ColorType before = item->m_Color;
         item->SetColorRandomOther();
         changed = changed || item->m_Color != before;
+        masks.Refresh(cell->Index());
     };
     for (int i = 0; i < kCellCount; ++i)
     {
         Board* b = GetBoard(i);
         if (!b) continue;
-        if (m_CSD.colors[static_cast<std::size_t>(i)] == ColorType::Rnd && b->GetItem() &&
-            !b->FindMatchesAround().empty())
-            recolour(b->GetItem());
+        if (m_CSD.colors[static_cast<std::size_t>(i)] == ColorType::Rnd && b->GetItem())
+        {
+            masks.FindAround(i, around);
+            if (!around.empty()) recolour(b);
+        }
         if (!b->IsRingBoard) continue;
         const RingPanel* ring = b->GetPanel<RingPanel>();
         if (!ring) continue;
         // Keep the ring from taking a piece of its colour before the player moves.
         for (Board* source : b->IsGravityBoard() ? b->Drops() : std::vector<Board*>{b->Drop()})
-            if (source && source->GetItem() && source->GetItem()->m_Color == ring->m_Color) recolour(source->GetItem());
+            if (source && source->GetItem() && source->GetItem()->m_Color == ring->m_Color) recolour(source);
     }
     return changed;
 }

@@ -15,6 +15,7 @@
 #include "board/IPlaySound.h"
 #include "board/IceCreamStep.h"
 #include "board/MagicColorStep.h"
+#include "board/MatchMasks.h"
 #include "board/MatchRuns.h"
 #include "board/MatchingStep.h"
 #include "board/MissionManager.h"
@@ -118,6 +119,10 @@ bool MatchManager::ShufflingCheck()
 
 void MatchManager::ShufflePass()
 {
+    // The board is read once; each recoloured cell is read again before its own search.
+    MatchMasks masks;
+    masks.Take(m_ListBoard);
+    MatchMasks::Around around;
     for (Board* b : m_ListBoard)
     {
         Item* piece = b->GetItem();
@@ -126,7 +131,9 @@ void MatchManager::ShufflePass()
         do
         {
             piece->SetColorRandomOther();
-        } while (!b->FindMatchesAround().empty() && ++tries < kCleanupPassLimit);
+            masks.Refresh(b->Index());
+            masks.FindAround(b->Index(), around);
+        } while (!around.empty() && ++tries < kCleanupPassLimit);
         if (tries >= kCleanupPassLimit)
             eng::LogWarn("stage", "shuffle: cell " + std::to_string(b->Index()) + " keeps a match; taken as it is");
     }

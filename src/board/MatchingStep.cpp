@@ -1,7 +1,6 @@
 #include "board/MatchingStep.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "board/Board.h"
 #include "board/IMatchUi.h"
@@ -23,7 +22,6 @@ MatchingStep::MatchingStep(MatchManager& match, MissionManager* missions) : Base
     // A shape's lists are filled on every check of a running stage: room for a whole board from the start.
     for (std::vector<Board*>* list : {&list_x, &list_y, &list_2x2, &m_matched, &m_live})
         list->reserve(MatchDefine::MaxX * MatchDefine::MaxY);
-    m_maskColors.reserve(kColorSlots);
 }
 
 void MatchingStep::Step_Init()
@@ -87,88 +85,18 @@ void AddOnce(std::vector<Board*>& list, Board* b)
 
 } // namespace
 
-void MatchingStep::TakeSnapshot()
-{
-    for (int i = 0; i < MatchDefine::MaxX * MatchDefine::MaxY; ++i)
-    {
-        Board* b = MatchMgr->GetBoard(i);
-        const Item* item = b ? b->GetItem() : nullptr;
-        Cell& cell = m_cells[static_cast<std::size_t>(i)];
-        cell.board = b;
-        // IsNowItemMatch() with the piece already in hand.
-        cell.runnable = item && !b->IsItemBrusting && !b->IsDropAnim && item->Match && b->IsPanelItemMatch();
-        cell.color = item ? item->m_Color : ColorType::None;
-    }
-    // One bit per runnable cell of each colour, by row and by column, for the run search.
-    for (const std::uint8_t c : m_maskColors)
-        m_rows[c] = {}, m_columns[c] = {};
-    m_maskColors.clear();
-    for (int y = 0; y < MatchDefine::MaxY; ++y)
-        for (int x = 0; x < MatchDefine::MaxX; ++x)
-        {
-            const Cell& cell = m_cells[static_cast<std::size_t>(x + MatchDefine::MaxX * y)];
-            if (!cell.runnable) continue;
-            const auto c = static_cast<std::uint8_t>(cell.color);
-            if (m_rows[c] == std::array<std::uint16_t, MatchDefine::MaxY>{} &&
-                std::find(m_maskColors.begin(), m_maskColors.end(), c) == m_maskColors.end())
-                m_maskColors.push_back(c);
-            m_rows[c][static_cast<std::size_t>(y)] |= static_cast<std::uint16_t>(1u << x);
-            m_columns[c][static_cast<std::size_t>(x)] |= static_cast<std::uint16_t>(1u << y);
-        }
-}
+void MatchingStep::TakeSnapshot() { m_masks.Take(MatchMgr->m_ListBoard); }
 
-namespace
+bool MatchingStep::OnlyOwnCells(const std::vector<Board*>& cells) const
 {
-
-// The length of the run of set bits just below bit at (towards bit 0) and just above it.
-int RunBelow(unsigned mask, int at)
-{
-    const unsigned below = (1u << at) - 1u;
-    return at - std::bit_width(~mask & below);
-}
-int RunAbove(unsigned mask, int at) { return std::countr_one(mask >> (at + 1)); }
-
-} // namespace
-
-// The same runs as the cell's own searches (Board::FindMatchesHorizontal, ...Vertical, ...2X2), in the same order,
-// read from the snapshot so that every neighbour's permissions are looked at once per check, not once per look.
-void MatchingStep::FindRuns(int x, int y, ColorType color, Runs& runs) const
-{
-    const auto c = static_cast<std::uint8_t>(color);
-    const unsigned row = m_rows[c][static_cast<std::size_t>(y)];
-    const unsigned column = m_columns[c][static_cast<std::size_t>(x)];
-    auto board = [&](int cx, int cy) { return m_cells[static_cast<std::size_t>(cx + MatchDefine::MaxX * cy)].board; };
-    const int left = RunBelow(row, x), right = RunAbove(row, x);
-    if (left + right >= 2)
-    {
-        for (int cx = x - 1; cx >= x - left; --cx)
-            runs.x.push_back(board(cx, y));
-        for (int cx = x + 1; cx <= x + right; ++cx)
-            runs.x.push_back(board(cx, y));
-    }
-    const int up = RunBelow(column, y), down = RunAbove(column, y);
-    if (up + down >= 2)
-    {
-        for (int cy = y - 1; cy >= y - up; --cy)
-            runs.y.push_back(board(x, cy));
-        for (int cy = y + 1; cy <= y + down; ++cy)
-            runs.y.push_back(board(x, cy));
-    }
-    auto has = [&](int cx, int cy)
-    {
-        return cx >= 0 && cy >= 0 && cx < MatchDefine::MaxX && cy < MatchDefine::MaxY &&
-               (m_rows[c][static_cast<std::size_t>(cy)] >> cx & 1u) != 0;
-    };
-    for (int q = 0; q < 4; ++q)
-    {
-        const int dx = (q == 0 || q == 2) ? 1 : -1;
-        const int dy = q < 2 ? 1 : -1;
-        if (has(x, y + dy) && has(x + dx, y) && has(x + dx, y + dy))
-        {
-            runs.square.assign({board(x, y + dy), board(x + dx, y), board(x + dx, y + dy)});
-            break;
-        }
-    }
+    // A cell that is not the board's own at its place is read afresh by the passes, not from the snapshot.
+    return std::all_of(cells.begin(), cells.end(),
+                       [&](const Board* c)
+                       {
+                           const int index = c->Index();
+                           return index < 0 || index >= MatchMasks::kCells || m_masks.Cell(index) == c ||
+                                  !c->IsMatchingCheck;
+                       });
 }
 
 void MatchingStep::CheckMatchCondition(const std::vector<Board*>& cells, bool burst)
@@ -177,6 +105,15 @@ void MatchingStep::CheckMatchCondition(const std::vector<Board*>& cells, bool bu
     for (Runs& r : m_runs)
         r.found = false;
     TakeSnapshot();
+    if (!m_masks.AnyShaped() && OnlyOwnCells(cells))
+    {
+        // No cell of the board is in a run or a square: no pass can hold, and the passes would only mark every cell
+        // looked at.
+        for (Board* b : cells)
+            b->IsMatchingCheck = false;
+        if (burst) MatchMgr->MatchBrust(cells);
+        return;
+    }
     // After the first pass, a cell whose runs are known to be empty (or whose piece may not match) cannot hold in
     // any later pass: the later passes look only at the others, in the same order.
     m_live.assign(cells.begin(), cells.end());
@@ -204,12 +141,12 @@ void MatchingStep::CheckMatchCondition(const std::vector<Board*>& cells, bool bu
                 runs.x.clear();
                 runs.y.clear();
                 runs.square.clear();
-                const Cell& snap = m_cells[static_cast<std::size_t>(index)];
-                if (!taken && snap.board == c)
+                if (!taken && m_masks.Cell(index) == c)
                 {
-                    // Until a shape is taken nothing has changed since the snapshot: the cell's own entry holds.
-                    runs.eligible = snap.runnable;
-                    if (runs.eligible) FindRuns(c->X, c->Y, snap.color, runs);
+                    // Until a shape is taken nothing has changed since the snapshot: the cell's own entry holds, and a
+                    // cell outside every run and square of the board has none of its own.
+                    runs.eligible = m_masks.Runnable(index);
+                    if (runs.eligible && m_masks.IsShaped(index)) FindRuns(c->X, c->Y, m_masks.Color(index), runs);
                 }
                 else
                 {

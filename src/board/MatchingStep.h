@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/BaseStep.h"
+#include "board/MatchMasks.h"
 #include "stage/ColorType.h"
 #include "stage/ItemType.h"
 #include "stage/MatchDefine.h"
@@ -31,23 +32,18 @@ public:
         bool eligible = false; // the cell's piece may match at all
     };
     std::array<Runs, 81> m_runs;
-    // What the run search needs of each cell, read once per check.
-    struct Cell
-    {
-        Board* board = nullptr;
-        bool runnable = false; // holds a piece that may be part of a run now
-        ColorType color = ColorType::None;
-    };
-    std::array<Cell, 81> m_cells;
-    // Runnable cells by colour: bit x of m_rows[colour][y], bit y of m_columns[colour][x].
-    static constexpr std::size_t kColorSlots = 256; // every value a ColorType can hold
-    std::array<std::array<std::uint16_t, MatchDefine::MaxY>, kColorSlots> m_rows{};
-    std::array<std::array<std::uint16_t, MatchDefine::MaxX>, kColorSlots> m_columns{};
-    std::vector<std::uint8_t> m_maskColors; // the colours with bits set, cleared at the next snapshot
-    std::vector<Board*> m_live;             // the cells the passes still look at; kept to keep its capacity
-    std::vector<Board*> m_matched;          // the cells of the shape being taken; kept to keep its capacity
+    // The cells' match permissions and colours, read once per check, and the board's runs and squares as bits.
+    MatchMasks m_masks;
+    std::vector<Board*> m_live;    // the cells the passes still look at; kept to keep its capacity
+    std::vector<Board*> m_matched; // the cells of the shape being taken; kept to keep its capacity
     void TakeSnapshot();
-    void FindRuns(int x, int y, ColorType color, Runs& runs) const;
+    // Every cell that the passes would look at is the one the snapshot holds at its place.
+    [[nodiscard]] bool OnlyOwnCells(const std::vector<Board*>& cells) const;
+    // The runs through the cell of pieces of the colour, as the snapshot holds them.
+    void FindRuns(int x, int y, ColorType color, Runs& runs) const
+    {
+        m_masks.Runs(x, y, color, runs.x, runs.y, runs.square);
+    }
 
     MatchingStep(MatchManager& match, MissionManager* missions);
     void Step_Init() override;
