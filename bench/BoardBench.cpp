@@ -40,6 +40,7 @@ void BM_MatchFindingFullBoard(benchmark::State& state)
     m3::MatchMasks masks;
     m3::MatchMasks::Around around;
     const int part = static_cast<int>(state.range(0));
+    const std::uint64_t before = bench::Allocations();
     for (auto _ : state)
     {
         if (part == 0)
@@ -68,6 +69,8 @@ void BM_MatchFindingFullBoard(benchmark::State& state)
             benchmark::DoNotOptimize(found);
         }
     }
+    state.counters["allocs_per_iter"] =
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MatchFindingFullBoard)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 
