@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Clock.h"
 #include "engine/core/SmallFunction.h"
@@ -14,6 +17,13 @@ class Scene;
 class DrawList;
 struct DrawContext;
 struct PointerInfo;
+
+// The per-frame hooks a component type overrides: the scene's update walks visit only components that have them.
+enum FrameHook : std::uint8_t
+{
+    kFrameHookUpdate = 1,
+    kFrameHookLateUpdate = 2,
+};
 
 struct InvokeId
 {
@@ -35,6 +45,9 @@ public:
     [[nodiscard]] Object& GetObject() const { return *m_object; }
     [[nodiscard]] Scene& GetScene() const;
     [[nodiscard]] virtual std::unique_ptr<Component> Clone() const = 0;
+    // Which of Update and LateUpdate this type overrides (FrameHook bits), asked once when it joins an object. A
+    // type that does not say is walked for both.
+    [[nodiscard]] virtual std::uint8_t FrameHooks() const { return kFrameHookUpdate | kFrameHookLateUpdate; }
 
     virtual void OnCreated() {}     // once, when its object is made or cloned
     virtual void OnActivated() {}   // each time its object becomes active
@@ -58,8 +71,10 @@ public:
 
 private:
     friend class Object;
+    friend class Scene;
     Object* m_object = nullptr;
-    bool m_hookedActive = false; // OnActivated ran last, not OnDeactivated
+    bool m_hookedActive = false;   // OnActivated ran last, not OnDeactivated
+    std::uint8_t m_frameHooks = 0; // FrameHooks(), kept when it joined its object
 };
 
 // Gives a component its Clone by copy construction.
@@ -70,6 +85,15 @@ public:
     [[nodiscard]] std::unique_ptr<Component> Clone() const override
     {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    [[nodiscard]] std::uint8_t FrameHooks() const override
+    {
+        // A class derived further without its own ComponentT might override a hook unseen here: walk it for both.
+        if (typeid(*this) != typeid(Derived)) return kFrameHookUpdate | kFrameHookLateUpdate;
+        using Hook = void (Component::*)(const FrameTime&);
+        constexpr bool update = !std::is_same_v<decltype(&Derived::Update), Hook>;
+        constexpr bool late = !std::is_same_v<decltype(&Derived::LateUpdate), Hook>;
+        return static_cast<std::uint8_t>((update ? kFrameHookUpdate : 0) | (late ? kFrameHookLateUpdate : 0));
     }
 };
 

@@ -147,7 +147,7 @@ void Object::RefreshActivity(bool parentActive)
 {
     const bool now = parentActive && m_activeSelf && !m_destroyed;
     if (now == m_activeInHierarchy) return;
-    m_activeInHierarchy = now;
+    SetActiveInHierarchy(now);
     m_scene->Changed();
     // A hook may turn its own object the other way. The nested change then hooks only the components this one
     // already reached, and this one stops: every component sees activations and deactivations in turn, whatever
@@ -179,6 +179,12 @@ void Object::RefreshActivity(bool parentActive)
         m_children[i]->RefreshActivity(m_activeInHierarchy);
 }
 
+void Object::SetActiveInHierarchy(bool active)
+{
+    m_activeInHierarchy = active;
+    m_scene->RefreshWalks(*this);
+}
+
 void Object::Deactivated()
 {
     m_scene->Routines().StopOwner(Key());
@@ -188,8 +194,12 @@ void Object::Deactivated()
 Component& Object::AddComponent(std::unique_ptr<Component> c)
 {
     c->m_object = this;
+    c->m_frameHooks = c->FrameHooks();
     Component& ref = *c;
     m_components.push_back(std::move(c));
+    m_updateHooks += (ref.m_frameHooks & kFrameHookUpdate) != 0;
+    m_lateHooks += (ref.m_frameHooks & kFrameHookLateUpdate) != 0;
+    m_scene->RefreshWalks(*this);
     m_scene->Changed();
     if (m_created) ref.OnCreated();
     if (m_activeInHierarchy && m_created)

@@ -107,6 +107,7 @@ private:
     friend class Scene;
     Object(Scene& scene, std::string name);
     void RefreshActivity(bool parentActive); // fires hooks where the hierarchy state changes
+    void SetActiveInHierarchy(bool active);  // the flag and the scene's update walks, no hooks
     void Deactivated();
 
     Scene* m_scene;
@@ -125,6 +126,9 @@ private:
     bool m_maskable = false;
     bool m_created = false; // OnCreated has run for the components present
     std::uint32_t m_use = 0;
+    std::uint32_t m_orderIndex = 0;  // place in the scene's creation order
+    std::uint32_t m_updateHooks = 0; // components with an Update of their own
+    std::uint32_t m_lateHooks = 0;   // components with a LateUpdate of their own
 };
 
 } // namespace eng

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 
 #include "engine/core/SlotList.h"
 #include "engine/render/DrawList.h"
@@ -16,6 +17,30 @@ std::uint64_t NextSceneId()
 {
     static std::atomic<std::uint64_t> last{0};
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void SetBit(std::vector<std::uint64_t>& bits, std::uint32_t i, bool on)
+{
+    const std::uint64_t mask = std::uint64_t{1} << (i & 63);
+    if (on)
+        bits[i >> 6] |= mask;
+    else
+        bits[i >> 6] &= ~mask;
+}
+
+// The first set bit at `from` or after, read afresh from the words: a walk sees what the calls before changed.
+// n when there is none below n.
+std::size_t NextBit(const std::vector<std::uint64_t>& bits, std::size_t from, std::size_t n)
+{
+    std::size_t w = from >> 6;
+    if (from >= n) return n;
+    std::uint64_t word = bits[w] & (~std::uint64_t{0} << (from & 63));
+    while (word == 0)
+    {
+        if (++w << 6 >= n) return n;
+        word = bits[w];
+    }
+    return std::min(n, (w << 6) + static_cast<std::size_t>(std::countr_zero(word)));
 }
 
 // What the back key does where no window manager answers it: nothing, as on a screen without windows.
@@ -43,6 +68,8 @@ Scene::~Scene()
     m_calls.clear();
     m_roots.clear();
     m_order.clear();
+    m_updateBits.clear();
+    m_lateBits.clear();
     m_slots.clear();
 }
 
@@ -54,7 +81,13 @@ Object& Scene::NewObject(std::string name)
     Object& o = *slot.object;
     o.m_handle = {index, slot.gen};
     o.m_sequence = m_nextSequence++;
+    o.m_orderIndex = static_cast<std::uint32_t>(m_order.size());
     m_order.push_back(&o);
+    if (m_updateBits.size() * 64 < m_order.size())
+    {
+        m_updateBits.push_back(0);
+        m_lateBits.push_back(0);
+    }
     Changed();
     ++m_live;
     return o;
@@ -140,7 +173,7 @@ void Scene::Destroy(Object& object)
         Object* o = stack.back();
         stack.pop_back();
         o->m_destroyed = true;
-        o->m_activeInHierarchy = false;
+        o->SetActiveInHierarchy(false);
         Changed();
         m_routines.StopOwner(o->Key());
         m_tweens.KillTarget(o->Key());
@@ -206,17 +239,49 @@ void Scene::BeginFrame(const FrameTime& time)
     m_routines.BeginFrame(time);
 }
 
-void Scene::Update()
+void Scene::RefreshWalks(const Object& o)
 {
-    const std::size_t n = m_order.size(); // objects made during the update wait for the next frame
-    for (std::size_t i = 0; i < n; ++i)
+    // Not yet in the order, or the scene is being torn down.
+    if (o.m_orderIndex >= m_order.size() || m_order[o.m_orderIndex] != &o) return;
+    const bool on = o.m_activeInHierarchy && !o.m_destroyed;
+    SetBit(m_updateBits, o.m_orderIndex, on && o.m_updateHooks > 0);
+    SetBit(m_lateBits, o.m_orderIndex, on && o.m_lateHooks > 0);
+}
+
+void Scene::RebuildWalks()
+{
+    const std::size_t words = (m_order.size() + 63) / 64;
+    m_updateBits.assign(words, 0);
+    m_lateBits.assign(words, 0);
+    for (std::size_t i = 0; i < m_order.size(); ++i)
     {
-        Object* o = m_order[i];
-        if (!o || !o->m_activeInHierarchy) continue;
-        for (std::size_t c = 0; c < o->m_components.size() && o->m_activeInHierarchy; ++c)
-            o->m_components[c]->Update(m_time);
+        m_order[i]->m_orderIndex = static_cast<std::uint32_t>(i);
+        RefreshWalks(*m_order[i]);
     }
 }
+
+// Every active object with the hook, in creation order. Whether an object is still active is read when the walk
+// reaches it, so one turned off by an earlier call is skipped and one turned on still runs this frame.
+template <FrameHook hook> void Scene::Walk()
+{
+    const std::vector<std::uint64_t>& bits = hook == kFrameHookUpdate ? m_updateBits : m_lateBits;
+    const std::size_t n = m_order.size(); // objects made during the walk wait for the next frame
+    for (std::size_t i = NextBit(bits, 0, n); i < n; i = NextBit(bits, i + 1, n))
+    {
+        Object* o = m_order[i];
+        for (std::size_t c = 0; c < o->m_components.size() && o->m_activeInHierarchy; ++c)
+        {
+            Component& component = *o->m_components[c];
+            if (!(component.m_frameHooks & hook)) continue;
+            if constexpr (hook == kFrameHookUpdate)
+                component.Update(m_time);
+            else
+                component.LateUpdate(m_time);
+        }
+    }
+}
+
+void Scene::Update() { Walk<kFrameHookUpdate>(); }
 
 void Scene::AdvanceTweensAndCalls()
 {
@@ -232,17 +297,7 @@ void Scene::AdvanceTweensAndCalls()
     }
 }
 
-void Scene::LateUpdate()
-{
-    const std::size_t n = m_order.size();
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        Object* o = m_order[i];
-        if (!o || !o->m_activeInHierarchy) continue;
-        for (std::size_t c = 0; c < o->m_components.size() && o->m_activeInHierarchy; ++c)
-            o->m_components[c]->LateUpdate(m_time);
-    }
-}
+void Scene::LateUpdate() { Walk<kFrameHookLateUpdate>(); }
 
 void Scene::CommitPending()
 {
@@ -264,6 +319,7 @@ void Scene::CommitPending()
         --m_live;
     }
     std::erase(m_order, nullptr);
+    RebuildWalks();
 }
 
 void Scene::DrawTree(Object& o, DrawContext& context)

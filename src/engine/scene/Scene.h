@@ -106,6 +106,9 @@ private:
     void Attach(Object& child, Object* parent);
     void Detach(Object& child);
     void DrawTree(Object& o, DrawContext& context);
+    void RefreshWalks(const Object& o); // o's bits in the update walks, from its activity and its components
+    template <FrameHook hook> void Walk();
+    void RebuildWalks();
 
     std::uint64_t m_id;
     std::uint64_t m_version = 0;
@@ -114,6 +117,10 @@ private:
     std::vector<std::uint32_t> m_freeSlots;
     std::vector<Object*> m_order; // creation order; null where deleted (compacted at commit)
     std::vector<Object*> m_roots;
+    // Bit i of each: m_order[i] is active and has a component with that hook. The walks skip the rest (most
+    // pooled objects wait inactive) without touching them.
+    std::vector<std::uint64_t> m_updateBits;
+    std::vector<std::uint64_t> m_lateBits;
     std::vector<PendingCall> m_calls;
     std::vector<std::uint32_t> m_freeCalls;
     std::size_t m_live = 0;

@@ -1,0 +1,276 @@
+// The per-frame walks (Update, LateUpdate): which objects they reach and when changes made during a walk count.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
+
+namespace
+{
+
+using eng::Object;
+
+enum class Hook
+{
+    Update,
+    Late,
+};
+
+// Writes its name to the log in the hook under test; runs `action` once from that hook when one is set.
+struct Logger final : eng::ComponentT<Logger>
+{
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    Hook hook = Hook::Update;
+    std::function<void()> action;
+    void Update(const eng::FrameTime&) override
+    {
+        if (hook == Hook::Update) Run();
+    }
+    void LateUpdate(const eng::FrameTime&) override
+    {
+        if (hook == Hook::Late) Run();
+    }
+    void Run()
+    {
+        log->push_back(name);
+        if (auto once = std::move(action))
+        {
+            action = nullptr;
+            once();
+        }
+    }
+};
+
+// No per-frame hook of its own.
+struct Quiet final : eng::ComponentT<Quiet>
+{
+};
+
+struct Walks
+{
+    eng::Engine engine;
+    eng::Scene& scene = engine.GetScene();
+    std::vector<std::string> log;
+    Hook hook = Hook::Update;
+
+    Logger& Log(Object& o, std::string name)
+    {
+        Logger& l = o.Add<Logger>();
+        l.name = std::move(name);
+        l.log = &log;
+        l.hook = hook;
+        return l;
+    }
+    Object& Make(const std::string& name, Object* parent = nullptr)
+    {
+        Object& o = scene.Create(name, parent);
+        Log(o, name);
+        return o;
+    }
+    // The names logged over one frame.
+    std::vector<std::string> Frame()
+    {
+        log.clear();
+        engine.Step();
+        return log;
+    }
+};
+
+using Names = std::vector<std::string>;
+
+TEST(SceneWalk, VisitsActiveObjectsInCreationOrderWhateverTheTree)
+{
+    for (const Hook hook : {Hook::Update, Hook::Late})
+    {
+        Walks w;
+        w.hook = hook;
+        Object& early = w.Make("early");
+        Object& root = w.Make("root");
+        Object& quiet = w.scene.Create("quiet", &root);
+        quiet.Add<Quiet>();
+        Object& leaf = w.Make("leaf", &quiet);
+        Object& late = w.Make("late");
+        early.SetParent(&leaf, false); // now the deepest, yet still first
+        late.SetSiblingIndex(0);       // drawn first, walked last
+        EXPECT_EQ(w.Frame(), (Names{"early", "root", "leaf", "late"}));
+        quiet.SetActive(false); // its whole subtree rests
+        EXPECT_EQ(w.Frame(), (Names{"root", "late"}));
+        quiet.SetActive(true);
+        leaf.SetActive(false);
+        EXPECT_EQ(w.Frame(), (Names{"root", "late"}));
+        leaf.SetActive(true);
+        EXPECT_EQ(w.Frame(), (Names{"early", "root", "leaf", "late"}));
+    }
+}
+
+// Objects a, b, c are made in that order; b changes something from inside its hook in the first frame. The frame
+// of the change sees a change to an object the walk has not reached yet; one it has passed counts from the next.
+struct MidWalkCase
+{
+    const char* what;
+    std::function<void(Walks&, Object& a, Object& b, Object& c)> arrange; // before the first frame
+    std::function<void(Walks&, Object& a, Object& b, Object& c)> change;  // from b's hook
+    Names first;
+    Names second;
+};
+
+TEST(SceneWalk, ChangesMadeDuringAWalk)
+{
+    const auto none = [](Walks&, Object&, Object&, Object&) {};
+    const std::vector<MidWalkCase> cases = {
+        {"a later object turned off",
+         none,
+         [](Walks&, Object&, Object&, Object& c) { c.SetActive(false); },
+         {"a", "b"},
+         {"a", "b"}},
+        {"a later object turned on",
+         [](Walks&, Object&, Object&, Object& c) { c.SetActive(false); },
+         [](Walks&, Object&, Object&, Object& c) { c.SetActive(true); },
+         {"a", "b", "c"},
+         {"a", "b", "c"}},
+        {"an earlier object turned on",
+         [](Walks&, Object& a, Object&, Object&) { a.SetActive(false); },
+         [](Walks&, Object& a, Object&, Object&) { a.SetActive(true); },
+         {"b", "c"},
+         {"a", "b", "c"}},
+        {"a later object destroyed",
+         none,
+         [](Walks& w, Object&, Object&, Object& c) { w.scene.Destroy(c); },
+         {"a", "b"},
+         {"a", "b"}},
+        {"itself destroyed: its next component is skipped",
+         [](Walks& w, Object&, Object& b, Object&) { w.Log(b, "b2"); },
+         [](Walks& w, Object&, Object& b, Object&) { w.scene.Destroy(b); },
+         {"a", "b", "c"},
+         {"a", "c"}},
+        {"itself turned off: its next component is skipped",
+         [](Walks& w, Object&, Object& b, Object&) { w.Log(b, "b2"); },
+         [](Walks&, Object&, Object& b, Object&) { b.SetActive(false); },
+         {"a", "b", "c"},
+         {"a", "c"}},
+        {"a new object waits for the next frame",
+         none,
+         [](Walks& w, Object&, Object&, Object&) { w.Make("d"); },
+         {"a", "b", "c"},
+         {"a", "b", "c", "d"}},
+        {"a first walked component added to a later object",
+         [](Walks& w, Object&, Object&, Object&) { w.scene.Create("d").Add<Quiet>(); },
+         [](Walks& w, Object&, Object&, Object&) { w.Log(*w.scene.Objects().back(), "d"); },
+         {"a", "b", "c", "d"},
+         {"a", "b", "c", "d"}},
+        {"a component added to an earlier object",
+         none,
+         [](Walks& w, Object& a, Object&, Object&) { w.Log(a, "a2"); },
+         {"a", "b", "c"},
+         {"a", "a2", "b", "c"}},
+        {"a component added to itself",
+         none,
+         [](Walks& w, Object&, Object& b, Object&) { w.Log(b, "b2"); },
+         {"a", "b", "b2", "c"},
+         {"a", "b", "b2", "c"}},
+        {"a later object's resting parent turned on",
+         [](Walks& w, Object&, Object&, Object& c)
+         {
+             Object& parent = w.scene.Create("parent");
+             parent.SetActive(false);
+             c.SetParent(&parent, false);
+         },
+         [](Walks&, Object&, Object&, Object& c) { c.Parent()->SetActive(true); },
+         {"a", "b", "c"},
+         {"a", "b", "c"}},
+        {"a later object moved under a resting parent",
+         none,
+         [](Walks& w, Object&, Object&, Object& c)
+         {
+             Object& parent = w.scene.Create("parent");
+             parent.SetActive(false);
+             c.SetParent(&parent, false);
+         },
+         {"a", "b"},
+         {"a", "b"}},
+    };
+    for (const Hook hook : {Hook::Update, Hook::Late})
+        for (const MidWalkCase& k : cases)
+        {
+            SCOPED_TRACE(std::string(k.what) + (hook == Hook::Update ? " (update)" : " (late update)"));
+            Walks w;
+            w.hook = hook;
+            Object& a = w.Make("a");
+            Object& b = w.Make("b");
+            Object& c = w.Make("c");
+            k.arrange(w, a, b, c);
+            b.Get<Logger>()->action = [&] { k.change(w, a, b, c); };
+            EXPECT_EQ(w.Frame(), k.first);
+            EXPECT_EQ(w.Frame(), k.second);
+        }
+}
+
+// Deleting objects closes the gaps in the creation order, and freed places are handed to new objects: the walk
+// still follows creation, across more objects than one bit word holds.
+TEST(SceneWalk, CreationOrderHoldsAcrossDeletionsAndReusedPlaces)
+{
+    Walks w;
+    std::vector<Object*> made;
+    for (int i = 0; i < 150; ++i)
+        made.push_back(&w.Make(std::to_string(i)));
+    Names expected;
+    for (int i = 0; i < 150; ++i)
+    {
+        if (i % 3 == 0)
+            w.scene.Destroy(*made[i]);
+        else if (i % 7 == 0)
+            made[i]->SetActive(false);
+        else
+            expected.push_back(std::to_string(i));
+    }
+    EXPECT_EQ(w.Frame(), expected);
+    for (int i = 150; i < 230; ++i)
+    {
+        w.Make(std::to_string(i)); // the first 50 take the freed places
+        expected.push_back(std::to_string(i));
+    }
+    made[7]->SetActive(true);
+    expected.insert(expected.begin() + 4, "7"); // 1 2 4 5 7
+    EXPECT_EQ(w.Frame(), expected);
+    EXPECT_EQ(w.Frame(), expected);
+}
+
+// A type that derives from a finished component without a ComponentT of its own, and one written on Component
+// directly: both have their hooks run.
+struct Plain : eng::ComponentT<Plain>
+{
+};
+struct Busy final : Plain
+{
+    int updates = 0, lates = 0;
+    void Update(const eng::FrameTime&) override { ++updates; }
+    void LateUpdate(const eng::FrameTime&) override { ++lates; }
+};
+struct Handmade final : eng::Component
+{
+    int updates = 0, lates = 0;
+    [[nodiscard]] std::unique_ptr<eng::Component> Clone() const override { return std::make_unique<Handmade>(); }
+    void Update(const eng::FrameTime&) override { ++updates; }
+    void LateUpdate(const eng::FrameTime&) override { ++lates; }
+};
+
+TEST(SceneWalk, HooksOfComponentsMadeWithoutTheirOwnTemplateStillRun)
+{
+    eng::Engine engine;
+    Object& o = engine.GetScene().Create("o");
+    Busy& busy = o.Add<Busy>();
+    Handmade& handmade = o.Add<Handmade>();
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(busy.updates, 2);
+    EXPECT_EQ(busy.lates, 2);
+    EXPECT_EQ(handmade.updates, 2);
+    EXPECT_EQ(handmade.lates, 2);
+}
+
+} // namespace
