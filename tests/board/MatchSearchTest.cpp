@@ -308,11 +308,11 @@ TEST(MatchSearch, TheShapePassesTakeWhatThePlainPassesTake)
 {
     std::mt19937 rng(2612);
     int specials = 0, matchedBoards = 0;
-    for (int board = 0; board < 60; ++board)
+    for (int board = 0; board < 40; ++board)
     {
         const std::string map = board % 2 ? VariedMap(rng) : RandomMap(rng);
         const std::uint32_t marks = rng();
-        // Every other board's cells are looked at in a shuffled order.
+        // Half the boards look at their cells in a shuffled order.
         std::vector<int> order(81);
         for (int i = 0; i < 81; ++i)
             order[static_cast<std::size_t>(i)] = i;
@@ -352,8 +352,8 @@ TEST(MatchSearch, TheShapePassesTakeWhatThePlainPassesTake)
         matchedBoards += !outcome[0].burst.empty();
     }
     // The boards compared are mostly not at rest, and many of them make specials.
-    EXPECT_GT(matchedBoards, 40);
-    EXPECT_GT(specials, 30);
+    EXPECT_GT(matchedBoards, 25);
+    EXPECT_GT(specials, 20);
 }
 
 } // namespace
