@@ -21,19 +21,25 @@ namespace
 
 using m3::Board;
 
-// A 9 × 9 map of three colours (runs and squares everywhere), with a few holes and empty cells.
-std::string RandomMap(std::mt19937& rng)
+// A 9 × 9 map of tokens drawn evenly from the list (a token listed twice comes up twice as often).
+template <std::size_t N> std::string MapOf(const char* const (&tokens)[N], std::mt19937& rng)
 {
-    static const char* kTokens[] = {"R", "Y", "B", "R", "Y", "B", "R", "Y", "B", "_", "."};
-    std::uniform_int_distribution<int> pick(0, 10);
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(N) - 1);
     std::string map;
     for (int y = 0; y < 9; ++y)
     {
         for (int x = 0; x < 9; ++x)
-            map += std::string(x ? " " : "") + kTokens[pick(rng)];
+            map += std::string(x ? " " : "") + tokens[pick(rng)];
         map += "\n";
     }
     return map;
+}
+
+// A 9 × 9 map of three colours (runs and squares everywhere), with a few holes and empty cells.
+std::string RandomMap(std::mt19937& rng)
+{
+    static const char* const kTokens[] = {"R", "Y", "B", "R", "Y", "B", "R", "Y", "B", "_", "."};
+    return MapOf(kTokens, rng);
 }
 
 // Some pieces marked falling or bursting, so that they may not run.
@@ -121,19 +127,11 @@ TEST(MatchSearch, TheStepsRunSearchGivesTheRunsOfTheSingleSearches)
 // cage, jam).
 std::string VariedMap(std::mt19937& rng)
 {
-    static const char* kTokens[] = {"R",         "Y",           "B",      "R",        "Y",         "B",
-                                    "R",         "Y",           "B",      "G",        "P",         "O",
-                                    "_",         ".",           "#",      "Key:-",    "Rainbow:-", "R{Bottle_Cage}",
-                                    "Y{Ring:1}", "B{Ice_Cage}", "R{Jam}", "Line_X:Y", "Bomb:B"};
-    std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(kTokens)) - 1);
-    std::string map;
-    for (int y = 0; y < 9; ++y)
-    {
-        for (int x = 0; x < 9; ++x)
-            map += std::string(x ? " " : "") + kTokens[pick(rng)];
-        map += "\n";
-    }
-    return map;
+    static const char* const kTokens[] = {
+        "R",         "Y",           "B",      "R",        "Y",     "B", "R",     "Y",         "B",
+        "G",         "P",           "O",      "_",        ".",     "#", "Key:-", "Rainbow:-", "R{Bottle_Cage}",
+        "Y{Ring:1}", "B{Ice_Cage}", "R{Jam}", "Line_X:Y", "Bomb:B"};
+    return MapOf(kTokens, rng);
 }
 
 // Some pieces given any colour value a piece can hold, None and the draw colour included.
