@@ -35,6 +35,22 @@ Object::~Object() = default;
 
 std::uint64_t Object::Key() const { return (static_cast<std::uint64_t>(m_handle.index) << 32) | m_handle.gen; }
 
+const Affine& Object::LocalMatrix() const
+{
+    if (m_localMatrixStale)
+    {
+        m_localMatrix = Affine::Trs(m_localPosition, m_localEuler, m_localScale);
+        m_localMatrixStale = false;
+    }
+    return m_localMatrix;
+}
+
+void Object::LocalChanged()
+{
+    m_localMatrixStale = true;
+    m_scene->Changed();
+}
+
 Affine Object::WorldMatrix() const
 {
     Affine m = LocalMatrix();
@@ -47,21 +63,21 @@ void Object::SetLocalPosition(Vec3 p)
 {
     if (p == m_localPosition) return;
     m_localPosition = p;
-    m_scene->Changed();
+    LocalChanged();
 }
 
 void Object::SetLocalEuler(Vec3 e)
 {
     if (e == m_localEuler) return;
     m_localEuler = e;
-    m_scene->Changed();
+    LocalChanged();
 }
 
 void Object::SetLocalScale(Vec3 s)
 {
     if (s == m_localScale) return;
     m_localScale = s;
-    m_scene->Changed();
+    LocalChanged();
 }
 
 void Object::SetWorldPosition(Vec3 p) { SetLocalPosition(m_parent ? m_parent->WorldMatrix().Inverse().Apply(p) : p); }
@@ -94,6 +110,7 @@ void Object::SetParent(Object* parent, bool keepWorld)
         for (const Object* p = parent; p; p = p->m_parent)
             parentEuler += p->m_localEuler;
         m_localEuler = worldEuler - parentEuler;
+        m_localMatrixStale = true;
     }
     RefreshActivity(parent ? parent->m_activeInHierarchy : true);
 }

@@ -36,7 +36,7 @@ public:
     void SetLocalEuler(Vec3 e);
     [[nodiscard]] Vec3 LocalScale() const { return m_localScale; }
     void SetLocalScale(Vec3 s);
-    [[nodiscard]] Affine LocalMatrix() const { return Affine::Trs(m_localPosition, m_localEuler, m_localScale); }
+    [[nodiscard]] const Affine& LocalMatrix() const; // kept until the local placement changes
     [[nodiscard]] Affine WorldMatrix() const;
     [[nodiscard]] Vec3 WorldPosition() const { return WorldMatrix().t; }
     void SetWorldPosition(Vec3 p);
@@ -109,6 +109,7 @@ private:
     void RefreshActivity(bool parentActive); // fires hooks where the hierarchy state changes
     void SetActiveInHierarchy(bool active);  // the flag and the scene's update walks, no hooks
     void Deactivated();
+    void LocalChanged();
 
     Scene* m_scene;
     std::string m_name;
@@ -117,6 +118,8 @@ private:
     Vec3 m_localPosition;
     Vec3 m_localEuler;
     Vec3 m_localScale{1.0f, 1.0f, 1.0f};
+    mutable Affine m_localMatrix;
+    mutable bool m_localMatrixStale = true;
     Object* m_parent = nullptr;
     std::vector<Object*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
@@ -126,9 +129,10 @@ private:
     bool m_maskable = false;
     bool m_created = false; // OnCreated has run for the components present
     std::uint32_t m_use = 0;
-    std::uint32_t m_orderIndex = 0;  // place in the scene's creation order
-    std::uint32_t m_updateHooks = 0; // components with an Update of their own
-    std::uint32_t m_lateHooks = 0;   // components with a LateUpdate of their own
+    std::uint32_t m_orderIndex = 0;   // place in the scene's creation order
+    std::uint32_t m_updateHooks = 0;  // components with an Update of their own
+    std::uint32_t m_lateHooks = 0;    // components with a LateUpdate of their own
+    std::uint32_t m_pendingCalls = 0; // delayed calls of its components not yet run or cancelled
 };
 
 } // namespace eng

@@ -78,6 +78,7 @@ Object& Scene::NewObject(std::string name)
     const std::uint32_t index = AcquireSlot(m_slots, m_freeSlots);
     Slot& slot = m_slots[index];
     slot.object.reset(new Object(*this, std::move(name))); // the constructor is private to the scene
+    slot.destroyed = false;
     Object& o = *slot.object;
     o.m_handle = {index, slot.gen};
     o.m_sequence = m_nextSequence++;
@@ -154,7 +155,7 @@ Object& Scene::Instantiate(const Object& original, Object* parent, bool keepWorl
     if (keepWorld && parent)
     {
         const Affine inv = parent->WorldMatrix().Inverse();
-        copy.m_localPosition = inv.Apply(copy.m_localPosition);
+        copy.SetLocalPosition(inv.Apply(copy.m_localPosition));
     }
     Attach(copy, parent);
     copy.RefreshActivity(parent ? parent->m_activeInHierarchy : true);
@@ -173,6 +174,7 @@ void Scene::Destroy(Object& object)
         Object* o = stack.back();
         stack.pop_back();
         o->m_destroyed = true;
+        m_slots[o->m_handle.index].destroyed = true;
         o->SetActiveInHierarchy(false);
         Changed();
         m_routines.StopOwner(o->Key());
@@ -188,7 +190,7 @@ Object* Scene::Get(ObjectHandle h) const
 {
     if (!h || h.index >= m_slots.size()) return nullptr;
     const Slot& s = m_slots[h.index];
-    if (s.gen != h.gen || !s.object || s.object->m_destroyed) return nullptr;
+    if (s.gen != h.gen || s.destroyed || !s.object) return nullptr;
     return s.object.get();
 }
 
@@ -201,6 +203,7 @@ InvokeId Scene::Invoke(Component& owner, float delaySeconds, SmallFunction<void(
     c.at = m_time.time + std::max(0.0f, delaySeconds);
     c.fn = std::move(fn);
     c.live = true;
+    ++owner.GetObject().m_pendingCalls;
     return {index, c.gen};
 }
 
@@ -209,6 +212,7 @@ void Scene::CancelInvoke(InvokeId id)
     if (!id || id.index >= m_calls.size()) return;
     PendingCall& c = m_calls[id.index];
     if (!c.live || c.gen != id.gen) return;
+    --c.owner->GetObject().m_pendingCalls;
     c.live = false;
     c.fn = nullptr;
     c.gen = NextGeneration(c.gen);
@@ -217,18 +221,21 @@ void Scene::CancelInvoke(InvokeId id)
 
 void Scene::CancelInvokes(const Component& owner)
 {
+    if (owner.GetObject().m_pendingCalls == 0) return;
     for (std::uint32_t i = 0; i < m_calls.size(); ++i)
         if (m_calls[i].live && m_calls[i].owner == &owner) CancelInvoke({i, m_calls[i].gen});
 }
 
 void Scene::CancelInvokes(const Object& owner)
 {
+    if (owner.m_pendingCalls == 0) return; // most deactivations: no scan of every call slot
     for (std::uint32_t i = 0; i < m_calls.size(); ++i)
         if (m_calls[i].live && &m_calls[i].owner->GetObject() == &owner) CancelInvoke({i, m_calls[i].gen});
 }
 
 bool Scene::IsInvoking(const Component& owner) const
 {
+    if (owner.GetObject().m_pendingCalls == 0) return false;
     return std::any_of(m_calls.begin(), m_calls.end(),
                        [&](const PendingCall& c) { return c.live && c.owner == &owner; });
 }

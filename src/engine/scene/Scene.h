@@ -92,6 +92,7 @@ private:
     {
         std::unique_ptr<Object> object;
         std::uint32_t gen = 1;
+        bool destroyed = false; // the object's own flag, beside the generation that every lookup reads
     };
     struct PendingCall
     {

@@ -273,4 +273,77 @@ TEST(SceneWalk, HooksOfComponentsMadeWithoutTheirOwnTemplateStillRun)
     EXPECT_EQ(handmade.lates, 2);
 }
 
+void ExpectSame(const eng::Affine& a, const eng::Affine& b)
+{
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(a.m[r][c], b.m[r][c]) << r << "," << c;
+    EXPECT_EQ(a.t, b.t);
+}
+
+// Reads its object's placement as soon as it is made.
+struct Placed final : eng::ComponentT<Placed>
+{
+    void OnCreated() override { (void)GetObject().WorldMatrix(); }
+};
+
+// The local matrix is kept between changes: every way of changing the placement shows in it and in the world
+// matrix at once, exactly as if both were worked out afresh.
+TEST(Object, PlacementChangesShowInTheKeptMatrices)
+{
+    eng::Scene scene;
+    Object& parent = scene.Create("parent");
+    parent.SetLocalPosition({1.0f, 2.0f, 0.0f});
+    parent.SetLocalEuler({0.0f, 0.0f, 30.0f});
+    Object& other = scene.Create("other");
+    other.SetLocalPosition({-3.0f, 0.5f, 1.0f});
+    other.SetLocalScale({2.0f, 2.0f, 1.0f});
+    Object& o = scene.Create("o", &parent);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"position",
+         [&] {
+             o.SetLocalPosition({0.25f, -1.0f, 0.5f});
+         }},
+        {"euler",
+         [&] {
+             o.SetLocalEuler({0.0f, 180.0f, 45.0f});
+         }},
+        {"scale",
+         [&] {
+             o.SetLocalScale({0.5f, 1.5f, 1.0f});
+         }},
+        {"world position",
+         [&] {
+             o.SetWorldPosition({4.0f, 4.0f, 0.0f});
+         }},
+        {"reparent keeping the world", [&] { o.SetParent(&other, true); }},
+        {"reparent keeping the local", [&] { o.SetParent(&parent, false); }},
+        {"to the root keeping the world", [&] { o.SetParent(nullptr, true); }},
+        {"the parent moves",
+         [&]
+         {
+             o.SetParent(&parent, false);
+             parent.SetLocalPosition({0.0f, -2.0f, 0.0f});
+         }},
+    };
+    for (const auto& [what, change] : changes)
+    {
+        SCOPED_TRACE(what);
+        (void)o.WorldMatrix(); // keep the matrices of the placement before
+        change();
+        ExpectSame(o.LocalMatrix(), eng::Affine::Trs(o.LocalPosition(), o.LocalEuler(), o.LocalScale()));
+        eng::Affine world = eng::Affine::Trs(o.LocalPosition(), o.LocalEuler(), o.LocalScale());
+        for (const Object* p = o.Parent(); p; p = p->Parent())
+            world = eng::Affine::Trs(p->LocalPosition(), p->LocalEuler(), p->LocalScale()) * world;
+        ExpectSame(o.WorldMatrix(), world);
+    }
+
+    // A copy placed keeping the template's position as its world position, read by a part as it is made.
+    o.Add<Placed>();
+    Object& copy = scene.Instantiate(o, &other, true);
+    ExpectSame(copy.LocalMatrix(), eng::Affine::Trs(copy.LocalPosition(), copy.LocalEuler(), copy.LocalScale()));
+    EXPECT_NEAR(copy.WorldPosition().x, o.LocalPosition().x, 1e-4f);
+    EXPECT_NEAR(copy.WorldPosition().y, o.LocalPosition().y, 1e-4f);
+}
+
 } // namespace

@@ -250,4 +250,32 @@ TEST(DelayedCall, NeverFiresAfterDeactivationAndReuse)
     EXPECT_FALSE(c.IsInvoking());
 }
 
+// Calls are kept per component: one component cancelling its own leaves its neighbours' calls, and whatever
+// fired or was cancelled before, deactivation still cancels every call left.
+TEST(DelayedCall, EachComponentsCallsAreCancelledApart)
+{
+    eng::Engine engine;
+    Object& o = engine.GetScene().Create("o");
+    Caller& a = o.Add<Caller>();
+    Caller& b = o.Add<Caller>();
+    std::vector<std::string> fired;
+    a.Invoke(0.0f, [&] { fired.push_back("a now"); });
+    a.Invoke(0.5f, [&] { fired.push_back("a later"); });
+    b.Invoke(0.5f, [&] { fired.push_back("b later"); });
+    engine.Step();
+    EXPECT_EQ(fired, std::vector<std::string>{"a now"});
+    a.CancelInvokes();
+    EXPECT_FALSE(a.IsInvoking());
+    EXPECT_TRUE(b.IsInvoking());
+    b.Invoke(0.1f, [&] { fired.push_back("b soon"); });
+    o.SetActive(false);
+    EXPECT_FALSE(b.IsInvoking());
+    o.SetActive(true);
+    a.Invoke(0.1f, [&] { fired.push_back("a again"); });
+    for (int i = 0; i < 60; ++i)
+        engine.Step();
+    EXPECT_EQ(fired, (std::vector<std::string>{"a now", "a again"}));
+    EXPECT_FALSE(a.IsInvoking());
+}
+
 } // namespace
