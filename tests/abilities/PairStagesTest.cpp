@@ -9,6 +9,7 @@
 #include "board/MatchManager.h"
 #include "board/PlayContext.h"
 #include "pieces/Item.h"
+#include "stage/ColorType.h"
 #include "stage/DataManager.h"
 #include "stage/ItemType.h"
 #include "support/PlayHarness.h"
@@ -16,29 +17,37 @@
 namespace
 {
 
-// The folder of stages made to try each pair of specials in a window; each lays its pair on (4, 4) and (5, 4).
+// The folder of stages made to try each pair of specials in a window; its README lists them as
+// "- N: Kind:COLOUR dragged onto Kind:COLOUR", the dragged piece at (4, 3) and its partner at (4, 4).
 const std::string kFolder = std::string(M3_SOURCE_DIR) + "/tests/fixtures/pairs";
 
 struct PairStage
 {
     int number = 0;
-    std::string a;
-    std::string b;
+    std::string dragged; // "Kind:COLOUR"
+    std::string onto;
 };
 
 std::vector<PairStage> ListedPairs()
 {
     std::vector<PairStage> pairs;
-    std::ifstream in(kFolder + "/pairs.txt");
+    std::ifstream in(kFolder + "/README.md");
     for (std::string line; std::getline(in, line);)
     {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream row(line);
+        if (line.rfind("- ", 0) != 0) continue;
+        std::istringstream row(line.substr(2));
         PairStage p;
-        row >> p.number >> p.a >> p.b;
-        pairs.push_back(p);
+        char colon = 0;
+        std::string dragged, onto;
+        row >> p.number >> colon >> p.dragged >> dragged >> onto >> p.onto;
+        if (colon == ':' && dragged == "dragged" && onto == "onto") pairs.push_back(p);
     }
     return pairs;
+}
+
+std::string KindAndColour(const m3::Item& item)
+{
+    return std::string(m3::ItemTypeName(item.m_ItemType)) + ":" + std::string(m3::ColorTypeName(item.m_Color));
 }
 
 // Every listed stage still loads and lays the pair it names, and the swap spends one move, scores, and leaves the
@@ -46,10 +55,10 @@ std::vector<PairStage> ListedPairs()
 TEST(PairStages, EachStageLaysItsPairAndTheSwapFiresIt)
 {
     const std::vector<PairStage> pairs = ListedPairs();
-    ASSERT_FALSE(pairs.empty());
+    ASSERT_GE(pairs.size(), 21u);
     for (const PairStage& p : pairs)
     {
-        SCOPED_TRACE("stage " + std::to_string(p.number) + ": " + p.a + " + " + p.b);
+        SCOPED_TRACE("stage " + std::to_string(p.number) + ": " + p.dragged + " onto " + p.onto);
         std::ifstream in(kFolder + "/Data/Stage/" + std::to_string(p.number) + ".json");
         std::stringstream text;
         text << in.rdbuf();
@@ -58,17 +67,17 @@ TEST(PairStages, EachStageLaysItsPairAndTheSwapFiresIt)
 
         test::PlayHarness h;
         ASSERT_TRUE(h.StartStage(stage.Value()));
-        m3::Item* a = h.ItemAt(4, 4);
-        m3::Item* b = h.ItemAt(5, 4);
+        m3::Item* a = h.ItemAt(4, 3);
+        m3::Item* b = h.ItemAt(4, 4);
         ASSERT_TRUE(a && b);
-        EXPECT_EQ(m3::ItemTypeName(a->m_ItemType), p.a);
-        EXPECT_EQ(m3::ItemTypeName(b->m_ItemType), p.b);
+        EXPECT_EQ(KindAndColour(*a), p.dragged);
+        EXPECT_EQ(KindAndColour(*b), p.onto);
         const int moves = h.Match().m_CSD.limit_Move;
 
         m3::PlayContext& ctx = m3::PlayContext::For(h.Scene());
         ctx.Swap_A = a;
         ctx.Swap_B = b;
-        h.Swap(4, 4, 5, 4);
+        h.Swap(4, 3, 4, 4);
         h.Step();
         ASSERT_TRUE(h.RunUntil([&] { return !h.Match().isSwitching && h.InWait(); }, 3600));
 
