@@ -85,11 +85,13 @@ void PlayMoves(Play& p, int moves)
     p.RunUntilWait(1200);
 }
 
-// A stage played twice in one scene. The first play, 80 moves, grows the pools (pieces, effects, routine frames,
-// tween nodes, call slots) to what the stage needs; allocations are counted over the second, 20 moves from its first.
-void AutoplayTwice(benchmark::State& state, m3::Stage stage);
+// A stage played three times in one scene. The first two plays, 80 moves each, grow the pools (pieces, effects,
+// routine frames, tween nodes, call slots) to what the stage needs; allocations are counted over the third, 20 moves
+// from its start. Every play reseeds both random sources, yet what the plays before it leave in the scene (pooled
+// objects in another order, blinks under way) lets it go differently, so one play alone does not grow every pool.
+void AutoplayRounds(benchmark::State& state, m3::Stage stage);
 
-void BM_StageAutoplayed(benchmark::State& state) { AutoplayTwice(state, StageFile(static_cast<int>(state.range(0)))); }
+void BM_StageAutoplayed(benchmark::State& state) { AutoplayRounds(state, StageFile(static_cast<int>(state.range(0)))); }
 BENCHMARK(BM_StageAutoplayed)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 
 // A fixture stage of tests/fixtures/stage by file name.
@@ -104,7 +106,7 @@ void FixtureAutoplayed(benchmark::State& state, const char* file)
         state.SkipWithError("the fixture stage did not load");
         return;
     }
-    AutoplayTwice(state, stage.Value());
+    AutoplayRounds(state, stage.Value());
 }
 
 // The fixture stage with every panel kind: cages, blocks, crackers, a tree, ice cream and its source, a ring, jam,
@@ -118,7 +120,7 @@ BENCHMARK(BM_PanelStageAutoplayed)->Unit(benchmark::kMillisecond);
 void BM_ObstacleStageAutoplayed(benchmark::State& state) { FixtureAutoplayed(state, "obstacles.json"); }
 BENCHMARK(BM_ObstacleStageAutoplayed)->Unit(benchmark::kMillisecond);
 
-void AutoplayTwice(benchmark::State& state, m3::Stage stage)
+void AutoplayRounds(benchmark::State& state, m3::Stage stage)
 {
     for (auto& goal : stage.missionInfo)
         goal.count = 9999;
@@ -129,21 +131,16 @@ void AutoplayTwice(benchmark::State& state, m3::Stage stage)
     for (auto _ : state)
     {
         Play p;
-        // Both rounds draw the same numbers, so the second needs no more than what the first grew.
-        p.random.Seed(7);
-        p.effectRandom.Seed(8);
-        if (!Start(p, stage))
+        for (int round = 0; round < 3; ++round)
         {
-            state.SkipWithError("the stage did not start");
-            return;
-        }
-        PlayMoves(p, 80);
-        p.random.Seed(7);
-        p.effectRandom.Seed(8);
-        if (!Start(p, stage))
-        {
-            state.SkipWithError("the stage did not start again");
-            return;
+            p.random.Seed(7);
+            p.effectRandom.Seed(8);
+            if (!Start(p, stage))
+            {
+                state.SkipWithError("the stage did not start");
+                return;
+            }
+            if (round < 2) PlayMoves(p, 80);
         }
         const std::uint64_t before = bench::Allocations();
         const auto startFrame = static_cast<std::int64_t>(p.engine.Time().frame);
