@@ -15,11 +15,12 @@ RoutineId Component::StartRoutine(Routine routine)
 {
     // An inactive object runs no routines: the body would never be resumed and its owner never told.
     if (!m_object->ActiveInHierarchy()) return {};
+    m_object->m_routinesMayRun = true;
     return GetScene().Routines().Start(m_object->Key(), std::move(routine));
 }
 
 void Component::StopRoutine(RoutineId id) { GetScene().Routines().Stop(id); }
-void Component::StopAllRoutines() { GetScene().Routines().StopOwner(m_object->Key()); }
+void Component::StopAllRoutines() { m_object->StopRoutines(); }
 InvokeId Component::Invoke(float delaySeconds, SmallFunction<void()> fn)
 {
     return GetScene().Invoke(*this, delaySeconds, std::move(fn));
@@ -202,9 +203,18 @@ void Object::SetActiveInHierarchy(bool active)
     m_scene->RefreshWalks(*this);
 }
 
+void Object::StopRoutines()
+{
+    // Most pooled objects never run one: skip the scan of every routine for them. A routine started while the
+    // scan runs sets the flag again.
+    if (!m_routinesMayRun) return;
+    m_routinesMayRun = false;
+    m_scene->Routines().StopOwner(Key());
+}
+
 void Object::Deactivated()
 {
-    m_scene->Routines().StopOwner(Key());
+    StopRoutines();
     m_scene->CancelInvokes(*this);
 }
 

@@ -26,7 +26,9 @@ public:
     [[nodiscard]] const std::string& Name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
     [[nodiscard]] ObjectHandle GetHandle() const { return m_handle; }
-    [[nodiscard]] std::uint64_t Key() const; // for routine and tween ownership
+    // For tween ownership, and the owner of the routines its components start (Component::StartRoutine, the only
+    // way to give an object a routine: the object stops only routines it saw started).
+    [[nodiscard]] std::uint64_t Key() const;
     [[nodiscard]] Scene& GetScene() const { return *m_scene; }
 
     // Transform. Euler angles in degrees, applied z, then x, then y.
@@ -105,10 +107,12 @@ public:
 
 private:
     friend class Scene;
+    friend class Component;
     Object(Scene& scene, std::string name);
     void RefreshActivity(bool parentActive); // fires hooks where the hierarchy state changes
     void SetActiveInHierarchy(bool active);  // the flag and the scene's update walks, no hooks
     void Deactivated();
+    void StopRoutines(); // every routine its components started
     void LocalChanged();
 
     Scene* m_scene;
@@ -127,7 +131,8 @@ private:
     bool m_activeInHierarchy = false;
     bool m_destroyed = false;
     bool m_maskable = false;
-    bool m_created = false; // OnCreated has run for the components present
+    bool m_created = false;        // OnCreated has run for the components present
+    bool m_routinesMayRun = false; // a component started a routine since the object last stopped them all
     std::uint32_t m_use = 0;
     std::uint32_t m_orderIndex = 0;   // place in the scene's creation order
     std::uint32_t m_updateHooks = 0;  // components with an Update of their own

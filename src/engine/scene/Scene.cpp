@@ -177,7 +177,7 @@ void Scene::Destroy(Object& object)
         m_slots[o->m_handle.index].destroyed = true;
         o->SetActiveInHierarchy(false);
         Changed();
-        m_routines.StopOwner(o->Key());
+        o->StopRoutines();
         m_tweens.KillTarget(o->Key());
         CancelInvokes(*o);
         for (Object* c : o->m_children)

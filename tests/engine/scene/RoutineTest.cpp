@@ -133,6 +133,53 @@ TEST(Routine, StoppingItselfFromInsideIsSafe)
     EXPECT_EQ(engine.GetScene().Routines().Count(), 0u);
 }
 
+eng::Routine DeactivatesItsOwnerThenAwaits(Object* o, int* ticks)
+{
+    co_await eng::NextFrame{};
+    o->SetActive(false);
+    co_await Forever(ticks); // adopted after its owner stopped its routines: ends with this one
+}
+
+// Each use of a pooled object stops exactly the routines of that use, whether the object ran none since its last
+// stop, ran some, or stopped itself from inside one and went on to await another; a neighbour keeps its own.
+TEST(Routine, EveryDeactivationStopsWhatTheUseStarted)
+{
+    eng::Engine engine;
+    eng::Scene& scene = engine.GetScene();
+    Object& o = scene.Create("pooled");
+    Host& host = o.Add<Host>();
+    Object& neighbour = scene.Create("neighbour");
+    int kept = 0;
+    neighbour.Add<Host>().StartRoutine(Forever(&kept));
+    for (int use = 0; use < 3; ++use)
+    {
+        SCOPED_TRACE(use);
+        int ticks = 0;
+        if (use != 1) host.StartRoutine(Forever(&ticks)); // the second use runs none
+        engine.Step();
+        o.SetActive(false);
+        o.SetActive(false);
+        engine.Step();
+        EXPECT_EQ(ticks, use != 1 ? 1 : 0);
+        o.SetActive(true);
+    }
+    int nested = 0;
+    host.StartRoutine(DeactivatesItsOwnerThenAwaits(&o, &nested));
+    engine.Step(); // deactivates, and the awaited routine runs its first step
+    o.SetActive(true);
+    for (int i = 0; i < 3; ++i)
+        engine.Step();
+    EXPECT_EQ(nested, 0);
+    int destroyed = 0;
+    host.StartRoutine(Forever(&destroyed));
+    engine.Step();
+    scene.Destroy(o);
+    engine.Step();
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(scene.Routines().Count(), 1u); // the neighbour's
+    EXPECT_EQ(kept, 12);                     // one tick in every frame stepped
+}
+
 enum class ChildWait : std::uint8_t
 {
     Frames,
