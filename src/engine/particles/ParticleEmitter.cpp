@@ -35,7 +35,8 @@ void ParticleEmitter::Update(const FrameTime& time)
 {
     // A pooled effect waits stopped most of its life: with nothing to emit or age there is nothing to place.
     if (!m_system.IsPlaying()) return;
-    m_system.SetTransform(WorldTransform());
+    // Only births in world space read the pose; a local-space system is placed where it is drawn.
+    if (m_system.Desc().simulationSpace == ParticleSpace::World) m_system.SetTransform(WorldTransform());
     m_system.Simulate(time.dt);
 }
 
