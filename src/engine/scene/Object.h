@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -75,7 +77,7 @@ public:
     template <class T> [[nodiscard]] T* Get() const
     {
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     // Self first, then children depth first; inactive children only when asked.
@@ -97,7 +99,7 @@ public:
     template <class T, class Fn> void ForEachInChildren(Fn&& fn, bool includeInactive = false) const
     {
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) fn(*t);
+            if (auto* t = As<T>(c.get())) fn(*t);
         for (Object* child : m_children)
         {
             if (child->m_destroyed || (!includeInactive && !child->m_activeSelf)) continue;
@@ -106,6 +108,16 @@ public:
     }
 
 private:
+    // The component as a T, or null. A final component type has no subclass, so its exact type alone decides,
+    // without the hierarchy search of a dynamic_cast (lookups run many times a frame).
+    template <class T> static T* As(Component* c)
+    {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
+
     friend class Scene;
     friend class Component;
     Object(Scene& scene, std::string name);

@@ -161,6 +161,42 @@ TEST(Object, AComponentAddedByAnActivationHookIsActivatedOnceAndClonesStartUntol
     EXPECT_EQ(live, 1); // the original's first part is still active; its copy came and went
 }
 
+// Lookup by type: the first component that is a T, exact final types and bases of several types alike.
+struct Shape : eng::ComponentT<Shape>
+{
+};
+struct Circle final : Shape
+{
+};
+struct Square final : eng::ComponentT<Square, Shape>
+{
+};
+
+TEST(Object, LookupByTypeFindsTheFirstComponentThatIsOne)
+{
+    eng::Scene scene;
+    Object& o = scene.Create("o");
+    Counter& counter = o.Add<Counter>();
+    Circle& circle = o.Add<Circle>();
+    Square& square = o.Add<Square>();
+    Shape& shape = o.Add<Shape>();
+    Object& child = scene.Create("child", &o);
+    Square& childSquare = child.Add<Square>();
+    EXPECT_EQ(o.Get<Counter>(), &counter);
+    EXPECT_EQ(o.Get<Square>(), &square);
+    EXPECT_EQ(o.Get<Circle>(), &circle);
+    EXPECT_EQ(o.Get<Shape>(), &circle); // a subclass counts, in component order
+    EXPECT_EQ(o.Get<Turner>(), nullptr);
+    EXPECT_EQ(child.Get<Circle>(), nullptr);
+    EXPECT_EQ(child.Get<Shape>(), &childSquare);
+    std::vector<Shape*> shapes;
+    o.GetAllInChildren<Shape>(shapes);
+    EXPECT_EQ(shapes, (std::vector<Shape*>{&circle, &square, &shape, &childSquare}));
+    std::vector<Square*> squares;
+    o.GetAllInChildren<Square>(squares);
+    EXPECT_EQ(squares, (std::vector<Square*>{&square, &childSquare}));
+}
+
 TEST(Object, EulerOrderIsZThenXThenY)
 {
     eng::Scene scene;
