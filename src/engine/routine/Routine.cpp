@@ -90,6 +90,8 @@ RoutineId RoutineRunner::Start(OwnerKey owner, Routine routine)
 RoutineId RoutineRunner::Adopt(OwnerKey owner, Routine::Handle h)
 {
     const std::uint32_t index = AcquireSlot(m_entries, m_free);
+    if (m_owners.size() < m_entries.size()) m_owners.resize(m_entries.size(), kNoOwner);
+    m_owners[index] = owner;
     Entry& e = m_entries[index];
     e.h = h;
     e.owner = owner;
@@ -122,6 +124,7 @@ void RoutineRunner::Free(std::uint32_t index)
     const RoutineId child = h.promise().child;
     e.h = {};
     e.live = false;
+    m_owners[index] = kNoOwner;
     e.stopRequested = false;
     e.gen = NextGeneration(e.gen);
     m_free.push_back(index);
@@ -143,8 +146,8 @@ void RoutineRunner::Stop(RoutineId id)
 
 void RoutineRunner::StopOwner(OwnerKey owner)
 {
-    for (std::uint32_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].live && m_entries[i].owner == owner) Stop({i, m_entries[i].gen});
+    for (std::uint32_t i = 0; i < m_owners.size(); ++i)
+        if (m_owners[i] == owner && m_entries[i].live) Stop({i, m_entries[i].gen});
 }
 
 void RoutineRunner::StopAll()

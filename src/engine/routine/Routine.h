@@ -173,6 +173,10 @@ private:
     void ResumeWaitersOfEnded(std::uint64_t endedBefore); // until no more routine ends
 
     std::vector<Entry> m_entries;
+    // Per entry: its owner while live, kNoOwner otherwise. Stopping an owner's routines scans this alone: objects
+    // stop on every deactivation, and the entries are many times larger than a key.
+    static constexpr OwnerKey kNoOwner = ~OwnerKey{0};
+    std::vector<OwnerKey> m_owners;
     std::vector<std::uint32_t> m_free;
     std::size_t m_live = 0;
     std::uint64_t m_ended = 0; // routines freed so far (ended or stopped)
