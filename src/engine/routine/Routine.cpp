@@ -94,7 +94,6 @@ RoutineId RoutineRunner::Adopt(OwnerKey owner, Routine::Handle h)
     m_owners[index] = owner;
     Entry& e = m_entries[index];
     e.h = h;
-    e.owner = owner;
     e.live = true;
     e.stopRequested = false;
     e.running = 0;

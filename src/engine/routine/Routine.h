@@ -159,8 +159,7 @@ private:
     friend struct Routine::Awaiter;
     struct Entry
     {
-        Routine::Handle h;
-        OwnerKey owner = 0;
+        Routine::Handle h; // its owner is kept in m_owners
         std::uint32_t gen = 1;
         bool live = false;
         bool stopRequested = false;
@@ -173,8 +172,8 @@ private:
     void ResumeWaitersOfEnded(std::uint64_t endedBefore); // until no more routine ends
 
     std::vector<Entry> m_entries;
-    // Per entry: its owner while live, kNoOwner otherwise. Stopping an owner's routines scans this alone: objects
-    // stop on every deactivation, and the entries are many times larger than a key.
+    // Per entry: its owner while live, kNoOwner otherwise. Objects stop their routines on every deactivation, and
+    // that scan reads these keys alone, a third of the size of the entries.
     static constexpr OwnerKey kNoOwner = ~OwnerKey{0};
     std::vector<OwnerKey> m_owners;
     std::vector<std::uint32_t> m_free;
