@@ -110,15 +110,25 @@ void MatchMasks::FindAround(int index, Around& out) const
     Arm(out, x, y, 0, 1, key);
     if (out.size() - across < 2) out.resize(across);
     // The first square; its vertical and horizontal cells may be listed already, its diagonal one never is.
+    std::array<Board*, 3> square{};
+    if (FirstSquare(x, y, key, square))
+        for (Board* b : square)
+            if (std::find(out.begin(), out.end(), b) == out.end()) out.push_back(b);
+}
+
+bool MatchMasks::FirstSquare(int x, int y, std::uint16_t key, std::array<Board*, 3>& cells) const
+{
     for (int q = 0; q < 4; ++q)
     {
         const int dx = (q == 0 || q == 2) ? 1 : -1;
         const int dy = q < 2 ? 1 : -1;
-        if (!Is(x, y + dy, key) || !Is(x + dx, y, key) || !Is(x + dx, y + dy, key)) continue;
-        for (Board* b : {At(x, y + dy), At(x + dx, y), At(x + dx, y + dy)})
-            if (std::find(out.begin(), out.end(), b) == out.end()) out.push_back(b);
-        break;
+        if (Is(x, y + dy, key) && Is(x + dx, y, key) && Is(x + dx, y + dy, key))
+        {
+            cells = {At(x, y + dy), At(x + dx, y), At(x + dx, y + dy)};
+            return true;
+        }
     }
+    return false;
 }
 
 } // namespace m3

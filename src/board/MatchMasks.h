@@ -56,18 +56,10 @@ public:
         Arm(down, x, y, 0, -1, key);
         Arm(down, x, y, 0, 1, key);
         if (down.size() < 2) down.clear();
-        for (int q = 0; q < 4; ++q)
-        {
-            const int dx = (q == 0 || q == 2) ? 1 : -1;
-            const int dy = q < 2 ? 1 : -1;
-            if (Is(x, y + dy, key) && Is(x + dx, y, key) && Is(x + dx, y + dy, key))
-            {
-                square.push_back(At(x, y + dy));
-                square.push_back(At(x + dx, y));
-                square.push_back(At(x + dx, y + dy));
-                return;
-            }
-        }
+        std::array<Board*, 3> cells{};
+        if (FirstSquare(x, y, key, cells))
+            for (Board* b : cells)
+                square.push_back(b);
     }
 
     // The list Board::FindMatchesAround gives for the cell, from the kept copy: the run across, the run down, then
@@ -97,6 +89,9 @@ private:
         for (x += dx, y += dy; Is(x, y, key); x += dx, y += dy)
             out.push_back(At(x, y));
     }
+    // The first square by (x, y) of cells holding the key, quadrants bottom-right, bottom-left, top-right, top-left:
+    // its vertical, horizontal and diagonal cell. False when there is none.
+    bool FirstSquare(int x, int y, std::uint16_t key, std::array<Board*, 3>& cells) const;
     void Read(int index);
     void Pair(int index); // the two same-bits to the right of and below the cell
     void Shape();
