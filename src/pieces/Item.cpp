@@ -30,9 +30,7 @@ void Item::OnCreated()
 {
     m_SpriteRender = GetObject().GetInChildren<eng::SpriteRenderer>(true);
     // Colour changes swap the sprite's path: room for the longest one means the swap never allocates.
-    if (m_SpriteRender)
-        for (const std::string& path : List_KindSprite)
-            if (path.size() > m_SpriteRender->sprite.capacity()) m_SpriteRender->sprite.reserve(path.size());
+    if (m_SpriteRender) m_SpriteRender->ReserveFor(List_KindSprite);
     m_Actor = GetObject().FindChild("actor");
     m_eyes = GetObject().GetInChildren<ItemEyeAni>(true);
     m_ItemDrop.Init(nullptr);

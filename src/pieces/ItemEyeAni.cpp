@@ -15,10 +15,7 @@ eng::SpriteRenderer* Part(eng::Object& root, const char* name, const std::vector
 {
     eng::Object* o = root.FindChild(name);
     eng::SpriteRenderer* r = o ? o->Get<eng::SpriteRenderer>() : nullptr;
-    // Room for the longest path: a colour change then never allocates.
-    if (r)
-        for (const std::string& path : sprites)
-            if (path.size() > r->sprite.capacity()) r->sprite.reserve(path.size());
+    if (r) r->ReserveFor(sprites); // a colour change then never allocates
     return r;
 }
 

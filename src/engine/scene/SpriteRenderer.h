@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
@@ -25,6 +26,13 @@ public:
     Rect uv{0.0f, 0.0f, 1.0f, 1.0f}; // part of the texture (sheet frames)
     bool hasClip = false;            // sprite mask as a clip rectangle in the command's space
     Rect clip;
+
+    // Room in `sprite` for the longest of these names: a later swap to any of them never allocates.
+    void ReserveFor(const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names)
+            if (name.size() > sprite.capacity()) sprite.reserve(name.size());
+    }
 
     [[nodiscard]] Color GetColor() const override { return color; }
     void SetColor(Color c) override { color = c; }
