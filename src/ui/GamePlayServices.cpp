@@ -1,10 +1,10 @@
 #include "ui/GamePlayServices.h"
 
+#include <utility>
+
 #include "core/GameManager.h"
 #include "core/IStageAnalytics.h"
 #include "core/StageSaveData.h"
-#include <utility>
-
 #include "core/TimeManager.h"
 
 namespace m3
