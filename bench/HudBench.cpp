@@ -12,7 +12,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiContext.h"
 #include "engine/ui/UiLayouts.h"
-#include "ui/UI_ThreeMatch.h"
+#include "ui/hud/UI_ThreeMatch.h"
 
 namespace
 {

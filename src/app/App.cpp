@@ -24,8 +24,8 @@
 #include "engine/ui/UiGallery.h"
 #include "services/LocalShellServices.h"
 #include "services/StateDump.h"
-#include "ui/StageRunner.h"
-#include "ui/WindowManager.h"
+#include "ui/flow/StageRunner.h"
+#include "ui/windows/WindowManager.h"
 
 namespace m3
 {

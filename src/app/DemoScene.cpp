@@ -12,7 +12,7 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Tweens.h"
 #include "engine/text/TextEngine.h"
-#include "ui/PlainText.h"
+#include "ui/widgets/PlainText.h"
 
 namespace m3
 {

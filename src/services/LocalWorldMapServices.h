@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/IWorldMapServices.h"
+#include "ui/screens/IWorldMapServices.h"
 
 namespace m3
 {

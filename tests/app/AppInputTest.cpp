@@ -25,7 +25,7 @@
 #include "engine/ui/UiImage.h"
 #include "pieces/Item.h"
 #include "services/LocalShellServices.h"
-#include "ui/StageRunner.h"
+#include "ui/flow/StageRunner.h"
 
 namespace
 {

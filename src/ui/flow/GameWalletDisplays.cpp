@@ -1,0 +1,37 @@
+#include "ui/flow/GameWalletDisplays.h"
+
+#include "core/GameManager.h"
+#include "ui/screens/IWorldMapServices.h"
+#include "ui/screens/UI_WorldMap.h"
+#include "ui/windows/GameResultWindow.h"
+#include "ui/windows/WindowManager.h"
+
+namespace m3
+{
+
+bool GameWalletDisplays::IsWorldMapState() const { return m_game.GetGameState() == GAMESTATE::WorldMap; }
+
+void GameWalletDisplays::UpdateAssets()
+{
+    if (map && map->services) map->services->UpdateAssets();
+}
+
+void GameWalletDisplays::GoldSetting(int amount)
+{
+    (void)amount; // the wallet already holds the gain
+    UpdateAssets();
+}
+
+void GameWalletDisplays::CashItemUpdate(int idx)
+{
+    (void)idx; // the stage display shows no booster stock yet
+}
+
+void GameWalletDisplays::UpdateReservesCoin()
+{
+    if (!windows || !windows->IsActive(WindowIds::game_result_window)) return;
+    if (auto* result = windows->GetWindow<GameResultWindow>(WindowIds::game_result_window))
+        result->UpdateReservesCoin();
+}
+
+} // namespace m3

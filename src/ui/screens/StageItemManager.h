@@ -1,0 +1,70 @@
+#pragma once
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "ui/screens/StageData.h"
+
+namespace eng
+{
+class Object;
+class ScrollGrid;
+} // namespace eng
+
+namespace m3
+{
+
+class GameManager;
+class StageItem;
+
+// The world map's list of stages on the engine's recycling grid: builds one StageData per stage, scrolls to the
+// stage that matters on each visit (the one just played, or the last cleared) and replays the stars of a stage
+// just cleared. Stage taps start play through StartStage.
+class StageItemManager final : public eng::ComponentT<StageItemManager>
+{
+public:
+    static constexpr int kMapStages = 300;
+
+    // The first list of the bound context's scene; null when none.
+    [[nodiscard]] static StageItemManager* Instance();
+
+    GameManager* game = nullptr;                      // borrowed
+    eng::ScrollGrid* m_gridView = nullptr;            // borrowed; the list's grid
+    std::function<void(std::string_view clip)> sound; // sound effects; may be empty
+    std::vector<StageData> m_StageDatas;              // index = stage - 1
+    int CompleteStage = 0;                            // cleared stages; the next to play is CompleteStage + 1
+    int NowPlayStage = 0;                             // the stage being played (0: none since start)
+    int NowPlayEndStage = 0;                          // the stage whose clear is to be replayed; 0 when none
+    int LastStage = kMapStages;                       // stages on the map (never past the last one that ships)
+    bool IsGameEndAction = false;                     // a star replay is pending
+    bool m_bfirstInit = true;                         // the grid is not set up yet
+
+    void Init(bool bRefresh); // rebuilds the stage data from the save
+    [[nodiscard]] bool isLastStage() const { return CompleteStage == LastStage; }
+    [[nodiscard]] bool isNewStage() const { return NowPlayStage == CompleteStage + 1; }
+    void ListPostionSetting(int stage);
+    void ItemAllRePostion(int listItemidx);
+    void ItemAllUpdata();
+    void UpdateListAction();
+    [[nodiscard]] StageItem* FindStageToStageIndex(int stage) const;
+    eng::Object* OnGetItemByIndex(eng::ScrollGrid& grid, int index, int row, int column);
+    [[nodiscard]] const StageData* DataFor(int stage) const; // null outside the list
+
+    // From the list into play: the stage state and the stage (the goals window comes with the stage start). Only
+    // while taps are allowed and for an open stage or the next one; false when refused.
+    bool StartStage(int stage);
+    // The play reports here: a stage started, a stage cleared (with the save's current stage after the clear).
+    void OnStageStarted(int stage);
+    void OnStageCleared(int stage, int currentStage);
+    [[nodiscard]] int ListTargetStage() const; // the stage the last list routine scrolled to or waited for
+
+    void OnActivated() override; // each time the list is shown the list routine runs
+
+private:
+    eng::Routine ListRoutine();
+    int m_target = 0;
+};
+
+} // namespace m3

@@ -1,0 +1,85 @@
+#include "ui/screens/UI_WorldMap.h"
+
+#include "core/GameManager.h"
+#include "core/SceneContext.h"
+#include "core/TimeManager.h"
+#include "engine/scene/Scene.h"
+#include "ui/screens/StageItemManager.h"
+
+namespace m3
+{
+
+UI_WorldMap* UI_WorldMap::Instance()
+{
+    SceneContext* context = SceneContext::Current();
+    return context ? context->Find<UI_WorldMap>() : nullptr;
+}
+
+void UI_WorldMap::ShowScreen(bool on)
+{
+    if (eng::Object* o = GetScene().Get(screen)) o->SetActive(on);
+}
+
+void UI_WorldMap::OnActivated() { ShowScreen(true); }
+void UI_WorldMap::OnDeactivated() { ShowScreen(false); }
+
+void UI_WorldMap::StartUI()
+{
+    if (services)
+    {
+        services->Banner_Top_Hide();
+        services->LogScreen("WorldMap Screen", -1);
+    }
+    m_lastPopup = VisitPopup::None;
+    const int complete = stageList ? stageList->CompleteStage : 0;
+    if (isNextLevel)
+    {
+        // Only the visit right after the next-level button skips the pop-ups; later visits offer them again.
+        isNextLevel = false;
+    }
+    else
+    {
+        const bool adFree = game && game->m_GameData.IsAdFree();
+        const bool rated = game && game->m_GameData.gameOption.RateRecodeChk;
+        if (time && time->IsHotTime())
+        {
+            m_lastPopup = VisitPopup::HotTime;
+            time->HotTimeReward();
+        }
+        else if (time && time->IsDailyReward())
+        {
+            m_lastPopup = VisitPopup::DailyReward;
+            if (services) services->OpenPopup(MapPopup::DailyReward);
+        }
+        else if (!adFree && time && time->IsAdRemove())
+        {
+            m_lastPopup = VisitPopup::AdFree;
+            if (services) services->OpenPopup(MapPopup::AdFree);
+            time->SetAdRemove(true);
+        }
+        else if (!rated && complete < kRateStageMax && time && time->IsRateStage(complete))
+        {
+            m_lastPopup = VisitPopup::Rate;
+            if (services) services->OpenPopup(MapPopup::Rate);
+            time->SetRateStage();
+        }
+        if (services)
+        {
+            services->AdInit();
+            services->SetBackground(complete + 1);
+        }
+    }
+    UpdateUI();
+}
+
+void UI_WorldMap::UpdateUI()
+{
+    if (services)
+    {
+        services->UpdateAssets();
+        services->ShopEvent(time && time->IsHotTime());
+    }
+    if (playBgm) playBgm("intro_bgm");
+}
+
+} // namespace m3

@@ -1,0 +1,496 @@
+// The level-flow windows on their shipped layouts: the clear's booking, the continue offer by stage and failure,
+// the result window's deferred presses and the gift's cool-down.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "board/MatchManager.h"
+#include "board/MissionManager.h"
+#include "core/GameData.h"
+#include "core/LoggedStageAnalytics.h"
+#include "core/PlayerAssetManager.h"
+#include "core/PrefsFixture.h"
+#include "core/TableDataManager.h"
+#include "core/TimeManager.h"
+#include "core/TimePlatform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiText.h"
+#include "ui/flow/GamePlayServices.h"
+#include "ui/flow/GameWalletDisplays.h"
+#include "ui/screens/IWorldMapServices.h"
+#include "ui/screens/UI_WorldMap.h"
+#include "ui/windows/ClearBooking.h"
+#include "ui/windows/GameContinueWindow.h"
+#include "ui/windows/GameOverWindow.h"
+#include "ui/windows/GameResultWindow.h"
+#include "ui/windows/LevelFlowWindows.h"
+#include "ui/windows/MissionWindow.h"
+#include "ui/windows/PauseWindow.h"
+#include "ui/windows/WindowFixture.h"
+
+namespace m3::test
+{
+namespace
+{
+
+std::string AssetLayout(std::string_view name)
+{
+    std::ifstream in(std::string(M3_SOURCE_DIR) + "/assets/ui/" + std::string(name) + ".json");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// An ad manager that can have a rewarded ad ready and answers it when the test says.
+struct RewardedAds final : IAdManager
+{
+    bool ready = false;
+    bool due = false;
+    int interstitials = 0;
+    std::vector<std::string> placements;
+    std::function<void(bool)> pending;
+    [[nodiscard]] bool IsShowAd() const override { return false; }
+    [[nodiscard]] bool IsInterstitial() const override { return due; }
+    void ShowInterstitial(std::function<void()> onEnd) override
+    {
+        ++interstitials;
+        if (onEnd) onEnd();
+    }
+    [[nodiscard]] bool IsAdRewardedReady() const override { return ready; }
+    void ShowRewardedVideo(std::string_view placement, std::function<void(bool)> onResult) override
+    {
+        placements.emplace_back(placement);
+        pending = std::move(onResult);
+    }
+};
+
+struct FixedClock final : IDeviceClock
+{
+    std::int64_t ms = 1'800'000'000'000;
+    [[nodiscard]] std::int64_t UtcMilliseconds() override { return ms; }
+    [[nodiscard]] std::int64_t LocalOffsetSeconds(std::int64_t) override { return 0; }
+};
+
+class LevelFlow : public WindowFixture
+{
+protected:
+    eng::MemoryKeyValueStore store;
+    SecurityPlayerPrefs prefs{store, TestSecrets()};
+    RewardedAds rewarded;
+
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        game->prefs = &prefs;
+        wm->ads = &rewarded;
+        game->SetGameState(GAMESTATE::ThreeMatch);
+        TableDataManager* tables = TableDataManager::Instance();
+        tables->m_buyprice = {{0, "continue", 0, 0},    {1, "continue", 1, 600}, {2, "continue", 2, 900},
+                              {3, "continue", 3, 1500}, {4, "item", 0, 1200},    {5, "item", 1, 1500},
+                              {6, "item", 2, 1800}};
+        for (const char* name :
+             {"game_continue_window", "game_result_window", "game_over_window", "pause_window", "mission_window"})
+            layouts.texts["ui/" + std::string(name)] = AssetLayout(name);
+    }
+    void TearDown() override { TableDataManager::Instance()->m_buyprice.clear(); }
+    PlayerAssetManager Wallet() { return PlayerAssetManager(game->m_GameData, prefs); }
+    GameContinueWindow* OpenContinue(int stage, int failCnt)
+    {
+        match->m_StageIndex = stage;
+        auto* w = wm->Open<GameContinueWindow>(WindowIds::game_continue_window, true);
+        if (w) w->SetUI(GameContinueType::MovePlus, failCnt);
+        return w;
+    }
+};
+
+TEST_F(LevelFlow, TheContinueOfferIsFreeToStageTwentyThenByAdThenForRisingCoins)
+{
+    struct Case
+    {
+        int stage, failCnt;
+        bool adReady;
+        bool price, free, coins, adIcon;
+        const char* priceText;
+    };
+    const Case cases[] = {
+        {20, 1, true, true, false, false, false, "T425"}, // free on every failure up to stage 20
+        {20, 4, false, true, false, false, false, "T425"},
+        {21, 1, true, false, true, false, true, "600"},   // first failure past it: by ad
+        {21, 1, false, false, true, false, false, "600"}, // no ad: free, and no coin panel it would not use
+        {21, 2, true, true, false, true, false, "900"},
+        {21, 3, false, true, false, true, false, "1,500"},
+        {40, 9, false, true, false, true, false, "1,500"},
+    };
+    for (const Case& c : cases)
+    {
+        rewarded.ready = c.adReady;
+        GameContinueWindow* w = OpenContinue(c.stage, c.failCnt);
+        ASSERT_NE(w, nullptr);
+        const std::string name = std::to_string(c.stage) + "/" + std::to_string(c.failCnt);
+        EXPECT_EQ(w->PriceShown(), c.price) << name;
+        EXPECT_EQ(w->FreeShown(), c.free) << name;
+        EXPECT_EQ(w->CoinPanelShown(), c.coins) << name;
+        EXPECT_EQ(w->m_adIcon && w->m_adIcon->ActiveSelf(), c.adIcon) << name;
+        EXPECT_EQ(w->PriceText(), c.priceText) << name;
+        wm->Close(w);
+    }
+}
+
+TEST_F(LevelFlow, ContinuingPaysAsTheOfferSaysAndWithoutCoinsTheOfferStays)
+{
+    // Past stage 20, second failure: 900 coins.
+    Wallet().AddCoin(1000, true);
+    GameContinueWindow* w = OpenContinue(21, 2);
+    ASSERT_NE(w, nullptr);
+    w->Click_Continue();
+    Frames(30);
+    EXPECT_FALSE(wm->IsActive(WindowIds::game_continue_window));
+    EXPECT_EQ(Wallet().GetCoin(), 100);
+
+    // Not enough for the third: nothing is charged and the offer waits.
+    w = OpenContinue(21, 3);
+    w->Click_Continue();
+    Frames(30);
+    EXPECT_TRUE(wm->IsActive(WindowIds::game_continue_window));
+    EXPECT_EQ(Wallet().GetCoin(), 100);
+    wm->Close(w);
+
+    // The first failure with an ad ready: only a watched ad continues.
+    rewarded.ready = true;
+    w = OpenContinue(21, 1);
+    w->Click_Continue();
+    ASSERT_EQ(rewarded.placements, std::vector<std::string>{"Continue"});
+    rewarded.pending(false);
+    Frames(30);
+    EXPECT_TRUE(wm->IsActive(WindowIds::game_continue_window));
+    w->Click_Continue();
+    rewarded.pending(true);
+    Frames(30);
+    EXPECT_FALSE(wm->IsActive(WindowIds::game_continue_window));
+    EXPECT_EQ(Wallet().GetCoin(), 100);
+
+    // Up to stage 20 it is free whatever the failure.
+    w = OpenContinue(20, 5);
+    w->Click_Continue();
+    Frames(30);
+    EXPECT_FALSE(wm->IsActive(WindowIds::game_continue_window));
+    EXPECT_EQ(Wallet().GetCoin(), 100);
+}
+
+TEST(ClearBooking, CoinsStarsAndPiggyBankFollowThePreviousBest)
+{
+    struct Case
+    {
+        const char* name;
+        int beforeStars, beforeScore, reserveBefore;
+        int score;
+        long long star2, star3;
+        int coins, stars, reserveAfter, bestScore, bestStars, starsOfClear;
+    };
+    const Case cases[] = {
+        {"first clear, three stars", 0, 0, 0, 5000, 1000, 3000, 30, 3, 300, 5000, 3, 3},
+        {"two-star stage replayed to three", 2, 4000, 0, 5000, 1000, 3000, 15, 1, 100, 5000, 3, 3},
+        {"three-star stage replayed lower", 3, 9000, 0, 5000, 1000, 3000, 0, 0, 0, 9000, 3, 3},
+        {"third threshold met, second not", 0, 0, 0, 4000, 6000, 3000, 15, 2, 200, 4000, 2, 2},
+        {"one star", 1, 100, 0, 200, 1000, 3000, 0, 0, 0, 200, 1, 1},
+        {"first clear, one star", 0, 0, 0, 200, 1000, 3000, 5, 1, 100, 200, 1, 1},
+        {"the piggy bank stops at 3000", 1, 100, 2950, 2000, 1000, 3000, 10, 1, 3000, 2000, 2, 2},
+    };
+    for (const Case& c : cases)
+    {
+        eng::MemoryKeyValueStore store;
+        SecurityPlayerPrefs prefs{store, TestSecrets()};
+        GameData data;
+        StageSaveData& ssd = data.SSD_GetData(prefs, 7);
+        ssd.m_bestStartCnt = c.beforeStars;
+        ssd.m_bestScore = c.beforeScore;
+        data.gameAsset.MyReservesGold = c.reserveBefore;
+        const ClearBooking b = ClearBooking::Book(data, prefs, 7, c.score, c.star2, c.star3);
+        EXPECT_EQ(b.starCnt, c.starsOfClear) << c.name;
+        EXPECT_EQ(b.totalRewardGold, c.coins) << c.name;
+        EXPECT_EQ(data.gameAsset.MyGold, c.coins) << c.name;
+        EXPECT_EQ(data.gameAsset.MyStar, c.stars) << c.name;
+        EXPECT_EQ(b.newStars, c.stars) << c.name;
+        EXPECT_EQ(data.gameAsset.MyReservesGold, c.reserveAfter) << c.name;
+        EXPECT_EQ(b.beforeReservesCoin, c.reserveBefore) << c.name;
+        // What was booked is in the store, not only in memory.
+        const auto saved = GameData::SSD_Load(prefs, 7);
+        ASSERT_TRUE(saved) << c.name;
+        EXPECT_EQ(saved->m_bestScore, c.bestScore) << c.name;
+        EXPECT_EQ(saved->m_bestStartCnt, c.bestStars) << c.name;
+        const auto root = GameData::LoadData(prefs);
+        ASSERT_TRUE(root) << c.name;
+        EXPECT_EQ(root->gameAsset.MyGold, c.coins) << c.name;
+        EXPECT_EQ(root->gameAsset.MyReservesGold, c.reserveAfter) << c.name;
+    }
+}
+
+class ResultWindow : public LevelFlow
+{
+protected:
+    GameResultWindow* Open(int score)
+    {
+        match->m_StageIndex = 3;
+        match->GameScore = score;
+        match->m_CSD.scoreStar2 = 1000;
+        match->m_CSD.scoreStar3 = 3000;
+        return wm->Open<GameResultWindow>(WindowIds::game_result_window, true);
+    }
+    void RunUntilStarsEnd(GameResultWindow& w)
+    {
+        for (int i = 0; i < 600 && !w.m_aniEnd; ++i)
+            Frames(1);
+        ASSERT_TRUE(w.m_aniEnd);
+    }
+};
+
+TEST_F(ResultWindow, TheStarsComeOneByOneAndTheirCoinsFlyToThePiggyBank)
+{
+    GameResultWindow* w = Open(5000);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_starCnt, 3);
+    EXPECT_EQ(w->StarsShown(), 0);
+    EXPECT_EQ(Wallet().GetCoin(), 30); // booked before any animation
+    Frames(47);                        // just under 0.8 s
+    EXPECT_EQ(w->StarsShown(), 0);
+    Frames(2);
+    EXPECT_EQ(w->StarsShown(), 1);
+    RunUntilStarsEnd(*w);
+    EXPECT_EQ(w->StarsShown(), 3);
+    EXPECT_EQ(w->FlightsRunning(), 3); // one per new star
+    Frames(90);
+    EXPECT_EQ(w->FlightsRunning(), 0);
+    EXPECT_EQ(w->nowgold, 30);
+    EXPECT_EQ(w->m_beforeReservesCoin, 300);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "star3"), 1);
+}
+
+TEST_F(ResultWindow, PressesWaitForTheLastStarAndOnlyTheLastOneCounts)
+{
+    GameResultWindow* w = Open(5000);
+    ASSERT_NE(w, nullptr);
+    Frames(10);
+    w->PlayExit();
+    w->nextlevelclick();
+    Frames(10);
+    EXPECT_TRUE(wm->IsActive(WindowIds::game_result_window));
+    EXPECT_FALSE(w->m_nextLevelClick);
+    RunUntilStarsEnd(*w);
+    EXPECT_TRUE(w->m_nextLevelClick); // next level ran, exit was dropped
+    Frames(60);
+    EXPECT_FALSE(wm->IsActive(WindowIds::game_result_window));
+
+    // Next level twice after the stars: one interstitial, one close.
+    rewarded.due = true;
+    w = Open(5000);
+    RunUntilStarsEnd(*w);
+    w->nextlevelclick();
+    w->nextlevelclick();
+    EXPECT_EQ(rewarded.interstitials, 1);
+
+    // Replay never waits.
+    w = Open(5000);
+    Frames(5);
+    w->restartclick();
+    Frames(60);
+    EXPECT_FALSE(wm->IsActive(WindowIds::game_result_window));
+}
+
+TEST_F(ResultWindow, NoCoinsMeansNoAdOffersAndTheGiftWaitsForItsCoolDown)
+{
+    // A replay of a three-star stage pays nothing: both offers are off.
+    StageSaveData& ssd = game->m_GameData.SSD_GetData(prefs, 3);
+    ssd.m_bestStartCnt = 3;
+    GameResultWindow* w = Open(5000);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_totalRewardGold, 0);
+    EXPECT_FALSE(w->AdGoldEnabled());
+    EXPECT_FALSE(w->AdItemEnabled());
+    wm->Close(w);
+
+    // A paying clear while the gift cools down: coins offer on, gift off with its time left shown.
+    ssd.m_bestStartCnt = 0;
+    FixedClock clock;
+    TimeManager& time = scene.Create("TimeManager").Add<TimeManager>();
+    time.clock = &clock;
+    time.prefs = &prefs;
+    time.Init();
+    time.SetAdGiftCoolTime();
+    clock.ms += 61'000; // 1 min 1 s later: 28:59 left
+    w = Open(5000);
+    EXPECT_TRUE(w->AdGoldEnabled());
+    EXPECT_FALSE(w->AdItemEnabled());
+    Frames(2);
+    ASSERT_NE(w->m_adItemCoolLabel, nullptr);
+    EXPECT_TRUE(w->m_adItemCoolLabel->GetObject().ActiveSelf());
+    EXPECT_EQ(w->m_adItemCoolLabel->Text(), "28:59");
+    wm->Close(w);
+
+    clock.ms += 1800'000; // the cool-down is over
+    ssd.m_bestStartCnt = 0;
+    w = Open(5000);
+    EXPECT_TRUE(w->AdItemEnabled());
+    Frames(2);
+    EXPECT_FALSE(w->m_adItemCoolLabel->GetObject().ActiveSelf());
+}
+
+TEST_F(LevelFlow, ReplayFromThePauseCountsAFailureOnlyWithFiveMovesOrFewerLeft)
+{
+    for (const auto& [moves, counted] : {std::pair{6, false}, std::pair{5, true}, std::pair{0, true}})
+    {
+        std::vector<std::pair<int, bool>> finished;
+        match->stageFinished = [&finished](int stage, bool isFail) { finished.emplace_back(stage, isFail); };
+        match->m_StageIndex = 4;
+        match->m_CSD.limit_Move = moves;
+        auto* w = wm->Open<PauseWindow>(WindowIds::pause_window, true);
+        ASSERT_NE(w, nullptr);
+        w->Replay();
+        EXPECT_TRUE(finished.empty()); // nothing before the window has closed
+        Frames(30);
+        EXPECT_FALSE(wm->IsActive(WindowIds::pause_window));
+        using Calls = std::vector<std::pair<int, bool>>;
+        const Calls expected = counted ? Calls{{4, true}} : Calls{};
+        EXPECT_EQ(finished, expected) << moves;
+    }
+}
+
+// The windows that end an attempt without a clear count it in the saved stage record as a failure: the game-over
+// window as it opens, the pause window's replay and quit once it has closed; resuming counts nothing.
+TEST_F(LevelFlow, GameOverReplayAndQuitCountAFailedPlayInTheStageRecord)
+{
+    LoggedStageAnalytics analytics;
+    GamePlayServices services(*game, analytics);
+    match->m_services = &services;
+    match->m_StageIndex = 4;
+    match->m_CSD.limit_Move = 10;
+    const auto stored = [this]
+    {
+        const auto record = GameData::SSD_Load(prefs, 4);
+        return record ? std::pair{record->m_totalPlayCnt, record->m_totalFailCnt} : std::pair{-1, -1};
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+        std::pair<int, int> playsAndFails;
+    } cases[] = {
+        {"game over",
+         [this] { ASSERT_NE(wm->Open<GameOverWindow>(WindowIds::game_over_window, true), nullptr); },
+         {1, 1}},
+        {"pause replay", [this] { wm->Open<PauseWindow>(WindowIds::pause_window, true)->Replay(); }, {2, 2}},
+        {"pause quit", [this] { wm->Open<PauseWindow>(WindowIds::pause_window, true)->QuitClick(); }, {3, 3}},
+        {"pause resume", [this] { wm->Open<PauseWindow>(WindowIds::pause_window, true)->resumeClick(); }, {3, 3}},
+    };
+    for (const auto& c : cases)
+    {
+        c.act();
+        Frames(30);
+        wm->CloseAll();
+        EXPECT_EQ(stored(), c.playsAndFails) << c.what;
+    }
+    match->m_services = nullptr;
+}
+
+TEST_F(LevelFlow, TheGoalsWindowClosesItselfAfterThreeSecondsAndThenPlayStarts)
+{
+    Stage stage;
+    stage.missionInfo = {{MissionType::OrderN, MissionKind::Red, 12}, {MissionType::OrderN, MissionKind::Blue, 8}};
+    LevelFlowWindows windows;
+    int plays = 0;
+    ASSERT_TRUE(windows.OpenMissionWindow(stage, [&plays] { ++plays; }));
+    auto* w = wm->GetWindow<MissionWindow>(WindowIds::mission_window);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->m_mission.size(), 4u);
+    EXPECT_TRUE(w->m_mission[1]->ActiveSelf());
+    EXPECT_FALSE(w->m_mission[2]->ActiveSelf());
+    EXPECT_FALSE(w->m_adObject->ActiveSelf()); // no ad ready, no offer
+    Frames(170);
+    EXPECT_TRUE(wm->IsActive(WindowIds::mission_window));
+    Frames(40);
+    EXPECT_FALSE(wm->IsActive(WindowIds::mission_window));
+    EXPECT_EQ(plays, 1);
+
+    // A stage without goals still gets the window, with no slot shown.
+    stage.missionInfo.clear();
+    ASSERT_TRUE(windows.OpenMissionWindow(stage, [&plays] { ++plays; }));
+    for (eng::Object* slot : w->m_mission)
+        EXPECT_FALSE(slot->ActiveSelf());
+}
+
+TEST_F(LevelFlow, AWatchedAdInTheGoalsWindowAddsThreeMovesBeforePlay)
+{
+    MissionManager& missions = scene.Create("MissionManager").Add<MissionManager>();
+    missions.m_stage = &match->m_CSD;
+    match->m_CSD.limit_Move = 10;
+    rewarded.ready = true;
+    Stage stage;
+    stage.missionInfo = {{MissionType::OrderN, MissionKind::Red, 12}};
+    LevelFlowWindows windows;
+    int movesAtPlay = -1;
+    ASSERT_TRUE(windows.OpenMissionWindow(stage, [&] { movesAtPlay = match->m_CSD.limit_Move; }));
+    auto* w = wm->GetWindow<MissionWindow>(WindowIds::mission_window);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->m_adObject->ActiveSelf());
+    w->AdView();
+    ASSERT_EQ(rewarded.placements, std::vector<std::string>{"InGame"});
+    Frames(400); // the ad is on: the window does not close by itself
+    EXPECT_TRUE(wm->IsActive(WindowIds::mission_window));
+    rewarded.pending(true);
+    Frames(120);
+    EXPECT_FALSE(wm->IsActive(WindowIds::mission_window));
+    EXPECT_EQ(movesAtPlay, 13);
+}
+
+// The wallet's displays in the game: a change of the piggy bank rewrites the reserve read-out of the result window
+// while it is shown, and leaves a closed one alone; on the world map the map's read-outs are refreshed.
+TEST_F(ResultWindow, TheWalletRefreshesTheShownResultWindowsPiggyBankAndTheMapsReadOuts)
+{
+    struct MapBar final : IWorldMapServices
+    {
+        int assets = 0;
+        void Banner_Top_Hide() override {}
+        void LogScreen(std::string_view, int) override {}
+        void AdInit() override {}
+        void OpenPopup(MapPopup) override {}
+        void SetBackground(int) override {}
+        void UpdateAssets() override { ++assets; }
+        void ShopEvent(bool) override {}
+    } bar;
+    UI_WorldMap& map = scene.Create("WorldMap").Add<UI_WorldMap>();
+    map.services = &bar;
+    GameWalletDisplays displays(*game);
+    displays.windows = wm;
+    displays.map = &map;
+    game->walletDisplays = &displays;
+    PlayerAssetManager wallet(game->m_GameData, prefs, &displays);
+
+    GameResultWindow* w = Open(5000);
+    ASSERT_NE(w, nullptr);
+    RunUntilStarsEnd(*w);
+    Frames(90); // the new stars' coins have reached the piggy bank
+    ASSERT_NE(w->m_reservesCoinLabel, nullptr);
+    EXPECT_EQ(w->m_reservesCoinLabel->Text(), "300\n/3,000");
+    EXPECT_FALSE(displays.IsWorldMapState());
+
+    bar.assets = 0;
+    ASSERT_TRUE(wallet.UpdateReservesCoin(1250, true));
+    EXPECT_EQ(w->m_reservesCoinLabel->Text(), "1,250\n/3,000");
+    ASSERT_TRUE(wallet.UpdateReservesCoin(4000, true)); // full: the count alone
+    EXPECT_EQ(w->m_reservesCoinLabel->Text(), "3,000");
+    EXPECT_EQ(bar.assets, 2); // the map's read-outs follow every change, shown or not
+
+    wm->Close(w);
+    ASSERT_TRUE(wallet.UpdateReservesCoin(40, true));
+    EXPECT_EQ(w->m_reservesCoinLabel->Text(), "3,000"); // a closed window is not written to
+
+    game->SetGameState(GAMESTATE::WorldMap);
+    EXPECT_TRUE(displays.IsWorldMapState());
+    bar.assets = 0;
+    wallet.AddCoin(150, true);         // on the map the gain goes to the bar
+    EXPECT_TRUE(wallet.AddItem(1, 2)); // no booster slot to refresh yet
+    EXPECT_EQ(bar.assets, 1);
+}
+
+} // namespace
+} // namespace m3::test

@@ -1,0 +1,160 @@
+// The four generic dialogs drawn headless by the SDL software renderer over a plain backdrop, at half size, and
+// compared with tests/fixtures/ui/windows/*.png. To refresh them after a deliberate change of the look, run this
+// test with M3_UPDATE_GOLDEN=1 (e.g. `M3_UPDATE_GOLDEN=1 ctest -R WindowGolden`), look at the new PNGs and commit
+// them. The same scene checks that every window class this game registers loads from the shipped layouts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "core/SceneContext.h"
+#include "core/TableDataManager.h"
+#include "engine/core/Random.h"
+#include "engine/render/Camera2D.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Engine.h"
+#include "engine/text/TextEngine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiContext.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "support/GoldenImage.h"
+#include "ui/windows/NormalWindow.h"
+#include "ui/windows/NoticeWindow.h"
+#include "ui/windows/OneButtonWindow.h"
+#include "ui/windows/TwoButtonWindow.h"
+#include "ui/windows/UiWindowLayouts.h"
+#include "ui/windows/WindowManager.h"
+#include "ui/windows/WindowSetup.h"
+
+namespace m3::test
+{
+namespace
+{
+
+const std::filesystem::path kSource = M3_SOURCE_DIR;
+
+class WindowGolden : public ::testing::Test
+{
+protected:
+    std::unique_ptr<eng::SdlRenderer> renderer =
+        eng::SdlRenderer::Create({.headless = true, .width = 270, .height = 480});
+    eng::TextEngine text;
+    eng::SeededRandom random{7};
+    eng::UiContext ui{renderer.get(), &text, &random};
+    const eng::Resources resources{{{}, {}, kSource / "assets"}};
+    TableDataManager tables;
+    std::unique_ptr<eng::Engine> engine = std::make_unique<eng::Engine>(); // goes before the renderer
+    SceneContext context{engine->GetScene()};
+    SceneContext::Bind bound{context};
+    UiWindowLayouts layouts{resources};
+    WindowManager* wm = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(renderer);
+        ASSERT_TRUE(text.IsReady());
+        renderer->SetSpriteLookup(eng::FolderSpriteLookup(kSource / "assets"));
+        renderer->SetClearColor({0.0f, 0.0f, 0.0f, 1.0f});
+        std::ifstream file(kSource / "assets/Table/Text.txt", std::ios::binary);
+        std::stringstream all;
+        all << file.rdbuf();
+        tables.Load_LocalizingTable(all.str());
+        tables.SetCurrentLanguage(Language::EN);
+        eng::Scene& scene = engine->GetScene();
+        // A plain backdrop behind the windows, so the dimmer shows.
+        eng::Object& back = scene.Create("Backdrop");
+        back.SetLocalPosition({0.0f, 0.0f, -100.0f});
+        back.Add<eng::Canvas>().context = &ui;
+        eng::Object& fill = scene.Create("Fill", &back);
+        eng::RectTransform::Ensure(fill).Stretch();
+        fill.Add<eng::UiImage>().color = {0.25f, 0.55f, 0.75f, 1.0f};
+        wm = &BuildWindowManager(scene, &ui, &layouts);
+        wm->localize = [this](int id) { return tables.GetLocalizeText(id); };
+        engine->draw = [this](eng::Scene& s)
+        {
+            eng::DrawList list;
+            eng::DrawContext dc{
+                list, [this](std::string_view name, int w, int h) { return renderer->LoadTexture(name, w, h); }, 100.0f,
+                renderer->PixelScale()};
+            s.Draw(dc);
+            renderer->Draw(list, eng::Camera2D({0.0f, 0.0f}, 4.8f), eng::Canvas::SceneUiCamera(s));
+        };
+    }
+    void TearDown() override { engine.reset(); } // its labels free their textures through the renderer
+
+    void ExpectGolden(const std::string& name)
+    {
+        for (int i = 0; i < 30; ++i) // the opening clip has long ended
+            engine->Step();
+        const std::filesystem::path shot = std::filesystem::path(M3_BINARY_DIR) / ("window_" + name + ".png");
+        ASSERT_TRUE(renderer->Screenshot(shot));
+        const std::filesystem::path golden = kSource / "tests/fixtures/ui/windows" / (name + ".png");
+        if (UpdateGolden(shot, golden)) GTEST_SKIP() << "golden image rewritten: " << golden;
+        EXPECT_TRUE(MatchesGolden(shot, golden));
+    }
+};
+
+TEST_F(WindowGolden, NoticeWindow)
+{
+    auto* w = wm->Open<NoticeWindow>(WindowIds::notice_window, true);
+    ASSERT_NE(w, nullptr);
+    w->notice_setting(tables.GetLocalizeText(199), {});
+    ExpectGolden("notice_window");
+}
+
+TEST_F(WindowGolden, OneButtonWindowWithACoinReward)
+{
+    auto* w = wm->Open<OneButtonWindow>(WindowIds::one_button_window, true);
+    ASSERT_NE(w, nullptr);
+    w->SetUIByCoinGet(300, {});
+    ExpectGolden("one_button_window");
+}
+
+TEST_F(WindowGolden, TwoButtonWindowAsksAboutABooster)
+{
+    auto* w = wm->Open<TwoButtonWindow>(WindowIds::two_button_window, true);
+    ASSERT_NE(w, nullptr);
+    w->SetUI(185, 29, 3, "item_02", {}, {});
+    ExpectGolden("two_button_window");
+}
+
+TEST_F(WindowGolden, NormalWindow)
+{
+    // No id opens the plain window: it is a layout that screens may load for a message with a close button.
+    eng::Object* go = wm->Load("ui/normal_window");
+    ASSERT_NE(go, nullptr);
+    auto& w = static_cast<NormalWindow&>(go->AddComponent(std::make_unique<NormalWindow>()));
+    w.SetManager(wm);
+    if (eng::Object* t = go->FindChild("Panel/Ribbon/Title"))
+        t->Get<eng::UiText>()->SetText(tables.GetLocalizeText(21));
+    if (eng::Object* b = go->FindChild("Panel/Body")) b->Get<eng::UiText>()->SetText(tables.GetLocalizeText(25));
+    wm->BackgroundSetting();
+    ExpectGolden("normal_window");
+}
+
+// Every window class the game registers has a shipped layout whose parts it finds: it opens, and its dialog
+// parts are there.
+TEST_F(WindowGolden, EveryRegisteredWindowOpensFromItsShippedLayout)
+{
+    for (auto [id, name] : kWindowIdNames)
+    {
+        if (!std::filesystem::exists(kSource / "assets/ui" / (std::string(name) + ".json"))) continue;
+        SCOPED_TRACE(std::string(name));
+        BaseWindow* w = wm->Open<BaseWindow>(id, false);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(wm->IsActive(id));
+        wm->Close(w);
+    }
+    for (WindowIds id : {WindowIds::notice_window, WindowIds::one_button_window, WindowIds::two_button_window})
+        EXPECT_NE(wm->GetWindow(id), nullptr) << WindowIdName(id);
+}
+
+} // namespace
+} // namespace m3::test
