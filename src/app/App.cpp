@@ -21,6 +21,7 @@
 #include "engine/scene/WindowLoop.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiContext.h"
+#include "engine/ui/UiFind.h"
 #include "engine/ui/UiGallery.h"
 #include "services/LocalShellServices.h"
 #include "services/StateDump.h"
@@ -132,6 +133,12 @@ int RunApp(const Options& options)
             if (!w) return std::nullopt;
             return p.worldCamera.ToScreen({w->x, w->y});
         };
+    if (script)
+        script->uiObjectToScreen = [&](std::string_view name) -> std::optional<eng::Vec2>
+        {
+            const eng::Object* o = eng::FindActiveUiObject(engine.GetScene(), name);
+            return o ? eng::UiScreenCentre(*o) : std::nullopt;
+        };
 
     long long frames = 0;
     if (!p.windowed && limit < 0) eng::LogWarn("app", "headless without --frames runs until the game quits");
@@ -176,6 +183,7 @@ int RunApp(const Options& options)
         StateDumpSources sources;
         sources.frames = frames;
         sources.game = game.game;
+        sources.windows = game.windows;
         if (game.stages)
         {
             const PlayScene* play = game.stages->Play();

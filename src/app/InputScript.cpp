@@ -49,9 +49,9 @@ InputScript InputScript::Parse(std::string_view text)
             e.kind = Event::Kind::Swap;
             ok = static_cast<bool>(words >> e.a.x >> e.a.y >> e.b.x >> e.b.y) && IsCoordinate(e.a) && IsCoordinate(e.b);
         }
-        else if (ok && verb == "key")
+        else if (ok && (verb == "key" || verb == "tap"))
         {
-            e.kind = Event::Kind::Key;
+            e.kind = verb == "key" ? Event::Kind::Key : Event::Kind::Tap;
             ok = static_cast<bool>(words >> e.key);
         }
         else
@@ -120,6 +120,19 @@ void InputScript::Feed(long long frame, eng::InputQueue& queue)
         case Event::Kind::Key:
             queue.PushKey(e.key);
             break;
+        case Event::Kind::Tap:
+        {
+            const auto at = uiObjectToScreen ? uiObjectToScreen(e.key) : std::nullopt;
+            if (!at)
+            {
+                eng::LogWarn("script",
+                             "tap at frame " + std::to_string(e.frame) + ": no active UI object named " + e.key);
+                break;
+            }
+            queue.PushPointer(eng::PointerPhase::Down, *at);
+            m_followUps.push_back({frame + 1, Event::Kind::Up, *at, {}, {}});
+            break;
+        }
         case Event::Kind::Swap:
         {
             const auto from =

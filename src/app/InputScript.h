@@ -20,6 +20,8 @@ namespace m3
 //   <frame> down|move|up <x> <y>         the pointer, in logical screen pixels (540 x 960, y down)
 //   <frame> swap <x1> <y1> <x2> <y2>     drag the piece of board cell (x1, y1) onto cell (x2, y2)
 //   <frame> key <name>                   a key, e.g. "Back"
+//   <frame> tap <name>                   press at the centre of the first active UI object of that name, release
+//                                        on the next frame; an absent object is one log line and nothing else
 // A malformed line (coordinates included: finite and within a million pixels or cells) is skipped with a log line
 // naming it. A script file is read only when it is a regular file of at most kMaxScriptBytes.
 class InputScript
@@ -34,11 +36,12 @@ public:
             Move,
             Up,
             Swap,
-            Key
+            Key,
+            Tap
         } kind = Kind::Down;
         eng::Vec2 a;
-        eng::Vec2 b; // swap: the second cell
-        std::string key;
+        eng::Vec2 b;     // swap: the second cell
+        std::string key; // key: the key's name; tap: the object's name
     };
 
     static constexpr std::size_t kMaxScriptBytes = std::size_t{4} << 20;
@@ -48,6 +51,10 @@ public:
 
     // Board cell -> logical screen pixels; without it swap lines do nothing.
     std::function<std::optional<eng::Vec2>(int x, int y)> cellToScreen;
+
+    // UI object name -> the centre of the first active one, in logical screen pixels; nullopt when there is none.
+    // Without it tap lines do nothing.
+    std::function<std::optional<eng::Vec2>(std::string_view name)> uiObjectToScreen;
 
     // Queues the events of this frame. A swap becomes a press on the first cell, a move onto the second and a
     // release there, spread over three frames as a finger would.

@@ -9,6 +9,7 @@
 #include "board/MissionManager.h"
 #include "board/PlayContext.h"
 #include "core/GameManager.h"
+#include "ui/windows/WindowManager.h"
 
 namespace m3
 {
@@ -78,6 +79,13 @@ nlohmann::ordered_json BuildStateDump(const StateDumpSources& s)
         for (const std::string& name : *s.clips)
             clips.push_back(name);
         dump["clips"] = std::move(clips);
+    }
+    if (s.windows)
+    {
+        nlohmann::ordered_json windows = nlohmann::ordered_json::array();
+        for (WindowIds id : s.windows->OpenWindows())
+            windows.push_back(WindowIdName(id));
+        dump["windows"] = std::move(windows);
     }
     return dump;
 }

@@ -29,9 +29,10 @@ std::filesystem::path TestDir(const std::string& name)
 
 nlohmann::json RunHeadless(const std::filesystem::path& data, const std::filesystem::path& dump, int frames,
                            std::optional<int> stage = std::nullopt, const std::string& assets = {}, int expectCode = 0,
-                           bool autoplay = false, std::uint32_t seed = 1)
+                           bool autoplay = false, std::uint32_t seed = 1, const std::string& script = {})
 {
     m3::Options o;
+    o.script = script;
     o.autoplay = autoplay;
     o.seed = seed;
     o.stage = stage;
@@ -113,6 +114,22 @@ TEST(App, AStageFromTheCommandLineKeepsTheSavedSoundOptions)
         EXPECT_EQ(music, on);
         EXPECT_EQ(dump["clips"].empty(), !on);
     }
+    std::filesystem::remove_all(dir);
+}
+
+// A script taps buttons by name: the goals window that opens a stage closes through its play button, and the dump
+// lists the windows still open.
+TEST(App, AScriptTapsAWindowButtonByName)
+{
+    const std::filesystem::path dir = TestDir("m3-app-tap");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "s.txt") << "30 tap PlayButton\n40 tap NoSuchButton\n";
+    const nlohmann::json before = RunHeadless(dir / "data", dir / "a.json", 20, 1);
+    EXPECT_EQ(before["windows"], nlohmann::json::array({"mission_window"}));
+    const nlohmann::json after =
+        RunHeadless(dir / "data", dir / "b.json", 100, 1, {}, 0, false, 1, (dir / "s.txt").string());
+    EXPECT_EQ(after["windows"], nlohmann::json::array());
     std::filesystem::remove_all(dir);
 }
 

@@ -57,6 +57,48 @@ TEST(InputScript, EventsFireOnTheirFrameAndSwapsBecomeADrag)
     EXPECT_TRUE(frames[8].empty());
 }
 
+// A tap presses where the named object is when its frame comes (a window may have moved it), releases there on
+// the next frame, and an absent object costs one log line and no input at all.
+TEST(InputScript, TapPressesTheNamedObjectsCentreAndAnAbsentOneIsOneLogLine)
+{
+    std::vector<std::string> warnings;
+    eng::ScopedLogSink sink(
+        [&](eng::LogLevel l, std::string_view, std::string_view m)
+        {
+            if (l == eng::LogLevel::Warning) warnings.emplace_back(m);
+        });
+    m3::InputScript s = m3::InputScript::Parse("1 tap ConsentAcceptAll\n"
+                                               "3 tap Nowhere\n"
+                                               "4 tap\n"
+                                               "5 tap A B\n");
+    EXPECT_EQ(warnings.size(), 2u); // a tap names exactly one object
+    ASSERT_EQ(s.Events().size(), 2u);
+    eng::Vec2 button{100.0f, 200.0f};
+    s.uiObjectToScreen = [&](std::string_view name) -> std::optional<eng::Vec2>
+    {
+        if (name == "ConsentAcceptAll") return button;
+        return std::nullopt;
+    };
+    eng::InputQueue q;
+    std::vector<std::vector<eng::InputEvent>> frames;
+    warnings.clear();
+    for (long long f = 0; f <= 4; ++f)
+    {
+        if (f == 1) button = {120.0f, 240.0f}; // where it is at its frame, not when the script was read
+        s.Feed(f, q);
+        frames.push_back(Take(q));
+    }
+    ASSERT_EQ(frames[1].size(), 1u);
+    EXPECT_EQ(std::get<eng::PointerEvent>(frames[1][0]).phase, eng::PointerPhase::Down);
+    EXPECT_EQ(std::get<eng::PointerEvent>(frames[1][0]).position, (eng::Vec2{120.0f, 240.0f}));
+    ASSERT_EQ(frames[2].size(), 1u);
+    EXPECT_EQ(std::get<eng::PointerEvent>(frames[2][0]).phase, eng::PointerPhase::Up);
+    EXPECT_EQ(std::get<eng::PointerEvent>(frames[2][0]).position, (eng::Vec2{120.0f, 240.0f}));
+    EXPECT_TRUE(frames[3].empty());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("Nowhere"), std::string::npos);
+}
+
 TEST(InputScript, CoordinatesBeyondAnyScreenOrBoardAreSkippedLines)
 {
     int warnings = 0;

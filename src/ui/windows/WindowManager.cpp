@@ -183,6 +183,19 @@ BackBaseWindow* WindowManager::Top() const
     return nullptr;
 }
 
+std::vector<WindowIds> WindowManager::OpenWindows() const
+{
+    std::vector<std::pair<int, WindowIds>> shown;
+    for (const auto& [id, entry] : m_windowList)
+        if (const BaseWindow* w = Live(entry); w && w->GetObject().ActiveSelf())
+            shown.emplace_back(w->GetObject().SiblingIndex(), id);
+    std::sort(shown.begin(), shown.end()); // the windows share one parent: sibling order is drawing order
+    std::vector<WindowIds> ids;
+    for (const auto& [index, id] : shown)
+        ids.push_back(id);
+    return ids;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // dimmer
 

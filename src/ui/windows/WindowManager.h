@@ -80,6 +80,7 @@ public:
     [[nodiscard]] bool IsActive(WindowIds id) const; // registered and shown
     [[nodiscard]] BackBaseWindow* Top() const;       // the topmost shown window of the back stack; may be null
     [[nodiscard]] const std::vector<BackBaseWindow*>& BackWindows() const { return m_backWindowList; } // last on top
+    [[nodiscard]] std::vector<WindowIds> OpenWindows() const; // every shown window, bottom first (drawing order)
 
     void Close(WindowIds id) { Close(GetWindow(id)); }
     void Close(BaseWindow* win); // at once, without animation (with the "popup" sound); nothing for null

@@ -80,9 +80,11 @@ TEST_F(WindowFixture, ReopeningAnOpenWindowMovesItOnTopOnceAndRunsOnInitAgain)
     EXPECT_EQ(wm->Top(), shop);
     EXPECT_GT(shop->GetObject().SiblingIndex(), option->GetObject().SiblingIndex());
     EXPECT_EQ(Shown(), (std::vector<std::string>{"option_window", "Background", "shop_window"}));
+    EXPECT_EQ(wm->OpenWindows(), (std::vector<W>{W::option_window, W::shop_window})); // bottom first
 
     wm->Close(shop);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Background", "option_window"}));
+    EXPECT_EQ(wm->OpenWindows(), std::vector<W>{W::option_window});
     wm->Close(option); // the last one: the dimmer goes
     EXPECT_EQ(Shown(), std::vector<std::string>{});
 }
