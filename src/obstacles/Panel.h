@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
 #include "obstacles/PanelClass.h"
 #include "stage/ColorType.h"
 #include "stage/MissionKind.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/scene/Affine.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
 
 namespace eng
 {

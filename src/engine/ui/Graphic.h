@@ -2,8 +2,8 @@
 #include <span>
 
 #include "engine/render/DrawList.h"
+#include "engine/scene/Affine.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
 #include "engine/scene/Tweens.h"
 
 namespace eng

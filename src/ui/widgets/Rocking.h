@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
-#include "engine/scene/Math.h"
 #include "engine/scene/Object.h"
 #include "ui/widgets/WorldObjectAnimation.h"
 

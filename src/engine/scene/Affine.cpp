@@ -1,4 +1,4 @@
-#include "engine/scene/Math.h"
+#include "engine/scene/Affine.h"
 
 namespace eng
 {
