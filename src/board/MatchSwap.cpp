@@ -2,6 +2,7 @@
 #include "board/MatchManager.h"
 
 #include <algorithm>
+#include <array>
 
 #include "board/Board.h"
 #include "board/IMatchUi.h"
@@ -33,13 +34,51 @@ float Swell(float p, float peak)
     return p < 0.5f ? 1.0f + (peak - 1.0f) * (p / 0.5f) : peak + (1.0f - peak) * ((p - 0.5f) / 0.5f);
 }
 
-void Place(Item* item, eng::Vec3 from, eng::Vec3 to, float p, float peak)
+// One piece's path in a slide: from one cell to the other, its scale swelling to `peak` halfway.
+struct SlideLeg
 {
-    if (!item) return;
-    item->GetObject().SetWorldPosition(eng::Lerp(from, to, p));
-    const float s = Swell(p, peak);
-    item->GetObject().SetLocalScale({s, s, 1.0f});
-}
+    Ref<Item> item;
+    eng::Vec3 from;
+    eng::Vec3 to;
+    float peak = 1.0f;
+};
+
+// The slide of a swap, awaited inside the swap routine: co_await Slide{scene, 1.0f, {leg, ...}}. The speed starts
+// at 5 and grows by the time flown each frame (`growth` times that: the way back is quicker), and the progress is
+// the time flown times the speed. The first step is taken in the next frame and the routine goes on in the frame
+// the pieces land, at its own turn among the routines, as when it stepped the slide itself.
+struct Slide
+{
+    const eng::Scene& scene;
+    float growth = 1.0f;
+    std::array<SlideLeg, 2> legs{};
+    double start = scene.Time().time;
+    float speed = 5.0f;
+
+    bool Step()
+    {
+        const float t = static_cast<float>(scene.Time().time - start);
+        speed += growth * t;
+        const float progress = t * speed;
+        const float p = std::min(progress, 1.0f);
+        for (const SlideLeg& leg : legs)
+            if (Item* item = leg.item.Get())
+            {
+                item->GetObject().SetWorldPosition(eng::Lerp(leg.from, leg.to, p));
+                const float s = Swell(p, leg.peak);
+                item->GetObject().SetLocalScale({s, s, 1.0f});
+            }
+        return progress >= 1.0f;
+    }
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(eng::Routine::Handle h)
+    {
+        // The wait's test is first run in the next frame, and once per frame after that: each run is one step.
+        eng::WaitUntil{[this] { return Step(); }}.await_suspend(h);
+    }
+    void await_resume() const noexcept {}
+};
 
 } // namespace
 
@@ -87,38 +126,16 @@ eng::Routine MatchManager::SwapRoutine(Ref<Item> refA, Ref<Item> refB)
     const bool combine = aRuns || B->CheckCombine(A->m_ItemType);
     eng::Scene& scene = GetScene();
 
-    // Each flight: the speed grows by the time flown each frame (twice that on the way back), and the
-    // progress is the time flown times the speed.
-    float speed = 5.0f;
-    double start = scene.Time().time;
-    float progress = 0.0f;
     if (combine)
     {
         B->GetObject().SetWorldPosition(PB - lift);
-        while (progress < 1.0f)
-        {
-            co_await eng::NextFrame{};
-            const float t = static_cast<float>(scene.Time().time - start);
-            speed += t;
-            progress = t * speed;
-            Place(refA.Get(), PA + lift, PB, std::min(progress, 1.0f), 1.5f);
-        }
+        co_await Slide{scene, 1.0f, {SlideLeg{refA, PA + lift, PB, 1.5f}}};
         A = refA.Get();
         B = refB.Get();
         if (A && A->m_ItemType == ItemType::JellyMon)
         {
             PlayEffectSound("popup");
-            speed = 5.0f;
-            progress = 0.0f;
-            start = scene.Time().time;
-            while (progress < 1.0f)
-            {
-                co_await eng::NextFrame{};
-                const float t = static_cast<float>(scene.Time().time - start);
-                speed += 2.0f * t;
-                progress = t * speed;
-                Place(refA.Get(), PB, PA, std::min(progress, 1.0f), 1.0f);
-            }
+            co_await Slide{scene, 2.0f, {SlideLeg{refA, PB, PA, 1.0f}}};
             if ((A = refA.Get())) A->ResetTransform();
         }
         A = refA.Get();
@@ -144,16 +161,7 @@ eng::Routine MatchManager::SwapRoutine(Ref<Item> refA, Ref<Item> refB)
     cellA->m_item = B; // the model swaps first; each piece keeps its cell link until the swap is final
     cellB->m_item = A;
     const bool matched = !cellA->FindMatchesAround().empty() || !cellB->FindMatchesAround().empty();
-    while (progress < 1.0f)
-    {
-        co_await eng::NextFrame{};
-        const float t = static_cast<float>(scene.Time().time - start);
-        speed += t;
-        progress = t * speed;
-        const float p = std::min(progress, 1.0f);
-        Place(refA.Get(), PA + lift, PB, p, 1.5f);
-        Place(refB.Get(), PB - lift, PA, p, 0.5f);
-    }
+    co_await Slide{scene, 1.0f, {SlideLeg{refA, PA + lift, PB, 1.5f}, SlideLeg{refB, PB - lift, PA, 0.5f}}};
     A = refA.Get();
     B = refB.Get();
     if (!matched)
@@ -161,19 +169,7 @@ eng::Routine MatchManager::SwapRoutine(Ref<Item> refA, Ref<Item> refB)
         PlayEffectSound("popup");
         cellA->m_item = A;
         cellB->m_item = B;
-        speed = 5.0f;
-        progress = 0.0f;
-        start = scene.Time().time;
-        while (progress < 1.0f)
-        {
-            co_await eng::NextFrame{};
-            const float t = static_cast<float>(scene.Time().time - start);
-            speed += 2.0f * t;
-            progress = t * speed;
-            const float p = std::min(progress, 1.0f);
-            Place(refA.Get(), PB, PA, p, 1.0f);
-            Place(refB.Get(), PA, PB, p, 1.0f);
-        }
+        co_await Slide{scene, 2.0f, {SlideLeg{refA, PB, PA, 1.0f}, SlideLeg{refB, PA, PB, 1.0f}}};
         if ((A = refA.Get()))
         {
             A->ResetTransform();
