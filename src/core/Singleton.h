@@ -5,6 +5,7 @@
 
 #include "core/SceneContext.h"
 #include "core/Util.h"
+#include "engine/core/Assert.h"
 #include "engine/scene/Scene.h"
 
 namespace m3
@@ -55,7 +56,7 @@ public:
                     ++count;
                     if (!first) first = t;
                 }
-        if (count > 1) Util::Debug::LogError("MonoSingleton: more than one instance");
+        ENG_ASSERT(count <= 1, "a scene holds at most one of each single manager");
         if (first) return first;
         return &scene->Create("(singleton) " + std::string(T::kObjectName)).template Add<T>();
     }

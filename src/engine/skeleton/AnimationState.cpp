@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -237,11 +238,9 @@ void AnimationState::QueueEvents(int track, const SkeletonAnimation& a, double f
 
 void AnimationState::Apply(Skeleton& skeleton) const
 {
-    if (&skeleton.Data() != &m_data)
-    {
-        LogError(kTag, "an animation state was applied to a skeleton of other data");
-        return;
-    }
+    const bool ownData = &skeleton.Data() == &m_data;
+    ENG_ASSERT(ownData, "an animation state is applied only to a skeleton of its own data");
+    if (!ownData) return;
     skeleton.SetToSetupPose();
     for (const Track& track : m_tracks)
     {
