@@ -22,18 +22,4 @@ void IceCreamCreatorPanel::Update(const eng::FrameTime& t)
     }
 }
 
-void IceCreamCreatorPanel::OnActivated() { ++PlayContext::For(GetScene()).LiveCount(LiveKind::IceCreamCreator); }
-
-void IceCreamCreatorPanel::OnDeactivated()
-{
-    Panel::OnDeactivated();
-    --PlayContext::For(GetScene()).LiveCount(LiveKind::IceCreamCreator);
-}
-
-int IceCreamCreatorPanel::m_Count()
-{
-    PlayContext* ctx = PlayContext::Current();
-    return ctx ? ctx->LiveCount(LiveKind::IceCreamCreator) : 0;
-}
-
 } // namespace m3

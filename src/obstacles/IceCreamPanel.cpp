@@ -30,20 +30,6 @@ void IceCreamPanel::Brust(Board* arroundRoot, PanelBrustCallback Complete)
 
 void IceCreamPanel::MissionApply() { ReportMission(MissionType::IceCream, MissionKind::IceCream); }
 
-void IceCreamPanel::OnActivated() { ++PlayContext::For(GetScene()).LiveCount(LiveKind::IceCream); }
-
-void IceCreamPanel::OnDeactivated()
-{
-    Panel::OnDeactivated();
-    --PlayContext::For(GetScene()).LiveCount(LiveKind::IceCream);
-}
-
-int IceCreamPanel::m_Count()
-{
-    PlayContext* ctx = PlayContext::Current();
-    return ctx ? ctx->LiveCount(LiveKind::IceCream) : 0;
-}
-
 bool& IceCreamPanel::m_IceCreamBrust(PlayContext& ctx) { return ctx.IceCreamBrust; }
 
 } // namespace m3

@@ -36,18 +36,4 @@ void ChameleonItem::SetColor(ColorType color)
     SpecialPieces::TintLight(*Light, items ? items->GetColor(color) : eng::Color{}, color, true);
 }
 
-void ChameleonItem::OnActivated() { ++Ctx().LiveCount(LiveKind::Chameleon); }
-
-void ChameleonItem::OnDeactivated()
-{
-    Item::OnDeactivated();
-    --Ctx().LiveCount(LiveKind::Chameleon);
-}
-
-int ChameleonItem::m_Count()
-{
-    PlayContext* ctx = PlayContext::Current();
-    return ctx ? ctx->LiveCount(LiveKind::Chameleon) : 0;
-}
-
 } // namespace m3

@@ -1,4 +1,5 @@
 #pragma once
+#include "board/LiveCounted.h"
 #include "pieces/Item.h"
 
 namespace eng
@@ -11,7 +12,7 @@ namespace m3
 
 // A piece that changes its colour each turn (the chameleon step). Its sprites list holds the six resting pictures
 // and then the six changing ones (index colour + 5).
-class ChameleonItem final : public eng::ComponentT<ChameleonItem, Item>
+class ChameleonItem final : public eng::ComponentT<ChameleonItem, LiveCounted<Item, LiveKind::Chameleon>>
 {
 public:
     static constexpr int kChangingSprite = 5; // sprite index of the changing picture = colour + this
@@ -22,9 +23,6 @@ public:
     void OnCreated() override;
     void Brust(ItemCallback Complete) override;
     void SetColor(ColorType color) override;
-    void OnActivated() override;
-    void OnDeactivated() override;
-    [[nodiscard]] static int m_Count(); // active objects of this kind in the current scene
 };
 
 } // namespace m3

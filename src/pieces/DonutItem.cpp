@@ -26,18 +26,4 @@ void DonutItem::MissionApply()
         missions->MissionApply(GetObject(), MissionType::OrderN, MissionKind::Donut);
 }
 
-void DonutItem::OnActivated() { ++Ctx().LiveCount(LiveKind::Donut); }
-
-void DonutItem::OnDeactivated()
-{
-    Item::OnDeactivated();
-    --Ctx().LiveCount(LiveKind::Donut);
-}
-
-int DonutItem::m_Count()
-{
-    PlayContext* ctx = PlayContext::Current();
-    return ctx ? ctx->LiveCount(LiveKind::Donut) : 0;
-}
-
 } // namespace m3

@@ -82,24 +82,15 @@ void FoodItem::MissionApply()
     if (MissionManager* missions = Ctx().Missions()) missions->MissionApply(GetObject(), MissionType::Food, kind);
 }
 
-void FoodItem::OnActivated() { ++Ctx().LiveCount(LiveKind::Food); }
-
 void FoodItem::OnDeactivated()
 {
-    Item::OnDeactivated();
-    --Ctx().LiveCount(LiveKind::Food);
+    LiveCounted::OnDeactivated();
     // A take cut short still hands the cell back; the cell finds the piece gone and only clears its mark.
     if (ItemCallback done = std::move(m_takeComplete))
     {
         m_takeComplete = {};
         done();
     }
-}
-
-int FoodItem::m_Count()
-{
-    PlayContext* ctx = PlayContext::Current();
-    return ctx ? ctx->LiveCount(LiveKind::Food) : 0;
 }
 
 } // namespace m3

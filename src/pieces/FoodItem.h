@@ -1,4 +1,5 @@
 #pragma once
+#include "board/LiveCounted.h"
 #include "pieces/Item.h"
 #include "pieces/ItemKind.h"
 #include "stage/MissionKind.h"
@@ -8,7 +9,7 @@ namespace m3
 
 // A food piece carried down to a food exit, where the cell takes it and it counts for its food goal. It never
 // bursts on the board.
-class FoodItem final : public eng::ComponentT<FoodItem, Item>
+class FoodItem final : public eng::ComponentT<FoodItem, LiveCounted<Item, LiveKind::Food>>
 {
 public:
     static constexpr float kTakeSeconds = 0.5f; // shown in front of everything before it counts
@@ -21,9 +22,7 @@ public:
     void Brust(ItemCallback Complete) override; // completes at once
     void Take(ItemCallback Complete) override;  // completes once, also when the piece goes mid-take
     void MissionApply() override;
-    void OnActivated() override;
     void OnDeactivated() override;
-    [[nodiscard]] static int m_Count();                       // active objects of this kind in the current scene
     [[nodiscard]] static MissionKind GoalKind(ItemType type); // None for a kind that is no food
 
 private:

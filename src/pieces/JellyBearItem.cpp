@@ -111,25 +111,18 @@ void JellyBearItem::PlayEffect() { Restart(Effect); }
 
 void JellyBearItem::OnActivated()
 {
-    ++Ctx().LiveCount(LiveKind::JellyBear);
+    LiveCounted::OnActivated();
     IsIdle = true;
     StartRoutine(Idle());
 }
 
 void JellyBearItem::OnDeactivated()
 {
-    Item::OnDeactivated();
+    LiveCounted::OnDeactivated();
     StopAllRoutines();
     for (eng::ParticleEmitter* e : {AnimEffect, Effect})
         if (e && e->System().IsPlaying()) e->System().Stop(eng::ParticleStop::StopEmittingAndClear);
     IsIdle = false;
-    --Ctx().LiveCount(LiveKind::JellyBear);
-}
-
-int JellyBearItem::m_Count()
-{
-    PlayContext* ctx = PlayContext::Current();
-    return ctx ? ctx->LiveCount(LiveKind::JellyBear) : 0;
 }
 
 } // namespace m3

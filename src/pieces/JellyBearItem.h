@@ -1,4 +1,5 @@
 #pragma once
+#include "board/LiveCounted.h"
 #include "engine/routine/Routine.h"
 #include "pieces/Item.h"
 
@@ -13,7 +14,7 @@ namespace m3
 
 // A jelly bear: a collectable the bear steps move up the board and a Bear goal counts when it bursts. Its body is
 // a skeleton that now and then waves, wobbles or tilts its head; a template without one draws plain sprites.
-class JellyBearItem final : public eng::ComponentT<JellyBearItem, Item>
+class JellyBearItem final : public eng::ComponentT<JellyBearItem, LiveCounted<Item, LiveKind::JellyBear>>
 {
 public:
     bool IsIdle = false;
@@ -32,7 +33,6 @@ public:
     void ResetSprite() override;
     void OnActivated() override;
     void OnDeactivated() override;
-    [[nodiscard]] static int m_Count(); // active objects of this kind in the current scene
 
 private:
     eng::Routine Idle();

@@ -36,18 +36,4 @@ void MysteryItem::CombineBrust(ItemType type, ItemCallback Complete)
     if (Complete) Complete();
 }
 
-void MysteryItem::OnActivated() { ++Ctx().LiveCount(LiveKind::Mystery); }
-
-void MysteryItem::OnDeactivated()
-{
-    Item::OnDeactivated();
-    --Ctx().LiveCount(LiveKind::Mystery);
-}
-
-int MysteryItem::m_Count()
-{
-    PlayContext* ctx = PlayContext::Current();
-    return ctx ? ctx->LiveCount(LiveKind::Mystery) : 0;
-}
-
 } // namespace m3

@@ -26,18 +26,4 @@ void SpiralItem::MissionApply()
         missions->MissionApply(GetObject(), MissionType::OrderN, MissionKind::Spiral);
 }
 
-void SpiralItem::OnActivated() { ++Ctx().LiveCount(LiveKind::Spiral); }
-
-void SpiralItem::OnDeactivated()
-{
-    Item::OnDeactivated();
-    --Ctx().LiveCount(LiveKind::Spiral);
-}
-
-int SpiralItem::m_Count()
-{
-    PlayContext* ctx = PlayContext::Current();
-    return ctx ? ctx->LiveCount(LiveKind::Spiral) : 0;
-}
-
 } // namespace m3

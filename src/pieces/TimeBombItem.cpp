@@ -194,28 +194,19 @@ Item* TimeBombItem::CreateShadow()
 
 void TimeBombItem::OnActivated()
 {
-    PlayContext& ctx = Ctx();
-    ++ctx.LiveCount(LiveKind::TimeBomb);
-    m_moveToken = ctx.SwitchingApply.Subscribe([this] { SwitchingApply(); });
+    LiveCounted::OnActivated();
+    m_moveToken = Ctx().SwitchingApply.Subscribe([this] { SwitchingApply(); });
 }
 
 void TimeBombItem::OnDeactivated()
 {
-    Item::OnDeactivated();
-    PlayContext& ctx = Ctx();
-    --ctx.LiveCount(LiveKind::TimeBomb);
-    ctx.SwitchingApply.Unsubscribe(m_moveToken);
+    LiveCounted::OnDeactivated();
+    Ctx().SwitchingApply.Unsubscribe(m_moveToken);
     m_moveToken = 0;
     if (eng::Object* pulse = PulseObject()) GetScene().Tweens().KillTarget(pulse->Key(), eng::Complete::No);
     m_pulseOn = false;
     m_pulse = {};
     m_Seq = {};
-}
-
-int TimeBombItem::m_Count()
-{
-    PlayContext* ctx = PlayContext::Current();
-    return ctx ? ctx->LiveCount(LiveKind::TimeBomb) : 0;
 }
 
 } // namespace m3

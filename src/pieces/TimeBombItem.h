@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "board/LiveCounted.h"
 #include "engine/core/Event.h"
 #include "pieces/Item.h"
 
@@ -15,7 +16,7 @@ namespace m3
 
 // A piece that counts down one per spent move; the time-bomb step fails the stage when one stands at 0. At 4 and 5
 // it ticks once, at 3 it warns with a larger pulse and then pulses until it bursts or its count rises above 3.
-class TimeBombItem final : public eng::ComponentT<TimeBombItem, Item>
+class TimeBombItem final : public eng::ComponentT<TimeBombItem, LiveCounted<Item, LiveKind::TimeBomb>>
 {
 public:
     static constexpr int kWarnAt = 3; // counts at or below pulse continuously
@@ -43,7 +44,6 @@ public:
     Item* CreateShadow() override;
     void OnActivated() override;
     void OnDeactivated() override;
-    [[nodiscard]] static int m_Count(); // active objects of this kind in the current scene
 
 private:
     void ShowNumber(bool shown); // the digits of m_Value, or none
