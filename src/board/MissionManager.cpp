@@ -8,6 +8,7 @@
 #include "board/IMatchUi.h"
 #include "board/MatchManager.h"
 #include "board/PlayContext.h"
+#include "core/ClearBooking.h"
 #include "effects/EffectManager.h"
 #include "effects/SignEffect.h"
 #include "obstacles/Panel.h"
@@ -279,7 +280,7 @@ bool MissionManager::CheckMissionFail()
 int MissionManager::Stars(int score) const
 {
     if (!m_stage) return 1;
-    return 1 + (score >= m_stage->scoreStar2 ? 1 : 0) + (score >= m_stage->scoreStar3 ? 1 : 0);
+    return ClearBooking::StarsFor(score, m_stage->scoreStar2, m_stage->scoreStar3);
 }
 
 void MissionManager::MissionFailAnimation(std::function<void()> complete)

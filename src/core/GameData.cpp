@@ -35,14 +35,27 @@ std::optional<StageSaveData> GameData::SSD_Load(SecurityPlayerPrefs& prefs, int 
     return LoadFromPlayerPrefs<StageSaveData>(prefs, StageSaveData::KeyFor(stage));
 }
 
-bool GameData::RecordStageClear(SecurityPlayerPrefs& prefs, int stage, int score, int stars, int lastStage)
+int GameData::CountStagePlay(SecurityPlayerPrefs& prefs, int stage)
 {
-    StageSaveData& ssd = SSD_GetData(prefs, stage);
-    ssd.SetBestScore(prefs, score, true); // each keeps the better value
-    ssd.SetBestStarCount(prefs, stars, true);
-    if (stage >= gameInfo.currentStage && stage < lastStage) gameInfo.currentStage = stage + 1;
-    return SaveData(prefs);
+    return SSD_GetData(prefs, stage).TotalPlayCntPlus(prefs, false);
 }
+
+int GameData::CountStageClear(SecurityPlayerPrefs& prefs, int stage)
+{
+    return SSD_GetData(prefs, stage).TotalClearCntPlus(prefs, false);
+}
+
+int GameData::CountStageFail(SecurityPlayerPrefs& prefs, int stage)
+{
+    return SSD_GetData(prefs, stage).TotalFailCntPlus(prefs, true);
+}
+
+void GameData::SetStageFailStreak(SecurityPlayerPrefs& prefs, int stage, bool failed)
+{
+    SSD_GetData(prefs, stage).SetFailCount(prefs, failed, true);
+}
+
+bool GameData::SaveStage(SecurityPlayerPrefs& prefs, int stage) { return SSD_GetData(prefs, stage).Save(prefs); }
 
 void GameData::ToJson(nlohmann::ordered_json& out) const
 {

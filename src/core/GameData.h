@@ -40,9 +40,12 @@ struct GameData
     // its setters saves it). The reference stays valid for the life of this GameData.
     StageSaveData& SSD_GetData(SecurityPlayerPrefs& prefs, int stage);
     [[nodiscard]] static std::optional<StageSaveData> SSD_Load(SecurityPlayerPrefs& prefs, int stage);
-    // A cleared stage: its record keeps the better score and stars, the map opens the next stage (up to
-    // lastStage), and both are saved. False when the save could not be flushed.
-    bool RecordStageClear(SecurityPlayerPrefs& prefs, int stage, int score, int stars, int lastStage);
+    // The counters of a stage's record that an attempt's end adds (a clear is booked whole by ClearBooking).
+    int CountStagePlay(SecurityPlayerPrefs& prefs, int stage);  // + 1, written with the record's next save
+    int CountStageClear(SecurityPlayerPrefs& prefs, int stage); // + 1, likewise
+    int CountStageFail(SecurityPlayerPrefs& prefs, int stage);  // + 1, saved
+    void SetStageFailStreak(SecurityPlayerPrefs& prefs, int stage, bool failed); // saved
+    bool SaveStage(SecurityPlayerPrefs& prefs, int stage); // the run's record of the stage; false: not flushed
 
     [[nodiscard]] bool IsAdFree() const { return gameOption.AdsFree; }
 

@@ -172,6 +172,7 @@ void SecurityPlayerPrefs::SetSecurityValue(std::string_view key, std::string_vie
 {
     std::string plain(value);
     plain += MakeHash(value);
+    if (m_faultHook) m_faultHook("set");
     m_store.Set(StoredKeyName(key), Encrypt(plain));
 }
 
@@ -251,6 +252,10 @@ bool SecurityPlayerPrefs::GetBool(std::string_view key, bool defaultValue) const
 void SecurityPlayerPrefs::DeleteKey(std::string_view key) { m_store.Delete(StoredKeyName(key)); }
 void SecurityPlayerPrefs::DeleteAll() { m_store.DeleteAll(); }
 
-bool SecurityPlayerPrefs::Save() { return m_store.Flush(); }
+bool SecurityPlayerPrefs::Save()
+{
+    if (m_faultHook) m_faultHook("save");
+    return m_store.Flush();
+}
 
 } // namespace m3

@@ -4,12 +4,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Result.h"
+#include "engine/storage/KeyValueStore.h"
 
 namespace eng
 {
-class IKeyValueStore;
 class Settings;
 } // namespace eng
 
@@ -76,6 +77,8 @@ public:
     // The name of the store entry that holds key: 32 lower-case hex digits.
     [[nodiscard]] std::string StoredKeyName(std::string_view key) const;
     [[nodiscard]] eng::IKeyValueStore& Store() const { return m_store; }
+    // Called before each encrypted write ("set") and each flush ("save") goes to the store.
+    void SetFaultHook(eng::StoreFaultHook hook) { m_faultHook = std::move(hook); }
 
     [[nodiscard]] static std::string MakeHash(std::string_view text);    // lower-case hex MD5, 32 characters
     [[nodiscard]] std::string Encrypt(std::string_view plainText) const; // Base64 of the cipher text
@@ -88,6 +91,7 @@ private:
     std::string m_saltForKey;              // 24 characters of Base64
     std::array<std::uint8_t, 32> m_keys{}; // cipher key
     std::array<std::uint8_t, 16> m_iv{};   // initialisation vector
+    eng::StoreFaultHook m_faultHook;
 };
 
 } // namespace m3

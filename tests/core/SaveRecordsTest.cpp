@@ -340,50 +340,6 @@ TEST(StageSaveData, CountersAndBestValuesSaveOnlyWhenAskedAndRaised)
     EXPECT_EQ(*stored, stage);
 }
 
-TEST(GameData, AClearedStageKeepsItsBestAndOpensTheNextOneInTheStore)
-{
-    struct Case
-    {
-        const char* name;
-        int current; // the map's stage before the clear
-        int stage;
-        int score, stars;
-        int bestScore, bestStars; // the record afterwards
-        int next;                 // the map's stage afterwards
-    };
-    // The record of stage 5 holds 800 points and 2 stars before each clear; the last stage is 10.
-    const Case cases[] = {
-        {"a better clear raises both and opens the next stage", 5, 5, 900, 3, 900, 3, 6},
-        {"a worse clear keeps the best of each", 5, 5, 700, 1, 800, 2, 6},
-        {"a better score with fewer stars keeps the stars", 5, 5, 1000, 1, 1000, 2, 6},
-        {"replaying an earlier stage leaves the map where it was", 8, 5, 900, 3, 900, 3, 8},
-        {"the last stage opens nothing past it", 10, 10, 900, 3, 900, 3, 10},
-    };
-    for (const Case& c : cases)
-    {
-        eng::MemoryKeyValueStore store;
-        SecurityPlayerPrefs prefs(store, TestSecrets());
-        {
-            GameData before;
-            StageSaveData& record = before.SSD_GetData(prefs, c.stage);
-            record.SetBestScore(prefs, 800, true);
-            record.SetBestStarCount(prefs, 2, true);
-        }
-        GameData data;
-        data.gameInfo.currentStage = c.current;
-        EXPECT_TRUE(data.RecordStageClear(prefs, c.stage, c.score, c.stars, 10)) << c.name;
-
-        // What a later run reads back from the store, not only what this run holds.
-        const auto root = GameData::LoadData(prefs);
-        ASSERT_TRUE(root.has_value()) << c.name;
-        EXPECT_EQ(root->gameInfo.currentStage, c.next) << c.name;
-        const auto record = GameData::SSD_Load(prefs, c.stage);
-        ASSERT_TRUE(record.has_value()) << c.name;
-        EXPECT_EQ(record->m_bestScore, c.bestScore) << c.name;
-        EXPECT_EQ(record->m_bestStartCnt, c.bestStars) << c.name;
-    }
-}
-
 TEST(GameDataSave, CarriesTheRunsStageRecordsAndAppliesThem)
 {
     eng::MemoryKeyValueStore store;

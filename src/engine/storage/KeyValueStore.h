@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +21,11 @@ enum class StoreError : std::uint8_t
 
 // A value, nullopt when the key has none, or StoreError::Unreadable.
 using StoreRead = Result<std::optional<std::string>, StoreError>;
+
+// Fault injection: called just before each write reaches the store (and once after a flush has committed), with
+// the kind of write ("set", "save", "begin", "row", "commit", "committed"). Tests end the process there to prove
+// that what belongs together is kept whole or not at all. Empty in the game.
+using StoreFaultHook = std::function<void(std::string_view step)>;
 
 // A persistent store of text values by text key. Set/Delete take effect for Read at once; Flush makes them durable.
 class IKeyValueStore

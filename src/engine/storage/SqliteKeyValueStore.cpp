@@ -589,7 +589,12 @@ void SqliteKeyValueStore::RetryPending()
 
 int SqliteKeyValueStore::WritePending(int waitMs)
 {
+    const auto fault = [this](std::string_view step)
+    {
+        if (m_faultHook) m_faultHook(step);
+    };
     sqlite3_busy_timeout(m_db, waitMs);
+    fault("begin");
     int rc = Exec(m_db, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK && m_clearPending)
         rc = BindText(m_deleteAll, 1, m_nameSpace) ? StepDone(m_deleteAll) : SQLITE_NOMEM;
@@ -603,10 +608,16 @@ int SqliteKeyValueStore::WritePending(int waitMs)
             rc = SQLITE_NOMEM;
             break;
         }
+        fault("row");
         rc = StepDone(stmt);
     }
     // With synchronous=FULL the commit is on disk when this returns.
-    if (rc == SQLITE_OK) rc = Exec(m_db, "COMMIT");
+    if (rc == SQLITE_OK)
+    {
+        fault("commit");
+        rc = Exec(m_db, "COMMIT");
+        if (rc == SQLITE_OK) fault("committed");
+    }
     sqlite3_busy_timeout(m_db, kReadWaitMs);
     return rc;
 }

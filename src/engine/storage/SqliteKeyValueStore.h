@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/storage/KeyValueStore.h"
 
@@ -56,6 +57,8 @@ public:
     [[nodiscard]] std::string ReadOnlyLine() const;
     [[nodiscard]] bool HasPendingChanges() const { return m_clearPending || !m_pending.empty(); }
     [[nodiscard]] bool IsWaitingForLock() const { return m_failure == Failure::Busy && HasPendingChanges(); }
+    // Called before the transaction of a flush begins, before each row it writes, before its commit and after it.
+    void SetFaultHook(StoreFaultHook hook) { m_faultHook = std::move(hook); }
 
 private:
     enum class Failure : std::uint8_t
@@ -87,6 +90,7 @@ private:
     // Read errors are reported once, and the file copied aside at most once until a write reaches the disk.
     mutable bool m_readFailed = false;
     mutable std::optional<std::filesystem::path> m_copyAside;
+    StoreFaultHook m_faultHook;
 };
 
 } // namespace eng

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/ClearBooking.h"
 #include "core/GameManager.h"
 #include "core/IStageAnalytics.h"
 #include "core/StageSaveData.h"
@@ -25,10 +26,16 @@ void GamePlayServices::Service_AchivenmentCompare_Combo(int combo)
     m_game.Service_AchivenmentCompare(GameManager::Achivenment::Combo, combo);
 }
 
-StageSaveData* GamePlayServices::Record(int stage) const
+const StageSaveData* GamePlayServices::Record(int stage) const
 {
     if (!m_game.prefs) return nullptr;
     return &m_game.m_GameData.SSD_GetData(*m_game.prefs, stage);
+}
+
+void GamePlayServices::ClearBooked(const ClearBooking& booking)
+{
+    if (!booking.booked) return;
+    m_booked = Booked{booking.stage, booking.plays, booking.clears};
 }
 
 int GamePlayServices::TotalPlayCnt(int stage) const
@@ -39,25 +46,35 @@ int GamePlayServices::TotalPlayCnt(int stage) const
 
 int GamePlayServices::TotalPlayCntPlus(int stage)
 {
-    StageSaveData* record = Record(stage);
-    return record ? record->TotalPlayCntPlus(*m_game.prefs, false) : 1;
+    if (m_booked && m_booked->stage == stage && !m_booked->playTaken)
+    {
+        m_booked->playTaken = true; // the clear's booking has counted this play
+        return m_booked->plays;
+    }
+    return m_game.prefs ? m_game.m_GameData.CountStagePlay(*m_game.prefs, stage) : 1;
 }
 
 int GamePlayServices::TotalClearCntPlus(int stage)
 {
-    StageSaveData* record = Record(stage);
-    return record ? record->TotalClearCntPlus(*m_game.prefs, false) : 1;
+    if (m_booked && m_booked->stage == stage && !m_booked->clearTaken)
+    {
+        m_booked->clearTaken = true;
+        return m_booked->clears;
+    }
+    return m_game.prefs ? m_game.m_GameData.CountStageClear(*m_game.prefs, stage) : 1;
 }
 
 int GamePlayServices::TotalFailCntPlus(int stage)
 {
-    StageSaveData* record = Record(stage);
-    return record ? record->TotalFailCntPlus(*m_game.prefs, true) : 1;
+    return m_game.prefs ? m_game.m_GameData.CountStageFail(*m_game.prefs, stage) : 1;
 }
 
 void GamePlayServices::SaveStageRecord(int stage)
 {
-    if (const StageSaveData* record = Record(stage)) (void)record->Save(*m_game.prefs);
+    // After a booked clear the record is on disk already, written with the clear's coins and progress.
+    const bool booked = m_booked && m_booked->stage == stage;
+    m_booked.reset();
+    if (!booked && m_game.prefs) (void)m_game.m_GameData.SaveStage(*m_game.prefs, stage);
 }
 
 int GamePlayServices::CurrentStage() const { return m_game.m_GameData.gameInfo.currentStage; }

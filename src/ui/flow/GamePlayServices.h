@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 
 #include "board/IPlayServices.h"
 #include "engine/core/Clock.h"
@@ -7,14 +8,16 @@
 namespace m3
 {
 
+struct ClearBooking;
 class GameManager;
 class IStageAnalytics;
 struct StageSaveData;
 class TimeManager;
 
 // What a stage attempt reports, answered by the game: the stage record's counters live in the shell's save data
-// (play and clear counts wait for the record's save, a failure is saved at once), the combo achievement goes to
-// the shell's ladder, the events to the analytics, and the play time is read from the system's monotonic clock.
+// (play and clear counts wait for the record's save, a failure is saved at once; a clear's booking has counted
+// and saved them already), the combo achievement goes to the shell's ladder, the events to the analytics, and the
+// play time is read from the system's monotonic clock.
 class GamePlayServices final : public IPlayServices
 {
 public:
@@ -23,6 +26,10 @@ public:
 
     TimeManager* time = nullptr;                   // the play-day counter; none: 0 days
     std::function<void(int stage)> onNowPlayStage; // the stage list's stage being played; may be empty
+
+    // The clear of this attempt is booked: its analytics read the booked counts instead of counting again, and
+    // the record's save that ends the attempt has nothing left to write.
+    void ClearBooked(const ClearBooking& booking);
 
     void NowPlayStage(int stage) override;
     void Service_AchivenmentCompare_Combo(int combo) override;
@@ -52,12 +59,22 @@ public:
 
 private:
     // The run's record of the stage; null without a store (nothing is counted then).
-    [[nodiscard]] StageSaveData* Record(int stage) const;
+    [[nodiscard]] const StageSaveData* Record(int stage) const;
+
+    struct Booked
+    {
+        int stage = 0;
+        int plays = 0;
+        int clears = 0;
+        bool playTaken = false;
+        bool clearTaken = false;
+    };
 
     GameManager& m_game;
     IStageAnalytics& m_analytics;
     eng::RealClock m_clock;
     double m_start = 0.0;
+    std::optional<Booked> m_booked; // the attempt's clear, until the attempt's last record save
 };
 
 } // namespace m3

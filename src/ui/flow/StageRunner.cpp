@@ -5,6 +5,7 @@
 
 #include "board/Board.h"
 #include "board/MatchManager.h"
+#include "core/ClearBooking.h"
 #include "core/GameManager.h"
 #include "core/SceneContext.h"
 #include "core/SoundManager.h"
@@ -41,7 +42,6 @@ StageRunner::StageRunner(SceneContext& context, const StageRunnerSettings& setti
     {
         if (stageList) stageList->OnStageStarted(stage);
     };
-    hud.onClear = [this](int score, int stars) { RecordClear(score, stars); };
     static const eng::Resources kNoResources; // a context without resources finds no stage
     m_data = std::make_unique<DataManager>(context.resources ? *context.resources : kNoResources, settings.zipCode);
     // Until every map stage ships, the map and the unlocks stop at the last one that does.
@@ -61,22 +61,10 @@ StageRunner::StageRunner(SceneContext& context, const StageRunnerSettings& setti
     { return game.prefs ? game.m_GameData.SSD_GetData(*game.prefs, stage).m_failCnt : 0; };
     m_options.stageFinished = [&game](int stage, bool isFail)
     {
-        if (!game.prefs) return;
-        StageSaveData& ssd = game.m_GameData.SSD_GetData(*game.prefs, stage);
-        ssd.SetFailCount(*game.prefs, isFail, true);
+        // A clear ends the failure streak as part of its booking; only a failure is written here.
+        if (isFail && game.prefs) game.m_GameData.SetStageFailStreak(*game.prefs, stage, true);
     };
-    m_options.stageCleared = [this, &game](int stage)
-    {
-        // The newest stage cleared opens the next one on the map; a replay of an older stage, a play from the
-        // editor and the last stage change nothing. The map replays the stars of every clear.
-        GameInfo& info = game.m_GameData.gameInfo;
-        if (game.prefs && !game.isPlayFromEditor && stage == info.currentStage && stage < game.lastStage)
-        {
-            info.currentStage = stage + 1;
-            game.m_GameData.SaveData(*game.prefs);
-        }
-        if (stageList) stageList->OnStageCleared(stage, info.currentStage);
-    };
+    m_options.stageCleared = [this](int stage) { BookClear(stage); };
     auto built = BuildPlayScene(scene, m_options);
     if (!built)
     {
@@ -135,10 +123,22 @@ void StageRunner::AutoPlay()
     (void)match.PlayHintMove();
 }
 
-void StageRunner::RecordClear(int score, int stars)
+void StageRunner::BookClear(int stage)
 {
-    if (!m_stage || !m_game.prefs) return;
-    (void)m_game.m_GameData.RecordStageClear(*m_game.prefs, *m_stage, score, stars, m_game.lastStage);
+    const MatchManager* match = m_play ? m_play->match : nullptr;
+    ClearBooking::Request clear;
+    clear.stage = stage;
+    clear.score = match ? match->GameScore : 0;
+    clear.scoreStar2 = match ? match->m_CSD.scoreStar2 : 0;
+    clear.scoreStar3 = match ? match->m_CSD.scoreStar3 : 0;
+    clear.lastStage = m_game.lastStage;
+    clear.fromEditor = m_game.isPlayFromEditor;
+    const ClearBooking booking =
+        m_game.prefs ? ClearBooking::Book(m_game.m_GameData, *m_game.prefs, clear) : ClearBooking::Unbooked(clear);
+    m_playServices.ClearBooked(booking);
+    m_windows.ClearBooked(booking);
+    // The map replays the stars of every clear and opens what the booking opened.
+    if (stageList) stageList->OnStageCleared(stage, m_game.m_GameData.gameInfo.currentStage);
 }
 
 std::optional<eng::Vec3> StageRunner::CellWorldPosition(int x, int y) const

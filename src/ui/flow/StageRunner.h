@@ -40,7 +40,7 @@ struct StageRunnerSettings
 };
 
 // Starts and ends stages for the shell on the play scene of the context: loads the stage file and lays it on the
-// board, records a cleared stage, and plays the hinted move for --autoplay.
+// board, books a cleared stage, and plays the hinted move for --autoplay.
 class StageRunner final : public IStageRunner
 {
 public:
@@ -63,8 +63,9 @@ public:
 
     // When the turn machine waits for the player, plays the hinted move (--autoplay); call once per frame.
     void AutoPlay();
-    // A cleared stage: its best score and stars, and the next stage opened on the map; saved.
-    void RecordClear(int score, int stars);
+    // The play has cleared the stage: the clear is booked whole (record, stars, coins, piggy bank, the next stage
+    // opened) in one write, and handed to the result window and the attempt's analytics.
+    void BookClear(int stage);
 
 private:
     // The play's sound calls go to the sound manager.

@@ -798,11 +798,7 @@ void UI_ThreeMatch::ShowEnd(int titleId, bool clear)
     }
 }
 
-void UI_ThreeMatch::OnGameClear(int score, int stars)
-{
-    ShowEnd(kTextStageClear, true);
-    if (onClear) onClear(score, stars);
-}
+void UI_ThreeMatch::OnGameClear(int, int) { ShowEnd(kTextStageClear, true); }
 
 void UI_ThreeMatch::OnGameFail(FailType)
 {

@@ -49,8 +49,7 @@ public:
     };
 
     GameManager* game = nullptr;
-    eng::Collider* endCatcher = nullptr;               // in front of the board, on only after the end
-    std::function<void(int score, int stars)> onClear; // the shell records the result
+    eng::Collider* endCatcher = nullptr; // in front of the board, on only after the end
     std::function<void()> onFail;
     std::function<float()> fieldY;                    // the game field's world y, for the booster overlay's bars
     std::function<std::pair<int, int>()> emptyRows;   // empty board rows at the top and the bottom

@@ -1,9 +1,8 @@
-// Sections: set-up | booking on open | star animation | buttons | offers
+// Sections: set-up | showing the booking | star animation | buttons | offers
 #include "ui/windows/GameResultWindow.h"
 
 #include <cmath>
 
-#include "board/MatchManager.h"
 #include "core/GameManager.h"
 #include "core/IAdManager.h"
 #include "core/TimeManager.h"
@@ -85,7 +84,7 @@ void GameResultWindow::OnCreated()
     BindButton("Panel/ReservesCoinButton", [this] { OnClickReservesCoin(); });
 }
 
-// ---- Booking on open -----------------------------------------------------------------------------------------
+// ---- Showing the booking -------------------------------------------------------------------------------------
 
 void GameResultWindow::OnInit()
 {
@@ -117,20 +116,15 @@ void GameResultWindow::OnInit()
     for (eng::Object* e : m_effectStar)
         WindowManager::SetActive(e, false);
     m_flights = 0;
+    Show(ClearBooking::Unbooked({stage, 0, 0, 0, 0, false}));
+}
 
-    GameManager* gm = LevelFlow::Game();
-    const MatchManager* mm = LevelFlow::Match();
-    const int score = mm ? mm->GameScore : 0;
-    const long long star2 = mm ? mm->m_CSD.scoreStar2 : 0;
-    const long long star3 = mm ? mm->m_CSD.scoreStar3 : 0;
-    if (gm && gm->prefs)
-        m_booking = ClearBooking::Book(gm->m_GameData, *gm->prefs, stage, score, star2, star3);
-    else
-    {
-        m_booking = {};
-        m_booking.nowScore = score;
-        m_booking.starCnt = ClearBooking::StarsFor(score, star2, star3);
-    }
+void GameResultWindow::Show(const ClearBooking& booking)
+{
+    m_booking = booking;
+    const int stage = booking.stage;
+    const int score = booking.nowScore;
+    GameManager* gm = booking.booked ? LevelFlow::Game() : nullptr;
     m_bestScore = m_booking.bestScore;
     m_beforeStarCnt = m_booking.beforeStarCnt;
     m_nowScore = m_booking.nowScore;

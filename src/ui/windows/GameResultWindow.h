@@ -3,11 +3,11 @@
 #include <functional>
 #include <vector>
 
+#include "core/ClearBooking.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/routine/Routine.h"
 #include "ui/windows/BackBaseWindow.h"
-#include "ui/windows/ClearBooking.h"
 
 namespace eng
 {
@@ -19,7 +19,7 @@ class UiText;
 namespace m3
 {
 
-// The clear: books the stars, coins and piggy-bank coins at once, then shows the stars one by one (each star's
+// The clear, as it was booked when the play reported it: shows the stars one by one (each star's
 // clip fires the events that count the coins up, sparkle and shake the window) while the new stars' coins fly to
 // the piggy bank. Next level, exit and the offers wait for the last star (only the last press is kept); replay
 // never waits. Offers: a rewarded ad for 150 coins, a rewarded gift with a 30-minute cool-down, the star exchange
@@ -72,7 +72,10 @@ public:
     GameResultWindow(const GameResultWindow& other) : eng::ComponentT<GameResultWindow, BackBaseWindow>(other) {}
 
     void OnCreated() override;
-    void OnInit() override;
+    void OnInit() override; // resets the window; Show fills it
+    // Shows a booked clear: its score, stars, coins and piggy-bank coins, the offers it allows, and reports the new
+    // bests and stars to the game services. The window books nothing itself.
+    void Show(const ClearBooking& booking);
     void OnActivated() override;
     void BackButtonClick() override { PlayExit(); }
     [[nodiscard]] bool LocksBoardTouch() const override { return true; }

@@ -3,7 +3,6 @@
 #include "board/MatchManager.h"
 #include "core/GameManager.h"
 #include "engine/core/Log.h"
-#include "ui/windows/ClearBooking.h"
 #include "ui/windows/GameContinueWindow.h"
 #include "ui/windows/GameOverWindow.h"
 #include "ui/windows/GameResultWindow.h"
@@ -26,15 +25,21 @@ bool LevelFlowWindows::OpenMissionWindow(const Stage& stage, std::function<void(
 
 void LevelFlowWindows::OpenGameResultWindow()
 {
+    ClearBooking booking;
+    if (m_booking)
+        booking = *m_booking;
+    else if (const MatchManager* mm = LevelFlow::Match())
+        booking = ClearBooking::Unbooked(
+            {mm->m_StageIndex, mm->GameScore, mm->m_CSD.scoreStar2, mm->m_CSD.scoreStar3, 0, false});
+    m_booking.reset();
     WindowManager* wm = WindowManager::instance();
-    if (wm && wm->Open<GameResultWindow>(WindowIds::game_result_window, true)) return;
-    // Without the window the clear is still worth its stars and coins.
+    if (auto* w = wm ? wm->Open<GameResultWindow>(WindowIds::game_result_window, true) : nullptr)
+    {
+        w->Show(booking);
+        return;
+    }
+    // The clear is kept all the same: it was booked when the play reported it.
     eng::LogWarn("ui", "no result window; the clear is booked without it");
-    GameManager* gm = LevelFlow::Game();
-    const MatchManager* mm = LevelFlow::Match();
-    if (gm && gm->prefs && mm)
-        (void)ClearBooking::Book(gm->m_GameData, *gm->prefs, mm->m_StageIndex, mm->GameScore, mm->m_CSD.scoreStar2,
-                                 mm->m_CSD.scoreStar3);
 }
 
 void LevelFlowWindows::OpenGameContinueWindow(GameContinueType type, int failCnt)

@@ -59,15 +59,23 @@ TEST(StageRunner, StartsFromTheContextsResourcesAndSavesAClear)
     EXPECT_NEAR(next->x - corner->x, 0.72f, 1e-4f);
     EXPECT_NEAR(next->y - corner->y, -0.72f, 1e-4f);
     EXPECT_FALSE(runner.CellWorldPosition(9, 0).has_value());
-    ASSERT_TRUE(hud.onClear);
-    hud.onClear(900, 3);
+    // The play's clear is booked whole in one write, the stars by the stage's thresholds.
+    m3::MatchManager& match = *runner.Play()->match;
+    match.GameScore = static_cast<int>(match.m_CSD.scoreStar3);
+    const int flushes = store.FlushCount();
+    match.SetMatchState(m3::MatchState::GameClear);
+    EXPECT_EQ(store.FlushCount(), flushes + 1);
     const auto saved = m3::GameData::LoadData(prefs);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->gameInfo.currentStage, 2);
     const auto record = m3::GameData::SSD_Load(prefs, 1);
     ASSERT_TRUE(record.has_value());
-    EXPECT_EQ(record->m_bestScore, 900);
+    EXPECT_EQ(record->m_bestScore, match.GameScore);
     EXPECT_EQ(record->m_bestStartCnt, 3);
+    EXPECT_EQ(record->m_totalPlayCnt, 1); // counted once, by the booking, though the analytics ask for it too
+    EXPECT_EQ(record->m_totalClearCnt, 1);
+    EXPECT_EQ(saved->gameAsset.MyGold, 30);
+    EXPECT_EQ(saved->gameAsset.MyReservesGold, 300);
 
     // The map learns of the start and of the play's clear: the next stage opens and the stars replay there.
     EXPECT_EQ(list.NowPlayStage, 1);

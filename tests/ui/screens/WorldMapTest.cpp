@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ClearBooking.h"
 #include "core/GameManager.h"
 #include "core/PrefsFixture.h"
 #include "core/SceneContext.h"
@@ -132,7 +133,18 @@ struct MapFixture : ::testing::Test
     void Cleared(const std::vector<int>& stars)
     {
         for (std::size_t i = 0; i < stars.size(); ++i)
-            (void)gm->m_GameData.RecordStageClear(prefs, static_cast<int>(i) + 1, 1000, stars[i], gm->lastStage);
+            Clear(static_cast<int>(i) + 1, stars[i]);
+    }
+    // Books a clear of the stage worth that many stars (1 to 3).
+    void Clear(int stage, int stars)
+    {
+        ClearBooking::Request clear;
+        clear.stage = stage;
+        clear.score = 1000 * stars;
+        clear.scoreStar2 = 2000;
+        clear.scoreStar3 = 3000;
+        clear.lastStage = gm->lastStage;
+        (void)ClearBooking::Book(gm->m_GameData, prefs, clear);
     }
     void Run(int frames)
     {
@@ -290,7 +302,7 @@ TEST_F(MapFixture, AClearReplaysTheStarsOnceScrolledToTheStage)
     OpenMap();
     gm->SetGameState(GAMESTATE::Main); // off to play stage 12 again, and it is cleared with two stars
     List().OnStageStarted(12);
-    (void)gm->m_GameData.RecordStageClear(prefs, 12, 10, 2, gm->lastStage);
+    Clear(12, 2);
     List().OnStageCleared(12, gm->m_GameData.gameInfo.currentStage);
     EXPECT_EQ(List().CompleteStage, 30);
     sounds.clear();

@@ -7,6 +7,7 @@
 
 #include "board/MatchManager.h"
 #include "board/MissionManager.h"
+#include "core/ClearBooking.h"
 #include "core/GameData.h"
 #include "core/LoggedStageAnalytics.h"
 #include "core/PlayerAssetManager.h"
@@ -20,7 +21,6 @@
 #include "ui/flow/GameWalletDisplays.h"
 #include "ui/screens/IWorldMapServices.h"
 #include "ui/screens/UI_WorldMap.h"
-#include "ui/windows/ClearBooking.h"
 #include "ui/windows/GameContinueWindow.h"
 #include "ui/windows/GameOverWindow.h"
 #include "ui/windows/GameResultWindow.h"
@@ -178,54 +178,6 @@ TEST_F(LevelFlow, ContinuingPaysAsTheOfferSaysAndWithoutCoinsTheOfferStays)
     EXPECT_EQ(Wallet().GetCoin(), 100);
 }
 
-TEST(ClearBooking, CoinsStarsAndPiggyBankFollowThePreviousBest)
-{
-    struct Case
-    {
-        const char* name;
-        int beforeStars, beforeScore, reserveBefore;
-        int score;
-        long long star2, star3;
-        int coins, stars, reserveAfter, bestScore, bestStars, starsOfClear;
-    };
-    const Case cases[] = {
-        {"first clear, three stars", 0, 0, 0, 5000, 1000, 3000, 30, 3, 300, 5000, 3, 3},
-        {"two-star stage replayed to three", 2, 4000, 0, 5000, 1000, 3000, 15, 1, 100, 5000, 3, 3},
-        {"three-star stage replayed lower", 3, 9000, 0, 5000, 1000, 3000, 0, 0, 0, 9000, 3, 3},
-        {"third threshold met, second not", 0, 0, 0, 4000, 6000, 3000, 15, 2, 200, 4000, 2, 2},
-        {"one star", 1, 100, 0, 200, 1000, 3000, 0, 0, 0, 200, 1, 1},
-        {"first clear, one star", 0, 0, 0, 200, 1000, 3000, 5, 1, 100, 200, 1, 1},
-        {"the piggy bank stops at 3000", 1, 100, 2950, 2000, 1000, 3000, 10, 1, 3000, 2000, 2, 2},
-    };
-    for (const Case& c : cases)
-    {
-        eng::MemoryKeyValueStore store;
-        SecurityPlayerPrefs prefs{store, TestSecrets()};
-        GameData data;
-        StageSaveData& ssd = data.SSD_GetData(prefs, 7);
-        ssd.m_bestStartCnt = c.beforeStars;
-        ssd.m_bestScore = c.beforeScore;
-        data.gameAsset.MyReservesGold = c.reserveBefore;
-        const ClearBooking b = ClearBooking::Book(data, prefs, 7, c.score, c.star2, c.star3);
-        EXPECT_EQ(b.starCnt, c.starsOfClear) << c.name;
-        EXPECT_EQ(b.totalRewardGold, c.coins) << c.name;
-        EXPECT_EQ(data.gameAsset.MyGold, c.coins) << c.name;
-        EXPECT_EQ(data.gameAsset.MyStar, c.stars) << c.name;
-        EXPECT_EQ(b.newStars, c.stars) << c.name;
-        EXPECT_EQ(data.gameAsset.MyReservesGold, c.reserveAfter) << c.name;
-        EXPECT_EQ(b.beforeReservesCoin, c.reserveBefore) << c.name;
-        // What was booked is in the store, not only in memory.
-        const auto saved = GameData::SSD_Load(prefs, 7);
-        ASSERT_TRUE(saved) << c.name;
-        EXPECT_EQ(saved->m_bestScore, c.bestScore) << c.name;
-        EXPECT_EQ(saved->m_bestStartCnt, c.bestStars) << c.name;
-        const auto root = GameData::LoadData(prefs);
-        ASSERT_TRUE(root) << c.name;
-        EXPECT_EQ(root->gameAsset.MyGold, c.coins) << c.name;
-        EXPECT_EQ(root->gameAsset.MyReservesGold, c.reserveAfter) << c.name;
-    }
-}
-
 class ResultWindow : public LevelFlow
 {
 protected:
@@ -235,8 +187,18 @@ protected:
         match->GameScore = score;
         match->m_CSD.scoreStar2 = 1000;
         match->m_CSD.scoreStar3 = 3000;
-        return wm->Open<GameResultWindow>(WindowIds::game_result_window, true);
+        // As the stage runner does when the play reports the clear: booked first, then shown.
+        ClearBooking::Request clear;
+        clear.stage = 3;
+        clear.score = score;
+        clear.scoreStar2 = 1000;
+        clear.scoreStar3 = 3000;
+        clear.lastStage = 300;
+        windows.ClearBooked(ClearBooking::Book(game->m_GameData, prefs, clear));
+        windows.OpenGameResultWindow();
+        return wm->GetWindow<GameResultWindow>(WindowIds::game_result_window);
     }
+    LevelFlowWindows windows;
     void RunUntilStarsEnd(GameResultWindow& w)
     {
         for (int i = 0; i < 600 && !w.m_aniEnd; ++i)
