@@ -136,7 +136,7 @@ void Platform::BeforeFrame()
 {
     if (const int signal = eng::QuitSignalReceived(); signal != 0 && !quitRequested)
     {
-        eng::LogInfo("app", signal == SIGTERM ? "SIGTERM: quitting" : "SIGINT: quitting");
+        eng::LogInfo("app", std::string(eng::QuitSignalName(signal)) + ": quitting");
         quitRequested = true;
     }
     store->RetryPending();

@@ -239,6 +239,7 @@ struct QuitCase
 {
     const char* name;
     int signal;
+    const char* signalName;
     bool headless;
     int frames; // a cap that a run which ignored the signal would reach
 };
@@ -275,7 +276,7 @@ TEST_P(QuitSignal, EndsTheGameInOrderWithItsQuitSave)
     const std::string log = ReadText(dir / "log.txt");
     ASSERT_TRUE(status != -1 && WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << log;
     EXPECT_EQ(WEXITSTATUS(status), 0) << log;
-    EXPECT_NE(log.find(c.signal == SIGTERM ? "SIGTERM: quitting" : "SIGINT: quitting"), std::string::npos) << log;
+    EXPECT_NE(log.find(std::string(c.signalName) + ": quitting"), std::string::npos) << log;
 
     // It stopped at the signal, not at the frame cap, and ran its end: the state dump, the quit save, the store
     // closed (a closed store folds its write-ahead log away).
@@ -288,9 +289,10 @@ TEST_P(QuitSignal, EndsTheGameInOrderWithItsQuitSave)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal,
-                         ::testing::Values(QuitCase{"term_headless", SIGTERM, true, 3000},
-                                           QuitCase{"int_headless", SIGINT, true, 3000},
-                                           QuitCase{"term_windowed", SIGTERM, false, 600}),
+                         ::testing::Values(QuitCase{"term_headless", SIGTERM, "SIGTERM", true, 3000},
+                                           QuitCase{"int_headless", SIGINT, "SIGINT", true, 3000},
+                                           QuitCase{"hup_headless", SIGHUP, "SIGHUP", true, 3000},
+                                           QuitCase{"term_windowed", SIGTERM, "SIGTERM", false, 600}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

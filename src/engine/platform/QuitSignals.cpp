@@ -31,13 +31,31 @@ void InstallQuitSignals()
     struct sigaction current = {};
     if (sigaction(SIGINT, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) Install(SIGINT);
     Install(SIGTERM);
-    sigset_t both;
-    sigemptyset(&both);
-    sigaddset(&both, SIGINT);
-    sigaddset(&both, SIGTERM);
-    sigprocmask(SIG_UNBLOCK, &both, nullptr);
+    // A closed terminal or a logged-out session: the game still ends with its quit save.
+    Install(SIGHUP);
+    sigset_t quit;
+    sigemptyset(&quit);
+    sigaddset(&quit, SIGINT);
+    sigaddset(&quit, SIGTERM);
+    sigaddset(&quit, SIGHUP);
+    sigprocmask(SIG_UNBLOCK, &quit, nullptr);
 }
 
 int QuitSignalReceived() { return s_quitSignal; }
+
+std::string_view QuitSignalName(int signal)
+{
+    switch (signal)
+    {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "a signal";
+    }
+}
 
 } // namespace eng
