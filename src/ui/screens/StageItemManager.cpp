@@ -26,6 +26,11 @@ void StageItemManager::Init(bool bRefresh)
         if (game) game->m_GameData.gameInfo.currentStage = 1; // kept in memory; the next save writes it
     }
     CompleteStage = current - 1;
+    // The saved current stage never passes the last stage of the map, so its own record tells whether it was
+    // cleared: otherwise the last stage would stay the "next to play" for good, without its stars.
+    if (current == LastStage && game && game->prefs &&
+        game->m_GameData.SSD_GetData(*game->prefs, current).m_bestStartCnt > 0)
+        CompleteStage = LastStage;
     m_StageDatas.clear();
     m_StageDatas.reserve(static_cast<std::size_t>(std::max(0, LastStage)));
     for (int stage = 1; stage <= LastStage; ++stage)
@@ -139,6 +144,7 @@ void StageItemManager::OnStageStarted(int stage) { NowPlayStage = stage; }
 void StageItemManager::OnStageCleared(int stage, int currentStage)
 {
     CompleteStage = std::max(CompleteStage, currentStage - 1);
+    if (stage == LastStage && currentStage == LastStage) CompleteStage = LastStage; // the map has no stage past it
     IsGameEndAction = true;
     NowPlayEndStage = stage;
 }

@@ -201,6 +201,40 @@ TEST_F(MapFixture, ItemsShowLocksStarsAndTheNextStageFromTheSave)
     EXPECT_TRUE(List().isNewStage() == false);
 }
 
+// The saved current stage stops at the map's last stage, so the last stage's clear shows from its own record: its
+// stars on the map and no "next" marker, both after the clear and at the next start.
+TEST_F(MapFixture, TheLastStageShowsClearedWithItsStars)
+{
+    gm->lastStage = 3;
+    List().LastStage = 3;
+    Cleared({3, 3});
+    OpenMap();
+    EXPECT_EQ(List().CompleteStage, 2);
+    gm->SetGameState(GAMESTATE::Main); // off to play the last stage, cleared with two stars
+    List().OnStageStarted(3);
+    Clear(3, 2);
+    List().OnStageCleared(3, gm->m_GameData.gameInfo.currentStage);
+    EXPECT_EQ(gm->m_GameData.gameInfo.currentStage, 3);
+    EXPECT_EQ(List().CompleteStage, 3);
+    EXPECT_TRUE(List().isLastStage());
+    for (bool restart : {false, true})
+    {
+        SCOPED_TRACE(restart ? "at the next start" : "back from the stage");
+        if (restart) List().CompleteStage = 0; // read again from the save
+        OpenMap();
+        Run(240); // the clear's stars replay one by one
+        EXPECT_EQ(List().CompleteStage, 3);
+        EXPECT_EQ(List().DataFor(3)->startCount, 2);
+        StageItem* last = Item(3);
+        ASSERT_NE(last, nullptr);
+        EXPECT_FALSE(last->SelectShown());
+        EXPECT_FALSE(last->CoverShown());
+        EXPECT_TRUE(last->StarRowShown());
+        EXPECT_EQ(last->StarsLit(), 2);
+        gm->SetGameState(GAMESTATE::Main);
+    }
+}
+
 TEST_F(MapFixture, AFreshSaveMarksStageOneAndDoesNotScroll)
 {
     OpenMap();
