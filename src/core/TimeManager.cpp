@@ -329,18 +329,16 @@ void TimeManager::HotTimeReward()
     const bool first = LocalHour() < HOT_TIME1_END;
     TimeStamp& stamp = first ? m_timeDataSave->m_hotTimeReward1 : m_timeDataSave->m_hotTimeReward2;
     const int start = first ? HOT_TIME1_START : HOT_TIME2_START;
-    bool due = false;
-    if (local > stamp)
+    if (local <= stamp) return; // this window's gift is paid already
+    if (!openAdRewardWindow)
     {
-        stamp = DayStart(local) + kDay + start * 3600 - 60;
-        due = true;
-    }
-    Save();
-    if (!due) return;
-    if (openAdRewardWindow)
-        openAdRewardWindow(kTextHotTimeTitle, kTextHotTimeMessage, PlayerAssetManager::HOT_TIME_COIN);
-    else
+        // The stamp moves only with a gift shown: a gift that cannot be shown now is still due next time.
         eng::LogInfo("time", "hot-time gift due, but no window can show it");
+        return;
+    }
+    stamp = DayStart(local) + kDay + start * 3600 - 60;
+    Save();
+    openAdRewardWindow(kTextHotTimeTitle, kTextHotTimeMessage, PlayerAssetManager::HOT_TIME_COIN);
 }
 
 int TimeManager::GetDayCounter()

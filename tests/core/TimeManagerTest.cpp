@@ -332,6 +332,25 @@ TEST(TimeManager, HotTimeGiftIsDueOncePerWindowAndDay)
     }
 }
 
+// Without a window to show the gift nothing is paid, so the day stamp stays: the gift is still due once one can.
+TEST(TimeManager, AHotTimeGiftThatCannotBeShownStaysDue)
+{
+    TimeFixture f;
+    f.clock.SetLocal(kDec26 + 12 * kHour);
+    f.NetworkAgrees();
+    TimeManager& time = f.Start();
+    const std::function<void(int, int, int)> window = time.openAdRewardWindow;
+    time.openAdRewardWindow = nullptr;
+    const TimeStamp before = time.Record()->m_hotTimeReward1;
+    time.HotTimeReward();
+    EXPECT_EQ(time.Record()->m_hotTimeReward1, before);
+    EXPECT_EQ(TimeManager::FormatStamp(before, false), "2026-12-26T10:59:00");
+    time.openAdRewardWindow = window;
+    time.HotTimeReward();
+    EXPECT_EQ(f.opened.size(), 1u);
+    EXPECT_EQ(TimeManager::FormatStamp(time.Record()->m_hotTimeReward1, false), "2026-12-27T10:59:00");
+}
+
 TEST(TimeManager, IsHotTimeFollowsTheLocalHour)
 {
     const std::vector<std::pair<int, bool>> hours{{10, false}, {11, true}, {12, true}, {13, false},
