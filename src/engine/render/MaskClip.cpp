@@ -62,7 +62,8 @@ void CoveringMasks(const DrawList& list, const DrawCommand& command, const Rect&
             out.push_back(m.rect);
 }
 
-void VisibleParts(const Rect& bounds, std::span<const Rect> covers, std::vector<Rect>& out)
+void VisibleParts(const Rect& bounds, std::span<const Rect> covers, std::vector<Rect>& out,
+                  VisiblePartsScratch& scratch)
 {
     out.clear();
     bool any = false;
@@ -74,8 +75,8 @@ void VisibleParts(const Rect& bounds, std::span<const Rect> covers, std::vector<
         return;
     }
     // Cut the bounds along every cover edge; each cell of that grid is either wholly covered or wholly seen.
-    std::vector<float> xs;
-    std::vector<float> ys;
+    std::vector<float>& xs = scratch.xs;
+    std::vector<float>& ys = scratch.ys;
     Cuts(bounds.x, bounds.x + bounds.w, covers, true, xs);
     Cuts(bounds.y, bounds.y + bounds.h, covers, false, ys);
     for (std::size_t j = 0; j + 1 < ys.size(); ++j)

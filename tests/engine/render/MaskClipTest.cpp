@@ -56,9 +56,10 @@ TEST(MaskClip, VisiblePartsAreTheBoundsLessTheCovers)
         {"two covers leaving a gap", {0, 0, 4, 1}, {{0, 0, 1, 1}, {2, 0, 1, 1}}, 2.0f, 2},
     };
     std::vector<Rect> out;
+    eng::VisiblePartsScratch scratch; // shared by the cases, as a renderer shares it between draws
     for (const Case& c : cases)
     {
-        eng::VisibleParts(c.bounds, c.covers, out);
+        eng::VisibleParts(c.bounds, c.covers, out, scratch);
         EXPECT_FLOAT_EQ(Area(out), c.visibleArea) << c.what;
         EXPECT_LE(out.size(), c.parts) << c.what;
         for (std::size_t i = 0; i < out.size(); ++i)

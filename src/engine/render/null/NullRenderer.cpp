@@ -75,7 +75,7 @@ void NullRenderer::Draw(const DrawList& list, const Camera2D& /*world*/, const C
         const DrawCommand& c = list.Commands()[i];
         const Rect bounds = CommandBounds(list, c);
         CoveringMasks(list, c, bounds, m_covers);
-        eng::VisibleParts(bounds, m_covers, m_scratchParts);
+        eng::VisibleParts(bounds, m_covers, m_scratchParts, m_cuts);
         const auto first = static_cast<std::uint32_t>(m_parts.size());
         m_parts.insert(m_parts.end(), m_scratchParts.begin(), m_scratchParts.end());
         m_lastFrame.push_back({c.tag, c.texture, c.space, c.z, c.order, c.vertexCount, c.indexCount, c.hasClip,

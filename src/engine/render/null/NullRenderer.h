@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/IRenderer.h"
+#include "engine/render/MaskClip.h"
 #include "engine/render/SpriteTextureCache.h"
 
 namespace eng
@@ -82,6 +83,7 @@ private:
     std::vector<Rect> m_parts;
     std::vector<Rect> m_covers;
     std::vector<Rect> m_scratchParts;
+    VisiblePartsScratch m_cuts;
     int m_frames = 0;
     int m_invalidCommands = 0;
     float m_pixelScale = 1.0f;

@@ -5,9 +5,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera2D.h"
@@ -22,6 +25,16 @@ extern "C" SDL_Surface* IMG_LoadSizedSVG_RW(SDL_RWops* src, int width, int heigh
 
 namespace eng
 {
+
+// One command of a frame, in logical screen pixels.
+struct SdlRenderer::CommandInfo
+{
+    std::uint64_t key = 0;  // equal keys draw equal pixels
+    SDL_Rect box{};         // the pixels it may touch, clip included
+    SDL_Rect cover{};       // the pixels it hides completely (empty unless opaque)
+    std::uint32_t rank = 0; // its place in drawing order
+    bool drawable = false;  // valid, visible and not clipped away
+};
 
 namespace
 {
@@ -42,23 +55,33 @@ bool EnvSaysSoftware()
     return v != nullptr && std::strcmp(v, "1") == 0;
 }
 
-bool SameCommand(const DrawCommand& a, const DrawCommand& b)
+// Without a GPU device node no driver can give an accelerated renderer: asking for one would only load a GL
+// library that rasterises on the CPU, slower than drawing only the damage ourselves and far heavier in memory.
+bool MayHaveGpu()
 {
-    const bool sameClip =
-        a.hasClip == b.hasClip &&
-        (!a.hasClip || (a.clip.x == b.clip.x && a.clip.y == b.clip.y && a.clip.w == b.clip.w && a.clip.h == b.clip.h));
-    return a.texture == b.texture && a.space == b.space && a.z == b.z && a.order == b.order &&
-           a.firstVertex == b.firstVertex && a.vertexCount == b.vertexCount && a.firstIndex == b.firstIndex &&
-           a.indexCount == b.indexCount && a.masked == b.masked && sameClip;
+    std::error_code ec;
+    for (const char* node : {"/dev/dri", "/dev/nvidiactl", "/dev/dxg"})
+        if (std::filesystem::exists(node, ec)) return true;
+    return false;
 }
 
-bool SameMask(const DrawMask& a, const DrawMask& b)
+// True when the "accelerated" renderer is a GL implementation that rasterises on the CPU.
+bool RasterisesOnCpu(SDL_Renderer* renderer)
 {
-    return a.space == b.space && a.z == b.z && a.rect.x == b.rect.x && a.rect.y == b.rect.y && a.rect.w == b.rect.w &&
-           a.rect.h == b.rect.h;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    if (name == nullptr) return false;
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SwiftShader"})
+        if (text.find(cpu) != std::string::npos) return true;
+    return false;
 }
-
-bool SameVertex(const Vertex& a, const Vertex& b) { return a.pos == b.pos && a.color == b.color && a.uv == b.uv; }
 
 bool SameCamera(const Camera2D& a, const Camera2D& b)
 {
@@ -119,6 +142,24 @@ SDL_Rect ScreenRect(const Camera2D& cam, const Rect& r)
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// True when every pixel of the surface is fully opaque: a quad of it hides whatever lies beneath.
+bool IsOpaque(SDL_Surface* s)
+{
+    const SDL_PixelFormat* f = s->format;
+    if (f->palette != nullptr || SDL_HasColorKey(s) == SDL_TRUE) return false;
+    if (f->Amask == 0) return true;
+    if (f->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y)
+    {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w && opaque; ++x)
+            opaque = (row[x] & f->Amask) == f->Amask;
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -174,13 +215,25 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& optio
             LogError(kTag, "window creation failed: " + SdlError());
             return nullptr;
         }
-        const bool software = options.forceSoftware || EnvSaysSoftware();
+        const bool software = options.forceSoftware || EnvSaysSoftware() || !MayHaveGpu();
         if (!software)
+        {
             r->m_renderer = SDL_CreateRenderer(
                 r->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+            if (r->m_renderer == nullptr)
+                LogWarn(kTag, "no accelerated renderer (" + SdlError() + "); using software");
+            else if (RasterisesOnCpu(r->m_renderer))
+            {
+                LogInfo(kTag, "the GL renderer rasterises on the CPU; drawing in software instead");
+                SDL_DestroyRenderer(r->m_renderer);
+                r->m_renderer = nullptr;
+            }
+        }
         if (r->m_renderer == nullptr)
         {
-            if (!software) LogWarn(kTag, "no accelerated renderer (" + SdlError() + "); using software");
+            // The window's own surface, not a texture of a hidden GL renderer: the frame stays in it between
+            // presents and only the damaged rectangles are sent to the window.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             r->m_renderer = SDL_CreateRenderer(r->m_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
             r->m_isSoftware = true;
         }
@@ -195,6 +248,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& optio
     // events back), so geometry is rasterised at the real resolution while the layout stays 540 x 960.
     SDL_RenderSetLogicalSize(r->m_renderer, kCanvasW, kCanvasH);
     SDL_SetRenderDrawBlendMode(r->m_renderer, SDL_BLENDMODE_BLEND);
+    r->m_keepsFrame = r->m_isSoftware;
     return r;
 }
 
@@ -216,6 +270,7 @@ TextureId SdlRenderer::AddTexture(SDL_Surface* surface, std::string_view what)
 {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(m_renderer, surface);
     const Vec2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    const bool opaque = IsOpaque(surface);
     SDL_FreeSurface(surface);
     if (tex == nullptr)
     {
@@ -225,7 +280,7 @@ TextureId SdlRenderer::AddTexture(SDL_Surface* surface, std::string_view what)
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     const TextureId id = m_nextId++;
-    m_textures[id] = {tex, size};
+    m_textures[id] = {tex, size, opaque};
     return id;
 }
 
@@ -363,131 +418,479 @@ int SdlRenderer::WatchWindowEvents(void* self, SDL_Event* event)
     return 0;
 }
 
-bool SdlRenderer::IsSameAsLast(const DrawList& list, const Camera2D& world, const Camera2D& ui) const
+// Why damage rectangles over a kept frame, and not cached layers composed every frame: composing layers costs a
+// full-screen copy per layer per frame, which a GPU does for free but a CPU rasteriser (SDL's software renderer,
+// or Mesa's llvmpipe behind the GL renderer) pays for in every pixel. Re-drawing only what changed, with the
+// draws that lie under an opaque cover skipped, makes a frame cost about the pixels that changed on both. Where
+// the pixels are drawn by the CPU the frame stays in the window's own surface and only the damaged rectangles
+// are pushed to the window; a GPU's back buffer holds nothing certain after a present, so there a changed frame
+// is drawn whole, with the same culling, which a GPU does well within a frame.
+
+namespace
 {
-    int w = 0;
-    int h = 0;
-    OutputSize(w, h);
-    return w == m_lastW && h == m_lastH && m_clearColor == m_lastClear && SameCamera(world, m_lastWorld) &&
-           SameCamera(ui, m_lastUi) &&
-           std::equal(list.Commands().begin(), list.Commands().end(), m_last.Commands().begin(),
-                      m_last.Commands().end(), SameCommand) &&
-           std::equal(list.Vertices().begin(), list.Vertices().end(), m_last.Vertices().begin(),
-                      m_last.Vertices().end(), SameVertex) &&
-           list.Indices() == m_last.Indices() &&
-           std::equal(list.Masks().begin(), list.Masks().end(), m_last.Masks().begin(), m_last.Masks().end(), SameMask);
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v)
+{
+    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdULL;
+}
+
+std::uint64_t MixFloat(std::uint64_t h, float f) { return Mix(h, std::bit_cast<std::uint32_t>(f)); }
+
+// What decides a command's pixels, submission order and tag left out: two commands with equal keys draw the same.
+std::uint64_t CommandKey(const DrawList& list, const DrawCommand& c)
+{
+    std::uint64_t h =
+        Mix(c.texture, static_cast<std::uint64_t>(c.space) | (c.masked ? 2u : 0u) << 4 | (c.hasClip ? 1u : 0u) << 8);
+    h = MixFloat(h, c.z);
+    if (c.hasClip)
+    {
+        h = MixFloat(MixFloat(h, c.clip.x), c.clip.y);
+        h = MixFloat(MixFloat(h, c.clip.w), c.clip.h);
+    }
+    const Vertex* v = list.Vertices().data() + c.firstVertex;
+    for (std::uint32_t i = 0; i < c.vertexCount; ++i)
+    {
+        h = MixFloat(MixFloat(h, v[i].pos.x), v[i].pos.y);
+        h = MixFloat(MixFloat(h, v[i].color.r), v[i].color.g);
+        h = MixFloat(MixFloat(h, v[i].color.b), v[i].color.a);
+        h = MixFloat(MixFloat(h, v[i].uv.x), v[i].uv.y);
+    }
+    const int* idx = list.Indices().data() + c.firstIndex;
+    for (std::uint32_t i = 0; i < c.indexCount; ++i)
+        h = Mix(h, static_cast<std::uint32_t>(idx[i]));
+    return h;
+}
+
+std::uint64_t MaskKey(const DrawMask& m)
+{
+    std::uint64_t h = Mix(static_cast<std::uint64_t>(m.space), 17);
+    h = MixFloat(MixFloat(h, m.rect.x), m.rect.y);
+    h = MixFloat(MixFloat(h, m.rect.w), m.rect.h);
+    return MixFloat(h, m.z);
+}
+
+bool IsEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+std::int64_t Area(const SDL_Rect& r) { return IsEmpty(r) ? 0 : static_cast<std::int64_t>(r.w) * r.h; }
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b)
+{
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// The whole logical pixels a rectangle of screen space covers completely (for what hides the draws beneath).
+SDL_Rect InnerRect(const Rect& s)
+{
+    const int x0 = static_cast<int>(std::ceil(s.x));
+    const int y0 = static_cast<int>(std::ceil(s.y));
+    const int x1 = static_cast<int>(std::floor(s.x + s.w));
+    const int y1 = static_cast<int>(std::floor(s.y + s.h));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Sorted (key, index) pairs of old and new: walks both and reports each new index with its match (or -1), and
+// each old index that nothing matched.
+template <class OnNew, class OnLostOld>
+void MatchKeys(const std::vector<std::pair<std::uint64_t, std::uint32_t>>& olds,
+               const std::vector<std::pair<std::uint64_t, std::uint32_t>>& news, OnNew onNew, OnLostOld onLost)
+{
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < olds.size() || j < news.size())
+    {
+        if (j == news.size() || (i < olds.size() && olds[i].first < news[j].first))
+            onLost(olds[i++].second);
+        else if (i == olds.size() || news[j].first < olds[i].first)
+            onNew(news[j++].second, -1);
+        else
+            onNew(news[j++].second, static_cast<std::int64_t>(olds[i++].second));
+    }
+}
+
+} // namespace
+
+void SdlRenderer::Describe(const DrawList& list, const Camera2D& world, const Camera2D& ui,
+                           std::vector<CommandInfo>& out) const
+{
+    const std::vector<DrawCommand>& cmds = list.Commands();
+    const std::vector<Vertex>& verts = list.Vertices();
+    out.resize(cmds.size());
+    const SDL_Rect screen{0, 0, kCanvasW, kCanvasH};
+    // Room for hairlines widened to one output pixel and for filtered edges.
+    const int pad = std::max(2, static_cast<int>(std::ceil(2.0f / PixelScale())));
+    for (std::uint32_t i = 0; i < cmds.size(); ++i)
+    {
+        const DrawCommand& c = cmds[i];
+        CommandInfo& info = out[i];
+        info = {};
+        if (c.indexCount == 0 || !IsCommandValid(list, i)) continue;
+        const Camera2D& cam = c.space == DrawSpace::World ? world : ui;
+        info.key = CommandKey(list, c);
+        const Rect bounds = CommandBounds(list, c);
+        const Rect s = ScreenSpace(cam, bounds);
+        SDL_Rect box = ScreenRect(cam, bounds);
+        box = {box.x - pad, box.y - pad, box.w + 2 * pad, box.h + 2 * pad};
+        SDL_Rect clip = screen;
+        if (c.hasClip)
+        {
+            const SDL_Rect r = ScreenRect(cam, c.clip);
+            if (!SDL_IntersectRect(&r, &screen, &clip)) continue; // an empty clip shows nothing
+        }
+        if (!SDL_IntersectRect(&box, &clip, &info.box)) continue;
+        info.drawable = true;
+
+        // An axis-aligned, unmasked quad of an opaque texture (or none) at full alpha hides what lies beneath it.
+        if (c.masked || c.vertexCount != 4 || c.indexCount != 6) continue;
+        bool opaque = c.texture == 0;
+        if (!opaque)
+        {
+            const auto it = m_textures.find(c.texture);
+            opaque = it != m_textures.end() && it->second.opaque;
+        }
+        const Vertex* v = verts.data() + c.firstVertex;
+        for (int k = 0; k < 4 && opaque; ++k)
+            opaque = ToByte(v[k].color.a) == 255;
+        if (!opaque) continue;
+        int onEdge = 0;
+        for (int k = 0; k < 4; ++k)
+        {
+            const Vec2 p = cam.ToScreen(v[k].pos);
+            const bool onX = std::fabs(p.x - s.x) < 1e-3f || std::fabs(p.x - (s.x + s.w)) < 1e-3f;
+            const bool onY = std::fabs(p.y - s.y) < 1e-3f || std::fabs(p.y - (s.y + s.h)) < 1e-3f;
+            onEdge += onX && onY ? 1 : 0;
+        }
+        if (onEdge != 4) continue; // rotated or sheared
+        SDL_Rect inner = InnerRect(s);
+        if (c.hasClip)
+        {
+            const SDL_Rect innerClip = InnerRect(ScreenSpace(cam, c.clip));
+            if (!SDL_IntersectRect(&inner, &innerClip, &inner)) continue;
+        }
+        info.cover = inner;
+    }
+}
+
+void SdlRenderer::AddDamage(const SDL_Rect& r)
+{
+    const SDL_Rect screen{0, 0, kCanvasW, kCanvasH};
+    SDL_Rect clipped;
+    if (!SDL_IntersectRect(&r, &screen, &clipped)) return;
+    m_damage.push_back(clipped);
+}
+
+void SdlRenderer::FindDamage(const DrawList& list, const Camera2D& world, const Camera2D& ui)
+{
+    // Commands whose content is new or gone damage where they are or were.
+    m_newKeys.clear();
+    m_oldKeys.clear();
+    for (std::uint32_t i = 0; i < m_info.size(); ++i)
+        if (m_info[i].drawable) m_newKeys.emplace_back(m_info[i].key, i);
+    for (std::uint32_t i = 0; i < m_lastInfo.size(); ++i)
+        if (m_lastInfo[i].drawable) m_oldKeys.emplace_back(m_lastInfo[i].key, i);
+    std::sort(m_newKeys.begin(), m_newKeys.end());
+    std::sort(m_oldKeys.begin(), m_oldKeys.end());
+    m_matchOld.assign(m_info.size(), -1);
+    MatchKeys(
+        m_oldKeys, m_newKeys,
+        [&](std::uint32_t n, std::int64_t o)
+        {
+            m_matchOld[n] = o;
+            if (o < 0) AddDamage(m_info[n].box);
+        },
+        [&](std::uint32_t o) { AddDamage(m_lastInfo[o].box); });
+
+    // Commands kept but drawn in another order relative to each other: each one that now comes before something
+    // it used to follow is drawn again where it lies, which redraws every pair whose order changed.
+    std::int64_t latest = -1;
+    for (const std::uint32_t n : m_order)
+    {
+        const std::int64_t o = m_matchOld[n];
+        if (o < 0) continue;
+        const std::int64_t rank = m_lastInfo[static_cast<std::size_t>(o)].rank;
+        if (rank < latest)
+            AddDamage(m_info[n].box);
+        else
+            latest = rank;
+    }
+
+    // A mask that moved, came or went changes what the masked draws show only inside its rectangles.
+    m_newKeys.clear();
+    m_oldKeys.clear();
+    for (std::uint32_t i = 0; i < list.Masks().size(); ++i)
+        m_newKeys.emplace_back(MaskKey(list.Masks()[i]), i);
+    for (std::uint32_t i = 0; i < m_last.Masks().size(); ++i)
+        m_oldKeys.emplace_back(MaskKey(m_last.Masks()[i]), i);
+    std::sort(m_newKeys.begin(), m_newKeys.end());
+    std::sort(m_oldKeys.begin(), m_oldKeys.end());
+    auto maskRect = [](const Camera2D& w, const Camera2D& u, const DrawMask& m)
+    {
+        const SDL_Rect r = ScreenRect(m.space == DrawSpace::World ? w : u, m.rect);
+        return SDL_Rect{r.x - 2, r.y - 2, r.w + 4, r.h + 4};
+    };
+    MatchKeys(
+        m_oldKeys, m_newKeys,
+        [&](std::uint32_t n, std::int64_t o)
+        {
+            if (o < 0) AddDamage(maskRect(world, ui, list.Masks()[n]));
+        },
+        [&](std::uint32_t o) { AddDamage(maskRect(m_lastWorld, m_lastUi, m_last.Masks()[o])); });
+}
+
+void SdlRenderer::MergeDamage()
+{
+    // Rectangles that overlap, or lie so close that one draw over both costs little more, become one; more than a
+    // handful are joined pairwise, cheapest first, since every rectangle costs a pass over the draw list.
+    constexpr std::size_t kMaxRects = 12;
+    bool merged = true;
+    while (merged)
+    {
+        merged = false;
+        for (std::size_t i = 0; i < m_damage.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < m_damage.size() && !merged; ++j)
+            {
+                const SDL_Rect u = Union(m_damage[i], m_damage[j]);
+                if (Area(u) <= Area(m_damage[i]) + Area(m_damage[j]) + 256)
+                {
+                    m_damage[i] = u;
+                    m_damage.erase(m_damage.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+            }
+    }
+    while (m_damage.size() > kMaxRects)
+    {
+        std::size_t bi = 0;
+        std::size_t bj = 1;
+        std::int64_t best = -1;
+        for (std::size_t i = 0; i < m_damage.size(); ++i)
+            for (std::size_t j = i + 1; j < m_damage.size(); ++j)
+            {
+                const std::int64_t extra =
+                    Area(Union(m_damage[i], m_damage[j])) - Area(m_damage[i]) - Area(m_damage[j]);
+                if (best < 0 || extra < best)
+                {
+                    best = extra;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        m_damage[bi] = Union(m_damage[bi], m_damage[bj]);
+        m_damage.erase(m_damage.begin() + static_cast<std::ptrdiff_t>(bj));
+    }
 }
 
 void SdlRenderer::Draw(const DrawList& list, const Camera2D& world, const Camera2D& ui)
 {
-    // A still frame: the window already shows exactly this, so neither rasterise nor present.
-    if (!m_mustRedraw && m_hasFrame && IsSameAsLast(list, world, ui)) return;
+    int w = 0;
+    int h = 0;
+    OutputSize(w, h);
+    const bool whole = m_mustRedraw || !m_hasFrame || w != m_lastW || h != m_lastH || m_clearColor != m_lastClear ||
+                       !SameCamera(world, m_lastWorld) || !SameCamera(ui, m_lastUi);
+    DrawOrder(list, m_order);
+    Describe(list, world, ui, m_info);
+    for (std::uint32_t k = 0; k < m_order.size(); ++k)
+        m_info[m_order[k]].rank = k;
+    m_damage.clear();
+    if (!whole) FindDamage(list, world, ui);
+    const bool still = !whole && m_damage.empty();
+
+    // The kept frame follows the list even when the picture is the same: its commands may sit at other indices.
     m_last = list;
     m_lastWorld = world;
     m_lastUi = ui;
     m_lastClear = m_clearColor;
-    OutputSize(m_lastW, m_lastH);
+    m_lastW = w;
+    m_lastH = h;
+    std::swap(m_order, m_lastOrder);
+    std::swap(m_info, m_lastInfo);
+    if (still) return; // the window already shows exactly this: neither rasterise nor present
+
+    MergeDamage();
+    std::int64_t damaged = 0;
+    for (const SDL_Rect& r : m_damage)
+        damaged += Area(r);
+    // Past about half the screen one pass over it all is cheaper than several over its parts.
+    const bool partial = !whole && m_keepsFrame && damaged * 2 < static_cast<std::int64_t>(kCanvasW) * kCanvasH;
     m_mustRedraw = false;
-    RasteriseLast();
+    if (partial)
+        RasteriseRegions();
+    else
+        RasteriseLast();
     if (m_window != nullptr)
     {
-        SDL_RenderPresent(m_renderer);
+        if (partial && m_isSoftware)
+            PresentRegions();
+        else
+            SDL_RenderPresent(m_renderer);
         ++m_presented;
     }
     m_hasFrame = true;
 }
 
-void SdlRenderer::RasteriseLast()
+std::size_t SdlRenderer::FirstVisible(const SDL_Rect& area, bool& needsFill) const
 {
-    const DrawList& list = m_last;
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255); // the bars beside the logical screen
-    SDL_RenderClear(m_renderer);
-    const SDL_Color clear = ToSdl(m_lastClear);
-    SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    const SDL_Rect screen{0, 0, kCanvasW, kCanvasH};
-    SDL_RenderFillRect(m_renderer, &screen);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-
-    const float pixelScale = PixelScale();
-    DrawOrder(list, m_order);
-    const std::vector<DrawCommand>& cmds = list.Commands();
-    const std::vector<Vertex>& verts = list.Vertices();
-    for (const std::uint32_t i : m_order)
+    // The nearest opaque cover of the whole area hides every draw before it, and the fill.
+    for (std::size_t k = m_lastOrder.size(); k-- > 0;)
     {
-        const DrawCommand& c = cmds[i];
-        if (c.indexCount == 0) continue;
-        if (!IsCommandValid(list, i))
+        const CommandInfo& info = m_lastInfo[m_lastOrder[k]];
+        if (info.drawable && Contains(info.cover, area))
         {
-            if (!m_warnedInvalidCommand) LogWarn(kTag, "draw command with indices out of range skipped");
-            m_warnedInvalidCommand = true;
-            continue;
-        }
-        SDL_Texture* tex = nullptr;
-        if (c.texture != 0)
-        {
-            const auto it = m_textures.find(c.texture);
-            if (it == m_textures.end())
-            {
-                if (!m_warnedUnknownTexture)
-                    LogWarn(kTag, "draw with unknown texture " + std::to_string(c.texture) + " skipped");
-                m_warnedUnknownTexture = true;
-                continue;
-            }
-            tex = it->second.texture;
-        }
-        const Camera2D& cam = c.space == DrawSpace::World ? m_lastWorld : m_lastUi;
-        SDL_Rect clip = screen; // nothing spills into the bars
-        if (c.hasClip)
-        {
-            clip = ScreenRect(cam, c.clip);
-            if (!SDL_IntersectRect(&clip, &screen, &clip)) continue; // an empty clip shows nothing: skip the draw
-        }
-        m_scratch.resize(c.vertexCount);
-        for (std::uint32_t v = 0; v < c.vertexCount; ++v)
-        {
-            const Vertex& src = verts[c.firstVertex + v];
-            const Vec2 p = cam.ToScreen(src.pos);
-            m_scratch[v] = {{p.x, p.y}, ToSdl(src.color), {src.uv.x, src.uv.y}};
-        }
-        WidenHairline(m_scratch.data(), static_cast<int>(c.vertexCount), pixelScale);
-
-        // A masked draw goes out once per part that the masks in front of it leave open, each clipped to it.
-        m_clips.clear();
-        const Rect bounds = CommandBounds(list, c);
-        CoveringMasks(list, c, bounds, m_covers);
-        if (m_covers.empty())
-            m_clips.push_back(clip);
-        else
-        {
-            m_screenCovers.clear();
-            for (const Rect& r : m_covers)
-                m_screenCovers.push_back(ScreenSpace(cam, r));
-            const Rect b = ScreenSpace(cam, bounds);
-            // One pixel of slack round the draw, so that rounding never trims its own edge.
-            VisibleParts({b.x - 1.0f, b.y - 1.0f, b.w + 2.0f, b.h + 2.0f}, m_screenCovers, m_parts);
-            for (const Rect& part : m_parts)
-            {
-                SDL_Rect r = RoundedRect(part);
-                if (SDL_IntersectRect(&r, &clip, &r)) m_clips.push_back(r);
-            }
-        }
-        for (const SDL_Rect& r : m_clips)
-        {
-            SDL_RenderSetClipRect(m_renderer, &r);
-            if (SDL_RenderGeometry(m_renderer, tex, m_scratch.data(), static_cast<int>(c.vertexCount),
-                                   list.Indices().data() + c.firstIndex, static_cast<int>(c.indexCount)) != 0 &&
-                !m_warnedInvalidCommand)
-            {
-                LogWarn(kTag, "geometry refused by SDL: " + SdlError());
-                m_warnedInvalidCommand = true;
-            }
+            needsFill = false;
+            return k;
         }
     }
+    needsFill = true;
+    return 0;
+}
+
+void SdlRenderer::RasteriseArea(const SDL_Rect& area)
+{
+    const float pixelScale = PixelScale();
+    const double pixelsPerLogical = static_cast<double>(pixelScale) * pixelScale;
+    bool needsFill = true;
+    const std::size_t first = FirstVisible(area, needsFill);
+    if (needsFill)
+    {
+        const SDL_Color clear = ToSdl(m_lastClear);
+        SDL_RenderSetClipRect(m_renderer, &area);
+        SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(m_renderer, &area);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+        ++m_stats.drawCalls;
+        m_stats.pixels += static_cast<std::uint64_t>(static_cast<double>(Area(area)) * pixelsPerLogical);
+    }
+    m_stats.damagedPixels += static_cast<std::uint64_t>(static_cast<double>(Area(area)) * pixelsPerLogical);
+    for (std::size_t k = first; k < m_lastOrder.size(); ++k)
+    {
+        const CommandInfo& info = m_lastInfo[m_lastOrder[k]];
+        SDL_Rect clip;
+        if (!info.drawable || !SDL_IntersectRect(&info.box, &area, &clip)) continue;
+        DrawCommandIn(m_lastOrder[k], clip, pixelScale);
+    }
+}
+
+void SdlRenderer::DrawCommandIn(std::uint32_t index, const SDL_Rect& clip, float pixelScale)
+{
+    const DrawList& list = m_last;
+    const DrawCommand& c = list.Commands()[index];
+    const std::vector<Vertex>& verts = list.Vertices();
+    SDL_Texture* tex = nullptr;
+    if (c.texture != 0)
+    {
+        const auto it = m_textures.find(c.texture);
+        if (it == m_textures.end())
+        {
+            if (!m_warnedUnknownTexture)
+                LogWarn(kTag, "draw with unknown texture " + std::to_string(c.texture) + " skipped");
+            m_warnedUnknownTexture = true;
+            return;
+        }
+        tex = it->second.texture;
+    }
+    const Camera2D& cam = c.space == DrawSpace::World ? m_lastWorld : m_lastUi;
+    m_scratch.resize(c.vertexCount);
+    for (std::uint32_t v = 0; v < c.vertexCount; ++v)
+    {
+        const Vertex& src = verts[c.firstVertex + v];
+        const Vec2 p = cam.ToScreen(src.pos);
+        m_scratch[v] = {{p.x, p.y}, ToSdl(src.color), {src.uv.x, src.uv.y}};
+    }
+    WidenHairline(m_scratch.data(), static_cast<int>(c.vertexCount), pixelScale);
+
+    // A masked draw goes out once per part that the masks in front of it leave open, each clipped to it.
+    m_clips.clear();
+    const Rect bounds = CommandBounds(list, c);
+    CoveringMasks(list, c, bounds, m_covers);
+    if (m_covers.empty())
+        m_clips.push_back(clip);
+    else
+    {
+        m_screenCovers.clear();
+        for (const Rect& r : m_covers)
+            m_screenCovers.push_back(ScreenSpace(cam, r));
+        const Rect b = ScreenSpace(cam, bounds);
+        // One pixel of slack round the draw, so that rounding never trims its own edge.
+        VisibleParts({b.x - 1.0f, b.y - 1.0f, b.w + 2.0f, b.h + 2.0f}, m_screenCovers, m_parts, m_cuts);
+        for (const Rect& part : m_parts)
+        {
+            SDL_Rect r = RoundedRect(part);
+            if (SDL_IntersectRect(&r, &clip, &r)) m_clips.push_back(r);
+        }
+    }
+    const double pixelsPerLogical = static_cast<double>(pixelScale) * pixelScale;
+    for (const SDL_Rect& r : m_clips)
+    {
+        SDL_RenderSetClipRect(m_renderer, &r);
+        ++m_stats.drawCalls;
+        m_stats.pixels += static_cast<std::uint64_t>(static_cast<double>(Area(r)) * pixelsPerLogical);
+        if (SDL_RenderGeometry(m_renderer, tex, m_scratch.data(), static_cast<int>(c.vertexCount),
+                               list.Indices().data() + c.firstIndex, static_cast<int>(c.indexCount)) != 0 &&
+            !m_warnedInvalidCommand)
+        {
+            LogWarn(kTag, "geometry refused by SDL: " + SdlError());
+            m_warnedInvalidCommand = true;
+        }
+    }
+}
+
+void SdlRenderer::RasteriseRegions()
+{
+    for (const SDL_Rect& area : m_damage)
+        RasteriseArea(area);
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_RenderFlush(m_renderer);
     ++m_rasterised;
+}
+
+void SdlRenderer::RasteriseLast()
+{
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255); // the bars beside the logical screen
+    SDL_RenderClear(m_renderer);
+    const SDL_Rect screen{0, 0, kCanvasW, kCanvasH};
+    m_damage.assign(1, screen);
+    RasteriseArea(screen);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_RenderFlush(m_renderer);
+    ++m_rasterised;
+}
+
+void SdlRenderer::PresentRegions()
+{
+    // The software renderer drew into the window's own surface: push only the damaged rectangles to the window,
+    // in window pixels, one pixel wider all round for the rounding of the scaled clip rectangles.
+    int w = 0;
+    int h = 0;
+    OutputSize(w, h);
+    Letterbox box;
+    box.windowSize = {static_cast<float>(w), static_cast<float>(h)};
+    const Rect vp = box.Viewport();
+    const float k = box.Scale();
+    const SDL_Rect window{0, 0, w, h};
+    m_windowRects.clear();
+    for (const SDL_Rect& r : m_damage)
+    {
+        const int x0 = static_cast<int>(std::floor(vp.x + static_cast<float>(r.x) * k)) - 1;
+        const int y0 = static_cast<int>(std::floor(vp.y + static_cast<float>(r.y) * k)) - 1;
+        const int x1 = static_cast<int>(std::ceil(vp.x + static_cast<float>(r.x + r.w) * k)) + 1;
+        const int y1 = static_cast<int>(std::ceil(vp.y + static_cast<float>(r.y + r.h) * k)) + 1;
+        const SDL_Rect out{x0, y0, x1 - x0, y1 - y0};
+        SDL_Rect clipped;
+        if (SDL_IntersectRect(&out, &window, &clipped)) m_windowRects.push_back(clipped);
+    }
+    if (m_windowRects.empty()) return;
+    if (SDL_UpdateWindowSurfaceRects(m_window, m_windowRects.data(), static_cast<int>(m_windowRects.size())) != 0)
+        SDL_RenderPresent(m_renderer); // fall back to the whole window
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "engine/render/Camera2D.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/Letterbox.h"
+#include "engine/render/MaskClip.h"
 #include "engine/render/SpriteTextureCache.h"
 
 struct SDL_Window;
@@ -36,6 +37,9 @@ struct SdlRendererOptions
 // [x] SVG sprites at a pixel size and PNG sprites, cached by name and size; textures from RGBA images
 // [x] a frame equal to the last one (same list, cameras, clear colour and window size, window not exposed) is
 //     neither rasterised nor presented
+// [x] damage: only the rectangles whose draws changed are drawn again into the kept frame (software renderer,
+//     headless or windowed, where only those rectangles go to the window); on a GPU a changed frame is drawn whole
+// [x] draws under an opaque axis-aligned quad that covers the drawn area are skipped, the clear fill included
 // [x] quads thinner than one window pixel are widened to one, so hairlines survive a small window
 // [x] screenshot of the last frame at the window's pixel size, headless or windowed
 // [x] software renderer when headless, when asked, or when M3_SOFTWARE_RENDER=1 (vsync only on the GPU path)
@@ -60,9 +64,19 @@ public:
     [[nodiscard]] bool Screenshot(const std::filesystem::path& png) override;
     [[nodiscard]] float PixelScale() const override; // output pixels per logical pixel; 1 for an empty window
 
+    // What drawing cost since the renderer was made.
+    struct Stats
+    {
+        std::uint64_t drawCalls = 0;     // geometry and fill calls handed to SDL
+        std::uint64_t pixels = 0;        // output pixels those calls were clipped to (overdraw counted)
+        std::uint64_t damagedPixels = 0; // output pixels drawn again (each once)
+    };
+
     void Invalidate() { m_mustRedraw = true; }                          // the next Draw rasterises whatever it gets
     [[nodiscard]] int RasterisedFrames() const { return m_rasterised; } // Draw calls that drew pixels
     [[nodiscard]] int PresentedFrames() const { return m_presented; }   // of those, shown in the window
+    [[nodiscard]] const Stats& DrawStats() const { return m_stats; }
+    [[nodiscard]] bool KeepsFrame() const { return m_keepsFrame; } // draws only the damage into the kept frame
 
     [[nodiscard]] bool IsHeadless() const { return m_window == nullptr; }
     [[nodiscard]] bool IsSoftware() const { return m_isSoftware; }
@@ -77,11 +91,21 @@ private:
     {
         SDL_Texture* texture = nullptr;
         Vec2 size;
+        bool opaque = false; // every texel at full alpha
     };
+    struct CommandInfo; // one command of a frame: its key, where it draws, what it hides
     TextureId AddTexture(SDL_Surface* surface, std::string_view what); // takes the surface
     void OutputSize(int& w, int& h) const;                             // pixels of the window or the surface
-    [[nodiscard]] bool IsSameAsLast(const DrawList& list, const Camera2D& world, const Camera2D& ui) const;
-    void RasteriseLast(); // draws the kept frame into the back buffer (not presented)
+    void Describe(const DrawList& list, const Camera2D& world, const Camera2D& ui, std::vector<CommandInfo>& out) const;
+    void FindDamage(const DrawList& list, const Camera2D& world, const Camera2D& ui); // against the kept frame
+    void AddDamage(const SDL_Rect& r);
+    void MergeDamage();
+    [[nodiscard]] std::size_t FirstVisible(const SDL_Rect& area, bool& needsFill) const;
+    void DrawCommandIn(std::uint32_t index, const SDL_Rect& clip, float pixelScale);
+    void RasteriseArea(const SDL_Rect& area); // the kept frame's draws inside one area, from its clear up
+    void RasteriseRegions();                  // the damaged areas of the kept frame (not presented)
+    void RasteriseLast();                     // the whole kept frame into the back buffer (not presented)
+    void PresentRegions();                    // pushes the damaged areas to the window
     static int WatchWindowEvents(void* self, SDL_Event* event);
 
     SDL_Window* m_window = nullptr;
@@ -97,6 +121,17 @@ private:
     SpriteTextureCache m_cache;
     TextureId m_nextId = 1;
     std::vector<std::uint32_t> m_order;
+    std::vector<std::uint32_t> m_lastOrder;
+    std::vector<CommandInfo> m_info;
+    std::vector<CommandInfo> m_lastInfo;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> m_newKeys;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> m_oldKeys;
+    std::vector<std::int64_t> m_matchOld;
+    std::vector<SDL_Rect> m_damage;      // logical pixels
+    std::vector<SDL_Rect> m_windowRects; // the same in window pixels
+    VisiblePartsScratch m_cuts;
+    Stats m_stats;
+    bool m_keepsFrame = false; // the output keeps its pixels between frames and the renderer is the CPU's
     std::vector<SDL_Vertex> m_scratch;
     std::vector<Rect> m_covers;       // per command: masks in front of it, its space
     std::vector<Rect> m_screenCovers; // the same in screen pixels
