@@ -191,11 +191,14 @@ eng::Vec3 Toward(SQR_DIR d, float amount)
     return {static_cast<float>(s.dx) * amount, -static_cast<float>(s.dy) * amount, 0.0f};
 }
 
+// A slow pulse or rock looks as smooth at this rate as at the frame rate, and redraws the board a third as often.
+constexpr float kMarkLookRate = 20.0f;
+
 // A marked piece (hint or focus) comes forward and pulses.
 void PulseMark(eng::Scene& scene, eng::Object& o)
 {
     o.SetLocalPosition(o.LocalPosition() - eng::Vec3{0.0f, 0.0f, 0.11f});
-    scene.Tweens().Play(eng::ScaleTo(o, 1.2f, 0.7f).SetLoops(-1, eng::LoopType::Yoyo));
+    scene.Tweens().Play(eng::ScaleTo(o, 1.2f, 0.7f).SetLoops(-1, eng::LoopType::Yoyo).SetLookRate(kMarkLookRate));
 }
 
 // The piece to move rocks toward its swap; in front of the neighbour when that one is marked too.
@@ -204,7 +207,8 @@ void NudgeMark(eng::Scene& scene, eng::Object& o, SQR_DIR dir, bool neighbourMar
     if (neighbourMarked) o.SetLocalPosition(o.LocalPosition() - eng::Vec3{0.0f, 0.0f, 0.01f});
     scene.Tweens().Play(eng::LocalMoveTo(o, o.LocalPosition() + Toward(dir, 0.1f), 0.7f)
                             .SetEase(eng::Ease::InOutBack)
-                            .SetLoops(-1, eng::LoopType::Yoyo));
+                            .SetLoops(-1, eng::LoopType::Yoyo)
+                            .SetLookRate(kMarkLookRate));
 }
 
 // Stops the marks' tweens, puts the pieces back as they were and forgets them.

@@ -63,6 +63,7 @@ void TweenNode::Goto(float t)
         if (onStepComplete) onStepComplete();
     }
     float passTime = local - static_cast<float>(pass) * d;
+    if (lookStep > 0.0f) passTime = std::floor(passTime / lookStep + kTimeEpsilon) * lookStep;
     if (loopType == LoopType::Yoyo && pass % 2 == 1) passTime = d - passTime;
     const float carried = loopType == LoopType::Incremental ? static_cast<float>(pass) : 0.0f;
     Apply(Shape(passTime / d) + carried, passTime);
@@ -164,6 +165,12 @@ Tween& Tween::SetLoops(int count, LoopType type) &
         m_node->loops = count == 0 ? 1 : count;
         m_node->loopType = type;
     }
+    return *this;
+}
+
+Tween& Tween::SetLookRate(float perSecond) &
+{
+    if (m_node) m_node->lookStep = perSecond > 0.0f ? 1.0f / perSecond : 0.0f;
     return *this;
 }
 

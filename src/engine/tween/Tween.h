@@ -61,6 +61,9 @@ public:
     TweenCallback onStart;
     TweenCallback onComplete;
     TweenCallback onStepComplete; // each finished loop pass
+    // Seconds between the values shown inside a pass (0 = every frame): a slow idle motion looks the same at a
+    // lower rate and changes the picture less often. Passes, loops and callbacks keep their exact times.
+    float lookStep = 0.0f;
 
 protected:
     [[nodiscard]] virtual float Duration() const = 0;        // one pass
@@ -179,6 +182,8 @@ public:
     Tween&& SetDelay(float seconds) && { return std::move(SetDelay(seconds)); }
     Tween& SetLoops(int count, LoopType type = LoopType::Restart) &;
     Tween&& SetLoops(int count, LoopType type = LoopType::Restart) && { return std::move(SetLoops(count, type)); }
+    Tween& SetLookRate(float perSecond) &; // values shown this many times a second inside a pass (0 = every frame)
+    Tween&& SetLookRate(float perSecond) && { return std::move(SetLookRate(perSecond)); }
     Tween& OnStart(TweenCallback fn) &;
     Tween&& OnStart(TweenCallback fn) && { return std::move(OnStart(std::move(fn))); }
     Tween& OnComplete(TweenCallback fn) &;

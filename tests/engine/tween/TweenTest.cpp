@@ -38,6 +38,40 @@ TEST(Tween, MoveReachesEndAndCompletesOnce)
     EXPECT_EQ(engine.GetScene().Tweens().Count(), 0u);
 }
 
+// At a look rate of 20 a second a value is held for three frames of 1/60 s, while the passes keep their exact
+// times: the yoyo turns and the completion come on the same frames as at the full rate.
+TEST(Tween, LookRateHoldsValuesButKeepsPassTimes)
+{
+    eng::Engine engine;
+    Object& slow = engine.GetScene().Create("slow");
+    Object& full = engine.GetScene().Create("full");
+    std::vector<int> slowDone;
+    std::vector<int> fullDone;
+    int frame = 0;
+    auto& tweens = engine.GetScene().Tweens();
+    tweens.Play(eng::ScaleTo(slow, 2.0f, 0.5f)
+                    .SetLoops(2, eng::LoopType::Yoyo)
+                    .SetLookRate(20.0f)
+                    .OnStepComplete([&] { slowDone.push_back(frame); }));
+    tweens.Play(eng::ScaleTo(full, 2.0f, 0.5f)
+                    .SetLoops(2, eng::LoopType::Yoyo)
+                    .OnStepComplete([&] { fullDone.push_back(frame); }));
+    int changes = 0;
+    float last = slow.LocalScale().x;
+    for (frame = 1; frame <= 70; ++frame)
+    {
+        engine.Step();
+        if (slow.LocalScale().x != last) ++changes;
+        last = slow.LocalScale().x;
+        EXPECT_NEAR(slow.LocalScale().x, full.LocalScale().x, 0.21f) << "frame " << frame; // at most a step behind
+    }
+    EXPECT_EQ(slowDone, fullDone);
+    ASSERT_EQ(slowDone.size(), 2u);
+    EXPECT_LE(changes, 21); // one a twentieth of a second over 1 s, not one a frame
+    EXPECT_GE(changes, 18);
+    EXPECT_FLOAT_EQ(slow.LocalScale().x, 1.0f); // the yoyo ends where it began, exactly
+}
+
 TEST(Tween, KillByTargetFiresNoCompletion)
 {
     eng::Engine engine;
