@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/LiveKind.h"
 #include "board/Ref.h"
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
@@ -28,22 +29,6 @@ class MatchManager;
 class ItemManager;
 class PanelManager;
 class MissionManager;
-
-// Kinds whose active objects are counted (`m_Count` of their class).
-enum class LiveKind : std::uint8_t
-{
-    Chameleon,
-    Donut,
-    Food,
-    JellyBear,
-    Key,
-    Mystery,
-    Spiral,
-    TimeBomb,
-    IceCreamCreator,
-    IceCream,
-    Count
-};
 
 // A manager registered by the component itself; null once its object is gone.
 template <class T> struct Registered

@@ -29,6 +29,9 @@ public:
     static constexpr int kDefaultEffectPool = 50; // default sparkles made ready at start
     static constexpr int kPieceEffectPool = 81;   // piece bursts made ready at start: one for every cell at once
 
+    // Plays frame `index` of an effect kind at pos (z offset -2); the kinds' own calls below go through it.
+    void PlayIndexed(EffectTemplate which, eng::Vec3 pos, int index);
+
     // The scene's manager; null when the current scene has none.
     [[nodiscard]] static EffectManager* Instance();
 
@@ -115,7 +118,6 @@ public:
 
 private:
     [[nodiscard]] ParticleManager* TakeParticles(EffectTemplate which, eng::Object* parent = nullptr);
-    void PlayIndexed(EffectTemplate which, eng::Vec3 pos, int index); // z offset -2
 
     std::array<eng::Object*, kEffectTemplateCount> m_templates{};
     eng::ObjectHandle m_gameField;

@@ -7,6 +7,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonRenderer.h"
+#include "pieces/ItemKindTraits.h"
 #include "pieces/ItemManager.h"
 #include "pieces/SkeletonBody.h"
 
@@ -127,21 +128,8 @@ void ButterFlyItem::Animation_Stop()
 
 void ButterFlyItem::SetLineSprite(ItemType kind)
 {
-    std::string_view skin;
-    switch (kind)
-    {
-    case ItemType::Line_X:
-        skin = "line_x";
-        break;
-    case ItemType::Line_Y:
-        skin = "line_y";
-        break;
-    case ItemType::Line_C:
-        skin = "line_c";
-        break;
-    default:
-        return;
-    }
+    const std::string_view skin = KindTraits(kind).butterflySkin;
+    if (skin.empty()) return;
     for (eng::SkeletonRenderer* body : {m_animation, m_shadow})
     {
         if (!body || !body->GetSkeleton().HasSkin(skin)) continue;

@@ -1,6 +1,7 @@
 #pragma once
 #include "board/LiveCounted.h"
 #include "pieces/Item.h"
+#include "pieces/ItemKindTraits.h"
 
 namespace eng
 {
@@ -12,7 +13,7 @@ namespace m3
 
 // A piece that changes its colour each turn (the chameleon step). Its sprites list holds the six resting pictures
 // and then the six changing ones (index colour + 5).
-class ChameleonItem final : public eng::ComponentT<ChameleonItem, LiveCounted<Item, LiveKind::Chameleon>>
+class ChameleonItem final : public eng::ComponentT<ChameleonItem, LiveCounted<Item, LiveKindOf(ItemType::Chameleon)>>
 {
 public:
     static constexpr int kChangingSprite = 5; // sprite index of the changing picture = colour + this

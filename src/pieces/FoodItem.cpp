@@ -51,26 +51,7 @@ eng::Routine FoodItem::Co_Take()
     if (done) done();
 }
 
-MissionKind FoodItem::GoalKind(ItemType type)
-{
-    switch (type)
-    {
-    case ItemType::Misson_Food1:
-        return MissionKind::StrawberryCake;
-    case ItemType::Misson_Food2:
-        return MissionKind::ChocolatePiece;
-    case ItemType::Misson_Food3:
-        return MissionKind::MintCake;
-    case ItemType::Misson_Food4:
-        return MissionKind::Parfait;
-    case ItemType::Misson_Food5:
-        return MissionKind::WhiteCake;
-    case ItemType::Misson_Food6:
-        return MissionKind::Hamburger;
-    default:
-        return MissionKind::None;
-    }
-}
+MissionKind FoodItem::GoalKind(ItemType type) { return IsFoodType(type) ? KindTraits(type).goal : MissionKind::None; }
 
 void FoodItem::MissionApply()
 {
@@ -79,7 +60,7 @@ void FoodItem::MissionApply()
     const MissionKind kind = GoalKind(m_ItemType);
     if (kind == MissionKind::None) return;
     if (EffectManager* fx = EffectManager::Instance()) fx->BonusItemChangeEffect(GetObject().WorldPosition());
-    if (MissionManager* missions = Ctx().Missions()) missions->MissionApply(GetObject(), MissionType::Food, kind);
+    ReportKindGoal();
 }
 
 void FoodItem::OnDeactivated()

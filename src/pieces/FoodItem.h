@@ -2,6 +2,7 @@
 #include "board/LiveCounted.h"
 #include "pieces/Item.h"
 #include "pieces/ItemKind.h"
+#include "pieces/ItemKindTraits.h"
 #include "stage/MissionKind.h"
 
 namespace m3
@@ -9,7 +10,7 @@ namespace m3
 
 // A food piece carried down to a food exit, where the cell takes it and it counts for its food goal. It never
 // bursts on the board.
-class FoodItem final : public eng::ComponentT<FoodItem, LiveCounted<Item, LiveKind::Food>>
+class FoodItem final : public eng::ComponentT<FoodItem, LiveCounted<Item, LiveKindOf(ItemType::Misson_Food1)>>
 {
 public:
     static constexpr float kTakeSeconds = 0.5f; // shown in front of everything before it counts

@@ -5,13 +5,16 @@
 #include "board/Board.h"
 #include "board/IMatchUi.h"
 #include "board/MatchManager.h"
+#include "board/MissionManager.h"
 #include "board/PlayContext.h"
 #include "core/ObjectPool.h"
+#include "effects/EffectManager.h"
 #include "engine/scene/Pointer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Tweens.h"
 #include "pieces/ItemEyeAni.h"
+#include "pieces/ItemKindTraits.h"
 #include "pieces/ItemManager.h"
 #include "pieces/JellyMon.h"
 
@@ -80,6 +83,24 @@ void Item::CombineBrust(ItemType type, ItemCallback Complete)
 }
 
 void Item::MissionApply() { m_MissionApplied = true; }
+
+void Item::PlayKindBreak() const
+{
+    const ItemKindTraits& kind = KindTraits(m_ItemType);
+    if (kind.burstEffect && m_Board)
+        if (EffectManager* fx = EffectManager::Instance())
+            fx->PlayIndexed(*kind.burstEffect, m_Board->GetBoardPos(),
+                            kind.effectByColour ? static_cast<int>(m_Color) - 1 : 0);
+    if (!kind.burstSound.empty())
+        if (const MatchManager* mm = Ctx().Match()) mm->PlayEffectSound(kind.burstSound);
+}
+
+void Item::ReportKindGoal()
+{
+    const ItemKindTraits& kind = KindTraits(m_ItemType);
+    if (kind.goal == MissionKind::None) return;
+    if (MissionManager* missions = Ctx().Missions()) missions->MissionApply(GetObject(), kind.goalFamily, kind.goal);
+}
 
 void Item::Destroy()
 {
@@ -270,23 +291,7 @@ void Item::Unlock(bool bDropAnim)
     if (bDropAnim) m_Board->IsDropAnim = false;
 }
 
-bool Item::IsSpecialItem() const
-{
-    switch (m_ItemType)
-    {
-    case ItemType::Butterfly:
-    case ItemType::Line_X:
-    case ItemType::Line_Y:
-    case ItemType::Line_C:
-    case ItemType::Bomb:
-    case ItemType::Rainbow:
-    case ItemType::BonusCross:
-    case ItemType::BonusBomb:
-        return true;
-    default:
-        return false;
-    }
-}
+bool Item::IsSpecialItem() const { return KindTraits(m_ItemType).special; }
 
 bool Item::CheackNeighbor(const Item* item) const
 {

@@ -121,6 +121,11 @@ protected:
     [[nodiscard]] eng::Object* SpriteObject() const; // the object of m_SpriteRender; may be null
     // The burst of kinds whose own rules are not in yet: the picture shrinks away and the burst completes at once.
     void PlainBrust(ItemCallback Complete);
+    // The kind's own break from its traits row: its effect on the cell and its sound. A blocker always shows it,
+    // even when swallowed by a special that silenced the pieces it took.
+    void PlayKindBreak() const;
+    // Counts the piece towards the goal its traits row names; nothing for a kind without one.
+    void ReportKindGoal();
 
 private:
     eng::Routine FallStep(eng::Vec3 des, bool Create, bool side, bool hasTarget, Board* bd, ItemCallback onComplete,

@@ -3,9 +3,7 @@
 #include "abilities/SpecialPieces.h"
 #include "board/Board.h"
 #include "board/MatchManager.h"
-#include "board/MissionManager.h"
 #include "board/PlayContext.h"
-#include "effects/EffectManager.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonRenderer.h"
@@ -80,10 +78,7 @@ eng::Routine JellyBearItem::Idle()
 
 void JellyBearItem::Brust(ItemCallback Complete)
 {
-    if (m_Board)
-        if (EffectManager* fx = EffectManager::Instance())
-            fx->JellyBearEffect(m_Board->GetBoardPos(), static_cast<int>(m_Color) - 1);
-    if (const MatchManager* mm = Ctx().Match()) mm->PlayEffectSound("bear_destroy");
+    PlayKindBreak();
     PlainBrust(std::move(Complete));
 }
 
@@ -91,8 +86,7 @@ void JellyBearItem::MissionApply()
 {
     if (m_MissionApplied) return;
     Item::MissionApply();
-    if (MissionManager* missions = Ctx().Missions())
-        missions->MissionApply(GetObject(), MissionType::Bear, MissionKind::Bear);
+    ReportKindGoal();
 }
 
 void JellyBearItem::PlayIdle()

@@ -2,6 +2,7 @@
 #include "board/LiveCounted.h"
 #include "engine/routine/Routine.h"
 #include "pieces/Item.h"
+#include "pieces/ItemKindTraits.h"
 
 namespace eng
 {
@@ -14,7 +15,7 @@ namespace m3
 
 // A jelly bear: a collectable the bear steps move up the board and a Bear goal counts when it bursts. Its body is
 // a skeleton that now and then waves, wobbles or tilts its head; a template without one draws plain sprites.
-class JellyBearItem final : public eng::ComponentT<JellyBearItem, LiveCounted<Item, LiveKind::JellyBear>>
+class JellyBearItem final : public eng::ComponentT<JellyBearItem, LiveCounted<Item, LiveKindOf(ItemType::JellyBear)>>
 {
 public:
     bool IsIdle = false;

@@ -1,12 +1,13 @@
 #pragma once
 #include "board/LiveCounted.h"
 #include "pieces/Item.h"
+#include "pieces/ItemKindTraits.h"
 
 namespace m3
 {
 
 // A key that opens a bottle cage.
-class KeyItem final : public eng::ComponentT<KeyItem, LiveCounted<Item, LiveKind::Key>>
+class KeyItem final : public eng::ComponentT<KeyItem, LiveCounted<Item, LiveKindOf(ItemType::Key)>>
 {
 public:
     [[nodiscard]] static constexpr bool IsKind(ItemType type) { return type == ItemType::Key; }

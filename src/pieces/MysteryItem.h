@@ -1,12 +1,13 @@
 #pragma once
 #include "board/LiveCounted.h"
 #include "pieces/Item.h"
+#include "pieces/ItemKindTraits.h"
 
 namespace m3
 {
 
 // A piece that turns into a random outcome when it bursts.
-class MysteryItem final : public eng::ComponentT<MysteryItem, LiveCounted<Item, LiveKind::Mystery>>
+class MysteryItem final : public eng::ComponentT<MysteryItem, LiveCounted<Item, LiveKindOf(ItemType::Mystery)>>
 {
 public:
     [[nodiscard]] static constexpr bool IsKind(ItemType type) { return type == ItemType::Mystery; }

@@ -1,12 +1,13 @@
 #pragma once
 #include "board/LiveCounted.h"
 #include "pieces/Item.h"
+#include "pieces/ItemKindTraits.h"
 
 namespace m3
 {
 
 // A colourless obstacle piece collected for goals.
-class SpiralItem final : public eng::ComponentT<SpiralItem, LiveCounted<Item, LiveKind::Spiral>>
+class SpiralItem final : public eng::ComponentT<SpiralItem, LiveCounted<Item, LiveKindOf(ItemType::Spiral)>>
 {
 public:
     [[nodiscard]] static constexpr bool IsKind(ItemType type) { return type == ItemType::Spiral; }

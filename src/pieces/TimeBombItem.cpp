@@ -8,9 +8,7 @@
 #include "abilities/SpecialPieces.h"
 #include "board/Board.h"
 #include "board/MatchManager.h"
-#include "board/MissionManager.h"
 #include "board/PlayContext.h"
-#include "effects/EffectManager.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
@@ -153,10 +151,7 @@ void TimeBombItem::Brust(ItemCallback Complete)
 {
     KillWarning();
     PulseOff();
-    if (m_Board)
-        if (EffectManager* fx = EffectManager::Instance())
-            fx->TimeBombEffect(m_Board->GetBoardPos(), static_cast<int>(m_Color) - 1);
-    if (const MatchManager* mm = Ctx().Match()) mm->PlayEffectSound("timebomb_destroy");
+    PlayKindBreak();
     PlainBrust(std::move(Complete));
 }
 
@@ -164,8 +159,7 @@ void TimeBombItem::MissionApply()
 {
     if (m_MissionApplied) return;
     Item::MissionApply();
-    if (MissionManager* missions = Ctx().Missions())
-        missions->MissionApply(GetObject(), MissionType::OrderS, MissionKind::TimeBomb);
+    ReportKindGoal();
 }
 
 void TimeBombItem::SetColor(ColorType color)

@@ -4,6 +4,7 @@
 #include "board/LiveCounted.h"
 #include "engine/core/Event.h"
 #include "pieces/Item.h"
+#include "pieces/ItemKindTraits.h"
 
 namespace eng
 {
@@ -16,7 +17,7 @@ namespace m3
 
 // A piece that counts down one per spent move; the time-bomb step fails the stage when one stands at 0. At 4 and 5
 // it ticks once, at 3 it warns with a larger pulse and then pulses until it bursts or its count rises above 3.
-class TimeBombItem final : public eng::ComponentT<TimeBombItem, LiveCounted<Item, LiveKind::TimeBomb>>
+class TimeBombItem final : public eng::ComponentT<TimeBombItem, LiveCounted<Item, LiveKindOf(ItemType::TimeBomb)>>
 {
 public:
     static constexpr int kWarnAt = 3; // counts at or below pulse continuously

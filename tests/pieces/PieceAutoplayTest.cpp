@@ -8,13 +8,13 @@
 #include "board/MatchManager.h"
 #include "board/PlayContext.h"
 #include "pieces/Item.h"
+#include "pieces/ItemKindTraits.h"
 #include "stage/DataManager.h"
 #include "support/PlayHarness.h"
 
 namespace
 {
 
-using m3::ItemType;
 using m3::LiveKind;
 
 m3::Stage StageFile(const std::string& path)
@@ -25,31 +25,6 @@ m3::Stage StageFile(const std::string& path)
     auto stage = m3::DataManager::Deserialize<m3::Stage>(text.str());
     EXPECT_TRUE(stage.Ok()) << path;
     return stage.Ok() ? stage.Value() : m3::Stage{};
-}
-
-LiveKind KindOf(ItemType t, bool& counted)
-{
-    counted = true;
-    switch (t)
-    {
-    case ItemType::Chameleon:
-        return LiveKind::Chameleon;
-    case ItemType::Donut:
-        return LiveKind::Donut;
-    case ItemType::JellyBear:
-        return LiveKind::JellyBear;
-    case ItemType::Key:
-        return LiveKind::Key;
-    case ItemType::Mystery:
-        return LiveKind::Mystery;
-    case ItemType::Spiral:
-        return LiveKind::Spiral;
-    case ItemType::TimeBomb:
-        return LiveKind::TimeBomb;
-    default:
-        counted = false;
-        return LiveKind::Count;
-    }
 }
 
 // After every move of a long autoplay over the stages with the obstacle pieces: no cell stays busy, and every
@@ -79,10 +54,8 @@ TEST(PieceAutoplay, LongRunsKeepTheLiveCountsEqualToTheBoard)
                     ASSERT_FALSE(b->IsBusy())
                         << file << " seed " << seed << " move " << moves << " cell " << b->Index() << "\n"
                         << h.DumpBoard();
-                    bool counted = false;
                     if (const m3::Item* i = b->GetItem())
-                        if (const LiveKind k = KindOf(i->m_ItemType, counted); counted)
-                            ++onBoard[static_cast<std::size_t>(k)];
+                        if (const auto k = m3::KindTraits(i->m_ItemType).live) ++onBoard[static_cast<std::size_t>(*k)];
                 }
                 for (std::size_t k = 0; k < static_cast<std::size_t>(LiveKind::IceCreamCreator); ++k)
                 {
