@@ -1,14 +1,20 @@
-// The cost of drawing: one frame of a running stage through the real SDL renderer (software, no window) at the
-// logical size and at twice it, and the frame of a still board, which the renderer must skip.
+// The cost of drawing what a player sees, through the real SDL renderer (software, no window), at the logical size
+// and at twice it: a stage waiting with its hint, a stage in play, the heaviest pair of specials, and a still
+// board, which the renderer must skip. Counters per frame: output pixels rasterised (overdraw counted), draw calls
+// handed to SDL, the overdraw (pixels rasterised per pixel drawn again), heap allocations, and the slowest frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "FrameLoop.h"
 #include "StagePlay.h"
+#include "board/Board.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/sdl/SdlRenderer.h"
+#include "pieces/Item.h"
 
 namespace
 {
@@ -56,11 +62,70 @@ struct DrawnPlay
         if (p.Waiting()) (void)p.play.match->PlayHintMove();
         p.engine.Step();
     }
+
+    // Plays the hint's moves until `moves` of them have settled, drawing only the last `drawn` (the pools grow and
+    // the textures load before the measured frames).
+    void WarmUp(int moves, int drawn)
+    {
+        for (int move = 0; move < moves; ++move)
+        {
+            drawing = move >= moves - drawn;
+            if (!p.RunUntilWait(1200)) break;
+            (void)p.play.match->PlayHintMove();
+        }
+        drawing = true;
+    }
 };
 
+// Runs one frame per iteration through `step` and adds the drawing counters and the slowest frame.
+template <class Step> void MeasureDrawnFrames(benchmark::State& state, DrawnPlay& d, Step step)
+{
+    const eng::SdlRenderer::Stats before = d.renderer->DrawStats();
+    const int rasterisedBefore = d.renderer->RasterisedFrames();
+    double worst = 0.0;
+    bench::MeasureFrames(state,
+                         [&]
+                         {
+                             const auto t0 = std::chrono::steady_clock::now();
+                             step();
+                             const std::chrono::duration<double, std::milli> took =
+                                 std::chrono::steady_clock::now() - t0;
+                             worst = std::max(worst, took.count());
+                         });
+    const eng::SdlRenderer::Stats& after = d.renderer->DrawStats();
+    const double frames = static_cast<double>(state.iterations() ? state.iterations() : 1);
+    const auto pixels = static_cast<double>(after.pixels - before.pixels);
+    const auto damaged = static_cast<double>(after.damagedPixels - before.damagedPixels);
+    state.counters["pixels_per_frame"] = pixels / frames;
+    state.counters["draw_calls_per_frame"] = static_cast<double>(after.drawCalls - before.drawCalls) / frames;
+    state.counters["overdraw"] = damaged > 0.0 ? pixels / damaged : 0.0;
+    state.counters["rasterised_share"] =
+        static_cast<double>(d.renderer->RasterisedFrames() - rasterisedBefore) / frames;
+    state.counters["worst_frame_ms"] = worst;
+}
+
+// A stage waiting for the player with its hint showing: three pieces pulse and rock, eyes blink, nothing else moves.
+void BM_DrawStageWaitingWithHint(benchmark::State& state)
+{
+    DrawnPlay d(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!d.failure.empty())
+    {
+        state.SkipWithError(d.failure.c_str());
+        return;
+    }
+    for (int i = 0; i < 240 && !d.p.play.match->m_HintOffer; ++i) // the hint comes up after 3 s without a move
+        d.p.engine.Step();
+    if (!d.p.play.match->m_HintOffer)
+    {
+        state.SkipWithError("no hint came up");
+        return;
+    }
+    MeasureDrawnFrames(state, d, [&] { d.p.engine.Step(); });
+}
+BENCHMARK(BM_DrawStageWaitingWithHint)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
+
 // A running stage: pieces swap, burst, fall and refill every frame. After 40 moves have grown the pools (not
-// drawn, to keep the set-up short) and 4 drawn ones have loaded the textures, each iteration is one frame: ms
-// per frame and heap allocations per frame.
+// drawn, to keep the set-up short) and 4 drawn ones have loaded the textures, each iteration is one frame.
 void BM_DrawRunningStage(benchmark::State& state)
 {
     DrawnPlay d(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -69,21 +134,59 @@ void BM_DrawRunningStage(benchmark::State& state)
         state.SkipWithError(d.failure.c_str());
         return;
     }
-    for (int move = 0; move < 44; ++move)
-    {
-        d.drawing = move >= 40;
-        if (!d.p.RunUntilWait(1200)) break;
-        (void)d.p.play.match->PlayHintMove();
-    }
-    const int rasterisedBefore = d.renderer->RasterisedFrames();
-    bench::MeasureFrames(state, [&] { d.PlayFrame(); });
-    state.counters["rasterised_share"] = static_cast<double>(d.renderer->RasterisedFrames() - rasterisedBefore) /
-                                         static_cast<double>(state.iterations() ? state.iterations() : 1);
+    d.WarmUp(44, 4);
+    MeasureDrawnFrames(state, d, [&] { d.PlayFrame(); });
 }
 BENCHMARK(BM_DrawRunningStage)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
-// A still board: the stage waits for a move with no hint shown and nothing moving. The frame still updates the
-// scene and builds its draw list, but the renderer sees the same picture and neither rasterises nor presents.
+// The heaviest pair: two rainbows swapped together burst the whole board, with every piece's effect, then the
+// board refills. Whenever the board waits, two rainbows are put side by side and swapped; each iteration is one
+// frame of that.
+void BM_DrawHeaviestPair(benchmark::State& state)
+{
+    DrawnPlay d(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!d.failure.empty())
+    {
+        state.SkipWithError(d.failure.c_str());
+        return;
+    }
+    m3::MatchManager& mm = *d.p.play.match;
+    auto pair = [&]
+    {
+        m3::Board* a = mm.GetBoard(4, 3);
+        m3::Board* b = mm.GetBoard(4, 4);
+        m3::Item* ra = a ? a->GenItem(m3::ItemType::Rainbow, m3::ColorType::None, false, false, false) : nullptr;
+        m3::Item* rb = b ? b->GenItem(m3::ItemType::Rainbow, m3::ColorType::None, false, false, false) : nullptr;
+        if (ra && rb) mm.Switching(ra, rb);
+        return ra && rb;
+    };
+    d.drawing = false;
+    for (int round = 0; round < 3; ++round) // the effects' pools grow
+    {
+        if (!d.p.RunUntilWait(1200) || !pair())
+        {
+            state.SkipWithError("the pair could not be played");
+            return;
+        }
+    }
+    d.drawing = true;
+    for (int round = 0; round < 2; ++round) // the textures load
+    {
+        if (!d.p.RunUntilWait(1200)) break;
+        (void)pair();
+    }
+    MeasureDrawnFrames(state, d,
+                       [&]
+                       {
+                           if (d.p.Waiting()) (void)pair();
+                           d.p.engine.Step();
+                       });
+}
+BENCHMARK(BM_DrawHeaviestPair)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// A still board: the stage waits for a move with no hint shown and nothing moving but the eyes' blinks. The
+// frame still updates the scene and builds its draw list, but the renderer sees the same picture most frames
+// and neither rasterises nor presents, and only a blinking pair of eyes when it changes.
 void BM_StillBoardFrame(benchmark::State& state)
 {
     DrawnPlay d(540, 960);
@@ -98,14 +201,12 @@ void BM_StillBoardFrame(benchmark::State& state)
         mm.HintTimeInit();
         d.p.engine.Step();
     }
-    const int rasterisedBefore = d.renderer->RasterisedFrames();
-    bench::MeasureFrames(state,
-                         [&]
-                         {
-                             mm.HintTimeInit(); // the player just touched the board: no hint comes up
-                             d.p.engine.Step();
-                         });
-    state.counters["rasterised"] = static_cast<double>(d.renderer->RasterisedFrames() - rasterisedBefore);
+    MeasureDrawnFrames(state, d,
+                       [&]
+                       {
+                           mm.HintTimeInit(); // the player just touched the board: no hint comes up
+                           d.p.engine.Step();
+                       });
 }
 BENCHMARK(BM_StillBoardFrame)->Unit(benchmark::kMicrosecond);
 

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -142,22 +144,55 @@ SDL_Rect ScreenRect(const Camera2D& cam, const Rect& r)
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-// True when every pixel of the surface is fully opaque: a quad of it hides whatever lies beneath.
-bool IsOpaque(SDL_Surface* s)
+// How far in from its edges a surface is fully opaque, as a share of its width and height (the larger of the two
+// sides of each axis); nullopt when it is not opaque inside either. Sprites rasterised at a size rounded up keep a
+// transparent strip along an edge, and a quad of them still hides what lies under the rest.
+std::optional<Vec2> OpaqueInset(SDL_Surface* s)
 {
     const SDL_PixelFormat* f = s->format;
-    if (f->palette != nullptr || SDL_HasColorKey(s) == SDL_TRUE) return false;
-    if (f->Amask == 0) return true;
-    if (f->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y)
+    if (f->palette != nullptr || SDL_HasColorKey(s) == SDL_TRUE) return std::nullopt;
+    if (f->Amask == 0) return Vec2{};
+    if (f->BytesPerPixel != 4 || s->w <= 0 || s->h <= 0 || SDL_LockSurface(s) != 0) return std::nullopt;
+    auto solid = [&](int x, int y)
     {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w && opaque; ++x)
-            opaque = (row[x] & f->Amask) == f->Amask;
-    }
+        return (row[x] & f->Amask) == f->Amask;
+    };
+    auto solidColumn = [&](int x, int y0, int y1)
+    {
+        for (int y = y0; y < y1; ++y)
+            if (!solid(x, y)) return false;
+        return true;
+    };
+    auto solidRow = [&](int y, int x0, int x1)
+    {
+        for (int x = x0; x < x1; ++x)
+            if (!solid(x, y)) return false;
+        return true;
+    };
+    const int maxX = s->w / 4;
+    const int maxY = s->h / 4;
+    int top = 0;
+    int bottom = 0;
+    while (top <= maxY && !solidRow(top, 0, s->w))
+        ++top;
+    while (bottom <= maxY && !solidRow(s->h - 1 - bottom, 0, s->w))
+        ++bottom;
+    int left = 0;
+    int right = 0;
+    const int y0 = std::min(top, s->h);
+    const int y1 = std::max(y0, s->h - bottom);
+    while (left <= maxX && !solidColumn(left, y0, y1))
+        ++left;
+    while (right <= maxX && !solidColumn(s->w - 1 - right, y0, y1))
+        ++right;
+    bool inside = top <= maxY && bottom <= maxY && left <= maxX && right <= maxX;
+    for (int y = y0; y < y1 && inside; ++y)
+        inside = solidRow(y, left, s->w - right);
     SDL_UnlockSurface(s);
-    return opaque;
+    if (!inside) return std::nullopt;
+    return Vec2{static_cast<float>(std::max(left, right)) / static_cast<float>(s->w),
+                static_cast<float>(std::max(top, bottom)) / static_cast<float>(s->h)};
 }
 
 } // namespace
@@ -198,10 +233,18 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& optio
         int w = kCanvasW;
         int h = kCanvasH;
         SDL_Rect usable;
+        int envW = 0;
+        int envH = 0;
+        const char* size = std::getenv("M3_WINDOW_SIZE"); // "1080x1920": a window of that size at start
         if (options.width > 0 && options.height > 0)
         {
             w = options.width;
             h = options.height;
+        }
+        else if (size != nullptr && std::sscanf(size, "%dx%d", &envW, &envH) == 2 && envW > 0 && envH > 0)
+        {
+            w = std::min(envW, 16384);
+            h = std::min(envH, 16384);
         }
         else if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < h + 40)
         {
@@ -270,7 +313,7 @@ TextureId SdlRenderer::AddTexture(SDL_Surface* surface, std::string_view what)
 {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(m_renderer, surface);
     const Vec2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
-    const bool opaque = IsOpaque(surface);
+    const std::optional<Vec2> inset = OpaqueInset(surface);
     SDL_FreeSurface(surface);
     if (tex == nullptr)
     {
@@ -280,7 +323,7 @@ TextureId SdlRenderer::AddTexture(SDL_Surface* surface, std::string_view what)
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     const TextureId id = m_nextId++;
-    m_textures[id] = {tex, size, opaque};
+    m_textures[id] = {tex, size, inset.has_value(), inset.value_or(Vec2{})};
     return id;
 }
 
@@ -551,14 +594,20 @@ void SdlRenderer::Describe(const DrawList& list, const Camera2D& world, const Ca
         // An axis-aligned, unmasked quad of an opaque texture (or none) at full alpha hides what lies beneath it.
         if (c.masked || c.vertexCount != 4 || c.indexCount != 6) continue;
         bool opaque = c.texture == 0;
+        Vec2 inset;
         if (!opaque)
         {
             const auto it = m_textures.find(c.texture);
             opaque = it != m_textures.end() && it->second.opaque;
+            if (opaque) inset = it->second.opaqueInset;
         }
         const Vertex* v = verts.data() + c.firstVertex;
         for (int k = 0; k < 4 && opaque; ++k)
-            opaque = ToByte(v[k].color.a) == 255;
+        {
+            // The whole texture on the quad, so that its opaque inside lands where the inset says.
+            const bool wholeUv = (v[k].uv.x == 0.0f || v[k].uv.x == 1.0f) && (v[k].uv.y == 0.0f || v[k].uv.y == 1.0f);
+            opaque = ToByte(v[k].color.a) == 255 && (c.texture == 0 || wholeUv);
+        }
         if (!opaque) continue;
         int onEdge = 0;
         for (int k = 0; k < 4; ++k)
@@ -569,7 +618,9 @@ void SdlRenderer::Describe(const DrawList& list, const Camera2D& world, const Ca
             onEdge += onX && onY ? 1 : 0;
         }
         if (onEdge != 4) continue; // rotated or sheared
-        SDL_Rect inner = InnerRect(s);
+        const float ix = inset.x * s.w;
+        const float iy = inset.y * s.h;
+        SDL_Rect inner = InnerRect({s.x + ix, s.y + iy, s.w - 2.0f * ix, s.h - 2.0f * iy});
         if (c.hasClip)
         {
             const SDL_Rect innerClip = InnerRect(ScreenSpace(cam, c.clip));

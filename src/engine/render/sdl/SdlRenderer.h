@@ -91,7 +91,8 @@ private:
     {
         SDL_Texture* texture = nullptr;
         Vec2 size;
-        bool opaque = false; // every texel at full alpha
+        bool opaque = false; // every texel at full alpha inside the inset
+        Vec2 opaqueInset;    // share of the width and height along each edge that may be transparent
     };
     struct CommandInfo; // one command of a frame: its key, where it draws, what it hides
     TextureId AddTexture(SDL_Surface* surface, std::string_view what); // takes the surface
