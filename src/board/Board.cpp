@@ -485,6 +485,9 @@ Item* Board::GenItem(ItemType type, ColorType color, bool falling, bool score, b
         // A bear turned back into a plain piece is not a collected bear.
         if (!(type == ItemType::Normal && old->m_ItemType == ItemType::JellyBear)) old->MissionApply();
         ItemDestroy();
+        // The new piece may complete a run with its neighbours (a bear at the top, a key left without cages):
+        // the next matching pass must look at this cell, whoever replaced the piece.
+        IsMatchingCheck = true;
     }
     ItemManager* im = Ctx().Items();
     eng::Object* o = im ? im->CreateItem(type) : nullptr;

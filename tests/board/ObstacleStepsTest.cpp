@@ -14,6 +14,7 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "pieces/Item.h"
 #include "pieces/TimeBombItem.h"
+#include "support/BoardSoundness.h"
 #include "support/PlayHarness.h"
 
 namespace
@@ -124,6 +125,35 @@ TEST(BearJumpStep, WithTheBearGoalMetTheBearsLeftTurnPlainWithoutCounting)
     h.Step(19);
     EXPECT_EQ(step.JumpCnt, 0); // 0.3 s later
     EXPECT_EQ(m3::PlayContext::For(h.Scene()).LiveCount(m3::LiveKind::JellyBear), 0);
+}
+
+// A piece replaced outside a burst can complete a run with its neighbours; the turn must burst that run before it
+// waits for the player again.
+TEST(ReplacedPieces, ARunMadeByAPieceTurnedPlainIsBurstBeforeTheNextMove)
+{
+    struct Case
+    {
+        const char* what;
+        const char* map;
+        int ax, ay, bx, by; // the move played: a run in the last column, away from the replaced piece
+    };
+    const Case cases[] = {
+        // The bear in the top row ends its climb as a red piece beside two reds.
+        {"bear at the top", "JellyBear:R R R Y\nG B Y P\nY G B P\nB Y P B\n", 2, 3, 3, 3},
+        // The yellow key bursts beside the run and opens the last cage; the red key turns plain beside two reds.
+        {"key without cages", "G B{Bottle_Cage:0:1} Y G P\nY G B Key:Y P\nB Y G P Y\nKey:R R R G B\n", 3, 2, 4, 2},
+    };
+    for (const Case& c : cases)
+    {
+        test::PlayHarness h;
+        ASSERT_TRUE(h.StartMap(c.map)) << c.what;
+        ASSERT_TRUE(test::BoardIsSound(h)) << c.what;
+        h.Swap(c.ax, c.ay, c.bx, c.by);
+        ASSERT_TRUE(h.RunUntil([&] { return h.InWait(); }, 1200)) << c.what;
+        EXPECT_EQ(h.Match().m_CSD.limit_Move, 19) << c.what;
+        h.Step(70); // a key that reached its cage is put away a second after landing
+        EXPECT_TRUE(test::BoardIsSound(h)) << c.what;
+    }
 }
 
 struct SpawnCase

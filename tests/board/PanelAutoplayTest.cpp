@@ -54,6 +54,7 @@ TEST(PanelAutoplay, LongRunsOverThePanelStagesLeaveNoCellBusy)
             bool appeared = false;
             for (int moves = 0; moves < 30; ++moves)
             {
+                h.Step(70); // a key that reached its cage is put away a second after landing
                 ASSERT_TRUE(test::BoardIsSound(h)) << file << " seed " << seed << " move " << moves;
                 for (m3::Board* b : h.Match().m_ListBoard)
                 {
