@@ -58,7 +58,7 @@ void BottleCagePanel::BottleBrust(ColorType keyColor, Board* keyCell)
     k.SetWorldPosition(keyCell->GetBoardPos() + toward);
     Item* shadow = key->CreateShadow();
     const eng::Vec3 target = cell->GetBoardPos() + toward;
-    const float height = Ctx().Random().Range(2.0f, 3.0f);
+    const float height = Ctx().EffectRandom().Range(2.0f, 3.0f); // the flight time is fixed
     eng::Scene& scene = GetScene();
 
     eng::Tween flight = eng::Sequence();

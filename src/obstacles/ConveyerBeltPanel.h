@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/SmallFunction.h"
-#include "obstacles/ConveyerBeltInfo.h"
 #include "obstacles/Panel.h"
+#include "stage/ConveyerBeltInfo.h"
 
 namespace eng
 {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "stage/ConveyerBeltInfo.h"
 #include "stage/MatchDefine.h"
 #include "stage/Stage.h"
 
@@ -150,12 +151,120 @@ std::optional<StageLoadError> CheckFeedLoops(const Stage& stage)
     return std::nullopt;
 }
 
-// One colour matches wherever three pieces meet in a line, so every refill would cascade again. No colour at all
-// is refused when the board is laid out (a fresh record has none).
+// With one or two colours nearly every refill makes a new line, so the board cascades without end and the opening
+// clean-up cannot settle. No colour at all is refused when the board is laid out (a fresh record has none).
 std::optional<StageLoadError> CheckColours(const Stage& stage)
 {
-    if (std::count(stage.appearColor.begin(), stage.appearColor.end(), true) == 1)
-        return Fault("appearColor", "one colour cannot give a board without matches");
+    const auto colours = std::count(stage.appearColor.begin(), stage.appearColor.end(), true);
+    if (colours == 1 || colours == 2)
+        return Fault("appearColor", std::to_string(colours) + (colours == 1 ? " colour" : " colours") +
+                                        ": fewer than three cannot give a board without matches");
+    return std::nullopt;
+}
+
+// Every move left is played out as a special in bonus time: a limit far beyond any stage keeps a cleared stage
+// running for hours.
+std::optional<StageLoadError> CheckMoves(const Stage& stage)
+{
+    if (stage.limit_Move > StageCheck::kMaxMoves)
+        return Fault("limit_Move", std::to_string(stage.limit_Move) + " moves, more than the " +
+                                       std::to_string(StageCheck::kMaxMoves) + " a stage may give");
+    return std::nullopt;
+}
+
+// The neighbour on a belt side, or -1 off the grid.
+int BeltNeighbour(int cell, ConveyerBeltDir side)
+{
+    const int x = cell % kMaxX;
+    const int y = cell / kMaxX;
+    switch (side)
+    {
+    case ConveyerBeltDir::Left:
+        return x > 0 ? cell - 1 : -1;
+    case ConveyerBeltDir::Top:
+        return y > 0 ? cell - kMaxX : -1;
+    case ConveyerBeltDir::Right:
+        return x + 1 < kMaxX ? cell + 1 : -1;
+    case ConveyerBeltDir::Bottom:
+        return y + 1 < kMaxY ? cell + kMaxX : -1;
+    }
+    return -1;
+}
+
+ConveyerBeltDir Opposite(ConveyerBeltDir side)
+{
+    return static_cast<ConveyerBeltDir>((static_cast<int>(side) + 2) % 4);
+}
+
+// Belt cells must form chains: a start, middle cells, an end, each cell handing its piece to the next through
+// facing sides, all with the chain's index. A cell outside such a chain lifts a piece that no cell takes over, or
+// waits for one that never comes.
+std::optional<StageLoadError> CheckBelts(const Stage& stage)
+{
+    std::array<std::optional<ConveyerBeltInfo>, kCellCount> belts{};
+    bool any = false;
+    for (int cell = 0; cell < kCellCount; ++cell)
+    {
+        const auto& layers = stage.panels[static_cast<std::size_t>(cell)].listinfo;
+        for (std::size_t layer = 0; layer < layers.size(); ++layer)
+        {
+            if (layers[layer].paneltype != PanelType::ConveyerBelt) continue;
+            auto info = ConveyerBeltInfo::Parse(layers[layer].addData.value_or(std::string()));
+            if (!info) return Fault(Layer(cell, layer, "addData"), "not a belt record");
+            belts[static_cast<std::size_t>(cell)] = info;
+            any = true;
+        }
+    }
+    if (!any) return std::nullopt;
+    auto beltAt = [&](int cell) -> const ConveyerBeltInfo*
+    {
+        return cell < 0                                ? nullptr
+               : belts[static_cast<std::size_t>(cell)] ? &*belts[static_cast<std::size_t>(cell)]
+                                                       : nullptr;
+    };
+    auto field = [](int cell) { return "panels[" + std::to_string(cell) + "] belt"; };
+    for (int cell = 0; cell < kCellCount; ++cell)
+    {
+        const ConveyerBeltInfo* b = beltAt(cell);
+        if (!b) continue;
+        if (b->Type != ConveyerBeltType::Start)
+        {
+            const int from = BeltNeighbour(cell, b->Dir_In);
+            const ConveyerBeltInfo* s = beltAt(from);
+            if (!s || s->Type == ConveyerBeltType::End || s->WaropIndex != b->WaropIndex ||
+                s->Dir_Out != Opposite(b->Dir_In))
+                return Fault(field(cell),
+                             "belt cell " + std::to_string(cell) + " takes its pieces from no belt cell of its chain");
+        }
+        if (b->Type != ConveyerBeltType::End)
+        {
+            const int to = BeltNeighbour(cell, b->Dir_Out);
+            const ConveyerBeltInfo* n = beltAt(to);
+            if (!n || n->Type == ConveyerBeltType::Start || n->WaropIndex != b->WaropIndex ||
+                n->Dir_In != Opposite(b->Dir_Out))
+                return Fault(field(cell),
+                             "belt cell " + std::to_string(cell) + " hands its pieces to no belt cell of its chain");
+        }
+    }
+    // Each cell hands on to exactly one and takes from exactly one, so a walk from every start ends at an end;
+    // a cell no walk reaches lies on a ring of middle cells.
+    std::array<bool, kCellCount> onChain{};
+    for (int start = 0; start < kCellCount; ++start)
+    {
+        const ConveyerBeltInfo* b = beltAt(start);
+        if (!b || b->Type != ConveyerBeltType::Start) continue;
+        int cell = start;
+        for (int steps = 0; steps < kCellCount && !onChain[static_cast<std::size_t>(cell)]; ++steps)
+        {
+            onChain[static_cast<std::size_t>(cell)] = true;
+            const ConveyerBeltInfo* at = beltAt(cell);
+            if (at->Type == ConveyerBeltType::End) break;
+            cell = BeltNeighbour(cell, at->Dir_Out);
+        }
+    }
+    for (int cell = 0; cell < kCellCount; ++cell)
+        if (beltAt(cell) && !onChain[static_cast<std::size_t>(cell)])
+            return Fault(field(cell), "belt cell " + std::to_string(cell) + " is on no chain from a start to an end");
     return std::nullopt;
 }
 
@@ -237,6 +346,8 @@ std::optional<StageLoadError> StageCheck::Validate(const Stage& stage)
     if (auto fault = CheckDropDirs(stage)) return fault;
     if (auto fault = CheckFeedLoops(stage)) return fault;
     if (auto fault = CheckColours(stage)) return fault;
+    if (auto fault = CheckMoves(stage)) return fault;
+    if (auto fault = CheckBelts(stage)) return fault;
     if (auto fault = CheckFocus(stage)) return fault;
     for (int cell = 0; cell < kCellCount; ++cell)
     {

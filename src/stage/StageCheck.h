@@ -13,6 +13,8 @@ struct Stage;
 class StageCheck
 {
 public:
+    static constexpr int kMaxMoves = 200; // the most moves a stage may give (the longest shipped gives about 60)
+
     // The first fault in cell order, naming the field, or nullopt for a stage the board can set up.
     [[nodiscard]] static std::optional<StageLoadError> Validate(const Stage& stage);
 };

@@ -281,12 +281,12 @@ TEST(App, AClearAndAFailureAreCountedInTheSavedStageRecord)
     WriteStageOne(dir / "stuck",
                   [](nlohmann::ordered_json& stage)
                   {
-                      // Two cells in two colours and nothing falling in: never a match, whatever the shuffle does.
+                      // Two cells and nothing falling in: never a match, whatever the shuffle does.
                       for (std::size_t i = 0; i < stage["panels"].size(); ++i)
                           stage["panels"][i]["listinfo"][0]["paneltype"] = i < 2 ? "Default_Full" : "Default_Empty";
                       for (auto& spawn : stage["defaultSpawnLine"])
                           spawn = false;
-                      stage["appearColor"] = {true, true, false, false, false, false};
+                      stage["appearColor"] = {true, true, true, false, false, false};
                   });
     const nlohmann::json failed = RunHeadless(dir / "data", dir / "f.json", 600, 1, (dir / "stuck").string(), 0, true);
     ASSERT_EQ(failed.value("matchState", ""), "GameFail");

@@ -10,6 +10,7 @@
 #include "stage/MysteryData.h"
 #include "stage/S_TreeData.h"
 #include "stage/Stage.h"
+#include "stage/StageCheck.h"
 
 namespace m3
 {
@@ -27,7 +28,7 @@ std::string ReadFile(const std::string& path)
 int Cell(int x, int y) { return x + MatchDefine::MaxX * y; }
 
 // A small stage with its own gravity and one layer of most shapes the file knows: floor, hole, warp pair,
-// belt with its text, a 2 x 1 stele, a jewel tree.
+// two-cell belt with its text, a 2 x 1 stele, a jewel tree.
 Stage GoldenStage()
 {
     Stage s;
@@ -46,7 +47,9 @@ Stage GoldenStage()
     s.panels[Cell(1, 1)].listinfo.push_back({PanelType::Warp_In, 0, 7, std::nullopt});
     s.panels[Cell(1, 6)].listinfo.push_back({PanelType::Warp_Out, 0, 7, std::nullopt});
     s.panels[Cell(3, 3)].listinfo.push_back(
-        {PanelType::ConveyerBelt, 0, 0, R"({"Type":0,"Dir_In":3,"Dir_Out":1,"WaropIndex":30})"});
+        {PanelType::ConveyerBelt, 0, 0, R"({"Type":"Start","Dir_In":"Bottom","Dir_Out":"Top","WaropIndex":30})"});
+    s.panels[Cell(3, 2)].listinfo.push_back(
+        {PanelType::ConveyerBelt, 0, 0, R"({"Type":"End","Dir_In":"Bottom","Dir_Out":"Top","WaropIndex":30})"});
     s.panels[Cell(5, 5)].listinfo.push_back({PanelType::Stele, 1, Cell(5, 5), std::nullopt});
     s.panels[Cell(6, 5)].listinfo.push_back({PanelType::Stele, 1, Cell(5, 5), std::nullopt});
     s.panels[Cell(2, 7)].listinfo.push_back({PanelType::JewelTree_A, 1, 0, std::nullopt});
@@ -256,6 +259,25 @@ TEST(StageJson, RejectsWhatTheBoardCouldNotIndexNamingTheField)
             j["panels"][cell]["listinfo"].push_back({{"paneltype", type}, {"defence", defence}, {"value", value}});
         };
     };
+    // A belt cell: its record as the editor writes it.
+    const auto belt = [](const char* type, const char* in, const char* out, int chain)
+    {
+        const Json info = {{"Type", type}, {"Dir_In", in}, {"Dir_Out", out}, {"WaropIndex", chain}};
+        return Json{{"paneltype", "ConveyerBelt"}, {"defence", 0}, {"value", 0}, {"addData", info.dump()}};
+    };
+    // A belt running right along row 4 from (2, 4) to (5, 4), changed by `mend`.
+    const auto belts = [&](std::function<void(std::vector<Json>&)> mend)
+    {
+        return [=](Json& j)
+        {
+            std::vector<Json> chain = {belt("Start", "Left", "Right", 38), belt("Mid", "Left", "Right", 38),
+                                       belt("Mid", "Left", "Right", 38), belt("End", "Left", "Right", 38)};
+            mend(chain);
+            for (int x = 2; x <= 5; ++x)
+                if (!chain[static_cast<std::size_t>(x - 2)].is_null())
+                    j["panels"][Cell(x, 4)]["listinfo"].push_back(chain[static_cast<std::size_t>(x - 2)]);
+        };
+    };
     auto allFed = [](const char* sides)
     {
         return [sides](Json& j)
@@ -306,6 +328,35 @@ TEST(StageJson, RejectsWhatTheBoardCouldNotIndexNamingTheField)
              j["appearColor"] = Json::array({false, false, true, false, false, false});
          },
          StageLoadFailure::BadField, "appearColor"},
+        // Stages that load but never end: two colours cascade, a belt that is no chain loses or waits for
+        // pieces, and a move limit far beyond any stage plays out in bonus time for hours.
+        {"two colours",
+         [&](Json& j) {
+             j["appearColor"] = Json::array({true, false, true, false, false, false});
+         },
+         StageLoadFailure::BadField, "appearColor"},
+        {"moves beyond any stage", [&](Json& j) { j["limit_Move"] = 1'000'000; }, StageLoadFailure::BadField,
+         "limit_Move"},
+        {"belt record not JSON", belts([](std::vector<Json>& c) { c[1]["addData"] = "{\"Type\":"; }),
+         StageLoadFailure::BadField, "panels[39].listinfo[1].addData"},
+        {"belt with a gap", belts([](std::vector<Json>& c) { c[2] = nullptr; }), StageLoadFailure::BadField,
+         "panels[39] belt"},
+        {"belt turning away from its next cell",
+         belts([&](std::vector<Json>& c) { c[1] = belt("Mid", "Left", "Bottom", 38); }), StageLoadFailure::BadField,
+         "panels[39] belt"},
+        {"belt cell of another chain", belts([&](std::vector<Json>& c) { c[3] = belt("End", "Left", "Right", 7); }),
+         StageLoadFailure::BadField, "panels[40] belt"},
+        {"belt without a start", belts([&](std::vector<Json>& c) { c[0] = belt("Mid", "Left", "Right", 38); }),
+         StageLoadFailure::BadField, "panels[38] belt"},
+        {"ring of middle belt cells",
+         [&](Json& j)
+         {
+             j["panels"][Cell(4, 4)]["listinfo"].push_back(belt("Mid", "Bottom", "Right", 40));
+             j["panels"][Cell(5, 4)]["listinfo"].push_back(belt("Mid", "Left", "Bottom", 40));
+             j["panels"][Cell(5, 5)]["listinfo"].push_back(belt("Mid", "Top", "Left", 40));
+             j["panels"][Cell(4, 5)]["listinfo"].push_back(belt("Mid", "Right", "Top", 40));
+         },
+         StageLoadFailure::BadField, "panels[40] belt"},
         {"unknown piece", [&](Json& j) { j["items"][5] = "Diamond"; }, StageLoadFailure::BadField, "items[5]"},
         {"piece by number", [&](Json& j) { j["items"][6] = 0; }, StageLoadFailure::BadField, "items[6]"},
         {"unknown colour", [&](Json& j) { j["colors"][7] = "red"; }, StageLoadFailure::BadField, "colors[7]"},
@@ -370,6 +421,14 @@ TEST(StageJson, ComplexShapesWithAllTheirPartsLoad)
     add(1, 2, PanelType::Cake_B, 3, 0);
     add(0, 3, PanelType::Cake_C, 3, 0);
     add(1, 3, PanelType::Cake_D, 3, 0);
+    // A belt from the bottom-left corner up and round to the right: a straight start, a corner, an end.
+    auto beltCell = [&](int x, int y, const char* info) {
+        s.panels[Cell(x, y)].listinfo.push_back({PanelType::ConveyerBelt, 0, 0, std::string(info)});
+    };
+    beltCell(0, 8, R"({"Type":"Start","Dir_In":"Bottom","Dir_Out":"Top","WaropIndex":72})");
+    beltCell(0, 7, R"({"Type":"Mid","Dir_In":"Bottom","Dir_Out":"Right","WaropIndex":72})");
+    beltCell(1, 7, R"({"Type":"End","Dir_In":"Left","Dir_Out":"Right","WaropIndex":72})");
+    s.limit_Move = StageCheck::kMaxMoves;
     const int origin = Cell(6, 0); // a 3 x 2 stele against the right edge
     for (int y = 0; y < 2; ++y)
         for (int x = 6; x < 9; ++x)
@@ -389,7 +448,7 @@ TEST(StageJson, FallSidesThatMeetWithoutALoopLoad)
                                                                 : x > 4 ? DROP_DIR::R
                                                                         : DROP_DIR::U};
     s.DropDirs[Cell(4, 8)] = {DROP_DIR::U, DROP_DIR::L, DROP_DIR::R};
-    s.appearColor = {true, true, false, false, false, false};
+    s.appearColor = {true, true, true, false, false, false};
     auto read = DataManager::Deserialize<Stage>(DataManager::Serialize(s).value());
     ASSERT_TRUE(read.Ok()) << read.Error().Describe();
     EXPECT_EQ(read.Value().DropDirs, s.DropDirs);

@@ -1,4 +1,4 @@
-#include "obstacles/ConveyerBeltInfo.h"
+#include "stage/ConveyerBeltInfo.h"
 
 #include <nlohmann/json.hpp>
 
