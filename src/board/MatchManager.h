@@ -157,6 +157,7 @@ public:
     void FillStagePieces(const Stage& stage);  // step 1 of the fill
     [[nodiscard]] bool MatchsCheckAndChange(); // one clean-up pass; true when a colour changed
     int RunCleanup();                          // passes until one changes nothing (bounded)
+    void MarkOpeningMatches();                 // marks the runs the clean-up may not recolour for the first match pass
     void BoardPosionSetting();
     void ShowGravity();
     void EndGame();

@@ -320,6 +320,7 @@ eng::Routine MatchManager::RegenMatches()
     FillStagePieces(m_CSD);
     co_await eng::NextFixedStep{};
     RunCleanup();
+    MarkOpeningMatches();
     Start_Shuffling();
     regenRunning = false;
     if (onRegenDone) onRegenDone();
@@ -357,6 +358,14 @@ bool MatchManager::MatchsCheckAndChange()
             if (source && source->GetItem() && source->GetItem()->m_Color == ring->m_Color) recolour(source);
     }
     return changed;
+}
+
+void MatchManager::MarkOpeningMatches()
+{
+    // The clean-up recolours only cells of a random colour: a run the stage fixed stays on the board, and the
+    // first matching step of play bursts it when its cells are marked.
+    for (Board* b : m_ListBoard)
+        if (b && b->IsNowItemMatch() && !b->FindMatchesAround().empty()) b->IsMatchingCheck = true;
 }
 
 int MatchManager::RunCleanup()

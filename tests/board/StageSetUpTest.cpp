@@ -16,6 +16,7 @@
 #include "obstacles/StelePanel.h"
 #include "pieces/Item.h"
 #include "pieces/ItemManager.h"
+#include "support/BoardSoundness.h"
 #include "support/PlayHarness.h"
 
 namespace
@@ -235,6 +236,17 @@ TEST(StageSetUp, FixedColoursKeepTheirOpeningMatches)
     ASSERT_TRUE(h.LoadMap("R R R _ Y Y B Y\n")); // the right part keeps a move, so nothing is shuffled
     EXPECT_FALSE(h.Cell(0, 0)->FindMatchesAround().empty());
     EXPECT_EQ(h.ItemAt(1, 0)->m_Color, ColorType::RED);
+}
+
+TEST(StageSetUp, TheFirstMatchingStepBurstsTheFixedOpeningMatches)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.StartMap("R R R _ Y Y B Y\n"
+                           "G B G _ B G Y G\n"));
+    // The run the stage fixed is gone once play waits for the player, and scored like any match.
+    EXPECT_TRUE(test::BoardIsSound(h));
+    EXPECT_GT(h.Match().GameScore, 0);
+    EXPECT_EQ(h.Match().m_CSD.limit_Move, 20); // no move spent on it
 }
 
 TEST(StageSetUp, ACleanUpThatNeverSettlesStopsAtItsBoundWithAWarning)
