@@ -604,6 +604,11 @@ void AbilityManager::Sound(std::string_view clip)
     if (MatchManager* mm = Match()) mm->PlayEffectSound(clip);
 }
 
+void AbilityManager::Sound(std::string_view clip, float seconds)
+{
+    if (MatchManager* mm = Match()) mm->PlayEffectSound(clip, seconds);
+}
+
 eng::Color AbilityManager::Tint(ColorType color) const
 {
     const ItemManager* items = PlayContext::For(GetScene()).Items();

@@ -181,6 +181,7 @@ private:
     void Hit(Board* board, bool rangebrust, float delay, bool sound, bool comboscore);
     void Release(Board* board); // partner release: the piece bursts without an ability of its own
     void Sound(std::string_view clip);
+    void Sound(std::string_view clip, float seconds); // faded out from `seconds`, to last as long
     [[nodiscard]] MatchManager* Match();
     [[nodiscard]] IAbilityEffects& Effects() const;
     [[nodiscard]] eng::Color Tint(ColorType color) const;

@@ -187,7 +187,9 @@ eng::Routine AbilityManager::Co_Ability_BombBomb(int range, AbilityCallback comp
 
     Shake(0.1f);
     Sound("bomb");
-    // The dragged bomb started the combination and completes through the callback.
+    // The dragged bomb started the combination and completes through the callback. The pair counts once towards
+    // the goals, from the running bomb: the partner goes without a report of its own.
+    if (Item* partner = b->GetItem(); partner && !aRef.Is(partner)) partner->m_MissionApplied = true;
     Release(b);
     Finish(complete);
     for (int r = 1; r <= range; ++r)

@@ -354,9 +354,10 @@ eng::Routine AbilityManager::Co_Ability_Butterfly(Board* bd, ColorType color, It
     const eng::Vec3 u = length > 0.00001f ? delta * (1.0f / length) : eng::Vec3{};
     const eng::Vec3 v{-u.y, u.x, 0.0f};
     const float time = std::clamp(length / 3.0f, kShortestFlight, kLongestFlight);
-    const float sign = RandomRange(0, 2) == 1 ? -1.0f : 1.0f;
+    // The sway changes the path's look, never its time.
+    const float sign = PlayContext::For(GetScene()).EffectRandom().Range(0, 2) == 1 ? -1.0f : 1.0f;
     const eng::Vec3 sway = v * ((time - 0.6f) * sign);
-    Sound("butterfly_ready");
+    Sound("butterfly_ready", time); // the sound lasts the flight
 
     const Ref<Item> copyRef = copy;
     if (copy)

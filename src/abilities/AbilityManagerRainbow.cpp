@@ -57,14 +57,20 @@ void AbilityManager::StartRainBowEffect(Item* item)
     if (mm) ++mm->SpecialEffectBurstCount;
     o.SetLocalEuler({});
     const Ref<Item> ref = item;
+    const eng::Vec3 held = o.WorldPosition();
+    // The piece stays where it grows, whatever else (a fall, a slide) would move it meanwhile.
+    auto hold = [ref, held](float)
+    {
+        if (Item* it = ref.Get()) it->GetObject().SetWorldPosition(held);
+    };
     tweens.Play(eng::Sequence()
-                    .Append(eng::Delay(0.1f))
-                    .Append(eng::ScaleTo(o, 3.0f, 0.2f).SetEase(eng::Ease::OutBack))
-                    .AppendCallback(
-                        [ref]
-                        {
-                            if (Item* it = ref.Get()) it->PlayEffect();
-                        })
+                    .Insert(0.0f, eng::Leaf(0.3f, {}, hold))
+                    .Insert(0.1f, eng::ScaleTo(o, 3.0f, 0.2f).SetEase(eng::Ease::OutBack))
+                    .InsertCallback(0.3f,
+                                    [ref]
+                                    {
+                                        if (Item* it = ref.Get()) it->PlayEffect();
+                                    })
                     .SetTarget(o.Key()));
 }
 

@@ -10,6 +10,12 @@ class IPlaySound
 public:
     virtual ~IPlaySound() = default;
     virtual void PlayEffect(std::string_view clip) = 0;
+    // An effect that fades out from `seconds` to its end, to last as long as what it goes with.
+    virtual void PlayEffect(std::string_view clip, float seconds)
+    {
+        (void)seconds;
+        PlayEffect(clip);
+    }
     virtual void PlayBGM(std::string_view clip) = 0;
     virtual void StopBGM(float fadeSeconds) { (void)fadeSeconds; }
 };

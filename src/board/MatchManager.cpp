@@ -156,6 +156,11 @@ void MatchManager::PlayEffectSound(std::string_view clip) const
     if (m_sound) m_sound->PlayEffect(clip);
 }
 
+void MatchManager::PlayEffectSound(std::string_view clip, float seconds) const
+{
+    if (m_sound) m_sound->PlayEffect(clip, seconds);
+}
+
 void MatchManager::ComboPlus(bool sound)
 {
     if (sound) PlayEffectSound("combo" + std::to_string(std::min(ComboCnt, MaxComboCnt)));
@@ -234,7 +239,8 @@ bool MatchManager::StartGame(const Stage& stage)
     if (m_services) m_services->NowPlayStage(m_StageIndex);
     StopAllRoutines();
     if (ObjectPool* pool = ObjectPool::Instance()) pool->Restore_All();
-    if (m_sound) m_sound->PlayBGM(Ctx().Random().Range(0, 2) == 0 ? "play_bgm1" : "play_bgm2");
+    // Which tune plays is no part of the play: drawn from the effects' source.
+    if (m_sound) m_sound->PlayBGM(Ctx().EffectRandom().Range(0, 2) == 0 ? "play_bgm1" : "play_bgm2");
     m_CSD = stage;
     if (!m_CSD.isUseGravity) m_CSD.CreateGravity();
     for (auto& step : m_DicStep)

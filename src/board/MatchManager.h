@@ -242,6 +242,7 @@ public:
     std::function<void()> onRegenDone;  // the opening fill has finished
     std::function<void()> onLeaveStage; // the stage is left (the shell shows the world map)
     void PlayEffectSound(std::string_view clip) const;
+    void PlayEffectSound(std::string_view clip, float seconds) const; // faded out from `seconds`
 
     [[nodiscard]] PlayContext& Ctx() const;
 

@@ -28,7 +28,7 @@ void BonusItem::Init(Board* board, ItemType type, ColorType color)
     eng::Object* sprite = SpriteObject();
     if (!sprite || sprite == &GetObject()) return;
     sprite->SetLocalEuler({});
-    const float turn = Ctx().Random().Range(0, 2) == 0 ? 360.0f : -360.0f;
+    const float turn = Ctx().EffectRandom().Range(0, 2) == 0 ? 360.0f : -360.0f;
     GetScene().Tweens().Play(eng::LocalRotateTo(*sprite, {0.0f, 0.0f, turn}, 0.4f).SetEase(eng::Ease::OutCubic));
 }
 

@@ -121,7 +121,7 @@ void GhostItem::Stop()
 
 eng::Routine GhostItem::Idle()
 {
-    eng::IRandom& random = Ctx().Random();
+    eng::IRandom& random = Ctx().EffectRandom();
     while (true)
     {
         if (m_animation && m_animation->IsPlaying())

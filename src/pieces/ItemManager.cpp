@@ -114,7 +114,8 @@ eng::Color ItemManager::GetColor(ColorType color) const
     if (c >= 1 && c <= 6) return m_itemColor[static_cast<std::size_t>(c - 1)];
     if (color == ColorType::None)
     {
-        eng::IRandom& random = PlayContext::For(GetScene()).Random();
+        // Only a tint: drawn from the effects' source.
+        eng::IRandom& random = PlayContext::For(GetScene()).EffectRandom();
         return m_itemColor[static_cast<std::size_t>(random.Range(0, static_cast<int>(m_itemColor.size())))];
     }
     return eng::Color{1.0f, 1.0f, 1.0f, 1.0f};

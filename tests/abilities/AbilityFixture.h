@@ -183,8 +183,14 @@ class RecordingSound final : public IPlaySound
 {
 public:
     void PlayEffect(std::string_view clip) override { clips.emplace_back(clip); }
+    void PlayEffect(std::string_view clip, float seconds) override
+    {
+        clips.emplace_back(clip);
+        timed.emplace_back(clip, seconds);
+    }
     void PlayBGM(std::string_view clip) override { (void)clip; }
     std::vector<std::string> clips;
+    std::vector<std::pair<std::string, float>> timed; // the clips given a time, with it
 };
 
 // A scene with the pool, the match manager and its 81 cells (0.72 apart, y up), the piece factory with a

@@ -139,6 +139,10 @@ TEST_F(AbilityRules, ButterflyFlightSwaysAndLandsOnItsTargetThenHitsIt)
     for (eng::Object* o : scene.Objects())
         if (!copy && o && o->ActiveInHierarchy() && o->Get<ButterFlyItem>() && o != &launcher->GetObject()) copy = o;
     ASSERT_NE(copy, nullptr) << "a flying copy";
+    // Its sound is given the flight's time, to fade out as the copy lands.
+    ASSERT_EQ(sound.timed.size(), 1u);
+    EXPECT_EQ(sound.timed[0].first, "butterfly_ready");
+    EXPECT_FLOAT_EQ(sound.timed[0].second, 1.6f);
     float widest = 0.0f;
     for (int f = 0; f < 96; ++f)
     {
@@ -151,6 +155,27 @@ TEST_F(AbilityRules, ButterflyFlightSwaysAndLandsOnItsTargetThenHitsIt)
     EXPECT_NEAR(brust.calls.back().time, 1.6, 1.5 / 60.0);
     EXPECT_TRUE(brust.calls.back().comboscore);
     EXPECT_FALSE(Cell(8, 4)->IsItemBrusting || Cell(8, 4)->IsPanelBrusting || Cell(8, 4)->IsDropAnim);
+}
+
+// The grow effect lifts the rainbow in front of the board and holds it there while it grows: a piece pushed away
+// meanwhile (by a fall, a slide) is put back on every frame until the effect ends.
+TEST_F(AbilityRules, TheRainbowGrowsWhereItStandsWhateverMovesIt)
+{
+    Fill(ColorType::GREEN);
+    Item* rainbow = Put(4, 4, ItemType::Rainbow, ColorType::None);
+    eng::Object& o = rainbow->GetObject();
+    abilities->StartRainBowEffect(rainbow);
+    const eng::Vec3 held = o.WorldPosition();
+    EXPECT_LT(held.z, Cell(4, 4)->GetBoardPos().z - 2.0f);
+    for (int f = 0; f < 17; ++f)
+    {
+        o.SetWorldPosition(held + eng::Vec3{0.3f, -0.2f, 0.0f});
+        Step();
+        EXPECT_FLOAT_EQ(o.WorldPosition().x, held.x) << "frame " << f;
+        EXPECT_FLOAT_EQ(o.WorldPosition().y, held.y) << "frame " << f;
+    }
+    RunSeconds(0.1f);
+    EXPECT_NEAR(o.LocalScale().x, 3.0f, 0.01f);
 }
 
 // ---- Rainbow conversion with scripted coins --------------------------------------------------------------------

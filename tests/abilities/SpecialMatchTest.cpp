@@ -182,8 +182,8 @@ namespace
 {
 
 // The goals each swapped pair reports on the real board: every special piece that goes reports its own kind
-// once, the piece that ran the combination also the combination's kind. Bomb + bomb: the released partner bomb
-// counts as a bomb too, so a goal of bombs counts both bombs used, and Bomb_Bomb comes once, from the runner.
+// once, the piece that ran the combination also the combination's kind. Bomb + bomb counts once, from the running
+// bomb: one Bomb and one Bomb_Bomb, the released partner reports nothing.
 TEST(SpecialMatch, EachPairReportsItsGoalKindsOnce)
 {
     using K = m3::MissionKind;
@@ -198,7 +198,7 @@ TEST(SpecialMatch, EachPairReportsItsGoalKindsOnce)
         {"Line_C:G", "Line_X:R", {{K::Cross, 1}, {K::Cross_Line, 1}, {K::Line, 1}}},
         {"Bomb:R", "Line_X:B", {{K::Bomb, 1}, {K::Bomb_Line, 1}, {K::Line, 1}}},
         {"Bomb:G", "Line_C:Y", {{K::Bomb, 1}, {K::Bomb_Cross, 1}, {K::Cross, 1}}},
-        {"Bomb:B", "Bomb:R", {{K::Bomb, 2}, {K::Bomb_Bomb, 1}}},
+        {"Bomb:B", "Bomb:R", {{K::Bomb, 1}, {K::Bomb_Bomb, 1}}},
         {"Rainbow:-", "Rainbow:-", {{K::Rainbow, 2}, {K::Rainbow_Rainbow, 1}}},
     };
     for (const Case& c : cases)

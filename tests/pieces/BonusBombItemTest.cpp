@@ -41,7 +41,11 @@ TEST_F(BonusBombItemTest, ReusedPieceScoresWithTheNewMultiplier)
 
 TEST_F(BonusBombItemTest, CreatedPieceTurnsItsSpriteOnce)
 {
-    random.PushInt(1); // the turn goes the negative way
+    // The way it turns only shows: drawn from the effects' source, never from the play's.
+    eng::ScriptedRandom look;
+    look.PushInt(1); // the turn goes the negative way
+    PlayContext::For(scene).SetEffectRandom(&look);
+    random.PushInt(0); // would turn it the positive way
     Item* piece = Put(3, 3, ItemType::BonusBomb, ColorType::None);
     eng::Object& sprite = piece->m_SpriteRender->GetObject();
     RunSeconds(0.2f);

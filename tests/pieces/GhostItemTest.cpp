@@ -30,9 +30,11 @@ protected:
 
 TEST_F(GhostItemTest, RestsPausedThenIdlesSlowlyAndStopsAgain)
 {
-    // Random waits: 4 s before the idle play, 2 s of playing.
-    random.PushFloat(4.0f);
-    random.PushFloat(2.0f);
+    // Random waits, from the effects' source (they only change the look): 4 s before the idle play, 2 s of playing.
+    eng::ScriptedRandom look;
+    look.PushFloat(4.0f);
+    look.PushFloat(2.0f);
+    PlayContext::For(scene).SetEffectRandom(&look);
     GhostItem* ghost = MakeGhost();
     ASSERT_NE(ghost->m_animation, nullptr);
     EXPECT_TRUE(ghost->IsIdle);

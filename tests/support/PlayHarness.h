@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -150,10 +151,16 @@ class RecordingSound final : public m3::IPlaySound
 {
 public:
     void PlayEffect(std::string_view clip) override { clips.emplace_back(clip); }
+    void PlayEffect(std::string_view clip, float seconds) override
+    {
+        clips.emplace_back(clip);
+        timed.emplace_back(clip, seconds);
+    }
     void PlayBGM(std::string_view clip) override { music.emplace_back(clip); }
     void StopBGM(float fadeSeconds) override { musicStops.push_back(fadeSeconds); }
     [[nodiscard]] int Count(std::string_view clip) const;
     std::vector<std::string> clips;
+    std::vector<std::pair<std::string, float>> timed; // the clips given a time, with it
     std::vector<std::string> music;
     std::vector<float> musicStops;
 };

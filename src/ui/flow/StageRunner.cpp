@@ -103,6 +103,11 @@ void StageRunner::Sound::PlayEffect(std::string_view clip)
     if (SoundManager* s = SoundManager::Instance()) s->PlayEffect(clip);
 }
 
+void StageRunner::Sound::PlayEffect(std::string_view clip, float seconds)
+{
+    if (SoundManager* s = SoundManager::Instance()) s->PlayEffect(clip, false, seconds);
+}
+
 void StageRunner::Sound::PlayBGM(std::string_view clip)
 {
     if (SoundManager* s = SoundManager::Instance()) s->PlayBGM(clip, true, true);

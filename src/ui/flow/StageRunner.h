@@ -72,6 +72,7 @@ private:
     struct Sound final : IPlaySound
     {
         void PlayEffect(std::string_view clip) override;
+        void PlayEffect(std::string_view clip, float seconds) override;
         void PlayBGM(std::string_view clip) override;
         void StopBGM(float fadeSeconds) override;
     };
