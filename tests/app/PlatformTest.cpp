@@ -200,6 +200,15 @@ TEST(Platform, AReadOnlyDataFolderIsStillReadAndSaysOnceThatSavesWillFail)
     fs::create_directories(dir / "out");
     ASSERT_EQ(RunHeadless(dir / "data", 300), 0); // the first start plays stage 1 and saves
     const std::string before = ReadText(dir / "data" / "m3.db");
+    // The saves are readable by their owner only: when the tests run as root, "nobody" below is made their owner,
+    // who may read them but not write the folder.
+    if (geteuid() == 0)
+    {
+        for (const fs::path& p : {dir / "data", dir / "data" / "m3.db"})
+        {
+            ASSERT_EQ(chown(p.c_str(), 65534, 65534), 0) << p;
+        }
+    }
     fs::permissions(dir / "data", fs::perms(0555));
     fs::permissions(dir / "out", fs::perms(0777));
     const std::string dump = (dir / "out" / "dump.json").string();

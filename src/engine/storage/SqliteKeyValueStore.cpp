@@ -2,12 +2,17 @@
 
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -71,6 +76,15 @@ int StepDone(sqlite3_stmt* stmt)
 bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 // A file SQLite could not even read for lack of rights: a read-only folder hides the shared-memory index.
 bool IsNoAccess(int rc) { return (rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN; }
+// A disk that takes no more bytes: even a reader of a WAL store must write its shared-memory index.
+bool IsDiskFault(int rc) { return (rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_FULL; }
+
+bool DiskFull(const fs::path& file)
+{
+    struct statvfs fsInfo = {};
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    return statvfs(folder.c_str(), &fsInfo) == 0 && fsInfo.f_bavail == 0;
+}
 
 struct DbCloser
 {
@@ -102,6 +116,22 @@ fs::path WithSuffix(const fs::path& file, std::string_view suffix)
     return out;
 }
 
+// The saves are the player's own: the store and every copy of it are readable by the user only, whatever the umask.
+constexpr fs::perms kUserOnly = fs::perms::owner_read | fs::perms::owner_write;
+
+void MakeUserOnly(const fs::path& file)
+{
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec)) fs::permissions(file, kUserOnly, fs::perm_options::replace, ec);
+}
+
+// Creates an empty file readable by the user only, for SQLite to fill: it gives its companions the same rights.
+void CreateUserOnly(const fs::path& file)
+{
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+}
+
 bool FolderWritable(const fs::path& file)
 {
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
@@ -131,9 +161,9 @@ std::string FileUri(const fs::path& file, std::string_view query)
     return uri;
 }
 
-// Opens for reading only and checks that something can be read. A WAL store in a read-only folder cannot get its
-// shared-memory index; it is then opened as immutable, which reads the main file alone (in such a folder no other
-// program can have written a WAL beside it either).
+// Opens for reading only and checks that something can be read. A WAL store in a read-only folder, or on a full
+// disk, cannot get its shared-memory index; it is then opened as immutable, which reads the main file alone (in
+// such a folder no other program can have written a WAL beside it either).
 Db OpenForReading(const fs::path& file, int& rc)
 {
     sqlite3* raw = nullptr;
@@ -143,7 +173,7 @@ Db OpenForReading(const fs::path& file, int& rc)
     {
         sqlite3_busy_timeout(db.get(), kReadWaitMs);
         rc = Exec(db.get(), "SELECT count(*) FROM sqlite_schema");
-        if (!IsNoAccess(rc)) return db;
+        if (!IsNoAccess(rc) && !IsDiskFault(rc)) return db;
     }
     db.reset();
     raw = nullptr;
@@ -195,13 +225,19 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string_view kind)
     std::error_code ec;
     fs::rename(file, aside, ec);
     if (ec) return std::nullopt;
+    MakeUserOnly(aside);
     for (std::string_view companion : kCompanions)
     {
         const fs::path from = WithSuffix(file, companion);
         if (HasContent(from))
+        {
             fs::rename(from, WithSuffix(aside, companion), ec);
+            MakeUserOnly(WithSuffix(aside, companion));
+        }
         else
+        {
             fs::remove(from, ec);
+        }
     }
     fs::remove(WithSuffix(file, "-shm"), ec);
     return aside;
@@ -213,10 +249,13 @@ std::optional<fs::path> CopyAside(const fs::path& file, std::string_view kind)
     if (!fs::is_regular_file(file, ec)) return std::nullopt;
     const fs::path aside = AsideName(file, kind);
     if (!fs::copy_file(file, aside, ec) || ec) return std::nullopt;
+    MakeUserOnly(aside);
     for (std::string_view companion : kCompanions)
-        if (HasContent(WithSuffix(file, companion)) &&
-            !fs::copy_file(WithSuffix(file, companion), WithSuffix(aside, companion), ec))
-            return std::nullopt;
+    {
+        if (!HasContent(WithSuffix(file, companion))) continue;
+        if (!fs::copy_file(WithSuffix(file, companion), WithSuffix(aside, companion), ec)) return std::nullopt;
+        MakeUserOnly(WithSuffix(aside, companion));
+    }
     return aside;
 }
 
@@ -264,6 +303,116 @@ std::vector<Row> Salvage(sqlite3* db)
     return rows;
 }
 
+// --- a spoilt header ---------------------------------------------------------------------------------------------
+//
+// SQLite checks a few fields of the 100-byte header before it reads any page. One spoilt byte among them makes a
+// sound file "not a database", of an "unsupported file format", read-only for good, or read with another text
+// encoding, though every page behind it is intact. Those fields only ever hold what this store writes, so a copy
+// with them written back is read for the rows.
+
+constexpr std::size_t kHeaderSize = 100;
+constexpr std::string_view kMagic{"SQLite format 3\0", 16};
+
+unsigned Byte(const std::string& b, std::size_t at) { return static_cast<unsigned char>(b[at]); }
+
+std::uint32_t Word(const std::string& b, std::size_t at)
+{
+    return (std::uint32_t{Byte(b, at)} << 24) | (std::uint32_t{Byte(b, at + 1)} << 16) |
+           (std::uint32_t{Byte(b, at + 2)} << 8) | std::uint32_t{Byte(b, at + 3)};
+}
+
+void PutWord(std::string& b, std::size_t at, std::uint32_t v)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        b[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
+}
+
+bool PageSizeValid(unsigned v) { return v == 1 || (v >= 512 && v <= 32768 && (v & (v - 1)) == 0); }
+
+// The page count SQLite takes from a header whose count it trusts (its "valid-for" number matches the change
+// counter): the file's own page count for a store this one wrote and closed.
+std::optional<std::uint32_t> TrustedPageCount(const std::string& b)
+{
+    if (Word(b, 92) != Word(b, 24)) return std::nullopt;
+    return Word(b, 28);
+}
+
+// The first field that differs from what this store writes; none for a header it could have written. fileBytes:
+// the file's size, for the page count.
+std::optional<std::string> SpoiltHeaderField(const std::string& b, std::uintmax_t fileBytes)
+{
+    if (b.size() < kHeaderSize) return std::nullopt; // too short to be anything: not a header fault
+    if (b.compare(0, kMagic.size(), kMagic) != 0) return "its header's magic text";
+    if (!PageSizeValid((Byte(b, 16) << 8) | Byte(b, 17))) return "its page size";
+    for (std::size_t at : {18u, 19u})
+        if (Byte(b, at) != 1 && Byte(b, at) != 2) return "its file format version";
+    if (Byte(b, 20) != 0) return "its reserved space";
+    if (Byte(b, 21) != 64 || Byte(b, 22) != 32 || Byte(b, 23) != 32) return "its payload fractions";
+    // A database with no table yet has 0 in both.
+    if (Word(b, 44) > 4) return "its schema format";
+    if (Word(b, 56) > 1) return "its text encoding";
+    const unsigned size = (Byte(b, 16) << 8) | Byte(b, 17);
+    const std::uintmax_t pageBytes = size == 1 ? 65536 : size;
+    const std::optional<std::uint32_t> pages = TrustedPageCount(b);
+    if (pages && fileBytes % pageBytes == 0 && *pages != fileBytes / pageBytes) return "its page count";
+    return std::nullopt;
+}
+
+// Reads the rows of a file whose header is spoilt through a mended copy beside it (removed afterwards). A spoilt
+// page size is tried at each size SQLite allows, the default first; the first that reads as this store wins.
+std::vector<Row> SalvageThroughMendedHeader(const fs::path& file, const std::string& bytes)
+{
+    std::vector<unsigned> sizes;
+    if (const unsigned stored = (Byte(bytes, 16) << 8) | Byte(bytes, 17); PageSizeValid(stored))
+        sizes.push_back(stored);
+    for (unsigned size : {4096u, 1024u, 2048u, 8192u, 16384u, 32768u, 1u, 512u})
+        if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+    const fs::path copy = WithSuffix(file, ".mending");
+    const auto removeCopy = [&copy]
+    {
+        std::error_code ec;
+        for (std::string_view suffix : {"", "-wal", "-shm", "-journal"})
+            fs::remove(WithSuffix(copy, suffix), ec);
+    };
+    for (const unsigned size : sizes)
+    {
+        const std::size_t pageBytes = size == 1 ? 65536 : size;
+        if (bytes.size() % pageBytes != 0) continue;
+        std::string mended = bytes;
+        mended.replace(0, kMagic.size(), kMagic);
+        mended[16] = static_cast<char>(size >> 8);
+        mended[17] = static_cast<char>(size & 0xff);
+        mended[18] = mended[19] = 1; // read as a file without a log: it has none (Inspect's condition)
+        mended[20] = 0;
+        mended[21] = 64;
+        mended[22] = 32;
+        mended[23] = 32;
+        if (Word(mended, 44) > 4) PutWord(mended, 44, 4);
+        if (Word(mended, 56) > 1) PutWord(mended, 56, 1);
+        if (TrustedPageCount(mended)) PutWord(mended, 28, static_cast<std::uint32_t>(bytes.size() / pageBytes));
+        removeCopy();
+        {
+            std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+            out.write(mended.data(), static_cast<std::streamsize>(mended.size()));
+            if (!out) break;
+        }
+        MakeUserOnly(copy);
+        std::vector<Row> rows;
+        {
+            int rc = SQLITE_OK;
+            Db db = OpenForReading(copy, rc);
+            if (db && rc == SQLITE_OK) rows = Salvage(db.get());
+        }
+        if (!rows.empty())
+        {
+            removeCopy();
+            return rows;
+        }
+    }
+    removeCopy();
+    return {};
+}
+
 // True when the only table is kv with this store's columns and key.
 bool IsThisStore(sqlite3* db, const std::vector<std::pair<std::string, std::string>>& objects)
 {
@@ -280,6 +429,28 @@ bool IsThisStore(sqlite3* db, const std::vector<std::pair<std::string, std::stri
 Inspection Inspect(const fs::path& file)
 {
     Inspection out;
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::string header(kHeaderSize, '\0');
+        in.read(header.data(), static_cast<std::streamsize>(kHeaderSize));
+        header.resize(static_cast<std::size_t>(in.gcount()));
+        std::error_code ec;
+        const std::uintmax_t size = fs::file_size(file, ec);
+        // With a write-ahead log beside it (another connection at work, or a crash) the file's own header is not
+        // the whole truth: it is left to SQLite, which reads the log as well.
+        const bool logged = HasContent(WithSuffix(file, "-wal"));
+        const std::optional<std::string> field = logged || ec ? std::nullopt : SpoiltHeaderField(header, size);
+        if (field)
+        {
+            in.seekg(0);
+            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            out.rows = SalvageThroughMendedHeader(file, bytes);
+            // Nothing readable behind it: not this store's file at all, moved aside as it is.
+            out.state = out.rows.empty() ? FileState::NotADatabase : FileState::Damaged;
+            out.detail = *field + " is spoilt";
+            return out;
+        }
+    }
     int rc = SQLITE_OK;
     Db db = OpenForReading(file, rc);
     if (!db)
@@ -431,21 +602,32 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& d
     // In a read-only folder nothing may be tried that writes (a journal-mode switch rewrites the header), so the
     // store is opened for reading only; a read-only file in a writable folder is opened read-only by SQLite itself.
     const bool folderWritable = FolderWritable(dbFile);
+    bool diskFull = false; // what was saved is read, and nothing more can be written
     Db db;
     int rc = SQLITE_OK;
     if (folderWritable)
     {
+        CreateUserOnly(dbFile);
+        if (access(dbFile.c_str(), W_OK) == 0)
+            for (std::string_view suffix : {"", "-wal", "-shm"})
+                MakeUserOnly(WithSuffix(dbFile, suffix));
         sqlite3* raw = nullptr;
         rc = sqlite3_open_v2(dbFile.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         db.reset(raw);
         if (rc == SQLITE_OK)
         {
             sqlite3_busy_timeout(db.get(), kReadWaitMs);
-            if (Exec(db.get(), "PRAGMA journal_mode=WAL") != SQLITE_OK && sqlite3_db_readonly(db.get(), "main") != 1)
+            // A disk fault here comes back with the read below, and is said once there.
+            if (const int journal = Exec(db.get(), "PRAGMA journal_mode=WAL");
+                journal != SQLITE_OK && !IsDiskFault(journal) && sqlite3_db_readonly(db.get(), "main") != 1)
                 LogWarn(kTag, Describe(db.get(), "the store " + dbFile.string() + " keeps its journal mode"));
             rc = Exec(db.get(), "SELECT count(*) FROM sqlite_schema");
         }
-        if (rc != SQLITE_OK && IsNoAccess(rc)) db = OpenForReading(dbFile, rc);
+        if (rc != SQLITE_OK && (IsNoAccess(rc) || IsDiskFault(rc)))
+        {
+            diskFull = IsDiskFault(rc) && DiskFull(dbFile);
+            db = OpenForReading(dbFile, rc);
+        }
     }
     else
     {
@@ -474,7 +656,9 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& d
         return nullptr;
     }
     if (readOnly)
-        store->m_readOnlyReason = folderWritable ? "the file cannot be written" : "its folder cannot be written";
+        store->m_readOnlyReason = diskFull         ? "the disk is full"
+                                  : folderWritable ? "the file cannot be written"
+                                                   : "its folder cannot be written";
     return store;
 }
 
@@ -641,6 +825,8 @@ bool SqliteKeyValueStore::Settle(int rc)
         if (failure == Failure::Busy)
             LogWarn(kTag, "the store " + m_file.string() + " is locked by another program; the changes of '" +
                               m_nameSpace + "' are kept and saved when it is free");
+        else if ((rc & 0xff) == SQLITE_FULL && !m_readOnly)
+            LogError(kTag, "the disk of " + m_file.string() + " is full: progress cannot be saved until there is room");
         else if (!m_readOnly) // its owner has said once that saves will fail (ReadOnlyLine)
             LogError(kTag, "cannot save '" + m_nameSpace + "': " + reason);
     }

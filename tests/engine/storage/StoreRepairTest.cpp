@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
@@ -182,6 +185,190 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedStore,
                          ::testing::Values(Damage{"malformed_page", SpoilLeafPage},
                                            Damage{"broken_page_pointers", BreakPagePointers}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One spoilt byte anywhere in the 100-byte header, whatever it becomes: the store still opens writable with every
+// value, and a save reaches the disk and is there at the next start. (Left alone, some of these made the file
+// "not a database", of an "unsupported file format" or read-only for good, and the game a new player at each start.)
+TEST_F(StoreTest, ASpoiltByteAnywhereInTheHeaderLosesNothingAndTheStoreSavesAgain)
+{
+    constexpr int kSmall = 20;
+    {
+        auto store = eng::SqliteKeyValueStore::Open(File(), "game");
+        ASSERT_NE(store, nullptr);
+        for (int i = 0; i < kSmall; ++i)
+            store->Set(KeyOf(i), ValueOf(i));
+        ASSERT_TRUE(store->Flush());
+    }
+    const std::string sound = ReadBytes(File());
+    ASSERT_GE(sound.size(), 100u);
+    int n = 0;
+    for (std::size_t at = 0; at < 100; ++at)
+    {
+        const auto flipped = static_cast<unsigned char>(static_cast<unsigned char>(sound[at]) ^ 0x10);
+        for (const unsigned char to : {static_cast<unsigned char>(0x00), static_cast<unsigned char>(0xff), flipped})
+        {
+            if (static_cast<unsigned char>(sound[at]) == to) continue;
+            SCOPED_TRACE("byte " + std::to_string(at) + " set to " + std::to_string(to));
+            const fs::path file = m_dir / ("case-" + std::to_string(n++) + ".db");
+            std::string bytes = sound;
+            bytes[at] = static_cast<char>(to);
+            WriteBytes(file, bytes);
+            {
+                WarningLines log;
+                auto store = eng::SqliteKeyValueStore::Open(file, "game");
+                ASSERT_NE(store, nullptr);
+                EXPECT_FALSE(store->IsReadOnly());
+                for (int i = 0; i < kSmall; ++i)
+                    EXPECT_EQ(store->Get(KeyOf(i)), ValueOf(i)) << KeyOf(i);
+                store->Set("after", "saved");
+                EXPECT_TRUE(store->Flush());
+                EXPECT_LE(log.lines.size(), 1u);
+            }
+            auto reopened = eng::SqliteKeyValueStore::Open(file, "game");
+            ASSERT_NE(reopened, nullptr);
+            EXPECT_EQ(reopened->Get("after"), "saved");
+            EXPECT_EQ(reopened->Get(KeyOf(kSmall - 1)), ValueOf(kSmall - 1));
+        }
+    }
+}
+
+// A header the store could not have written is mended on a copy to read the rows; the file itself is kept aside
+// as it was, and the log says why.
+TEST_F(StoreTest, ASpoiltHeaderIsKeptAsideAsItIsAndItsRowsCarriedOver)
+{
+    FillStore(File());
+    std::string bytes = ReadBytes(File());
+    bytes[47] = 0x14; // the schema format: SQLite refuses the file as of an unknown format
+    WriteBytes(File(), bytes);
+    WarningLines log;
+    auto store = eng::SqliteKeyValueStore::Open(File(), "game");
+    ASSERT_NE(store, nullptr);
+    const auto aside = FilesStartingWith(m_dir, "store.db.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), bytes);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("schema format"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find(std::to_string(kValues) + " readable values"), std::string::npos) << log.lines[0];
+    EXPECT_TRUE(FilesStartingWith(m_dir, "store.db.mending").empty()); // the mended copy is gone
+    for (int i = 0; i < kValues; ++i)
+        EXPECT_EQ(store->Get(KeyOf(i)), ValueOf(i));
+}
+
+// The saves are the player's own: the store, its companions and every copy kept aside are readable by the user
+// only, whatever the umask, and a store an older build left readable by all is closed up.
+TEST_F(StoreTest, TheStoreAndEveryCopyAreReadableByTheUserOnly)
+{
+    const mode_t mask = umask(022);
+    const auto mode = [](const fs::path& f) { return fs::status(f).permissions() & fs::perms::all; };
+    const fs::perms userOnly = fs::perms::owner_read | fs::perms::owner_write;
+    FillStore(File());
+    {
+        auto store = eng::SqliteKeyValueStore::Open(File(), "game");
+        ASSERT_NE(store, nullptr);
+        store->Set("k", "v");
+        ASSERT_TRUE(store->Flush());
+        for (const char* suffix : {"", "-wal", "-shm"})
+        {
+            const fs::path f = fs::path(File().string() + suffix);
+            ASSERT_TRUE(fs::exists(f)) << f;
+            EXPECT_EQ(mode(f), userOnly) << f;
+        }
+        const auto copy = store->KeepCopyAside();
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(mode(*copy), userOnly);
+    }
+    fs::permissions(File(), fs::perms(0644));
+    SpoilLeafPage(File());
+    auto repaired = eng::SqliteKeyValueStore::Open(File(), "game");
+    ASSERT_NE(repaired, nullptr);
+    EXPECT_EQ(mode(File()), userOnly); // the fresh store
+    for (const fs::path& aside : FilesStartingWith(m_dir, "store.db.damaged-"))
+        EXPECT_EQ(mode(aside), userOnly) << aside;
+    const fs::path old = m_dir / "old.db";
+    {
+        auto store = eng::SqliteKeyValueStore::Open(old, "game");
+        ASSERT_NE(store, nullptr);
+    }
+    fs::permissions(old, fs::perms(0644));
+    {
+        auto store = eng::SqliteKeyValueStore::Open(old, "game");
+        ASSERT_NE(store, nullptr);
+    }
+    EXPECT_EQ(mode(old), userOnly);
+    umask(mask);
+}
+
+// A full disk: what was saved is still read (never a fresh, empty store in its place), the store says once that
+// its saves will fail, and a save that cannot be written reports failure. The disk is a small memory file system
+// in a mount namespace of the child's own, filled up after the store was written.
+TEST_F(StoreTest, OnAFullDiskWhatWasSavedIsReadAndSavesFailAfterOneLine)
+{
+    enum Verdict : int
+    {
+        kOk = 0,
+        kNoNamespace = 77, // this machine lets no test mount a file system
+        kNotOpened = 1,
+        kValuesLost = 2,
+        kNotReadOnly = 3,
+        kSaveClaimed = 4,
+        kLines = 5,
+        kRunningStoreLost = 6,
+    };
+    const fs::path disk = m_dir / "disk";
+    fs::create_directories(disk);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0)
+    {
+        if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+            _exit(kNoNamespace);
+        // Two saves on the disk: one the game left at its last quit, one the game is playing on when it fills.
+        const fs::path file = disk / "store.db";
+        const fs::path playing = disk / "playing.db";
+        for (const fs::path& f : {file, playing})
+        {
+            auto store = eng::SqliteKeyValueStore::Open(f, "game");
+            if (!store) _exit(kNotOpened);
+            for (int i = 0; i < 20; ++i)
+                store->Set(KeyOf(i), ValueOf(i));
+            if (!store->Flush()) _exit(kNotOpened);
+        }
+        auto running = eng::SqliteKeyValueStore::Open(playing, "game");
+        if (!running) _exit(kNotOpened);
+        {
+            std::ofstream fill(disk / "fill", std::ios::binary);
+            const std::string chunk(4096, 'x');
+            for (int i = 0; i < 1000 && fill; ++i)
+                fill.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        }
+        {
+            WarningLines log;
+            running->Set("during", std::string(300000, 'd'));
+            if (running->Flush() || running->Flush()) _exit(kSaveClaimed);
+            if (log.lines.size() != 1 || log.lines[0].find("progress cannot be saved") == std::string::npos)
+                _exit(kLines);
+            if (running->Get(KeyOf(3)) != ValueOf(3) || !running->Get("during")) _exit(kRunningStoreLost);
+        }
+        // The next start on the full disk.
+        WarningLines log;
+        auto store = eng::SqliteKeyValueStore::Open(file, "game");
+        if (!store) _exit(kNotOpened);
+        for (int i = 0; i < 20; ++i)
+            if (store->Get(KeyOf(i)) != ValueOf(i)) _exit(kValuesLost);
+        if (!store->IsReadOnly() || store->ReadOnlyLine().find("the disk is full") == std::string::npos)
+            _exit(kNotReadOnly);
+        store->Set("after", std::string(8000, 'a'));
+        if (store->Flush() || store->Flush()) _exit(kSaveClaimed);
+        if (!log.lines.empty()) _exit(kLines); // its owner says the read-only line, once
+        _exit(kOk);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoNamespace) GTEST_SKIP() << "no mount namespace for a small disk here";
+    EXPECT_EQ(WEXITSTATUS(status), kOk);
+}
 
 TEST_F(StoreTest, AReadThatFailsLaterCopiesTheFileAsideOnceAndIsNotTakenForAbsent)
 {
