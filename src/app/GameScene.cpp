@@ -223,7 +223,7 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     time.notifications = handles.notifications.get();
     time.prefs = context.prefs;
     time.host = p.settings.GetOr("timeServerHost", "");
-    time.port = std::atoi(p.settings.GetOr("timeServerPort", "123").c_str());
+    time.port = TimeManager::PortFromSetting(p.settings.GetOr("timeServerPort", "123"));
     time.nonce = []
     {
         std::random_device device;
@@ -231,7 +231,9 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     };
     time.notificationsAllowed = [&gm] { return gm.IsRequestNotificationPermission; };
     time.localize = [tables](int id) { return tables->GetLocalizeText(id); };
-    services.onTimeInit = [&time] { time.Init(); };
+    // The question runs off the main thread: start-up waits for it frame by frame, 3 s at most.
+    services.onTimeInit = [&time] { time.BeginInit(); };
+    services.timeReady = [&time] { return time.PollInit(); };
     map.time = &time;
     handles.mapServices = std::make_unique<LocalWorldMapServices>();
     map.services = handles.mapServices.get();

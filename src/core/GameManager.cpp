@@ -208,6 +208,8 @@ eng::Routine GameManager::StartProcess()
     if (services)
     {
         services->TimeInit();
+        while (!services->TimeReady())
+            co_await eng::NextFrame{};
         m_consentDone = false;
         services->AdConsent([this] { m_consentDone = true; });
         while (!m_consentDone)

@@ -27,6 +27,9 @@ public:
     virtual void RequestNotificationPermission() = 0;
     [[nodiscard]] virtual NotificationPermission NotificationPermissionStatus() = 0;
     virtual void TimeInit() = 0;
+    // The time service has its answer, or has stopped waiting for it. Start-up waits for it frame by frame, so the
+    // loading screen keeps drawing and a quit request is taken at once.
+    [[nodiscard]] virtual bool TimeReady() { return true; }
     virtual void AdConsent(std::function<void()> onDone) = 0;
     virtual void AdInit() = 0;
     virtual void LogRetention() = 0;

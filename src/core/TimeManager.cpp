@@ -1,8 +1,11 @@
 #include "core/TimeManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -68,7 +71,25 @@ bool ReadStamp(const nlohmann::ordered_json& in, std::string_view key, TimeStamp
     return true;
 }
 
+// A question the link answered at once.
+class AnsweredExchange final : public IPendingExchange
+{
+public:
+    explicit AnsweredExchange(std::optional<std::vector<std::uint8_t>> reply) : m_reply(std::move(reply)) {}
+    bool Ready() override { return true; }
+    std::optional<std::vector<std::uint8_t>> Take() override { return std::move(m_reply); }
+
+private:
+    std::optional<std::vector<std::uint8_t>> m_reply;
+};
+
 } // namespace
+
+std::unique_ptr<IPendingExchange> ITimeServerLink::Start(std::string_view host, int port,
+                                                         std::span<const std::uint8_t> request, int timeoutMs)
+{
+    return std::make_unique<AnsweredExchange>(Exchange(host, port, request, timeoutMs));
+}
 
 // ---- The record ----
 
@@ -222,19 +243,103 @@ std::optional<std::int64_t> TimeManager::GetNetworkTime()
     if (!link || host.empty()) return std::nullopt;
     const std::uint64_t transmit = nonce ? nonce() : 0;
     const auto request = MakeRequest(transmit);
-    const auto reply = link->Exchange(host, port, request, kReceiveTimeoutMs);
+    return ReadNetworkTime(link->Exchange(host, port, request, kReceiveTimeoutMs), transmit);
+}
+
+std::optional<std::int64_t> TimeManager::ReadNetworkTime(const std::optional<std::vector<std::uint8_t>>& reply,
+                                                         std::uint64_t transmit) const
+{
     if (!reply) return std::nullopt;
     std::string why;
-    const auto t = ParseReply(*reply, transmit, why);
+    std::optional<std::int64_t> t = ParseReply(*reply, transmit, why);
+    if (t && clock)
+    {
+        const std::int64_t gapMs = *t - clock->UtcMilliseconds();
+        if (gapMs > kMaxClockGapSeconds * 1000 || gapMs < -kMaxClockGapSeconds * 1000)
+        {
+            why = "it is more than a year from the device clock";
+            t.reset();
+        }
+    }
     if (!t) eng::LogWarn("time", "network time not used: " + why + "; the device clock is kept");
     return t;
+}
+
+int TimeManager::PortFromSetting(std::string_view text)
+{
+    int port = 0;
+    bool digits = !text.empty() && text.size() <= 5;
+    for (const char c : text)
+    {
+        if (c < '0' || c > '9')
+        {
+            digits = false;
+            break;
+        }
+        port = port * 10 + (c - '0');
+    }
+    if (digits && port >= 1 && port <= 65535) return port;
+    eng::LogWarn("time", "the setting timeServerPort \"" + std::string(text) +
+                             "\" is not a port from 1 to 65535; port 123 is asked");
+    return 123;
+}
+
+std::int64_t TimeManager::MonotonicMs() const
+{
+    if (monotonicMs) return monotonicMs();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 // ---- Start-up ----
 
 void TimeManager::Init()
 {
-    m_netTime = GetNetworkTime();
+    BeginInit();
+    // Only a link that runs its question elsewhere keeps this waiting, and never past the deadline.
+    while (!PollInit())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+void TimeManager::BeginInit()
+{
+    m_initStarted = true;
+    m_initDone = false;
+    m_pending.reset();
+    if (!link || host.empty()) return;
+    m_pendingTransmit = nonce ? nonce() : 0;
+    const auto request = MakeRequest(m_pendingTransmit);
+    m_pendingDeadline = MonotonicMs() + kReceiveTimeoutMs;
+    m_pending = link->Start(host, port, request, kReceiveTimeoutMs);
+}
+
+bool TimeManager::PollInit()
+{
+    if (m_initDone) return true;
+    if (!m_initStarted) BeginInit();
+    std::optional<std::vector<std::uint8_t>> reply;
+    bool timedOut = false;
+    if (m_pending)
+    {
+        if (m_pending->Ready())
+            reply = m_pending->Take();
+        else if (MonotonicMs() < m_pendingDeadline)
+            return false;
+        else
+            timedOut = true; // the question is left to end by itself; its answer is not waited for
+        m_pending.reset();
+    }
+    FinishInit(std::move(reply), timedOut);
+    return true;
+}
+
+void TimeManager::FinishInit(std::optional<std::vector<std::uint8_t>> reply, bool timedOut)
+{
+    m_initDone = true;
+    if (timedOut)
+        eng::LogWarn("time", "no answer from the time server within " + std::to_string(kReceiveTimeoutMs / 1000) +
+                                 " s; the device clock is kept");
+    m_netTime = timedOut ? std::nullopt : ReadNetworkTime(reply, m_pendingTransmit);
     m_offsetTimeSec = 0.0;
     if (m_netTime && *m_netTime > 0 && clock)
         m_offsetTimeSec = static_cast<double>(*m_netTime - clock->UtcMilliseconds()) / 1000.0;
@@ -245,10 +350,28 @@ void TimeManager::Init()
     TimeDataSave& r = *m_timeDataSave;
 
     const TimeStamp now = Now();
+    const TimeStamp local = LocalNow();
+    if (m_netTime)
+    {
+        // A stamp written while a clock ran far ahead (a device clock set wrong, a server that lied) would hold the
+        // cool-downs, the daily and hot-time gifts and the day counter back for as long. With a sound network time
+        // a stamp more than a day later than it could be written now is forgotten, and filled in as a new one.
+        constexpr TimeStamp kFarAhead = kDay;
+        const auto forget = [](TimeStamp& stamp, TimeStamp latest)
+        {
+            if (stamp > latest + kFarAhead) stamp = kEarliestDate;
+        };
+        const TimeStamp tomorrow = DayStart(local) + kDay;
+        forget(r.m_adRewardCoin, now + COOL_TIME_COIN);
+        forget(r.m_adRewardGift, now + COOL_TIME_GIFT);
+        forget(r.m_dailyReward, now);
+        forget(r.m_lastPlayTime, now);
+        forget(r.m_hotTimeReward1, tomorrow + HOT_TIME1_START * 3600 - 60);
+        forget(r.m_hotTimeReward2, tomorrow + HOT_TIME2_START * 3600 - 60);
+    }
     for (TimeStamp* t : {&r.m_adRewardCoin, &r.m_adRewardGift, &r.m_lastPlayTime})
         if (*t == kEarliestDate) *t = now;
     // The daily reward stays unset: a new record has one due.
-    const TimeStamp local = LocalNow();
     const int hour = ToCivil(local).hour;
     const auto fill = [&](TimeStamp& stamp, int start, int end)
     {

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +15,7 @@ namespace m3
 
 class IDeviceClock;
 class INotificationCenter;
+class IPendingExchange;
 class ITimeServerLink;
 class SecurityPlayerPrefs;
 
@@ -52,8 +54,10 @@ public:
     static constexpr int HOT_TIME1_START = 11, HOT_TIME1_END = 13;
     static constexpr int HOT_TIME2_START = 20, HOT_TIME2_END = 22;
     static constexpr int kAdSpacingSeconds = 120;
-    static constexpr int kAdRemoveOffer = 10; // interstitials in a run after which the ad-free offer shows
-    static constexpr int kReceiveTimeoutMs = 3000;
+    static constexpr int kAdRemoveOffer = 10;      // interstitials in a run after which the ad-free offer shows
+    static constexpr int kReceiveTimeoutMs = 3000; // the whole question, the host's lookup included
+    // A reply further than this from the device clock is taken for a faulty server, not for a wrong device clock.
+    static constexpr std::int64_t kMaxClockGapSeconds = 366LL * 86400;
     static constexpr int kRequestSize = 48;
     static constexpr std::string_view kRecordKey = "TimeDataSave";
     static constexpr std::string_view kChannel = "HotTime";
@@ -74,9 +78,17 @@ public:
     std::function<bool()> notificationsAllowed;  // the user allowed notifications
     std::function<std::string(int id)> localize; // the text table
     std::function<void(int titleId, int messageId, int coins)> openAdRewardWindow; // the hot-time gift
+    std::function<std::int64_t()> monotonicMs; // the wait for the server; empty: the system's steady clock
 
-    // Start-up: the network time and offset, the record, the unset stamps, the notifications.
+    // Start-up: the network time and offset, the record, the unset stamps, the notifications. Waits for the
+    // server's answer at most kReceiveTimeoutMs.
     void Init();
+    // The same start-up without holding the frame: BeginInit sends the question (the link runs it elsewhere),
+    // PollInit, called once a frame, finishes start-up once the answer is in or kReceiveTimeoutMs have passed.
+    void BeginInit();
+    [[nodiscard]] bool PollInit(); // true once start-up is done
+    // The "timeServerPort" setting as a port (1 to 65535); anything else is logged once and 123 is asked.
+    [[nodiscard]] static int PortFromSetting(std::string_view text);
     [[nodiscard]] TimeStamp Now() const; // device UTC plus the offset, whole seconds
     [[nodiscard]] std::int64_t NowMilliseconds() const;
     [[nodiscard]] TimeStamp LocalNow() const; // Now on the device's wall clock
@@ -121,6 +133,10 @@ public:
 
 private:
     void Save();
+    void FinishInit(std::optional<std::vector<std::uint8_t>> reply, bool timedOut);
+    [[nodiscard]] std::optional<std::int64_t> ReadNetworkTime(const std::optional<std::vector<std::uint8_t>>& reply,
+                                                              std::uint64_t transmit) const;
+    [[nodiscard]] std::int64_t MonotonicMs() const;
     [[nodiscard]] int LocalHour() const;
     [[nodiscard]] static TimeStamp DayStart(TimeStamp t);
     [[nodiscard]] static bool SameDate(TimeStamp a, TimeStamp b);
@@ -131,6 +147,11 @@ private:
     int m_adRemove = 0;
     std::optional<TimeDataSave> m_timeDataSave;
     bool m_noShowAdRemove = false;
+    std::shared_ptr<IPendingExchange> m_pending; // the start-up question under way (a copy shares it)
+    std::uint64_t m_pendingTransmit = 0;
+    std::int64_t m_pendingDeadline = 0;
+    bool m_initStarted = false;
+    bool m_initDone = false;
 };
 
 } // namespace m3

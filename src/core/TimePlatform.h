@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,16 @@ public:
     [[nodiscard]] virtual std::int64_t LocalOffsetSeconds(std::int64_t utcSeconds) = 0;
 };
 
+// A question to a time server under way.
+class IPendingExchange
+{
+public:
+    virtual ~IPendingExchange() = default;
+    [[nodiscard]] virtual bool Ready() = 0; // the reply, or the failure, is in
+    // The reply once Ready (logging why there is none); none before.
+    [[nodiscard]] virtual std::optional<std::vector<std::uint8_t>> Take() = 0;
+};
+
 // One question to a time server: a datagram out, the first datagram back. The desktop build speaks UDP; tests
 // answer with what they like.
 class ITimeServerLink
@@ -29,6 +40,9 @@ public:
     // Sends request to host:port and waits at most timeoutMs for the reply; none on any failure (logged here).
     [[nodiscard]] virtual std::optional<std::vector<std::uint8_t>>
     Exchange(std::string_view host, int port, std::span<const std::uint8_t> request, int timeoutMs) = 0;
+    // The same question without waiting for it. Unless a link runs it elsewhere, it is asked here and now.
+    [[nodiscard]] virtual std::unique_ptr<IPendingExchange> Start(std::string_view host, int port,
+                                                                  std::span<const std::uint8_t> request, int timeoutMs);
 };
 
 enum class NotificationImportance : std::uint8_t

@@ -18,6 +18,7 @@ public:
     bool allowNotifications = true;
     std::vector<std::string> requests;        // in order, for tests and logs
     std::function<void()> onTimeInit;         // starts the time service
+    std::function<bool()> timeReady;          // the time service is done with its start; empty: at once
     std::function<void()> onRebuildStageList; // the world map's list reads the save again
 
     // Runs the answers that are due; call once per frame.
@@ -36,6 +37,7 @@ public:
         requests.emplace_back("TimeInit");
         if (onTimeInit) onTimeInit();
     }
+    bool TimeReady() override { return !timeReady || timeReady(); }
     void AdConsent(std::function<void()> onDone) override;
     void AdInit() override { requests.emplace_back("AdInit"); }
     void LogRetention() override { requests.emplace_back("Log_Retention"); }

@@ -49,7 +49,9 @@ struct FakeServices final : m3::IShellServices
     {
         return permissionFrames-- > 0 ? m3::NotificationPermission::Pending : m3::NotificationPermission::Allowed;
     }
+    int timeFrames = 0; // the time service's question is out for this many polls
     void TimeInit() override { Say("time"); }
+    bool TimeReady() override { return timeFrames-- <= 0; }
     void AdConsent(std::function<void()> done) override
     {
         Say("consent");
@@ -162,6 +164,19 @@ TEST_F(ShellFixture, StartUpRunsItsStepsInOrderAndWaitsOnTheirAnswers)
     auto saved = m3::GameData::LoadData(prefs);
     ASSERT_TRUE(saved);
     EXPECT_FALSE(saved->gameOption.GamePlayFirst);
+}
+
+// The time server is asked off the main thread: start-up waits for the answer one frame at a time, so the loading
+// screen keeps drawing (and a quit request is taken), and only then goes on to the consent flow.
+TEST_F(ShellFixture, StartUpWaitsForTheTimeServiceFrameByFrame)
+{
+    services.timeFrames = 40;
+    gm->Begin();
+    Run(20);
+    EXPECT_EQ(log.back(), "time");
+    EXPECT_FALSE(services.consent);
+    Run(40);
+    EXPECT_EQ(log.back(), "consent");
 }
 
 TEST_F(ShellFixture, SetGameStateEndsTheOldRootStartsTheNewAndIgnoresTheSameState)

@@ -121,6 +121,13 @@ struct TimeFixture
 
     TimeManager& Start()
     {
+        Wire();
+        time->Init();
+        return *time;
+    }
+    // The service wired to the fakes, not started.
+    TimeManager& Wire()
+    {
         time = std::make_unique<TimeManager>();
         time->clock = &clock;
         time->link = &link;
@@ -132,7 +139,6 @@ struct TimeFixture
         time->notificationsAllowed = [this] { return allowed; };
         time->localize = [](int id) { return "text" + std::to_string(id); };
         time->openAdRewardWindow = [this](int t, int m, int c) { opened.push_back({t, m, c}); };
-        time->Init();
         return *time;
     }
     // The network agrees with the device clock.
@@ -236,6 +242,126 @@ TEST(TimeManager, NoUsableReplyKeepsTheDeviceClockWithALogLineAndNoDailyReward)
         {
             EXPECT_TRUE(log.Contains("device clock")) << log.lines.size();
         }
+    }
+}
+
+// A server whose answer lies further than a year from the device clock is not believed, either way.
+TEST(TimeManager, AReplyMoreThanAYearFromTheDeviceClockIsRefused)
+{
+    const struct
+    {
+        const char* name;
+        std::int64_t aheadSeconds;
+        bool used;
+    } cases[] = {{"a day ahead", kDay, true},
+                 {"300 days behind", -300 * kDay, true},
+                 {"two years ahead", 2 * 365 * kDay, false},
+                 {"a decade behind", -3650 * kDay, false}};
+    for (const auto& c : cases)
+    {
+        TimeFixture f;
+        f.link.answer = Reply(f.clock.utcMs + c.aheadSeconds * 1000);
+        test::LogCapture log;
+        TimeManager& time = f.Start();
+        EXPECT_EQ(time.NetTime().has_value(), c.used) << c.name;
+        EXPECT_NEAR(time.OffsetSeconds(), c.used ? static_cast<double>(c.aheadSeconds) : 0.0, 0.002) << c.name;
+        EXPECT_EQ(log.Contains("more than a year"), !c.used) << c.name;
+    }
+}
+
+// A link that keeps its question out: nothing comes back until the test says so.
+struct StalledLink final : ITimeServerLink
+{
+    struct Pending final : IPendingExchange
+    {
+        bool Ready() override { return false; }
+        std::optional<std::vector<std::uint8_t>> Take() override { return std::nullopt; }
+    };
+    int starts = 0;
+    std::optional<std::vector<std::uint8_t>> Exchange(std::string_view, int, std::span<const std::uint8_t>,
+                                                      int) override
+    {
+        ADD_FAILURE() << "the start-up question must not be asked with a wait";
+        return std::nullopt;
+    }
+    std::unique_ptr<IPendingExchange> Start(std::string_view, int, std::span<const std::uint8_t>, int) override
+    {
+        ++starts;
+        return std::make_unique<Pending>();
+    }
+};
+
+// Start-up never waits on the server in the caller's frame: the question is polled, and after three seconds
+// without an answer the service starts on the device clock.
+TEST(TimeManager, AServerThatDoesNotAnswerIsGivenUpAfterThreeSeconds)
+{
+    TimeFixture f;
+    StalledLink stalled;
+    std::int64_t ms = 5'000'000;
+    TimeManager& time = f.Wire();
+    time.link = &stalled;
+    time.monotonicMs = [&ms] { return ms; };
+    time.BeginInit();
+    EXPECT_EQ(stalled.starts, 1);
+    EXPECT_FALSE(time.PollInit());
+    EXPECT_FALSE(time.Record().has_value());
+    ms += 2999;
+    EXPECT_FALSE(time.PollInit());
+    ms += 1;
+    test::LogCapture log;
+    EXPECT_TRUE(time.PollInit());
+    EXPECT_TRUE(log.Contains("within 3 s"));
+    EXPECT_FALSE(time.NetTime());
+    EXPECT_EQ(time.Now(), kDec26);
+    ASSERT_TRUE(time.Record().has_value());
+    EXPECT_TRUE(time.PollInit()); // done once
+    EXPECT_EQ(stalled.starts, 1);
+}
+
+// A record written while the clock ran ten years ahead: its cool-downs and gift stamps would hold the player back
+// for a decade. With a sound network time they give way; with only the device clock there is nothing to tell.
+TEST(TimeManager, StampsFarInTheFutureGiveWayToASoundNetworkTime)
+{
+    for (const bool sound : {false, true})
+    {
+        SCOPED_TRACE(sound ? "a sound network time" : "no network time");
+        TimeFixture f;
+        f.clock.SetLocal(kDec26 + 12 * kHour);
+        const std::int64_t real = f.clock.utcMs;
+        f.clock.utcMs += 3650 * kDay * 1000; // no network: the device clock is believed
+        {
+            TimeManager& ahead = f.Start();
+            ahead.SetAdGiftCoolTime();
+            ahead.SetAdCoinCoolTime();
+            ahead.HotTimeReward(); // paid in that far-off window
+            ASSERT_EQ(f.opened.size(), 1u);
+        }
+        f.clock.utcMs = real;
+        if (sound) f.NetworkAgrees();
+        f.opened.clear();
+        TimeManager& time = f.Start();
+        EXPECT_EQ(time.IsAdGiftCoolTime(), !sound);
+        EXPECT_EQ(time.IsAdCoinCoolTime(), !sound);
+        time.HotTimeReward();
+        EXPECT_EQ(f.opened.size(), sound ? 1u : 0u);
+    }
+}
+
+TEST(TimeManager, ABadPortSettingIsSaidOnceAndTheStandardPortAsked)
+{
+    const struct
+    {
+        const char* text;
+        int port;
+        bool logged;
+    } cases[] = {{"123", 123, false}, {"1234", 1234, false}, {"65535", 65535, false},
+                 {"abc", 123, true},  {"70000", 123, true},  {"0", 123, true},
+                 {"", 123, true},     {"12 ", 123, true},    {"-5", 123, true}};
+    for (const auto& c : cases)
+    {
+        test::LogCapture log;
+        EXPECT_EQ(TimeManager::PortFromSetting(c.text), c.port) << '"' << c.text << '"';
+        EXPECT_EQ(log.lines.size(), c.logged ? 1u : 0u) << '"' << c.text << '"';
     }
 }
 

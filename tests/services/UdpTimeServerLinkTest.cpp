@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -54,6 +56,31 @@ TEST(UdpTimeServerLink, SendsTheRequestAndReturnsTheWholeReplyOnLoopback)
     EXPECT_EQ((*reply)[0], 48);
     EXPECT_EQ((*reply)[47], 1);
     EXPECT_EQ((*reply)[59], 0xAA);
+}
+
+// A resolver that does not answer must hold neither the caller's frame nor its wait: the question runs on a thread
+// of its own, and the waiting Exchange gives up at its deadline while the lookup still hangs.
+TEST(UdpTimeServerLink, AHangingLookupHoldsNeitherTheCallerNorItsWait)
+{
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    UdpTimeServerLink link;
+    link.resolve = [released](const char*, const char*, const addrinfo*, addrinfo**)
+    {
+        released.wait();
+        return EAI_AGAIN;
+    };
+    const std::array<std::uint8_t, 48> request{};
+    auto pending = link.Start("time.example", 123, request, 3000);
+    ASSERT_NE(pending, nullptr);
+    EXPECT_FALSE(pending->Ready()); // back at once, the lookup still hanging
+    EXPECT_FALSE(link.Exchange("time.example", 123, request, 50));
+
+    release.set_value();
+    for (int i = 0; i < 500 && !pending->Ready(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(pending->Ready());
+    EXPECT_FALSE(pending->Take()); // the lookup failed: no reply
 }
 
 TEST(UdpTimeServerLink, RefusesAPortOutOfRangeWithoutAsking)
