@@ -16,6 +16,7 @@
 #include "engine/audio/IAudioBackend.h"
 #include "engine/audio/null/VirtualAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/WindowLoop.h"
@@ -60,6 +61,12 @@ int RunApp(const Options& options)
         if (!script) return 1;
     }
     LocalShellServices services;
+    // Links open in the desktop's browser or mail program; a run without a window only notes them.
+    eng::SystemUrlOpener systemUrls;
+    eng::RecordingUrlOpener headlessUrls;
+    services.urlOpener = p.windowed ? static_cast<eng::IUrlOpener*>(&systemUrls) : &headlessUrls;
+    services.graphicsDevice = p.graphicsDevice;
+    services.onQuit = [&p] { p.quitRequested = true; };
     eng::UiContext uiContext{p.renderer.get(), p.text.get(), &p.random};
     // Each scene gets its own context, bound while the scene runs: what the scene finds as single instances and
     // the services it draws and plays with.
@@ -125,6 +132,15 @@ int RunApp(const Options& options)
                     });
     }
     input.PrepareScene(engine.GetScene());
+    // After a full reset the game starts again from the loading screen over the emptied store; the stage of the
+    // command line is not entered again.
+    Options restartOptions = options;
+    restartOptions.stage.reset();
+    services.onRestart = [&]
+    {
+        engine.LoadScene([&](eng::Scene& scene)
+                         { game = BuildGameScene(contextFor(scene), p, restartOptions, services); });
+    };
 
     if (script)
         script->cellToScreen = [&](int x, int y) -> std::optional<eng::Vec2>

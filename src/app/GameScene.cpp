@@ -26,6 +26,7 @@
 #include "engine/ui/UiLayouts.h"
 #include "services/LocalNotificationCenter.h"
 #include "services/LocalShellServices.h"
+#include "ui/windows/AgreementWindow.h"
 #include "services/LocalWorldMapServices.h"
 #include "services/SystemDeviceClock.h"
 #include "services/UdpTimeServerLink.h"
@@ -207,6 +208,14 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     handles.stages = std::make_unique<StageRunner>(
         context, StageRunnerSettings::From(p.settings, p.assetsDir / "templates"), gm, stage);
     handles.windows = &windows;
+    // The terms at the first start are asked in the scene's own agreement window.
+    services.openAgreement = [&windows](std::function<void()> onAgreed)
+    {
+        if (auto* agreement = windows.Open<AgreementWindow>(WindowIds::agreement_window, true))
+            agreement->SetUI(std::move(onAgreed));
+        else if (onAgreed)
+            onAgreed(); // without the window the start cannot wait on it
+    };
     gm.stageRunner = handles.stages.get();
     handles.stages->stageList = screens.stageList;
     if (screens.stageList) screens.stageList->LastStage = gm.lastStage; // the map ends at the last shipped stage

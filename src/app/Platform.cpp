@@ -1,5 +1,7 @@
 #include "app/Platform.h"
 
+#include <SDL.h>
+
 #include "app/Options.h"
 #include "core/SceneContext.h"
 #include "engine/audio/AudioBackendFactory.h"
@@ -74,6 +76,9 @@ std::unique_ptr<Platform> Platform::Create(const Options& options)
     {
         p->windowed = !sdl->IsHeadless();
         p->sdl = sdl.get();
+        SDL_RendererInfo info{};
+        if (sdl->NativeRenderer() && SDL_GetRendererInfo(sdl->NativeRenderer(), &info) == 0 && info.name)
+            p->graphicsDevice = info.name;
         p->renderer = std::move(sdl);
     }
     else if (options.headless)

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string>
 #include <memory>
 
 #include "core/SecurityPlayerPrefs.h"
@@ -51,6 +52,7 @@ struct Platform
     eng::Camera2D worldCamera;
     eng::Camera2D uiCamera;
     bool quitRequested = false;
+    std::string graphicsDevice = "none"; // the renderer's name, for the settings' version line
 
     // Once a frame, before input: a quit signal (SIGTERM, SIGINT) becomes quitRequested, and saves that another
     // program's lock held back are tried again.

@@ -345,6 +345,24 @@ bool GameManager::SandBoxMode() const
     return true;
 }
 
+bool GameManager::ResetGameData()
+{
+    if (!prefs) return false;
+    const bool adsFree = m_GameData.gameOption.AdsFree;
+    prefs->DeleteAll();
+    GameDataLoad();
+    m_GameData.gameOption.AdsFree = adsFree;
+    (void)m_GameData.SaveData(*prefs); // flushes the deletion with it
+    eng::LogInfo("platform", "the game data was reset");
+    return true;
+}
+
+void GameManager::SetRateAnswered()
+{
+    m_GameData.gameOption.RateRecodeChk = true;
+    if (prefs) (void)m_GameData.SaveData(*prefs);
+}
+
 bool GameManager::AdTest() const
 {
     if (!SandBoxMode() || !FolderExists(markerBaseFolder / "qv_adtest")) return false;

@@ -89,6 +89,10 @@ public:
     // Loads the save record again (fresh defaults when there is none or it cannot be read); the stage records
     // are read again when next needed. Also used after a reset and after a cloud save was applied.
     void GameDataLoad();
+    // The full reset: every entry of the game's own store goes (the platform's shared preferences stay), fresh
+    // defaults are loaded and saved with the ad-free state kept. False when there is no store.
+    bool ResetGameData();
+    void SetRateAnswered(); // the rating prompt was answered either way: saved, never offered again
     // The wallet over this record, refreshing the displays set below; none before a store is wired. It keeps
     // no data of its own, so each call makes a new one.
     [[nodiscard]] std::optional<PlayerAssetManager> Wallet();

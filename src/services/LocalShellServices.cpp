@@ -25,7 +25,26 @@ void LocalShellServices::Tick()
 void LocalShellServices::OpenAgreementWindow(std::function<void()> onAgreed)
 {
     requests.emplace_back("OpenAgreementWindow");
-    Later(std::move(onAgreed)); // the desktop build has no agreement window: it is accepted
+    if (openAgreement)
+    {
+        openAgreement(std::move(onAgreed));
+        return;
+    }
+    Later(std::move(onAgreed)); // no window to ask in: the terms count as accepted
+}
+
+bool LocalShellServices::OpenUrl(std::string_view url) { return eng::OpenLink(urlOpener, url); }
+
+void LocalShellServices::QuitApplication()
+{
+    requests.emplace_back("QuitApplication");
+    if (onQuit) onQuit();
+}
+
+void LocalShellServices::RestartGame()
+{
+    requests.emplace_back("RestartGame");
+    if (onRestart) onRestart();
 }
 
 void LocalShellServices::RequestNotificationPermission()

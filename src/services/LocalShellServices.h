@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ShellServices.h"
+#include "engine/platform/UrlOpener.h"
 
 namespace m3
 {
@@ -20,13 +21,21 @@ public:
     std::function<void()> onTimeInit;         // starts the time service
     std::function<bool()> timeReady;          // the time service is done with its start; empty: at once
     std::function<void()> onRebuildStageList; // the world map's list reads the save again
+    // The agreement window of the scene: shows it and runs the action once the terms are accepted. None: the
+    // terms count as accepted a few frames later (a scene without windows, a test).
+    std::function<void(std::function<void()>)> openAgreement;
+    eng::IUrlOpener* urlOpener = nullptr;     // borrowed; none: links are refused
+    std::function<void()> onQuit;             // ends the run
+    std::function<void()> onRestart;          // builds the game scene again
+    bool signedIn = false;                    // the local player's game-services state
+    std::string graphicsDevice = "none";      // the renderer's name
 
     // Runs the answers that are due; call once per frame.
     void Tick();
 
     bool IsNetworkReachable() override { return false; }
     void GameServicesLogin() override { requests.emplace_back("GameServicesLogin"); }
-    bool IsSignedIn() override { return false; }
+    bool IsSignedIn() override { return signedIn; }
     void ReportScore(std::string_view board, long long) override { requests.emplace_back(board); }
     void ReportProgress(std::string_view achievement, double) override { requests.emplace_back(achievement); }
     void OpenAgreementWindow(std::function<void()> onAgreed) override;
@@ -46,6 +55,23 @@ public:
     {
         requests.emplace_back("RebuildStageList");
         if (onRebuildStageList) onRebuildStageList();
+    }
+
+    bool OpenUrl(std::string_view url) override;
+    void QuitApplication() override;
+    void RestartGame() override;
+    void OpenSavedGame(bool save) override { requests.emplace_back(save ? "OpenSavedGame save" : "OpenSavedGame load"); }
+    void ShowLeaderboards() override { requests.emplace_back("ShowLeaderboards"); }
+    void ShowAchievements() override { requests.emplace_back("ShowAchievements"); }
+    void SetPendingScreen(bool leaderboard) override
+    {
+        requests.emplace_back(leaderboard ? "PendingLeaderboards" : "PendingAchievements");
+    }
+    std::string GraphicsDevice() override { return graphicsDevice; }
+    void GameServicesLogout() override
+    {
+        requests.emplace_back("GameServicesLogout");
+        signedIn = false;
     }
 
 private:

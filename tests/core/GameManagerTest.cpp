@@ -61,6 +61,19 @@ struct FakeServices final : m3::IShellServices
     void LogRetention() override { Say("retention"); }
     void LogDailyFirstOpen() override { Say("daily"); }
     void RebuildStageList() override { Say("stagelist"); }
+    bool OpenUrl(std::string_view url) override
+    {
+        Say("url " + std::string(url));
+        return true;
+    }
+    void QuitApplication() override { Say("quit"); }
+    void RestartGame() override { Say("restart"); }
+    void OpenSavedGame(bool save) override { Say(save ? "cloud save" : "cloud load"); }
+    void ShowLeaderboards() override { Say("leaderboards"); }
+    void ShowAchievements() override { Say("achievements"); }
+    void SetPendingScreen(bool leaderboard) override { Say(leaderboard ? "pending boards" : "pending achievements"); }
+    void GameServicesLogout() override { Say("logout"); }
+    std::string GraphicsDevice() override { return "test"; }
 };
 
 struct FakeStages final : m3::IStageRunner
@@ -349,6 +362,34 @@ TEST_F(ShellFixture, GameDataLoadReadsTheStoreAgainWithAnEmptyStageMap)
     gm->GameDataLoad();
     EXPECT_EQ(gm->m_GameData.gameAsset.MyGold, 0);
     EXPECT_TRUE(gm->m_GameData.gameOption.GamePlayFirst);
+}
+
+// The full reset of the settings: the store's own table is emptied (progress, coins, the accepted terms), the
+// ad-free state alone survives, and the next start asks for the terms again.
+TEST_F(ShellFixture, AResetEmptiesTheStoreKeepsAdsFreeAndAsksForTheTermsAgain)
+{
+    gm->GameDataLoad();
+    gm->m_GameData.gameAsset.MyGold = 900;
+    gm->m_GameData.gameOption.AdsFree = true;
+    gm->m_GameData.SSD_GetData(prefs, 4).m_bestScore = 12000;
+    ASSERT_TRUE(gm->m_GameData.SSD_GetData(prefs, 4).Save(prefs));
+    prefs.SetInt("GamePlayAgreement", 1);
+    ASSERT_TRUE(gm->m_GameData.SaveData(prefs));
+
+    ASSERT_TRUE(gm->ResetGameData());
+    EXPECT_EQ(prefs.GetInt("GamePlayAgreement", 0), 0);
+    EXPECT_FALSE(m3::GameData::SSD_Load(prefs, 4).has_value());
+    const auto saved = m3::GameData::LoadData(prefs);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->gameAsset.MyGold, 0);
+    EXPECT_TRUE(saved->gameOption.AdsFree);
+    EXPECT_TRUE(saved->gameOption.GamePlayFirst);
+
+    // A start over the reset store waits on the terms again.
+    gm->m_Agreement = true;
+    gm->Begin();
+    Run(10);
+    EXPECT_EQ(log.back(), "agreement");
 }
 
 TEST_F(ShellFixture, TheWalletRefreshesTheDisplaysTheShellWasGiven)

@@ -4,14 +4,21 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ModalDimmer.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/windows/AgreementWindow.h"
+#include "ui/windows/GameCenterWindow.h"
 #include "ui/windows/GameContinueWindow.h"
 #include "ui/windows/GameOverWindow.h"
+#include "ui/windows/GameQuitWindow.h"
 #include "ui/windows/GameResultWindow.h"
+#include "ui/windows/GameinfoWindow.h"
 #include "ui/windows/ItemBuyWindow.h"
+#include "ui/windows/LanguageWindow.h"
 #include "ui/windows/MissionWindow.h"
 #include "ui/windows/NoticeWindow.h"
 #include "ui/windows/OneButtonWindow.h"
+#include "ui/windows/OptionWindow.h"
 #include "ui/windows/PauseWindow.h"
+#include "ui/windows/RateWindow.h"
 #include "ui/windows/TwoButtonWindow.h"
 #include "ui/windows/WindowManager.h"
 
@@ -47,6 +54,13 @@ void RegisterWindowClasses(WindowManager& manager)
     manager.RegisterWindow<PauseWindow>(WindowIds::pause_window);
     manager.RegisterWindow<ItemBuyWindow>(WindowIds::item_buy_window);
     manager.RegisterWindow<GameResultWindow>(WindowIds::game_result_window);
+    manager.RegisterWindow<OptionWindow>(WindowIds::option_window);
+    manager.RegisterWindow<LanguageWindow>(WindowIds::language_window);
+    manager.RegisterWindow<GameinfoWindow>(WindowIds::game_info_window);
+    manager.RegisterWindow<RateWindow>(WindowIds::rate_window);
+    manager.RegisterWindow<GameQuitWindow>(WindowIds::game_quit_window);
+    manager.RegisterWindow<AgreementWindow>(WindowIds::agreement_window);
+    manager.RegisterWindow<GameCenterWindow>(WindowIds::game_center_window);
 }
 
 } // namespace m3
