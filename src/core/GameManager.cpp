@@ -186,7 +186,8 @@ eng::Routine GameManager::StartProcess()
 
     // 3. the agreement
     Util::Debug::Log("QV-Process 3");
-    if (m_Agreement && services && (!prefs || prefs->GetInt("GamePlayAgreement", 0) != 1))
+    // A stage started straight from the editor or the command line is a developer's run: it asks no terms.
+    if (m_Agreement && !isPlayFromEditor && services && (!prefs || prefs->GetInt("GamePlayAgreement", 0) != 1))
     {
         m_agreed = false;
         services->OpenAgreementWindow([this] { m_agreed = true; });

@@ -13,6 +13,7 @@
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "app/SavedTerms.h"
 #include "core/GameData.h"
 #include "core/SecurityPlayerPrefs.h"
 #include "engine/platform/Settings.h"
@@ -78,6 +79,7 @@ TEST(App, FirstStartPlaysStageOneAndTheNextGoesToTheMapKeepingTheSave)
 {
     const std::filesystem::path dir = TestDir("m3-app-test");
     std::filesystem::remove_all(dir);
+    m3::test::AcceptTerms(dir / "data");
     const nlohmann::json first = RunHeadless(dir / "data", dir / "1.json", 300);
     EXPECT_EQ(first.value("state", ""), "ThreeMatch");
     EXPECT_EQ(first.value("frames", 0), 300);
@@ -114,6 +116,33 @@ TEST(App, AStageFromTheCommandLineKeepsTheSavedSoundOptions)
         EXPECT_EQ(music, on);
         EXPECT_EQ(dump["clips"].empty(), !on);
     }
+    std::filesystem::remove_all(dir);
+}
+
+// A fresh start waits on the terms before anything else; OK stores the acceptance and start-up goes on to the
+// first stage, and the next start asks no more.
+TEST(App, AFreshStartAsksForTheTermsAndGoesOnOnlyOnceTheyAreAccepted)
+{
+    const std::filesystem::path dir = TestDir("m3-app-terms");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const nlohmann::json waiting = RunHeadless(dir / "data", dir / "w.json", 600);
+    EXPECT_EQ(waiting.value("state", ""), "Main");
+    EXPECT_EQ(waiting["windows"], nlohmann::json::array({"agreement_window"}));
+    // Escape does not dismiss it; OK does (tapped until it is there: the splash comes first).
+    std::ofstream script(dir / "ok.txt");
+    script << "500 key Escape\n";
+    for (int frame = 520; frame <= 600; frame += 20)
+        script << frame << " tap OnClickOk\n";
+    script.close();
+    const nlohmann::json accepted =
+        RunHeadless(dir / "data", dir / "a.json", 900, std::nullopt, {}, 0, false, 1, (dir / "ok.txt").string());
+    EXPECT_EQ(accepted.value("state", ""), "ThreeMatch");
+    const nlohmann::json again = RunHeadless(dir / "data", dir / "b.json", 600);
+    EXPECT_EQ(again.value("state", ""), "WorldMap");
+    ASSERT_TRUE(again["windows"].is_array());
+    for (const auto& w : again["windows"])
+        EXPECT_NE(w, "agreement_window");
     std::filesystem::remove_all(dir);
 }
 

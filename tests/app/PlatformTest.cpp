@@ -19,6 +19,7 @@
 #include "app/App.h"
 #include "app/Options.h"
 #include "app/Platform.h"
+#include "app/SavedTerms.h"
 #include "core/GameData.h"
 #include "core/SceneContext.h"
 #include "core/SecurityPlayerPrefs.h"
@@ -198,6 +199,7 @@ TEST(Platform, AReadOnlyDataFolderIsStillReadAndSaysOnceThatSavesWillFail)
     const fs::path dir = fs::path(testing::TempDir()) / ("m3-platform-readonly-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "out");
+    m3::test::AcceptTerms(dir / "data");
     ASSERT_EQ(RunHeadless(dir / "data", 300), 0); // the first start plays stage 1 and saves
     const std::string before = ReadText(dir / "data" / "m3.db");
     // The saves are readable by their owner only: when the tests run as root, "nobody" below is made their owner,

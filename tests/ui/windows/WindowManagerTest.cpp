@@ -50,14 +50,14 @@ TEST_F(WindowFixture, OpensByIdLoadingTheLayoutOnceAndReusingTheWindow)
 TEST_F(WindowFixture, AMissingLayoutOrOneWithoutAWindowRegistersNothing)
 {
     const std::size_t children = wm->m_windowRoot->Children().size();
-    EXPECT_EQ(wm->Open<BaseWindow>(W::rate_window, true), nullptr); // no layout
-    Layout(W::option_window, kPlainLayout);                         // a layout, but no window class
-    EXPECT_EQ(wm->Open<BaseWindow>(W::option_window, true), nullptr);
+    EXPECT_EQ(wm->Open<BaseWindow>(W::animal_get_window, true), nullptr); // no layout
+    Layout(W::animal_list_window, kPlainLayout);                          // a layout, but no window class
+    EXPECT_EQ(wm->Open<BaseWindow>(W::animal_list_window, true), nullptr);
     Frames(1); // the refused copy is deleted at the frame's end
     EXPECT_EQ(wm->m_windowRoot->Children().size(), children);
-    EXPECT_EQ(wm->GetWindow(W::option_window), nullptr);
-    EXPECT_FALSE(wm->IsActive(W::option_window));
-    wm->Close(W::option_window); // nothing
+    EXPECT_EQ(wm->GetWindow(W::animal_list_window), nullptr);
+    EXPECT_FALSE(wm->IsActive(W::animal_list_window));
+    wm->Close(W::animal_list_window); // nothing
     EXPECT_TRUE(wm->BackWindows().empty());
     EXPECT_FALSE(wm->m_background->ActiveSelf());
     EXPECT_TRUE(sounds.empty());
