@@ -1,7 +1,7 @@
 #pragma once
 #include <filesystem>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "core/SecurityPlayerPrefs.h"
 #include "engine/audio/AudioClips.h"

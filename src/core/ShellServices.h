@@ -39,11 +39,11 @@ public:
 
     // The settings windows' way out to the platform.
     virtual bool OpenUrl(std::string_view url) = 0; // only https, mailto and the store's scheme; false: refused
-    virtual void QuitApplication() = 0;               // the quit save runs as on any other way out
-    virtual void RestartGame() = 0;                   // the game scene is built anew from the store as it is now
+    virtual void QuitApplication() = 0;             // the quit save runs as on any other way out
+    virtual void RestartGame() = 0;                 // the game scene is built anew from the store as it is now
     // Game services (the player's cloud copy and the two screens). Each is asked of the platform as it stands;
     // the callers sign in first where it is needed.
-    virtual void OpenSavedGame(bool save) = 0;        // save: write the cloud copy; else load it
+    virtual void OpenSavedGame(bool save) = 0; // save: write the cloud copy; else load it
     virtual void ShowLeaderboards() = 0;
     virtual void ShowAchievements() = 0;
     virtual void SetPendingScreen(bool leaderboard) = 0; // open that screen once the sign-in started now succeeds

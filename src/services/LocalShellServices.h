@@ -24,11 +24,11 @@ public:
     // The agreement window of the scene: shows it and runs the action once the terms are accepted. None: the
     // terms count as accepted a few frames later (a scene without windows, a test).
     std::function<void(std::function<void()>)> openAgreement;
-    eng::IUrlOpener* urlOpener = nullptr;     // borrowed; none: links are refused
-    std::function<void()> onQuit;             // ends the run
-    std::function<void()> onRestart;          // builds the game scene again
-    bool signedIn = false;                    // the local player's game-services state
-    std::string graphicsDevice = "none";      // the renderer's name
+    eng::IUrlOpener* urlOpener = nullptr; // borrowed; none: links are refused
+    std::function<void()> onQuit;         // ends the run
+    std::function<void()> onRestart;      // builds the game scene again
+    bool signedIn = false;                // the local player's game-services state
+    std::string graphicsDevice = "none";  // the renderer's name
 
     // Runs the answers that are due; call once per frame.
     void Tick();
@@ -60,7 +60,10 @@ public:
     bool OpenUrl(std::string_view url) override;
     void QuitApplication() override;
     void RestartGame() override;
-    void OpenSavedGame(bool save) override { requests.emplace_back(save ? "OpenSavedGame save" : "OpenSavedGame load"); }
+    void OpenSavedGame(bool save) override
+    {
+        requests.emplace_back(save ? "OpenSavedGame save" : "OpenSavedGame load");
+    }
     void ShowLeaderboards() override { requests.emplace_back("ShowLeaderboards"); }
     void ShowAchievements() override { requests.emplace_back("ShowAchievements"); }
     void SetPendingScreen(bool leaderboard) override

@@ -37,7 +37,8 @@ bool IsOpenableLink(std::string_view url)
     // second argument to the opener's shell script.
     for (const char c : url)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
-    return (StartsWithNoCase(url, "https://") && url.size() > 8) || (StartsWithNoCase(url, "mailto:") && url.size() > 7) ||
+    return (StartsWithNoCase(url, "https://") && url.size() > 8) ||
+           (StartsWithNoCase(url, "mailto:") && url.size() > 7) ||
            (StartsWithNoCase(url, kStoreScheme) && url.size() > kStoreScheme.size());
 }
 

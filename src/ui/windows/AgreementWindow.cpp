@@ -22,10 +22,10 @@ void AgreementWindow::OnCreated()
 void AgreementWindow::OnInit()
 {
     const std::pair<const char*, int> labels[] = {
-        {"Panel/Ribbon/Title", kTermsTitle},      {"Panel/PrivacyTitle", kPrivacyTitle},
-        {"Panel/PrivacyLink/Label", kLinkText},   {"Panel/PrivacyText", kPrivacyText},
-        {"Panel/TermsTitle", kTermsTitle},        {"Panel/TermsLink/Label", kLinkText},
-        {"Panel/TermsText", kTermsText},          {"Panel/OnClickOk/Label", kOkText},
+        {"Panel/Ribbon/Title", kTermsTitle},       {"Panel/PrivacyTitle", kPrivacyTitle},
+        {"Panel/PrivacyLink/Label", kLinkText},    {"Panel/PrivacyText", kPrivacyText},
+        {"Panel/TermsTitle", kTermsTitle},         {"Panel/TermsLink/Label", kLinkText},
+        {"Panel/TermsText", kTermsText},           {"Panel/OnClickOk/Label", kOkText},
         {"Panel/OnClickCancel/Label", kCancelText}};
     for (const auto& [path, id] : labels)
         if (eng::UiText* t = TextPart(path)) t->SetText(Localize(id));

@@ -21,15 +21,14 @@ namespace
 {
 
 // What the licence panel lists under the version line.
-constexpr std::string_view kLicenceText =
-    "This game uses:\n"
-    "SDL2, SDL2_image, SDL2_ttf (zlib licence)\n"
-    "HarfBuzz (MIT), FriBidi (LGPL 2.1)\n"
-    "OpenAL Soft (LGPL 2.0), libsndfile (LGPL 2.1)\n"
-    "SQLite (public domain), libzip (BSD)\n"
-    "OpenSSL (Apache 2.0), nlohmann-json (MIT)\n"
-    "spdlog, fmt, CLI11 (MIT / BSD)\n"
-    "Noto fonts (SIL OFL 1.1), DejaVu fonts (free licence)";
+constexpr std::string_view kLicenceText = "This game uses:\n"
+                                          "SDL2, SDL2_image, SDL2_ttf (zlib licence)\n"
+                                          "HarfBuzz (MIT), FriBidi (LGPL 2.1)\n"
+                                          "OpenAL Soft (LGPL 2.0), libsndfile (LGPL 2.1)\n"
+                                          "SQLite (public domain), libzip (BSD)\n"
+                                          "OpenSSL (Apache 2.0), nlohmann-json (MIT)\n"
+                                          "spdlog, fmt, CLI11 (MIT / BSD)\n"
+                                          "Noto fonts (SIL OFL 1.1), DejaVu fonts (free licence)";
 
 } // namespace
 
@@ -72,14 +71,19 @@ void OptionWindow::ShowSwitches()
 
 void OptionWindow::OnInit()
 {
-    const std::pair<const char*, int> labels[] = {
-        {"Panel/Ribbon/Title", kTitleText},          {"Panel/displayhowtoplay/Label", kHowToPlayText},
-        {"Panel/LanguageClick/Label", kLanguageText}, {"Panel/PrivacyPolicy/Label", kPrivacyText},
-        {"Panel/TermsofService/Label", kTermsText},   {"Panel/Save/Label", kSaveText},
-        {"Panel/Load/Label", kLoadText},              {"Panel/OnNotification/Label", kNotificationText},
-        {"Panel/Support/Label", kSupportText},        {"Panel/OnBtn_Init/Label", kResetTitle},
-        {"Panel/BGSoundSetting/Label", kMusicText},   {"Panel/EffectSoundSetting/Label", kEffectText},
-        {"Panel/Licence/CloseSupport/Label", kCloseText}};
+    const std::pair<const char*, int> labels[] = {{"Panel/Ribbon/Title", kTitleText},
+                                                  {"Panel/displayhowtoplay/Label", kHowToPlayText},
+                                                  {"Panel/LanguageClick/Label", kLanguageText},
+                                                  {"Panel/PrivacyPolicy/Label", kPrivacyText},
+                                                  {"Panel/TermsofService/Label", kTermsText},
+                                                  {"Panel/Save/Label", kSaveText},
+                                                  {"Panel/Load/Label", kLoadText},
+                                                  {"Panel/OnNotification/Label", kNotificationText},
+                                                  {"Panel/Support/Label", kSupportText},
+                                                  {"Panel/OnBtn_Init/Label", kResetTitle},
+                                                  {"Panel/BGSoundSetting/Label", kMusicText},
+                                                  {"Panel/EffectSoundSetting/Label", kEffectText},
+                                                  {"Panel/Licence/CloseSupport/Label", kCloseText}};
     for (const auto& [path, id] : labels)
         if (eng::UiText* t = TextPart(path)) t->SetText(Localize(id));
     ShowSwitches();
@@ -183,7 +187,8 @@ void OptionWindow::OnBtn_Init()
     WindowManager* wm = Manager();
     auto* ask = wm ? wm->Open<TwoButtonWindow>(WindowIds::two_button_window, true) : nullptr;
     if (!ask) return;
-    ask->SetUI(kResetTitle, kResetQuestion, -1, std::string(), [] { ResetGame(); }, nullptr);
+    ask->SetUI(
+        kResetTitle, kResetQuestion, -1, std::string(), [] { ResetGame(); }, nullptr);
 }
 
 void OptionWindow::ResetGame()

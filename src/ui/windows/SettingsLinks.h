@@ -19,9 +19,9 @@ inline constexpr std::string_view kSupportMailKey = "supportmail";
 inline constexpr std::string_view kPrivacyKey = "privacypolicy";
 inline constexpr std::string_view kTermsKey = "termsofservice";
 inline constexpr std::string_view kMoreGamesKey = "moregame_aos";
-inline constexpr std::string_view kAppId = "com.example.m3";   // the store listing's identifier
-inline constexpr std::string_view kProductName = "m3";           // the mail's subject
-inline constexpr int kSignInWaits = 100;                       // one a second
+inline constexpr std::string_view kAppId = "com.example.m3"; // the store listing's identifier
+inline constexpr std::string_view kProductName = "m3";       // the mail's subject
+inline constexpr int kSignInWaits = 100;                     // one a second
 inline constexpr std::string_view kSignInErrorText = "Could not sign in to the game services.\nPlease try again later.";
 
 [[nodiscard]] IShellServices* Services(); // the running game's; null off the game scene
