@@ -118,7 +118,8 @@ void InputScript::Feed(long long frame, eng::InputQueue& queue)
             queue.PushPointer(eng::PointerPhase::Up, e.a);
             break;
         case Event::Kind::Key:
-            queue.PushKey(e.key);
+            // Escape is the back key, in a script as on the keyboard.
+            queue.PushKey(e.key == "Escape" ? std::string("Back") : e.key);
             break;
         case Event::Kind::Tap:
         {

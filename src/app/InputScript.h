@@ -19,7 +19,7 @@ namespace m3
 // Input events by frame, for --script. One event a line; '#' starts a comment:
 //   <frame> down|move|up <x> <y>         the pointer, in logical screen pixels (540 x 960, y down)
 //   <frame> swap <x1> <y1> <x2> <y2>     drag the piece of board cell (x1, y1) onto cell (x2, y2)
-//   <frame> key <name>                   a key, e.g. "Back"
+//   <frame> key <name>                   a key, e.g. "Back" (or "Escape", the same key)
 //   <frame> tap <name>                   press at the centre of the first active UI object of that name, release
 //                                        on the next frame; an absent object is one log line and nothing else
 // A malformed line (coordinates included: finite and within a million pixels or cells) is skipped with a log line

@@ -26,6 +26,7 @@ const std::array<std::vector<std::string>, kFontScriptCount>& KnownFiles()
         {"NotoSansHebrew-Regular.ttf", "NotoSerifHebrew-Regular.ttf", "DejaVuSans.ttf"},
         {"NotoSansThai-Regular.ttf", "NotoLoopedThai-Regular.ttf", "NotoSerifThai-Regular.ttf"},
         {"NotoSansCJK-Regular.ttc", "NotoSansCJK-Regular.otf", "NotoSerifCJK-Regular.ttc"},
+        {"NotoSansDevanagari-Regular.ttf", "NotoSerifDevanagari-Regular.ttf"},
     }};
     return kFiles;
 }

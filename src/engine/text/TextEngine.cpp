@@ -45,6 +45,8 @@ const char* ScriptTag(TextScript s, char32_t firstChar)
         return "Hebr";
     case TextScript::Thai:
         return "Thai";
+    case TextScript::Devanagari:
+        return "Deva";
     case TextScript::Cjk:
         if ((firstChar >= 0xAC00 && firstChar <= 0xD7AF) || (firstChar >= 0x1100 && firstChar <= 0x11FF)) return "Hang";
         if (firstChar >= 0x3040 && firstChar <= 0x30FF) return "Kana";

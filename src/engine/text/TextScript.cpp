@@ -11,6 +11,12 @@ namespace
 bool InRange(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
 
 bool IsThaiMark(char32_t c) { return c == 0x0E31 || InRange(c, 0x0E33, 0x0E3A) || InRange(c, 0x0E47, 0x0E4E); }
+// Vowel signs, the virama and the nasal signs: they belong to the consonant before them.
+bool IsDevanagariMark(char32_t c)
+{
+    return InRange(c, 0x0900, 0x0903) || InRange(c, 0x093A, 0x093C) || InRange(c, 0x093E, 0x094F) ||
+           InRange(c, 0x0951, 0x0957) || InRange(c, 0x0962, 0x0963);
+}
 bool IsThaiLeadingVowel(char32_t c) { return InRange(c, 0x0E40, 0x0E44); }
 
 // Characters that must not start a line in CJK text (closing brackets, full stops, small kana, prolonged mark).
@@ -47,13 +53,14 @@ TextScript ScriptOfChar(char32_t c)
     }
     if (InRange(c, 0x0080, 0x00BF) || c == 0x00D7 || c == 0x00F7) return TextScript::Common;
     if (IsCombiningChar(c) && !InRange(c, 0x0591, 0x05C7) && !InRange(c, 0x0610, 0x061A) &&
-        !InRange(c, 0x064B, 0x065F) && c != 0x0670 && !IsThaiMark(c))
+        !InRange(c, 0x064B, 0x065F) && c != 0x0670 && !IsThaiMark(c) && !IsDevanagariMark(c))
         return TextScript::Common;
     if (InRange(c, 0x0590, 0x05FF) || InRange(c, 0xFB1D, 0xFB4F)) return TextScript::Hebrew;
     if (InRange(c, 0x0600, 0x06FF) || InRange(c, 0x0750, 0x077F) || InRange(c, 0x08A0, 0x08FF) ||
         InRange(c, 0xFB50, 0xFDFF) || InRange(c, 0xFE70, 0xFEFF))
         return TextScript::Arabic;
     if (InRange(c, 0x0E00, 0x0E7F)) return TextScript::Thai;
+    if (InRange(c, 0x0900, 0x097F) || InRange(c, 0xA8E0, 0xA8FF)) return TextScript::Devanagari;
     if (InRange(c, 0x1100, 0x11FF) || InRange(c, 0x2E80, 0x2FDF) || InRange(c, 0x3040, 0x30FF) ||
         InRange(c, 0x3100, 0x31FF) || InRange(c, 0x3400, 0x4DBF) || InRange(c, 0x4E00, 0x9FFF) ||
         InRange(c, 0xA960, 0xA97F) || InRange(c, 0xAC00, 0xD7FF) || InRange(c, 0xF900, 0xFAFF) ||
@@ -76,9 +83,9 @@ bool IsCombiningChar(char32_t c)
 {
     return InRange(c, 0x0300, 0x036F) || InRange(c, 0x0483, 0x0489) || InRange(c, 0x0591, 0x05BD) || c == 0x05BF ||
            InRange(c, 0x05C1, 0x05C2) || InRange(c, 0x05C4, 0x05C5) || c == 0x05C7 || InRange(c, 0x0610, 0x061A) ||
-           InRange(c, 0x064B, 0x065F) || c == 0x0670 || IsThaiMark(c) || InRange(c, 0x1AB0, 0x1AFF) ||
-           InRange(c, 0x1DC0, 0x1DFF) || InRange(c, 0x200C, 0x200D) || InRange(c, 0x20D0, 0x20FF) ||
-           InRange(c, 0xFE00, 0xFE0F) || InRange(c, 0xFE20, 0xFE2F);
+           InRange(c, 0x064B, 0x065F) || c == 0x0670 || IsThaiMark(c) || IsDevanagariMark(c) ||
+           InRange(c, 0x1AB0, 0x1AFF) || InRange(c, 0x1DC0, 0x1DFF) || InRange(c, 0x200C, 0x200D) ||
+           InRange(c, 0x20D0, 0x20FF) || InRange(c, 0xFE00, 0xFE0F) || InRange(c, 0xFE20, 0xFE2F);
 }
 
 bool CanBreakBetween(char32_t before, char32_t after)

@@ -17,9 +17,10 @@ enum class TextScript : std::uint8_t
     Hebrew,
     Thai,
     Cjk,
+    Devanagari,
     Common,
 };
-inline constexpr std::size_t kFontScriptCount = 5; // the scripts before Common
+inline constexpr std::size_t kFontScriptCount = 6; // the scripts before Common
 
 inline constexpr std::array<std::pair<TextScript, std::string_view>, kFontScriptCount> kTextScriptNames{{
     {TextScript::Latin, "Latin"},
@@ -27,9 +28,10 @@ inline constexpr std::array<std::pair<TextScript, std::string_view>, kFontScript
     {TextScript::Hebrew, "Hebrew"},
     {TextScript::Thai, "Thai"},
     {TextScript::Cjk, "Cjk"},
+    {TextScript::Devanagari, "Devanagari"},
 }};
 
-// Font script by name ("Latin", "Arabic", "Hebrew", "Thai", "Cjk"); nullopt for anything else.
+// Font script by name ("Latin", "Arabic", "Hebrew", "Thai", "Cjk", "Devanagari"); nullopt for anything else.
 [[nodiscard]] constexpr std::optional<TextScript> TextScriptFromName(std::string_view name)
 {
     for (auto [value, text] : kTextScriptNames)
