@@ -364,6 +364,18 @@ void GameManager::SetRateAnswered()
     if (prefs) (void)m_GameData.SaveData(*prefs);
 }
 
+void GameManager::AcceptTerms()
+{
+    if (!prefs) return;
+    prefs->SetInt("GamePlayAgreement", 1);
+    (void)prefs->Save();
+}
+
+void GameManager::FlushStore()
+{
+    if (prefs) (void)prefs->Save();
+}
+
 bool GameManager::AdTest() const
 {
     if (!SandBoxMode() || !FolderExists(markerBaseFolder / "qv_adtest")) return false;

@@ -93,6 +93,8 @@ public:
     // defaults are loaded and saved with the ad-free state kept. False when there is no store.
     bool ResetGameData();
     void SetRateAnswered(); // the rating prompt was answered either way: saved, never offered again
+    void AcceptTerms();     // "GamePlayAgreement" = 1, written at once
+    void FlushStore();      // what is held for the store is written now (a language choice, before a quit)
     // The wallet over this record, refreshing the displays set below; none before a store is wired. It keeps
     // no data of its own, so each call makes a new one.
     [[nodiscard]] std::optional<PlayerAssetManager> Wallet();

@@ -1,7 +1,6 @@
 #include "ui/windows/AgreementWindow.h"
 
 #include "core/GameManager.h"
-#include "core/SecurityPlayerPrefs.h"
 #include "core/ShellServices.h"
 #include "engine/ui/UiText.h"
 #include "ui/windows/SettingsLinks.h"
@@ -38,11 +37,7 @@ void AgreementWindow::SetUI(std::function<void()> onComplete)
 
 void AgreementWindow::OnClickOk()
 {
-    if (GameManager* gm = GameManager::Instance(); gm && gm->prefs)
-    {
-        gm->prefs->SetInt(kAgreementKey, 1);
-        (void)gm->prefs->Save();
-    }
+    if (GameManager* gm = GameManager::Instance()) gm->AcceptTerms();
     Close();
     OnComplete();
     if (std::function<void()> done = std::move(m_onComplete))

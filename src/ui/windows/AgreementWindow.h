@@ -19,7 +19,6 @@ public:
     static constexpr int kLinkText = 243;
     static constexpr int kOkText = 423;
     static constexpr int kCancelText = 404;
-    static constexpr std::string_view kAgreementKey = "GamePlayAgreement";
 
     eng::Event<> OnComplete;
 

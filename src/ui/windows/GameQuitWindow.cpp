@@ -1,7 +1,6 @@
 #include "ui/windows/GameQuitWindow.h"
 
 #include "core/GameManager.h"
-#include "core/SecurityPlayerPrefs.h"
 #include "core/ShellServices.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/RectTransform.h"
@@ -39,8 +38,7 @@ void GameQuitWindow::OnDeactivated() { BackBaseWindow::OnDeactivated(); }
 
 void GameQuitWindow::GameQuit()
 {
-    GameManager* gm = GameManager::Instance();
-    if (gm && gm->prefs) (void)gm->prefs->Save();
+    if (GameManager* gm = GameManager::Instance()) gm->FlushStore();
     if (IShellServices* services = SettingsLinks::Services()) services->QuitApplication();
 }
 

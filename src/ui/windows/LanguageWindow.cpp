@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "core/SecurityPlayerPrefs.h"
 #include "core/TableDataManager.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/UiText.h"
@@ -42,7 +41,7 @@ void LanguageWindow::OnInit()
 void LanguageWindow::Choose(std::string_view code)
 {
     if (TableDataManager* tables = TableDataManager::Instance()) tables->LocalTextSetting(code);
-    if (GameManager* gm = GameManager::Instance(); gm && gm->prefs) (void)gm->prefs->Save(); // kept at once
+    if (GameManager* gm = GameManager::Instance()) gm->FlushStore(); // kept at once
     OnInit();
     // Everything shown reads its text again: the settings window runs its open step, the labels listen.
     if (WindowManager* wm = Manager())
