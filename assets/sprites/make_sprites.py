@@ -78,14 +78,25 @@ def outline(text):
 
 # ---- Piece kinds: each draws the colour silhouette plus the kind's mark --------------------------------------------
 
+def mark_tones(c):
+    """The mark's fill, outline and arrow tones: the piece's own light and dark tones, so a special still reads as its
+    colour; a colourless piece keeps white and charcoal."""
+    if c in COLOURS:
+        base, light, dark = COLOURS[c]
+        return light, dark, dark
+    return "#ffffff", "#333", "#333"
+
+
 def mark_line_x(c):
-    return ('  <rect x="8" y="41" width="84" height="18" rx="6" fill="#ffffff" stroke="#333" stroke-width="3"/>\n'
-            + poly([(4, 50), (16, 38), (16, 62)], "#333") + poly([(96, 50), (84, 38), (84, 62)], "#333"))
+    fill, edge, arrow = mark_tones(c)
+    return (f'  <rect x="8" y="40" width="84" height="20" rx="7" fill="{fill}" stroke="{edge}" stroke-width="3"/>\n'
+            + poly([(3, 50), (17, 36), (17, 64)], arrow) + poly([(97, 50), (83, 36), (83, 64)], arrow))
 
 
 def mark_line_y(c):
-    return ('  <rect x="41" y="8" width="18" height="84" rx="6" fill="#ffffff" stroke="#333" stroke-width="3"/>\n'
-            + poly([(50, 4), (38, 16), (62, 16)], "#333") + poly([(50, 96), (38, 84), (62, 84)], "#333"))
+    fill, edge, arrow = mark_tones(c)
+    return (f'  <rect x="40" y="8" width="20" height="84" rx="7" fill="{fill}" stroke="{edge}" stroke-width="3"/>\n'
+            + poly([(50, 3), (36, 17), (64, 17)], arrow) + poly([(50, 97), (36, 83), (64, 83)], arrow))
 
 
 def mark_line_c(c):
@@ -93,9 +104,19 @@ def mark_line_c(c):
 
 
 def mark_bomb(c):
-    return ('  <circle cx="50" cy="54" r="22" fill="#2b2b33" stroke="#ffffff" stroke-width="4"/>\n'
-            '  <path d="M62 34 Q70 22 80 24" stroke="#ffffff" stroke-width="5" fill="none" stroke-linecap="round"/>\n'
-            + poly(star(82, 22, 10, 4, 6), "#ffe14d"))
+    """A round bomb in the piece's own colour (a dark one when it has none), with a glint, a fuse and a spark."""
+    if c in COLOURS:
+        base, light, dark = COLOURS[c]
+    else:
+        base, light, dark = "#2b2b33", "#8a8a99", "#111116"
+    return (f'  <circle cx="50" cy="55" r="30" fill="#ffffff"/>\n'
+            f'  <circle cx="50" cy="55" r="26" fill="{base}" stroke="{dark}" stroke-width="3"/>\n'
+            f'  <path d="M28 62 A24 24 0 0 0 72 62 A28 22 0 0 1 28 62 Z" fill="{dark}" opacity="0.45"/>\n'
+            f'  <ellipse cx="40" cy="44" rx="8" ry="6" fill="#ffffff" opacity="0.85"/>\n'
+            f'  <rect x="57" y="23" width="13" height="10" rx="2" fill="#4a4a55" stroke="#222" stroke-width="2" '
+            f'transform="rotate(35 63 28)"/>\n'
+            '  <path d="M66 24 Q72 14 82 16" stroke="#ffffff" stroke-width="5" fill="none" stroke-linecap="round"/>\n'
+            + poly(star(84, 15, 11, 4.5, 6), "#ffe14d", ' stroke="#c77800" stroke-width="1.5"'))
 
 
 def mark_butterfly(c):
