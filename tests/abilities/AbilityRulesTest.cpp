@@ -232,6 +232,48 @@ TEST_F(AbilityRules, ColourBurstGroupsRoundHalvesToEven)
     EXPECT_EQ(Hits().size(), 5u) << "all five burst together";
 }
 
+// The colour's specials are struck with its plain pieces (and so fire); caged pieces are spared. The rainbow's
+// colour burst and the lightning booster alike.
+class ColourStrike : public AbilityRules
+{
+protected:
+    // Blue plain and special pieces on green and a caged blue piece; (4, 4) is blue too.
+    void Lay()
+    {
+        Fill(ColorType::GREEN);
+        Put(0, 8, ItemType::Normal, ColorType::BLUE);
+        Put(2, 8, ItemType::Line_X, ColorType::BLUE);
+        Put(5, 0, ItemType::Bomb, ColorType::BLUE);
+        Put(7, 1, ItemType::Butterfly, ColorType::BLUE);
+        Put(8, 8, ItemType::Normal, ColorType::BLUE);
+        PutPanel<BottleCagePanel>(8, 8, PanelType::Bottle_Cage);
+        Put(4, 4, ItemType::Normal, ColorType::BLUE);
+    }
+    void ExpectStruck()
+    {
+        RunSeconds(2.5f);
+        Cells got = Hits();
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, (Cells{{0, 8}, {2, 8}, {4, 4}, {5, 0}, {7, 1}}));
+    }
+};
+
+TEST_F(ColourStrike, TheRainbowTakesThatColoursSpecialsToo)
+{
+    Lay();
+    Item* rainbow = Put(4, 3, ItemType::Rainbow, ColorType::None);
+    Swap(rainbow, Cell(4, 4)->GetItem());
+    abilities->Ability_RainbowNormal(Cell(4, 3), nullptr);
+    ExpectStruck();
+}
+
+TEST_F(ColourStrike, TheLightningBoosterTakesThatColoursSpecialsToo)
+{
+    Lay();
+    abilities->StartRoutine(abilities->ColorThunder(Cell(4, 4), nullptr));
+    ExpectStruck();
+}
+
 // ---- Boosters --------------------------------------------------------------------------------------------------
 
 TEST_F(AbilityRules, HammerHitsOneCellOrOnlyTheRingOnARingCell)

@@ -85,6 +85,29 @@ TEST(BonusTime, ThreeMovesLeftBecomeThreeBonusPiecesATenthApartThenEverySpecialB
     EXPECT_TRUE(h.Ui().cleared.empty()); // with windows the result window, not the display's end, shows the clear
 }
 
+// A cell picked for a bonus piece keeps its plain piece for 0.2 s; the next picks, 0.1 s later, must pass it over.
+// The scripted draws always take the first cell they may, so without that guard every pick would be the same cell.
+TEST(BonusTime, EachMoveLeftTurnsADifferentPlainPiece)
+{
+    test::PlayHarness h({.scripted = true});
+    m3::Stage stage = Closed("R R G B\nY B R Y\nB Y B G\n");
+    stage.limit_Move = 4;
+    stage.missionInfo = {{m3::MissionType::OrderN, m3::MissionKind::Red, 3}};
+    ASSERT_TRUE(h.StartStage(stage));
+    h.Swap(2, 1, 2, 0);
+    ASSERT_TRUE(h.RunUntil([&] { return h.Match().m_MatchState == MatchState::BonusTime; }, 600)) << h.DumpBoard();
+    auto isBonus = [](const m3::Item& i)
+    { return i.m_ItemType == ItemType::BonusBomb || i.m_ItemType == ItemType::BonusCross; };
+    int most = 0;
+    for (int frame = 0; frame < 120; ++frame)
+    {
+        h.Step();
+        most = std::max(most, CountKind(h, +isBonus));
+    }
+    EXPECT_EQ(h.Sound().Count("create_bonus"), 3);
+    EXPECT_EQ(most, 3) << h.DumpBoard();
+}
+
 TEST(BonusTime, NoMovesLeftSkipsTheBannerAndTheMusicAndBurstsTheSpecialsAfterASecond)
 {
     test::PlayHarness h;

@@ -92,16 +92,19 @@ TEST(Border, ARingGetsAnOuterLoopAndAReversedHoleLoop)
 
 TEST(Border, ANotchOpenToTheBorderIsNoHole)
 {
-    // A 3 x 3 block without its top centre cell: the empty cell touches the grid's edge.
-    std::vector<P> cells;
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 3; ++x)
-            if (!(x == 1 && y == 0)) cells.push_back({x, y});
-    const auto mesh = Border::CreateBorderMesh(cells, 1.0f, 0.1f, 0.2f, 1.0f);
-    // One loop only: 12 edges of the outline, 8 corners (6 outer + 2 of the notch bottom) -> 12 + 16 + 1 points.
-    EXPECT_EQ(mesh.vertices.size() % 2, 0u);
-    const std::size_t points = mesh.vertices.size() / 2;
-    EXPECT_EQ(mesh.triangles.size(), 6 * (points - 1)); // one strip
+    // A 3 x 3 block without the centre cell of one side: the empty cell touches the grid's edge, on each side.
+    for (const P notch : {P{1, 0}, P{1, 2}, P{0, 1}, P{2, 1}})
+    {
+        std::vector<P> cells;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x)
+                if (!(P{x, y} == notch)) cells.push_back({x, y});
+        const auto mesh = Border::CreateBorderMesh(cells, 1.0f, 0.1f, 0.2f, 1.0f);
+        // One loop only, no hole loop beside it: a single strip over every traced point.
+        ASSERT_EQ(mesh.vertices.size() % 2, 0u);
+        const std::size_t points = mesh.vertices.size() / 2;
+        EXPECT_EQ(mesh.triangles.size(), 6 * (points - 1)) << notch.x << "," << notch.y; // one strip
+    }
     EXPECT_TRUE(Border::CreateBorderMesh({}, 1.0f, 0.1f, 0.2f, 1.0f).vertices.empty());
 }
 

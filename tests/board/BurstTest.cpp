@@ -107,6 +107,29 @@ TEST_F(Burst, AHitOnACellWhoseLayersAllRefuseDoesNothing)
     EXPECT_NE(h.Cell(1, 0)->GetPanel(PanelType::Jam), nullptr); // jam is never hit
 }
 
+// A burst next door reaches only the layers that react to it: a floor laid over a bread block lets the hit through
+// to the bread; hit straight on, the top layer takes it.
+TEST_F(Burst, ANeighboursBurstSkipsTheLayersThatDoNotReactToIt)
+{
+    for (const bool fromNeighbour : {true, false})
+    {
+        test::PlayHarness fresh;
+        m3::Stage stage = test::StageFromMap("R .{Bread_Block:0:1}{Wafer_floor:0:1}\n");
+        stage.defaultSpawnLine.fill(false);
+        ASSERT_TRUE(fresh.LoadStage(stage));
+        Board& cell = *fresh.Cell(1, 0);
+        m3::Panel* bread = cell.GetPanel(PanelType::Bread_Block);
+        m3::Panel* floor = cell.GetPanel(PanelType::Wafer_floor);
+        ASSERT_TRUE(bread && floor);
+        if (fromNeighbour)
+            fresh.Cell(0, 0)->AroundBrust();
+        else
+            cell.PanelBrust(nullptr);
+        EXPECT_EQ(bread->Defence, fromNeighbour ? 0 : 1) << (fromNeighbour ? "neighbour" : "direct");
+        EXPECT_EQ(floor->Defence, fromNeighbour ? 1 : 0) << (fromNeighbour ? "neighbour" : "direct");
+    }
+}
+
 TEST_F(Burst, JamSpreadsOnlyWhereAPieceCouldBe)
 {
     ASSERT_TRUE(Load("R # _ .{Jam}\n"));

@@ -145,6 +145,47 @@ TEST(HintRules, APreferredKindFindsItsShapeBeforeTheGeneralSearch)
     }
 }
 
+// Without a preference, each piece is asked for its biggest shape first, whatever direction makes it, and a swap
+// that combines two specials beats any line the piece could make. The direction order is set so that the smaller
+// shape would be met first.
+TEST(HintRules, TheGeneralSearchTakesAPiecesBiggestShapeAndACombinationOverALine)
+{
+    struct Case
+    {
+        const char* name;
+        const char* map;
+        std::vector<SQR_DIR> dirs; // the order the directions are tried in
+        Hint want;
+    };
+    const std::vector<Case> cases = {
+        {"up makes five, down three: five",
+         "R R G R R\n_ _ R _ _\n_ R B R _\n",
+         {SQR_DIR::BOTTOM, SQR_DIR::LEFT, SQR_DIR::TOP, SQR_DIR::RIGHT},
+         {{2, 1}, SQR_DIR::TOP, 5}},
+        {"left makes four, right combines with a rainbow: the combination",
+         "_ R _ _\n_ G Line_X:R Rainbow:-\n_ R _ _\n_ R _ _\n",
+         {SQR_DIR::TOP, SQR_DIR::LEFT, SQR_DIR::BOTTOM, SQR_DIR::RIGHT},
+         {{2, 1}, SQR_DIR::RIGHT, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::PlayHarness h;
+        m3::Stage stage = test::StageFromMap(c.map);
+        stage.defaultSpawnLine.fill(false);
+        ASSERT_TRUE(h.LoadStage(stage));
+        m3::MatchManager& mm = h.Match();
+        mm.m_HintBoard = 0;
+        mm.m_HintDirList = c.dirs;
+        SQR_DIR dir = SQR_DIR::NONE;
+        const std::vector<m3::Board*>& cells = mm.GetHintBoard(dir);
+        ASSERT_FALSE(cells.empty());
+        EXPECT_EQ((std::pair{cells.back()->X, cells.back()->Y}), c.want.mover);
+        EXPECT_EQ(dir, c.want.dir);
+        EXPECT_EQ(cells.size(), c.want.cells);
+    }
+}
+
 // ---- Focus ----------------------------------------------------------------------------------------------------
 
 struct Pose

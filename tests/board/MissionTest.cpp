@@ -90,7 +90,12 @@ TEST_F(Missions, MovesCountDownWithOneWarningAtFiveAndStopAtZero)
     ASSERT_TRUE(h.LoadStage(stage));
     M().MissionSetting(h.Match().m_CSD);
     for (int i = 0; i < 9; ++i)
+    {
         M().MoveLimitApply();
+        // The warning comes with the move that leaves five, not before, and only then.
+        EXPECT_EQ(h.Ui().moveWarnings, h.Match().m_CSD.limit_Move <= 5 ? 1 : 0)
+            << "moves left " << h.Match().m_CSD.limit_Move;
+    }
     EXPECT_EQ(h.Match().m_CSD.limit_Move, 0);
     EXPECT_EQ(h.Ui().moveWarnings, 1);
     EXPECT_TRUE(M().CheckMissionFail());

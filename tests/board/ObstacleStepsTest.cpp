@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,22 @@ TEST(ChameleonStep, AllChameleonsChangeTogetherWithOneSound)
     EXPECT_FLOAT_EQ(a->m_SpriteRender->color.a, 1.0f);
     EXPECT_TRUE(h.Cell(0, 0)->IsMatchingCheck);
     EXPECT_EQ(m3::PlayContext::For(h.Scene()).LiveCount(m3::LiveKind::Chameleon), 2); // the copies went back
+}
+
+// The draws always take the first colour they may: a chameleon of the first colour of the pool must still change.
+TEST(ChameleonStep, AChameleonNeverKeepsItsColour)
+{
+    test::PlayHarness h({.scripted = true});
+    ASSERT_TRUE(h.LoadMap("Chameleon:R G Chameleon:Y\n"));
+    Item* first = h.ItemAt(0, 0);
+    Item* second = h.ItemAt(2, 0);
+    auto& step = StepOf<m3::ChameleonStep>(h, StepType::Chameleon);
+    h.Match().m_StepType = StepType::Chameleon;
+    step.Step_Play();
+    EXPECT_NE(first->m_Color, ColorType::RED);
+    EXPECT_NE(second->m_Color, ColorType::YELLOW);
+    const auto& pool = h.Match().m_AppearColor;
+    EXPECT_NE(std::find(pool.begin(), pool.end(), first->m_Color), pool.end()) << "a colour of the stage";
 }
 
 TEST(BearJumpStep, BearsClimbOnceATurnAndTurnPlainAtTheTop)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -236,6 +237,35 @@ TEST(StageSetUp, FixedColoursKeepTheirOpeningMatches)
     ASSERT_TRUE(h.LoadMap("R R R _ Y Y B Y\n")); // the right part keeps a move, so nothing is shuffled
     EXPECT_FALSE(h.Cell(0, 0)->FindMatchesAround().empty());
     EXPECT_EQ(h.ItemAt(1, 0)->m_Color, ColorType::RED);
+}
+
+// A ring takes in the piece that falls onto it; at set-up its source never holds a piece of the ring's colour.
+// The draws always give the first colour, the ring's own, so the source must be drawn again.
+TEST(StageSetUp, ARingsSourceIsNeverOfTheRingsColourWhenPlayStarts)
+{
+    struct Case
+    {
+        const char* name;
+        const char* map;
+        std::vector<std::pair<int, int>> sources;
+    };
+    const Case cases[] = {
+        // The right part keeps a move, so the board is not shuffled.
+        {"fed from above", "* _ _ Y Y B Y\n.{Ring:0:1}\n", {{0, 0}}},
+        {"a gravity cell fed from above and the left", "_ * _ Y Y B Y\n* .{Ring:0:1}[UL]\n", {{1, 0}, {0, 1}}},
+    };
+    for (const Case& c : cases)
+    {
+        test::PlayHarness h({.scripted = true});
+        m3::Stage stage = test::StageFromMap(c.map);
+        stage.defaultSpawnLine.fill(false);
+        ASSERT_TRUE(h.LoadStage(stage)) << c.name;
+        for (const auto& [x, y] : c.sources)
+        {
+            ASSERT_NE(h.ItemAt(x, y), nullptr) << c.name;
+            EXPECT_NE(h.ItemAt(x, y)->m_Color, ColorType::RED) << c.name << " source " << x << "," << y;
+        }
+    }
 }
 
 TEST(StageSetUp, TheFirstMatchingStepBurstsTheFixedOpeningMatches)

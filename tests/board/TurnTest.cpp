@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "board/Board.h"
 #include "board/MatchManager.h"
@@ -279,6 +280,67 @@ TEST(Refill, ACellUnderAWallTakesFromTheDiagonalItsSideNamesFirst)
     EXPECT_EQ(h.ItemAt(1, 1)->m_Color, ColorType::GREEN); // from the top left
     EXPECT_EQ(h.ItemAt(0, 0), nullptr);
     EXPECT_NE(h.ItemAt(2, 0), nullptr);
+}
+
+// A cell whose source is a wall takes from the diagonal its side names first; which cells are diagonal depends on
+// the side the cell is fed from (for a cell fed from the left they are below and above that wall).
+TEST(Refill, EveryFallSideTakesFromItsOwnDiagonalsWhenItsSourceIsAWall)
+{
+    struct Case
+    {
+        const char* name;
+        const char* map; // the open cell (1, 1), its wall, and the diagonal it takes first in green
+    };
+    // The right part keeps a move, so nothing is shuffled.
+    const Case cases[] = {
+        {"fed from above", "G # B _ R R B R\nR . Y\nB Y R\n"},
+        {"fed from below", "B Y R[D] _ R R B R\nY[D] .[D] R[D]\nB[D] #[D] G[D]\n"},
+        {"fed from the left", "B[L] Y[L] R[L] _ R R B R\n#[L] .[L] Y[L]\nG[L] R[L] B[L]\n"},
+        {"fed from the right", "R[R] Y[R] G[R] _ R R B R\nY[R] .[R] #[R]\nB[R] R[R] B[R]\n"},
+    };
+    for (const Case& c : cases)
+    {
+        test::PlayHarness h;
+        ASSERT_TRUE(h.Match().StartGame(Closed(c.map))) << c.name;
+        h.Cell(1, 1)->Side_Dir = m3::SQR_DIR::TOPLEFT;
+        ASSERT_TRUE(h.RunUntil(
+            [&]
+            { return h.Match().m_MatchState == m3::MatchState::Playing && h.Match().m_StepType != StepType::Matching; },
+            600))
+            << c.name;
+        ASSERT_NE(h.ItemAt(1, 1), nullptr) << c.name << "\n" << h.DumpBoard();
+        EXPECT_EQ(h.ItemAt(1, 1)->m_Color, ColorType::GREEN) << c.name << "\n" << h.DumpBoard();
+    }
+}
+
+// Each of the four turns of an L (the corner swapped in) makes a bomb, never a cross line.
+TEST(MatchShapes, AnLMakesABombWhicheverWayItsArmsPoint)
+{
+    // Arms right and down from the corner at the top left; the other three are its quarter turns.
+    const std::vector<std::string> base = {"R R R Y B", "R Y B G Y", "R B G Y G", "G Y Y B B", "B G B Y Y"};
+    std::vector<std::string> grid = base;
+    for (int turn = 0; turn < 4; ++turn)
+    {
+        std::string map;
+        for (const std::string& row : grid)
+        {
+            for (std::size_t x = 0; x < row.size(); x += 2)
+                map += std::string(1, row[x]) + (x + 2 < row.size() ? " " : "\n");
+        }
+        test::PlayHarness h;
+        // The stage fixes the L on the board: the first matching step bursts it.
+        ASSERT_TRUE(h.StartStage(Closed(map.c_str()))) << map;
+        const auto pieces = Pieces(h);
+        EXPECT_EQ(pieces.count(ItemType::Bomb) ? pieces.at(ItemType::Bomb) : 0, 1) << map << "\n" << h.DumpBoard();
+        EXPECT_EQ(pieces.count(ItemType::Line_C), 0u) << map << "\n" << h.DumpBoard();
+        // A quarter turn clockwise: row y of the new grid is column y of the old one, read from the bottom.
+        std::vector<std::string> next(grid.size(), std::string(grid[0].size(), ' '));
+        const std::size_t n = grid.size();
+        for (std::size_t y = 0; y < n; ++y)
+            for (std::size_t x = 0; x < n; ++x)
+                next[y][2 * x] = grid[n - 1 - x][2 * y];
+        grid = next;
+    }
 }
 
 TEST(Stage, ClearedWhenTheLastGoalFallsDrivenByTheFinger)

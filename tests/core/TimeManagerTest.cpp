@@ -497,15 +497,19 @@ TEST(TimeManager, DailyRewardComparesTheWholeDate)
         const char* name;
         std::int64_t later; // seconds after the reward was taken
         bool due;
+        std::int64_t taken = kHour; // when it was taken, seconds into the day
     };
+    // A new day starts at midnight, not 24 hours after the last reward.
     const std::vector<Case> cases{{"same day", 3 * kHour, false},
                                   {"next day", kDay, true},
                                   {"same day and month a year later", 365 * kDay, true},
-                                  {"next month, same day of month", 31 * kDay, true}};
+                                  {"next month, same day of month", 31 * kDay, true},
+                                  {"taken at 23:00, looked at 00:30", 90 * 60, true, 23 * kHour},
+                                  {"taken at 00:30, looked at 23:00", 22 * kHour + 30 * 60, false, 30 * 60}};
     for (const Case& c : cases)
     {
         TimeFixture f;
-        f.clock.utcMs = (kDec26 + kHour) * 1000;
+        f.clock.utcMs = (kDec26 + c.taken) * 1000;
         f.NetworkAgrees();
         TimeManager& time = f.Start();
         time.SetDailyReward();
