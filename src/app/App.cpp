@@ -27,6 +27,7 @@
 #include "services/LocalShellServices.h"
 #include "services/StateDump.h"
 #include "ui/flow/StageRunner.h"
+#include "ui/hud/UI_ThreeMatch.h"
 #include "ui/windows/WindowManager.h"
 
 namespace m3
@@ -205,6 +206,14 @@ int RunApp(const Options& options)
             const PlayScene* play = game.stages->Play();
             sources.match = play ? play->match : nullptr;
             sources.stage = game.stages->CurrentStage();
+        }
+        if (game.hud && game.game)
+        {
+            BoosterDumpState boosters;
+            const UI_ThreeMatch::CashItem armed = game.hud->SelectedCashItem();
+            if (armed != UI_ThreeMatch::CashItem::None) boosters.armed = static_cast<int>(armed);
+            boosters.covered = game.game->m_GameData.gameAsset.CashItemCover;
+            sources.boosters = boosters;
         }
         if (p.audio->Kind() == eng::AudioBackendKind::Virtual)
             sources.clips = &static_cast<const eng::VirtualAudioBackend&>(*p.audio).PlayedClips();

@@ -30,6 +30,7 @@
 #include "services/SystemDeviceClock.h"
 #include "services/UdpTimeServerLink.h"
 #include "ui/flow/GameWalletDisplays.h"
+#include "ui/flow/HudServices.h"
 #include "ui/flow/StageRunner.h"
 #include "ui/hud/UI_ThreeMatch.h"
 #include "ui/screens/MenuLayout.h"
@@ -255,6 +256,10 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     handles.walletDisplays = std::make_unique<GameWalletDisplays>(gm);
     handles.walletDisplays->map = &map;
     handles.walletDisplays->windows = &windows;
+    handles.walletDisplays->hud = &stage;
+    handles.hudServices = std::make_unique<HudServices>(gm, windows);
+    stage.services = handles.hudServices.get();
+    handles.hud = &stage;
     gm.walletDisplays = handles.walletDisplays.get(); // before start-up: its first steps may touch the wallet
     gm.isPlayFromEditor = options.stage.has_value();
     (void)BuildLoadingOverlay(scene);

@@ -22,6 +22,8 @@ class UdpTimeServerLink;
 class LocalNotificationCenter;
 class LocalWorldMapServices;
 class GameWalletDisplays;
+class HudServices;
+class UI_ThreeMatch;
 class WindowManager;
 
 // What the app keeps of the game scene between frames.
@@ -37,6 +39,8 @@ struct GameSceneHandles
     std::unique_ptr<LocalNotificationCenter> notifications;
     std::unique_ptr<LocalWorldMapServices> mapServices;
     std::unique_ptr<GameWalletDisplays> walletDisplays; // what the wallet refreshes
+    std::unique_ptr<HudServices> hudServices;           // the stage display's wallet and windows
+    UI_ThreeMatch* hud = nullptr;                       // the stage display (scene-owned)
 
     GameSceneHandles();
     GameSceneHandles(GameSceneHandles&&) noexcept;

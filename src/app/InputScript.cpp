@@ -49,6 +49,11 @@ InputScript InputScript::Parse(std::string_view text)
             e.kind = Event::Kind::Swap;
             ok = static_cast<bool>(words >> e.a.x >> e.a.y >> e.b.x >> e.b.y) && IsCoordinate(e.a) && IsCoordinate(e.b);
         }
+        else if (ok && verb == "press")
+        {
+            e.kind = Event::Kind::Press;
+            ok = static_cast<bool>(words >> e.a.x >> e.a.y) && IsCoordinate(e.a);
+        }
         else if (ok && (verb == "key" || verb == "tap"))
         {
             e.kind = verb == "key" ? Event::Kind::Key : Event::Kind::Tap;
@@ -128,6 +133,19 @@ void InputScript::Feed(long long frame, eng::InputQueue& queue)
             {
                 eng::LogWarn("script",
                              "tap at frame " + std::to_string(e.frame) + ": no active UI object named " + e.key);
+                break;
+            }
+            queue.PushPointer(eng::PointerPhase::Down, *at);
+            m_followUps.push_back({frame + 1, Event::Kind::Up, *at, {}, {}});
+            break;
+        }
+        case Event::Kind::Press:
+        {
+            const auto at =
+                cellToScreen ? cellToScreen(static_cast<int>(e.a.x), static_cast<int>(e.a.y)) : std::nullopt;
+            if (!at)
+            {
+                eng::LogWarn("script", "press at frame " + std::to_string(e.frame) + " names no board cell");
                 break;
             }
             queue.PushPointer(eng::PointerPhase::Down, *at);

@@ -22,6 +22,7 @@ namespace m3
 //   <frame> key <name>                   a key, e.g. "Back" (or "Escape", the same key)
 //   <frame> tap <name>                   press at the centre of the first active UI object of that name, release
 //                                        on the next frame; an absent object is one log line and nothing else
+//   <frame> press <x> <y>                press board cell (x, y) and release it on the next frame, as a booster aims
 // A malformed line (coordinates included: finite and within a million pixels or cells) is skipped with a log line
 // naming it. A script file is read only when it is a regular file of at most kMaxScriptBytes.
 class InputScript
@@ -37,9 +38,10 @@ public:
             Up,
             Swap,
             Key,
-            Tap
+            Tap,
+            Press
         } kind = Kind::Down;
-        eng::Vec2 a;
+        eng::Vec2 a;     // down, move, up: the point; press and swap: the (first) cell
         eng::Vec2 b;     // swap: the second cell
         std::string key; // key: the key's name; tap: the object's name
     };

@@ -82,6 +82,13 @@ public:
 
     // ---- Input and tutorial ----
     virtual void CashItemUse(Board& cell) { (void)cell; } // the armed booster hits this cell
+    virtual void OnClickItemBlock() {} // disarms a booster and cancels a jelly monster's throw (the pause window)
+    // Starts the stage's tutorial for pages startPage..endPage before play begins; true when one started.
+    [[nodiscard]] virtual bool Tutorial_Start(int stage, int startPage, int endPage)
+    {
+        (void)stage, (void)startPage, (void)endPage;
+        return false;
+    }
     [[nodiscard]] virtual bool IsTutorial() const { return false; }
     [[nodiscard]] virtual bool TrySwitchingApply(Item* a, Item* b)
     {

@@ -268,7 +268,7 @@ eng::Routine MatchManager::PlayWhenReady()
     SetMatchState(MatchState::Playing);
 }
 
-bool MatchManager::TutorialCheck() { return m_DataSet == 0 && m_ui && m_ui->IsTutorial(); }
+bool MatchManager::TutorialCheck() { return m_DataSet == 0 && m_ui && m_ui->Tutorial_Start(m_StageIndex, 0, 10); }
 
 void MatchManager::VariableInit()
 {

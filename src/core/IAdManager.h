@@ -23,6 +23,11 @@ public:
         if (onResult) onResult(false);
     }
     virtual void LoadRewardedVideo() {} // asks the network for the next one
+    // The top banner of the stage screen. A manager without banners never has one ready.
+    virtual void Init() {}
+    [[nodiscard]] virtual bool IsBannerTopReady() const { return false; }
+    [[nodiscard]] virtual bool Banner_Top_Show() { return false; } // false: no banner could be shown
+    virtual void Banner_Top_Hide() {}
 };
 
 } // namespace m3

@@ -73,6 +73,33 @@ nlohmann::ordered_json BuildStateDump(const StateDumpSources& s)
         const GameAsset& wallet = s.game->m_GameData.gameAsset;
         dump["wallet"] = {{"coin", wallet.MyGold}, {"boosters", wallet.MyItemCnt}};
     }
+    if (s.boosters)
+    {
+        static constexpr const char* kNames[] = {"Hammer", "Bomb", "Lightning"};
+        nlohmann::ordered_json boosters;
+        const std::optional<int> armed = s.boosters->armed;
+        if (armed && *armed >= 0 && *armed < 3)
+            boosters["armed"] = kNames[*armed];
+        else
+            boosters["armed"] = nullptr;
+        nlohmann::ordered_json covered = nlohmann::ordered_json::array();
+        for (const bool c : s.boosters->covered)
+            covered.push_back(c);
+        boosters["covered"] = std::move(covered);
+        dump["boosters"] = std::move(boosters);
+    }
+    if (s.hasTutorial)
+    {
+        if (s.tutorial)
+        {
+            nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+            for (const auto& [x, y] : s.tutorial->cells)
+                cells.push_back({x, y});
+            dump["tutorial"] = {{"page", s.tutorial->page}, {"cells", std::move(cells)}};
+        }
+        else
+            dump["tutorial"] = nullptr;
+    }
     if (s.clips)
     {
         nlohmann::ordered_json clips = nlohmann::ordered_json::array();

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +14,20 @@ class GameManager;
 class MatchManager;
 class WindowManager;
 
+// The booster bar: the armed booster's index (none when nothing is armed) and the slots still locked.
+struct BoosterDumpState
+{
+    std::optional<int> armed;
+    std::array<bool, 3> covered{};
+};
+
+// The tutorial page on screen: its page number and the board cells it opens, in page order.
+struct TutorialDumpState
+{
+    int page = 0;
+    std::vector<std::array<int, 2>> cells;
+};
+
 // What the state dump is read from at exit; everything borrowed, any of it may be missing.
 struct StateDumpSources
 {
@@ -22,10 +37,14 @@ struct StateDumpSources
     std::optional<int> stage;                        // the stage in play; none outside a stage
     const std::vector<std::string>* clips = nullptr; // the clips played, when the audio records them
     const WindowManager* windows = nullptr;          // the open windows; null before the game scene is built
+    std::optional<BoosterDumpState> boosters;        // none: the game has no stage screen
+    bool hasTutorial = false;                        // the game has a tutorial manager
+    std::optional<TutorialDumpState> tutorial;       // the page shown; none while no tutorial runs
 };
 
 // The game state as one JSON object: frames, state, matchState, step, stage, movesLeft, score, stars, missions,
-// board, wallet, clips, windows (the open windows' id names, bottom first). A stage that was not cleared has 0 stars.
+// board, wallet, clips, windows (the open windows' id names, bottom first), boosters ({armed: booster name or
+// null, covered: the slots' locks}), tutorial (null or {page, cells}). A stage that was not cleared has 0 stars.
 [[nodiscard]] nlohmann::ordered_json BuildStateDump(const StateDumpSources& sources);
 // Builds the dump and writes it as indented text; false when the file cannot be written.
 [[nodiscard]] bool WriteStateDump(const std::filesystem::path& file, const StateDumpSources& sources);

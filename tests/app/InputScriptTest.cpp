@@ -99,6 +99,38 @@ TEST(InputScript, TapPressesTheNamedObjectsCentreAndAnAbsentOneIsOneLogLine)
     EXPECT_NE(warnings[0].find("Nowhere"), std::string::npos);
 }
 
+TEST(InputScript, APressGoesDownAndUpOnItsCellAndAMissingCellIsALogLine)
+{
+    int warnings = 0;
+    eng::ScopedLogSink sink([&](eng::LogLevel l, std::string_view, std::string_view)
+                            { warnings += l == eng::LogLevel::Warning; });
+    m3::InputScript s = m3::InputScript::Parse("1 press 3 4\n"
+                                               "4 press 9 9\n"
+                                               "5 press 2\n");
+    EXPECT_EQ(warnings, 1) << "a press needs both cell coordinates";
+    ASSERT_EQ(s.Events().size(), 2u);
+    s.cellToScreen = [](int x, int y) -> std::optional<eng::Vec2>
+    {
+        if (x > 8 || y > 8) return std::nullopt;
+        return eng::Vec2{x * 60.0f, y * 60.0f};
+    };
+    eng::InputQueue q;
+    std::vector<std::vector<eng::InputEvent>> frames;
+    for (long long f = 0; f <= 5; ++f)
+    {
+        s.Feed(f, q);
+        frames.push_back(Take(q));
+    }
+    ASSERT_EQ(frames[1].size(), 1u);
+    EXPECT_EQ(std::get<eng::PointerEvent>(frames[1][0]).phase, eng::PointerPhase::Down);
+    EXPECT_EQ(std::get<eng::PointerEvent>(frames[1][0]).position, (eng::Vec2{180, 240}));
+    ASSERT_EQ(frames[2].size(), 1u);
+    EXPECT_EQ(std::get<eng::PointerEvent>(frames[2][0]).phase, eng::PointerPhase::Up);
+    EXPECT_EQ(std::get<eng::PointerEvent>(frames[2][0]).position, (eng::Vec2{180, 240}));
+    EXPECT_TRUE(frames[4].empty()) << "no cell (9, 9): nothing is pressed";
+    EXPECT_EQ(warnings, 2);
+}
+
 TEST(InputScript, CoordinatesBeyondAnyScreenOrBoardAreSkippedLines)
 {
     int warnings = 0;

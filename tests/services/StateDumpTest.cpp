@@ -79,4 +79,26 @@ TEST(StateDump, OutsideAStageTheMatchKeysAreNullAndTheClipsKeepTheirOrder)
     EXPECT_FALSE(m3::WriteStateDump(std::filesystem::path(testing::TempDir()) / "no-such-dir" / "d.json", sources));
 }
 
+TEST(StateDump, BoostersAndTutorialKeysAppearOnlyWithTheirScreens)
+{
+    m3::StateDumpSources sources;
+    auto dump = m3::BuildStateDump(sources);
+    EXPECT_FALSE(dump.contains("boosters"));
+    EXPECT_FALSE(dump.contains("tutorial"));
+
+    sources.boosters = m3::BoosterDumpState{std::nullopt, {false, true, true}};
+    sources.hasTutorial = true;
+    dump = m3::BuildStateDump(sources);
+    EXPECT_TRUE(dump["boosters"]["armed"].is_null());
+    EXPECT_EQ(dump["boosters"]["covered"], nlohmann::ordered_json({false, true, true}));
+    EXPECT_TRUE(dump["tutorial"].is_null()) << "no page shown";
+
+    sources.boosters->armed = 2;
+    sources.tutorial = m3::TutorialDumpState{1, {{3, 4}, {4, 4}}};
+    dump = m3::BuildStateDump(sources);
+    EXPECT_EQ(dump["boosters"]["armed"], "Lightning");
+    EXPECT_EQ(dump["tutorial"]["page"], 1);
+    EXPECT_EQ(dump["tutorial"]["cells"], nlohmann::ordered_json({{3, 4}, {4, 4}}));
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/flow/GameWalletDisplays.h"
 
 #include "core/GameManager.h"
+#include "ui/hud/UI_ThreeMatch.h"
 #include "ui/screens/IWorldMapServices.h"
 #include "ui/screens/UI_WorldMap.h"
 #include "ui/windows/GameResultWindow.h"
@@ -24,7 +25,7 @@ void GameWalletDisplays::GoldSetting(int amount)
 
 void GameWalletDisplays::CashItemUpdate(int idx)
 {
-    (void)idx; // the stage display shows no booster stock yet
+    if (hud) hud->CashItemUpdate(idx);
 }
 
 void GameWalletDisplays::UpdateReservesCoin()

@@ -5,12 +5,13 @@ namespace m3
 {
 
 class GameManager;
+class UI_ThreeMatch;
 class UI_WorldMap;
 class WindowManager;
 
 // The displays the wallet refreshes, as the game has them today: the world map's read-outs (through the map's
-// services, which stand in for its top bar), and the result window's piggy bank while that window is shown. The
-// head-up display has no booster slots yet, so a booster change refreshes nothing.
+// services, which stand in for its top bar), the stage display's booster slots, and the result window's piggy bank
+// while that window is shown.
 class GameWalletDisplays final : public IWalletDisplays
 {
 public:
@@ -18,6 +19,7 @@ public:
 
     UI_WorldMap* map = nullptr;       // borrowed; may be null: no map read-outs
     WindowManager* windows = nullptr; // borrowed; may be null: no result window
+    UI_ThreeMatch* hud = nullptr;     // borrowed; may be null: no booster slots
 
     [[nodiscard]] bool IsWorldMapState() const override;
     void UpdateAssets() override;

@@ -80,6 +80,8 @@ StageRunner::StageRunner(SceneContext& context, const StageRunnerSettings& setti
     hud.stageNumber = [this] { return m_startingStage; };
     MatchManager* matchMgr = m_play->match;
     hud.onMatchPauseTap = [matchMgr] { matchMgr->MatchPauseTap(); };
+    hud.match = matchMgr;
+    hud.abilities = m_play->abilities;
     hud.fieldY = [matchMgr] { return matchMgr->m_gameField ? matchMgr->m_gameField->WorldPosition().y : 0.0f; };
     hud.emptyRows = [matchMgr] { return std::pair<int, int>{matchMgr->TopEmptyCnt, matchMgr->BottomEmptyCnt}; };
 

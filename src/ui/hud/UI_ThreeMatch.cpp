@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "core/GameManager.h"
+#include "core/IAdManager.h"
+#include "core/PlayerAssetManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Pointer.h"
 #include "engine/scene/Scene.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/UiText.h"
 #include "ui/hud/ComboText.h"
 #include "ui/hud/HudBanner.h"
+#include "ui/hud/IHudServices.h"
 #include "ui/widgets/AtlasManager.h"
 #include "ui/widgets/Bezier.h"
 #include "ui/widgets/GoalItem.h"
@@ -152,6 +155,7 @@ void UI_ThreeMatch::Build(eng::Object& root)
     Prewarm(m_shufflePool, 1);
     Prewarm(m_bonusPool, 1);
     Prewarm(m_warningPool, 1);
+    BuildBoosters(root);
     m_flights.reserve(m_missionPool.all.size());
     m_activePopups.reserve(m_scorePool.all.size() + 8);
     if (m_threeMatchObject) m_threeMatchObject->SetActive(false); // shown by StartUI
@@ -223,7 +227,7 @@ eng::Object* UI_ThreeMatch::Take(Pool& pool)
     eng::Object* o = pool.free.back();
     pool.free.pop_back();
     o->SetActive(true);
-    if (&pool != &m_missionPool) m_activePopups.push_back(o);
+    if (&pool != &m_missionPool && pool.popup) m_activePopups.push_back(o);
     return o;
 }
 
@@ -247,6 +251,12 @@ void UI_ThreeMatch::StartUI()
 void UI_ThreeMatch::EndUI()
 {
     if (m_threeMatchObject) m_threeMatchObject->SetActive(false);
+    // The display's routines (a booster on its way, the ad, the banner retry) end with the stage screen.
+    StopAllRoutines();
+    m_bannerRoutine = {};
+    m_cashUseRunning = 0;
+    SelectCashItem = CashItem::None;
+    if (IAdManager* ads = services ? services->Ads() : nullptr) ads->Banner_Top_Hide();
 }
 
 void UI_ThreeMatch::Update(const eng::FrameTime& time)
@@ -815,7 +825,18 @@ void UI_ThreeMatch::UI_Init()
     if (m_endNote) m_endNote->SetActive(false);
     if (m_movePlusAni) m_movePlusAni->SetActive(false);
     if (m_MatchPause) m_MatchPause->SetActive(false);
+    StopAllRoutines(); // what an abandoned attempt left running
+    m_cashUseRunning = 0;
+    CashItemInit();
+    for (int i = 0; i < PlayerAssetManager::ITEM_IDX_MAX; ++i)
+        CashItemUpdate(i);
+    m_cashUseCnt.fill(0);
     if (m_Block) m_Block->SetActive(false);
+    if (m_jellyMonText) m_jellyMonText->SetActive(false);
+    SelectCashItem = CashItem::None;
+    SelectCashItemObject = nullptr;
+    SetAdBtn(false);
+    StartBanner();
 }
 
 } // namespace m3

@@ -10,6 +10,7 @@
 #include "board/IMatchUi.h"
 #include "core/UI_Base.h"
 #include "engine/core/Random.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 
@@ -24,18 +25,32 @@ class UiText;
 namespace m3
 {
 
+class AbilityManager;
 class GameManager;
 class GoalItem;
+class IHudServices;
+class MatchManager;
 class NumberText;
 
 // The stage's screen root and its head-up display: the moves in a badge, the score bar with three stars, the goal
 // slots, and the short-lived popups (score numbers, combo praise, banners, flying goal icons). It owns no rules:
 // the play calls its feeds with the values to show. The visuals come from the layout "ui/UI_ThreeMatch" (Build);
 // without one every feed still keeps its numbers, so the board runs headless. After the stage's end a press
-// anywhere leaves the stage.
+// anywhere leaves the stage. Below the board it carries the three booster slots, the pause button and the
+// rewarded-ad button (UI_ThreeMatchBoosters.cpp).
 class UI_ThreeMatch final : public eng::ComponentT<UI_ThreeMatch, UI_Base>, public IMatchUi
 {
 public:
+    // The booster index: the same numbers index the stock, the slot locks and the use counters.
+    enum class CashItem : int
+    {
+        None = -1,
+        Hammer = 0,
+        Bomb = 1,
+        Lightning = 2
+    };
+    static constexpr int kCashItemCount = 3;
+
     struct ScoreTextSettting
     {
         eng::Color color;
@@ -60,6 +75,9 @@ public:
     std::function<int()> stageNumber;                 // the stage being played
     std::array<std::int64_t, 3> starScores{};         // the stage's scoreStar1..3, read by ScoreUIInit
     std::function<std::array<std::int64_t, 3>()> readStarScores; // when set, ScoreUIInit takes them from here
+    MatchManager* match = nullptr;       // borrowed; null: boosters, pause and the ad button do nothing
+    AbilityManager* abilities = nullptr; // borrowed; runs the boosters' abilities
+    IHudServices* services = nullptr;    // borrowed; stock, locks, windows and ads
     bool m_UseComboText = true;
     bool ended = false;
 
@@ -103,6 +121,36 @@ public:
     [[nodiscard]] float TopAnchorY() const override;
     [[nodiscard]] float BottomAnchorY() const override;
 
+    // ---- Boosters, pause and the ad button ----
+    void ButtonClick(const eng::Object& obj); // by the pressed object's name: "Pause", "C_Item1".."C_Item3"
+    void CashItemSelect(CashItem c);          // arms a booster, or disarms with None
+    void OnClickItemBlock() override;         // the dark overlay: disarms at any step
+    void CashItemUse(Board& board) override;  // the armed booster hits this cell
+    void CashItemInit();
+    void CashItemUpdate(int index);
+    void TutorialCashItemInit(int index); // the tutorial unlocked this slot
+    void JellyMon_Select(bool var) override;
+    void SetAdBtn(bool bActive) override;
+    void AdClick();
+    [[nodiscard]] int CashUseCount(int index) const override;
+    [[nodiscard]] CashItem SelectedCashItem() const { return SelectCashItem; }
+    [[nodiscard]] bool CashItemCovered(int index) const;    // the slot's lock cover is shown
+    [[nodiscard]] bool CashItemPlusShown(int index) const;  // the "+" badge (no stock)
+    [[nodiscard]] bool CashItemCountShown(int index) const; // the count badge
+    [[nodiscard]] std::string CashItemCountText(int index) const;
+    [[nodiscard]] bool BlockShown() const;
+    [[nodiscard]] bool AdButtonShown() const;
+    [[nodiscard]] int AdRewardItem() const { return m_adRewardItem; }
+    [[nodiscard]] bool CashItemUseRunning() const { return m_cashUseRunning > 0; }
+    [[nodiscard]] bool BannerRetrying() const { return m_bannerRoutine != eng::RoutineId{}; }
+    [[nodiscard]] eng::Object* CashItemSlot(int index) const;
+    [[nodiscard]] eng::Object* Block() const { return m_Block; }
+    // The cell's world position as a point of the booster animations' panel.
+    [[nodiscard]] eng::Vec2 PanelPointOfCell(const Board& board) const;
+
+    static constexpr float kBannerRetrySeconds = 1.0f;
+    static constexpr int kBannerRetries = 100;
+
     // ---- What the display shows (tests, state dump) ----
     [[nodiscard]] static ComboPraise ComboFor(int combo); // index -1: no praise
     [[nodiscard]] float CurrentScore() const { return m_currentScore; }
@@ -136,6 +184,7 @@ private:
         eng::Object* templ = nullptr;
         std::vector<eng::Object*> all;
         std::vector<eng::Object*> free;
+        bool popup = true; // counted among the popups while shown
     };
     struct Flight
     {
@@ -166,6 +215,22 @@ private:
     void ShowEnd(int titleId, bool clear);
     [[nodiscard]] eng::Vec2 PanelPointOf(const eng::Object& o) const;
     [[nodiscard]] eng::Vec2 PanelPointOfWorld(eng::Vec2 world) const;
+    void BuildBoosters(eng::Object& root);
+    void BlockToFront(); // the overlay in front of every slot
+    void Pop(eng::Object& o);
+    void CashItemUseApply();
+    eng::Routine C0_CashItemUse(Board* board, CashItem c);
+    eng::Routine Co_Hammer_Scene(Board* board, std::function<void()> ability);
+    eng::Routine Co_Bomb_Scene(Board* board, std::function<void()> ability);
+    eng::Routine Co_Thunder_Scene(Board* board, std::function<void()> ability);
+    eng::Object* PlaceAnimation(Pool& pool, const Board& board);
+    void StartAbility(Board* board, CashItem c);
+    eng::Routine ShowAd();
+    void AdReward();
+    eng::Routine Co_Banner();
+    void StartBanner();
+    [[nodiscard]] std::string AdRewardIcon() const;
+    [[nodiscard]] int DrawAdReward();
 
     eng::Object* m_threeMatchObject = nullptr;
     eng::Object* m_topPoint = nullptr;
@@ -205,6 +270,24 @@ private:
     bool m_wobbling = false;
     std::array<bool, 3> m_starOn{};
     std::vector<eng::Object*> m_activePopups;
+
+    // Booster slots, one entry per booster index.
+    std::array<eng::Object*, kCashItemCount> m_cashItem{};
+    std::array<eng::Object*, kCashItemCount> m_cashItemImgs{};
+    std::array<eng::Object*, kCashItemCount> m_cashItemCovers{};
+    std::array<eng::UiText*, kCashItemCount> m_cashItemLabels{};
+    std::array<eng::Object*, kCashItemCount> m_cashItemPlus{};
+    std::array<int, kCashItemCount> m_cashUseCnt{};
+    CashItem SelectCashItem = CashItem::None;
+    const eng::Object* SelectCashItemObject = nullptr;
+    eng::Object* m_jellyMonText = nullptr;
+    eng::Object* m_pauseButton = nullptr;
+    eng::Object* m_adButton = nullptr;
+    eng::UiImage* m_adIcon = nullptr;
+    Pool m_hammerPool, m_bombPool, m_thunderPool;
+    int m_cashUseRunning = 0; // uses whose ability has not started yet: the board takes no touch meanwhile
+    int m_adRewardItem = 0;
+    eng::RoutineId m_bannerRoutine{};
 };
 
 } // namespace m3

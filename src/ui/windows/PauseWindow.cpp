@@ -1,5 +1,6 @@
 #include "ui/windows/PauseWindow.h"
 
+#include "board/IMatchUi.h"
 #include "board/MatchManager.h"
 #include "board/PlayContext.h"
 #include "core/GameManager.h"
@@ -51,9 +52,13 @@ void PauseWindow::OnInit()
 void PauseWindow::OnActivated()
 {
     BackBaseWindow::OnActivated();
-    // A jelly monster picked for a throw is put back: the throw would land while the game stands still.
+    // An armed booster is put down and a jelly monster picked for a throw is put back: either would land while
+    // the game stands still.
     if (LevelFlow::InThreeMatch())
+    {
         if (PlayContext* ctx = PlayContext::Current()) ctx->m_BrustJellyMon.Reset();
+        if (MatchManager* match = LevelFlow::Match(); match && match->m_ui) match->m_ui->OnClickItemBlock();
+    }
 }
 
 void PauseWindow::resumeClick() { Close(); }

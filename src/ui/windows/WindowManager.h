@@ -97,6 +97,7 @@ public:
     void OnApplicationPause(bool pause); // true: to the background; false: back
     // Whether the board takes touches follows from the shown windows: none while one that locks is shown.
     void RefreshTouchLock();
+    [[nodiscard]] bool TouchLocked() const { return m_touchLocked; } // a shown window holds the board's touches
 
     void OnActivated() override;   // answers the scene's back key
     void OnDeactivated() override; // stops answering it
