@@ -194,6 +194,13 @@ bool PlayerAssetManager::SubItem(int idx, int n)
     return true;
 }
 
+void PlayerAssetManager::SetItemCover(int idx, bool isCover)
+{
+    if (!IsItemIndex(idx)) return;
+    m_data.gameAsset.SetItemCover(idx, isCover);
+    Save();
+}
+
 bool PlayerAssetManager::UpdateItem(int idx, int n)
 {
     if (!IsItemIndex(idx) || RefuseNegative(n, "UpdateItem")) return false;

@@ -63,6 +63,8 @@ public:
     [[nodiscard]] bool SubItem(int idx, int n); // false also when n exceeds the count
     [[nodiscard]] bool UpdateItem(int idx, int n);
     [[nodiscard]] bool IsItem(int idx, int n) const;
+    // Locks or unlocks booster slot idx (a tutorial unlocks it for good); saved. Outside [0, 3) nothing changes.
+    void SetItemCover(int idx, bool isCover);
 
 private:
     [[nodiscard]] bool IsItemIndex(int idx) const;

@@ -30,11 +30,10 @@ bool HudServices::IsCovered(int item) const
     return item >= 0 && static_cast<std::size_t>(item) < covers.size() && covers[static_cast<std::size_t>(item)];
 }
 
-void HudServices::SetItemCover(int item, bool covered) { m_game.m_GameData.gameAsset.SetItemCover(item, covered); }
-
-void HudServices::SaveData()
+void HudServices::SetItemCover(int item, bool covered)
 {
-    if (m_game.prefs) m_game.m_GameData.SaveData(*m_game.prefs);
+    std::optional<PlayerAssetManager> wallet = m_game.Wallet();
+    if (wallet) wallet->SetItemCover(item, covered);
 }
 
 bool HudServices::IsAdFree() const { return m_game.m_GameData.IsAdFree(); }

@@ -17,7 +17,6 @@ public:
     [[nodiscard]] bool SubItem(int item, int n) override;
     [[nodiscard]] bool IsCovered(int item) const override;
     void SetItemCover(int item, bool covered) override;
-    void SaveData() override;
     [[nodiscard]] bool IsAdFree() const override;
     [[nodiscard]] IAdManager* Ads() const override; // the window manager's
     [[nodiscard]] bool WindowLocksTouch() const override;

@@ -18,8 +18,7 @@ public:
     [[nodiscard]] virtual int GetItemCount(int item) const = 0; // booster stock; -1 outside 0..2
     [[nodiscard]] virtual bool SubItem(int item, int n) = 0;    // takes n from the stock and saves; false: refused
     [[nodiscard]] virtual bool IsCovered(int item) const = 0;   // the slot is still locked
-    virtual void SetItemCover(int item, bool covered) = 0;      // changes the lock (the caller saves)
-    virtual void SaveData() = 0;                                // writes the save record
+    virtual void SetItemCover(int item, bool covered) = 0;      // changes the lock; saved
     [[nodiscard]] virtual bool IsAdFree() const = 0;
     [[nodiscard]] virtual IAdManager* Ads() const = 0; // may be null: no ads at all
     // A window over the board locks its touches: the display must not hand them back while one is shown.

@@ -22,6 +22,7 @@
 #include "ui/hud/ComboText.h"
 #include "ui/hud/HudBanner.h"
 #include "ui/hud/IHudServices.h"
+#include "ui/hud/IStageTutorial.h"
 #include "ui/widgets/AtlasManager.h"
 #include "ui/widgets/Bezier.h"
 #include "ui/widgets/GoalItem.h"
@@ -251,6 +252,8 @@ void UI_ThreeMatch::StartUI()
 void UI_ThreeMatch::EndUI()
 {
     if (m_threeMatchObject) m_threeMatchObject->SetActive(false);
+    // A page left on screen would greet the next stage: the tutorial goes idle at once.
+    if (tutorial) tutorial->Tutorial_Init(false);
     // The display's routines (a booster on its way, the ad, the banner retry) end with the stage screen.
     StopAllRoutines();
     m_bannerRoutine = {};
@@ -814,6 +817,25 @@ void UI_ThreeMatch::OnGameFail(FailType)
 {
     ShowEnd(kTextFailed, false);
     if (onFail) onFail();
+}
+
+bool UI_ThreeMatch::IsTutorial() const { return tutorial && tutorial->isTutorial(); }
+
+bool UI_ThreeMatch::Tutorial_Start(int stage, int startPage, int endPage)
+{
+    return tutorial && tutorial->Tutorial_Start(stage, startPage, endPage);
+}
+
+bool UI_ThreeMatch::TrySwitchingApply(Item* a, Item* b) { return !tutorial || tutorial->TrySwitchingApply(a, b); }
+
+void UI_ThreeMatch::TutorialSwitchingApply(Item* a, Item* b)
+{
+    if (tutorial) tutorial->SwitchingApply(a, b);
+}
+
+void UI_ThreeMatch::Tutorial_End()
+{
+    if (tutorial) tutorial->Tutorial_End();
 }
 
 void UI_ThreeMatch::UI_Init()

@@ -78,6 +78,7 @@ public:
     MatchManager* match = nullptr;       // borrowed; null: boosters, pause and the ad button do nothing
     AbilityManager* abilities = nullptr; // borrowed; runs the boosters' abilities
     IHudServices* services = nullptr;    // borrowed; stock, locks, windows and ads
+    IStageTutorial* tutorial = nullptr;  // borrowed; null: no stage has a tutorial
     bool m_UseComboText = true;
     bool ended = false;
 
@@ -126,6 +127,13 @@ public:
     void CashItemSelect(CashItem c);          // arms a booster, or disarms with None
     void OnClickItemBlock() override;         // the dark overlay: disarms at any step
     void CashItemUse(Board& board) override;  // the armed booster hits this cell
+    // The play's tutorial questions, answered by the tutorial.
+    [[nodiscard]] bool IsTutorial() const override;
+    [[nodiscard]] bool Tutorial_Start(int stage, int startPage, int endPage) override;
+    [[nodiscard]] bool TrySwitchingApply(Item* a, Item* b) override;
+    void TutorialSwitchingApply(Item* a, Item* b) override;
+    void Tutorial_End() override;
+    [[nodiscard]] eng::Object* TopAnchor() const { return m_topPoint; } // the top bar's lower edge
     void CashItemInit();
     void CashItemUpdate(int index);
     void TutorialCashItemInit(int index); // the tutorial unlocked this slot

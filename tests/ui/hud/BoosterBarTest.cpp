@@ -76,7 +76,6 @@ public:
     }
     [[nodiscard]] bool IsCovered(int item) const override { return covers.at(static_cast<std::size_t>(item)); }
     void SetItemCover(int item, bool covered) override { covers.at(static_cast<std::size_t>(item)) = covered; }
-    void SaveData() override { ++saves; }
     [[nodiscard]] bool IsAdFree() const override { return adFree; }
     [[nodiscard]] m3::IAdManager* Ads() const override { return ads; }
     [[nodiscard]] bool WindowLocksTouch() const override { return false; }
