@@ -28,6 +28,7 @@
 #include "services/StateDump.h"
 #include "ui/flow/StageRunner.h"
 #include "ui/hud/UI_ThreeMatch.h"
+#include "ui/tutorial/TutorialManager.h"
 #include "ui/windows/WindowManager.h"
 
 namespace m3
@@ -214,6 +215,18 @@ int RunApp(const Options& options)
             if (armed != UI_ThreeMatch::CashItem::None) boosters.armed = static_cast<int>(armed);
             boosters.covered = game.game->m_GameData.gameAsset.CashItemCover;
             sources.boosters = boosters;
+        }
+        if (game.tutorial)
+        {
+            sources.hasTutorial = true;
+            if (const TutorialInfo* page = game.tutorial->CurrentPage())
+            {
+                TutorialDumpState state;
+                state.page = page->m_Page;
+                for (const BoardInfo& b : page->List_MaskBoard)
+                    state.cells.push_back({b.X(), b.Y()});
+                sources.tutorial = state;
+            }
         }
         if (p.audio->Kind() == eng::AudioBackendKind::Virtual)
             sources.clips = &static_cast<const eng::VirtualAudioBackend&>(*p.audio).PlayedClips();

@@ -38,6 +38,8 @@
 #include "ui/screens/StageItemManager.h"
 #include "ui/screens/UI_Main.h"
 #include "ui/screens/UI_WorldMap.h"
+#include "ui/tutorial/TutorialInfo.h"
+#include "ui/tutorial/TutorialManager.h"
 #include "ui/widgets/WidgetComponents.h"
 #include "ui/windows/AgreementWindow.h"
 #include "ui/windows/UiWindowLayouts.h"
@@ -137,12 +139,14 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     stage.game = &gm;
     stage.localize = [tables](int id) { return tables->GetLocalizeText(id); };
     stage.sound = [sound](std::string_view clip) { sound->PlayEffect(clip); };
+    eng::Object* hudRoot = nullptr;
     if (layouts)
     {
         // The head-up display's canvas lies in front of the board.
         auto made = layouts->Instantiate(scene, "ui/UI_ThreeMatch", nullptr);
         if (made)
         {
+            hudRoot = made.Value();
             stage.Build(*made.Value());
             if (auto* canvas = made.Value()->Get<eng::Canvas>())
             {
@@ -193,11 +197,46 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     stage.endCatcher = &stage.GetObject().Add<eng::Collider>();
     stage.endCatcher->size = {100.0f, 100.0f};
     stage.endCatcher->enabled = false;
+    // The tutorial's layer lies in front of the head-up display and behind the windows.
+    TutorialManager& tutorial = scene.Create("TutorialManager", &root).Add<TutorialManager>();
+    tutorial.localize = [tables](int id) { return tables->GetLocalizeText(id); };
+    tutorial.sound = [sound](std::string_view clip) { sound->PlayEffect(clip); };
+    tutorial.hud = &stage;
+    tutorial.hudRoot = hudRoot;
+    stage.tutorial = &tutorial;
+    if (layouts)
+    {
+        auto made = layouts->Instantiate(scene, "ui/Tutorial", nullptr);
+        if (made)
+        {
+            tutorial.Build(*made.Value());
+            if (auto* canvas = made.Value()->Get<eng::Canvas>())
+            {
+                if (!canvas->context) canvas->context = context.ui;
+                canvas->SetWorldCamera(p.worldCamera);
+                canvas->Layout();
+            }
+        }
+        else
+            eng::LogWarn("ui", "no tutorial layer: " + made.Error().message);
+    }
+    if (context.resources)
+    {
+        // Without its pages the game runs as it would with none: every stage starts straight away.
+        auto file = context.resources->Load("tutorial/pages");
+        if (!file)
+            eng::LogWarn("tutorial", "no tutorial pages (tutorial/pages); no stage teaches anything");
+        else if (auto book = ReadTutorialBook(file.Value().bytes); !book)
+            eng::LogWarn("tutorial", "the tutorial pages are refused: " + book.Error());
+        else
+            tutorial.SetBook(std::move(book.Value()));
+    }
     // The windows lie in front of every screen; their layouts are read from the same resources.
     WindowManager& windows = BuildWindowManager(scene, context.ui, nullptr);
     if (context.resources) windows.OwnLayouts(std::make_unique<UiWindowLayouts>(*context.resources));
     windows.sound = [sound](std::string_view clip) { sound->PlayEffect(clip); };
     windows.localize = [tables](int id) { return tables->GetLocalizeText(id); };
+    windows.tutorial = &tutorial; // the back key skips a running tutorial
     if (auto* canvas = windows.GetObject().Get<eng::Canvas>()) canvas->SetWorldCamera(p.worldCamera);
 
     gm.m_uiRootInfo = {&main, &map, &stage};
@@ -219,6 +258,8 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     };
     gm.stageRunner = handles.stages.get();
     handles.stages->stageList = screens.stageList;
+    handles.stages->tutorial = &tutorial;
+    if (const PlayScene* play = handles.stages->Play()) tutorial.MatchMgr = play->match;
     if (screens.stageList) screens.stageList->LastStage = gm.lastStage; // the map ends at the last shipped stage
 
     // The time service: started by the start-up sequence, asks the configured time server once.
@@ -260,6 +301,8 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     handles.hudServices = std::make_unique<HudServices>(gm, windows);
     stage.services = handles.hudServices.get();
     handles.hud = &stage;
+    handles.tutorial = &tutorial;
+    tutorial.services = handles.hudServices.get();
     gm.walletDisplays = handles.walletDisplays.get(); // before start-up: its first steps may touch the wallet
     gm.isPlayFromEditor = options.stage.has_value();
     (void)BuildLoadingOverlay(scene);

@@ -23,6 +23,7 @@ class LocalNotificationCenter;
 class LocalWorldMapServices;
 class GameWalletDisplays;
 class HudServices;
+class TutorialManager;
 class UI_ThreeMatch;
 class WindowManager;
 
@@ -41,6 +42,7 @@ struct GameSceneHandles
     std::unique_ptr<GameWalletDisplays> walletDisplays; // what the wallet refreshes
     std::unique_ptr<HudServices> hudServices;           // the stage display's wallet and windows
     UI_ThreeMatch* hud = nullptr;                       // the stage display (scene-owned)
+    TutorialManager* tutorial = nullptr;                // the tutorial (scene-owned)
 
     GameSceneHandles();
     GameSceneHandles(GameSceneHandles&&) noexcept;

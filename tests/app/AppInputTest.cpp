@@ -26,6 +26,7 @@
 #include "pieces/Item.h"
 #include "services/LocalShellServices.h"
 #include "ui/flow/StageRunner.h"
+#include "ui/tutorial/TutorialManager.h"
 
 namespace
 {
@@ -60,6 +61,8 @@ protected:
         for (int i = 0; i < 600 && !ready(); ++i)
             engine.Step();
         ASSERT_TRUE(ready());
+        // Stage 1 opens with its tutorial on a fresh save; these tests drive the board and the UI without it.
+        if (game.tutorial && game.tutorial->isTutorial()) game.tutorial->OnClick_Skip();
         match->onSwitching = [this](m3::Item* a, m3::Item* b) { swaps.emplace_back(a, b); };
     }
     void TearDown() override

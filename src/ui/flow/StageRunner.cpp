@@ -18,6 +18,7 @@
 #include "engine/scene/TemplateLoader.h"
 #include "ui/hud/UI_ThreeMatch.h"
 #include "ui/screens/StageItemManager.h"
+#include "ui/tutorial/TutorialManager.h"
 
 namespace m3
 {
@@ -123,6 +124,12 @@ void StageRunner::Sound::StopBGM(float fadeSeconds)
 void StageRunner::AutoPlay()
 {
     if (!m_play || !m_stage) return;
+    if (tutorial && tutorial->isTutorial())
+    {
+        // A page accepts only the swap it teaches, or its Next button.
+        tutorial->AutoPlay();
+        return;
+    }
     MatchManager& match = *m_play->match;
     if (match.m_StepType != StepType::Wait || match.m_MatchState != MatchState::Playing || match.isSwitching ||
         match.m_TouchState != TouchState::Switching)

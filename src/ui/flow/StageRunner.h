@@ -26,6 +26,7 @@ namespace m3
 class GameManager;
 class UI_ThreeMatch;
 class StageItemManager;
+class TutorialManager;
 class SceneContext;
 
 // Where the play's content comes from.
@@ -58,6 +59,7 @@ public:
     void StartGame(int stage) override;
     void EndGame() override;
     StageItemManager* stageList = nullptr; // told of each stage start and clear; may be null
+    TutorialManager* tutorial = nullptr;   // may be null; --autoplay follows its pages
     // What the play reports beyond the screen: the stage record, the achievements, the analytics, the play time.
     [[nodiscard]] GamePlayServices& PlayServices() { return m_playServices; }
 

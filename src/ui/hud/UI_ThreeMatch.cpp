@@ -46,6 +46,7 @@ constexpr int kTextBonusTime = 433;
 constexpr int kTextMovesLeft = 434;
 constexpr int kTextTapToGoOn = 435;
 constexpr int kTextSkip = 92;
+constexpr int kTextJellyMonHint = 1100;
 constexpr float kStageClearShown = 3.0f; // the clear banner without an animation of its own
 
 template <class T> T* Find(eng::Object& root, std::string_view path)
@@ -175,6 +176,7 @@ void UI_ThreeMatch::ApplyTexts()
     if (m_movesLabel) m_movesLabel->SetText(Text(kTextMoves));
     if (m_StageClear) SetTextOf(m_StageClear->FindChild("Text"), Text(kTextStageClear));
     if (m_MatchPause) SetTextOf(m_MatchPause->FindChild("Pill/Text"), Text(kTextSkip));
+    if (m_jellyMonText) SetTextOf(m_jellyMonText->FindChild("Text"), Text(kTextJellyMonHint));
     // The banners say their line in the chosen language; they animate and give themselves back.
     const std::pair<Pool*, int> banners[] = {
         {&m_shufflePool, kTextShuffle}, {&m_bonusPool, kTextBonusTime}, {&m_warningPool, kTextMovesLeft}};

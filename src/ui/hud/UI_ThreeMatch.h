@@ -29,6 +29,7 @@ class AbilityManager;
 class GameManager;
 class GoalItem;
 class IHudServices;
+class IStageTutorial;
 class MatchManager;
 class NumberText;
 

@@ -1,0 +1,782 @@
+#!/usr/bin/env python3
+"""Writes assets/tutorial/pages.json and the tutorial rows of assets/Table/Text.txt.
+
+Each stage that first brings a kind (the list of `m3_stages --kinds`) gets a page that opens the cells holding it
+and says what it does; stage 1 and the first line piece teach a swap, and three stages unlock a booster. Run it
+from the project folder after the stages change:
+
+    build/tools/stage/m3_stages --kinds | assets/tutorial/make_pages.py
+"""
+import json
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+STAGES = ROOT / "assets" / "Data" / "Stage"
+PAGES = ROOT / "assets" / "tutorial" / "pages.json"
+TABLE = ROOT / "assets" / "Table" / "Text.txt"
+
+# Language columns after the id: the ones the table fills with their own text; the rest carry the English one.
+LANGS = ["ko", "en", "ja", "zh_tw", "zh_cn", "hi", "ar", "ru", "de", "pl", "fr", "it", "es", "pt", "tr", "th", "vi",
+         "id", "ms", "uk", "ro", "nl"]
+FILLED = ["ko", "en", "ja", "zh_tw", "zh_cn", "ru", "de", "pl", "fr", "it", "es", "pt", "ro"]
+
+# Booster slots unlocked by the tutorial of these stages: hammer, bomb, lightning.
+UNLOCK = [9, 20, 30]
+FIRST_TEXT = 1101
+JELLYMON_HINT = 1100  # the display's hint while a jelly monster waits to be dropped
+
+# What each taught kind says, by kind key; languages in FILLED order.
+T = {}
+
+
+def text(key, *words):
+    assert len(words) == len(FILLED), key
+    T[key] = dict(zip(FILLED, words))
+
+
+text("swap",
+     "같은 색 조각 세 개가 한 줄이 되도록 두 조각을 바꿔 보세요!",
+     "Swap two pieces to line up three of the same colour!",
+     "2つのピースを入れ替えて、同じ色を3つ並べよう！",
+     "交換兩個方塊，讓三個同色方塊連成一線！",
+     "交换两个方块，让三个同色方块连成一线！",
+     "Поменяйте две фишки местами, чтобы собрать три одного цвета в ряд!",
+     "Tausche zwei Teile, um drei gleiche Farben in eine Reihe zu bringen!",
+     "Zamień dwa elementy, aby ułożyć trzy w tym samym kolorze w rzędzie!",
+     "Échange deux pièces pour aligner trois pièces de la même couleur !",
+     "Scambia due pezzi per allinearne tre dello stesso colore!",
+     "¡Intercambia dos piezas para alinear tres del mismo color!",
+     "Troque duas peças para alinhar três da mesma cor!",
+     "Schimbă două piese ca să aliniezi trei de aceeași culoare!")
+text("line",
+     "네 개를 한 줄로 맞추면 줄무늬 조각이 생겨요. 한 줄을 통째로 없애요!",
+     "Match four in a row to make a striped piece. It clears a whole line!",
+     "4つ並べるとストライプピースができるよ。1列まるごと消せる！",
+     "四個連成一線會變出條紋方塊，能清除整條線！",
+     "四个连成一线会变出条纹方块，能清除整条线！",
+     "Соберите четыре в ряд — получится полосатая фишка. Она очищает всю линию!",
+     "Vier in einer Reihe ergeben ein Streifenteil. Es räumt eine ganze Linie ab!",
+     "Ułóż cztery w rzędzie, a powstanie element w paski. Czyści całą linię!",
+     "Aligne-en quatre pour créer une pièce rayée. Elle vide toute une ligne !",
+     "Allineane quattro per creare un pezzo a strisce: libera un'intera linea!",
+     "¡Junta cuatro en línea para crear una pieza rayada que limpia toda la línea!",
+     "Junte quatro em linha para criar uma peça listrada. Ela limpa a linha toda!",
+     "Potrivește patru în linie pentru o piesă cu dungi. Curăță o linie întreagă!")
+text("bomb",
+     "L 모양으로 맞추면 폭탄이 생겨요. 주변 조각을 한꺼번에 터뜨려요!",
+     "Match in an L shape to make a bomb. It blasts the pieces around it!",
+     "L字に並べると爆弾ができるよ。まわりのピースをまとめて吹き飛ばす！",
+     "排成 L 形會變出炸彈，能炸掉周圍的方塊！",
+     "排成 L 形会变出炸弹，能炸掉周围的方块！",
+     "Соберите фишки буквой Г — получится бомба. Она взрывает всё вокруг!",
+     "Ein L aus Teilen ergibt eine Bombe. Sie sprengt alles um sich herum!",
+     "Ułóż kształt litery L, a powstanie bomba. Wysadza elementy wokół siebie!",
+     "Forme un L pour créer une bombe. Elle fait exploser les pièces autour !",
+     "Forma una L per creare una bomba: fa esplodere i pezzi intorno!",
+     "¡Forma una L para crear una bomba que hace estallar las piezas de alrededor!",
+     "Forme um L para criar uma bomba. Ela explode as peças ao redor!",
+     "Formează un L ca să faci o bombă. Aruncă în aer piesele din jur!")
+text("butterfly",
+     "네 개를 네모로 맞추면 나비가 생겨요. 멀리 날아가 조각을 없애요!",
+     "Match a square of four to make a butterfly. It flies off to clear a piece!",
+     "4つを四角に並べるとチョウができるよ。飛んでいってピースを消す！",
+     "四個排成方形會變出蝴蝶，牠會飛去清除方塊！",
+     "四个排成方形会变出蝴蝶，它会飞去清除方块！",
+     "Соберите квадрат из четырёх — появится бабочка. Она улетит и уберёт фишку!",
+     "Ein Quadrat aus vier ergibt einen Schmetterling. Er fliegt los und räumt ab!",
+     "Ułóż kwadrat z czterech, a powstanie motyl. Odleci i usunie element!",
+     "Forme un carré de quatre pour créer un papillon. Il s'envole vider une pièce !",
+     "Forma un quadrato di quattro per un farfalla: vola via e libera un pezzo!",
+     "¡Forma un cuadrado de cuatro para crear una mariposa que vuela a limpiar!",
+     "Forme um quadrado de quatro para criar uma borboleta. Ela voa e limpa uma peça!",
+     "Formează un pătrat din patru pentru un fluture. Zboară și curăță o piesă!")
+text("cross",
+     "T자나 십자 모양으로 맞추면 십자 조각이 생겨요. 가로세로를 모두 없애요!",
+     "A T or plus shape makes a cross piece. It clears its row and its column!",
+     "T字か十字に並べるとクロスピースができるよ。縦と横を一度に消す！",
+     "排成 T 形或十字形會變出十字方塊，能清除整行和整列！",
+     "排成 T 形或十字形会变出十字方块，能清除整行和整列！",
+     "Фигура Т или крест даёт крестовую фишку. Она очищает ряд и столбец!",
+     "Ein T oder Plus ergibt ein Kreuzteil. Es räumt Reihe und Spalte ab!",
+     "Kształt T lub plus tworzy element krzyżowy. Czyści wiersz i kolumnę!",
+     "Un T ou une croix crée une pièce croix. Elle vide sa ligne et sa colonne !",
+     "Una T o una croce crea un pezzo croce: libera riga e colonna!",
+     "¡Una T o una cruz crea una pieza cruz que limpia su fila y su columna!",
+     "Um T ou uma cruz cria uma peça cruz. Ela limpa a linha e a coluna!",
+     "O formă de T sau plus face o piesă cruce. Curăță rândul și coloana!")
+text("rainbow",
+     "다섯 개를 한 줄로 맞추면 무지개 조각이 생겨요. 바꾼 색을 모두 없애요!",
+     "Match five in a row for a rainbow piece. Swap it to clear a whole colour!",
+     "5つ並べるとレインボーピースができるよ。入れ替えた色をぜんぶ消す！",
+     "五個連成一線會變出彩虹方塊，交換後能清除同色方塊！",
+     "五个连成一线会变出彩虹方块，交换后能清除同色方块！",
+     "Пять в ряд дают радужную фишку. Поменяйте её — исчезнет целый цвет!",
+     "Fünf in einer Reihe ergeben ein Regenbogenteil. Getauscht räumt es eine Farbe ab!",
+     "Pięć w rzędzie daje tęczowy element. Zamień go, by usunąć cały kolor!",
+     "Aligne-en cinq pour une pièce arc-en-ciel. Échange-la pour vider une couleur !",
+     "Allineane cinque per un pezzo arcobaleno: scambialo per togliere un colore!",
+     "¡Junta cinco en línea para una pieza arcoíris que borra todo un color!",
+     "Junte cinco em linha para uma peça arco-íris. Troque-a para limpar uma cor!",
+     "Potrivește cinci în linie pentru o piesă curcubeu. Schimb-o ca să ștergi o culoare!")
+text("combo",
+     "특수 조각 두 개를 서로 바꾸면 더 강력한 효과가 터져요!",
+     "Swap two special pieces together for an even stronger blast!",
+     "スペシャルピース同士を入れ替えると、もっと強い効果が出るよ！",
+     "把兩個特殊方塊互相交換，威力會更強大！",
+     "把两个特殊方块互相交换，威力会更强大！",
+     "Поменяйте местами две особые фишки — эффект будет ещё сильнее!",
+     "Tausche zwei Spezialteile miteinander für einen noch stärkeren Effekt!",
+     "Zamień ze sobą dwa specjalne elementy, by uzyskać jeszcze silniejszy efekt!",
+     "Échange deux pièces spéciales entre elles pour un effet encore plus fort !",
+     "Scambia tra loro due pezzi speciali per un effetto ancora più forte!",
+     "¡Intercambia dos piezas especiales entre sí para un efecto aún más fuerte!",
+     "Troque duas peças especiais entre si para um efeito ainda mais forte!",
+     "Schimbă între ele două piese speciale pentru un efect și mai puternic!")
+text("rainbow_rainbow",
+     "무지개 조각 두 개를 바꾸면 보드 전체가 깨끗해져요!",
+     "Swap two rainbow pieces together to clear the whole board!",
+     "レインボーピース同士を入れ替えると、盤面がまるごと消えるよ！",
+     "交換兩個彩虹方塊，能清空整個盤面！",
+     "交换两个彩虹方块，能清空整个棋盘！",
+     "Поменяйте две радужные фишки — и всё поле очистится!",
+     "Tausche zwei Regenbogenteile und das ganze Feld wird frei!",
+     "Zamień dwa tęczowe elementy, a wyczyścisz całą planszę!",
+     "Échange deux arcs-en-ciel pour vider tout le plateau !",
+     "Scambia due arcobaleni per liberare l'intero tabellone!",
+     "¡Intercambia dos arcoíris para limpiar todo el tablero!",
+     "Troque dois arco-íris para limpar o tabuleiro inteiro!",
+     "Schimbă două curcubee ca să cureți toată tabla!")
+text("ice_cage",
+     "얼음 우리에 갇힌 조각은 움직일 수 없어요. 그 조각을 맞춰서 얼음을 깨세요!",
+     "A piece in an ice cage can't move. Match it to break the ice!",
+     "氷のおりの中のピースは動かせないよ。そのピースをそろえて氷を割ろう！",
+     "冰籠裡的方塊不能移動，消除它就能打破冰塊！",
+     "冰笼里的方块不能移动，消除它就能打破冰块！",
+     "Фишку в ледяной клетке нельзя двигать. Соберите её в ряд, чтобы разбить лёд!",
+     "Ein Teil im Eiskäfig bewegt sich nicht. Kombiniere es, um das Eis zu brechen!",
+     "Element w lodowej klatce się nie rusza. Dopasuj go, by rozbić lód!",
+     "Une pièce dans une cage de glace ne bouge pas. Aligne-la pour briser la glace !",
+     "Un pezzo in una gabbia di ghiaccio non si muove: abbinalo per rompere il ghiaccio!",
+     "Una pieza en una jaula de hielo no se mueve. ¡Combínala para romper el hielo!",
+     "Uma peça na gaiola de gelo não se move. Combine-a para quebrar o gelo!",
+     "O piesă în cușca de gheață nu se mișcă. Potriveste-o ca să spargi gheața!")
+text("lolly_cage",
+     "사탕 우리는 조각을 꽉 붙잡아요. 안의 조각을 맞춰서 풀어 주세요!",
+     "Lollipop cages hold their pieces tight. Match the piece inside to free it!",
+     "キャンディのおりはピースをしっかりつかまえているよ。中のピースをそろえて助けよう！",
+     "棒棒糖籠會牢牢抓住方塊，消除裡面的方塊來解救它！",
+     "棒棒糖笼会牢牢抓住方块，消除里面的方块来解救它！",
+     "Леденцовые клетки крепко держат фишки. Соберите фишку внутри, чтобы освободить её!",
+     "Lutscherkäfige halten ihre Teile fest. Kombiniere das Teil darin, um es zu befreien!",
+     "Lizakowe klatki mocno trzymają elementy. Dopasuj element w środku, by go uwolnić!",
+     "Les cages sucettes retiennent leurs pièces. Aligne la pièce dedans pour la libérer !",
+     "Le gabbie di lecca-lecca tengono stretti i pezzi: abbina quello dentro per liberarlo!",
+     "Las jaulas de piruleta sujetan sus piezas. ¡Combina la pieza de dentro para liberarla!",
+     "As gaiolas de pirulito prendem as peças. Combine a peça de dentro para soltá-la!",
+     "Cuștile de acadea țin piesele strâns. Potrivește piesa dinăuntru ca s-o eliberezi!")
+text("bread",
+     "빵 블록은 옆에서 조각을 맞추면 부서져요!",
+     "Bread blocks break when you make a match right next to them!",
+     "パンブロックはとなりでピースをそろえるとこわれるよ！",
+     "在麵包磚旁邊消除方塊，就能把它打碎！",
+     "在面包砖旁边消除方块，就能把它打碎！",
+     "Хлебные блоки ломаются, если собрать ряд прямо рядом с ними!",
+     "Brotblöcke zerbrechen, wenn du direkt daneben kombinierst!",
+     "Bloki chleba pękają, gdy dopasujesz elementy tuż obok nich!",
+     "Les blocs de pain se cassent quand tu fais une combinaison juste à côté !",
+     "I blocchi di pane si rompono quando fai una combinazione accanto a loro!",
+     "¡Los bloques de pan se rompen al hacer una combinación justo al lado!",
+     "Os blocos de pão quebram quando você combina bem ao lado deles!",
+     "Blocurile de pâine se sparg când faci o potrivire chiar lângă ele!")
+text("wafer",
+     "조각을 맞추면 아래의 와플 바닥이 지워져요. 모두 지워 보세요!",
+     "Matches on top of the wafer floor clear it away. Clear all of it!",
+     "ワッフルの床の上でそろえると床が消えるよ。ぜんぶ消そう！",
+     "在鬆餅地板上消除方塊就能清掉它，把它全部清光吧！",
+     "在松饼地板上消除方块就能清掉它，把它全部清光吧！",
+     "Ряды поверх вафельного пола убирают его. Очистите весь пол!",
+     "Kombinationen auf dem Waffelboden räumen ihn ab. Räume alles frei!",
+     "Dopasowania na waflowej podłodze ją usuwają. Wyczyść ją całą!",
+     "Les combinaisons sur le sol gaufré l'effacent. Efface-le entièrement !",
+     "Le combinazioni sul pavimento di cialda lo tolgono: toglilo tutto!",
+     "Las combinaciones sobre el suelo de barquillo lo limpian. ¡Límpialo todo!",
+     "Combinações sobre o chão de waffle o limpam. Limpe tudo!",
+     "Potrivirile peste podeaua de napolitană o curăță. Curăț-o toată!")
+text("fixed",
+     "이 블록은 절대 움직이지 않아요. 조각은 블록을 피해서 떨어져요.",
+     "These blocks never move. Pieces fall around them.",
+     "このブロックはぜったいに動かないよ。ピースはよけて落ちてくる。",
+     "這些磚塊永遠不會移動，方塊會繞過它們落下。",
+     "这些砖块永远不会移动，方块会绕过它们落下。",
+     "Эти блоки никогда не двигаются. Фишки падают в обход них.",
+     "Diese Blöcke bewegen sich nie. Die Teile fallen um sie herum.",
+     "Te bloki nigdy się nie ruszają. Elementy spadają obok nich.",
+     "Ces blocs ne bougent jamais. Les pièces tombent autour d'eux.",
+     "Questi blocchi non si muovono mai: i pezzi cadono intorno a loro.",
+     "Estos bloques nunca se mueven. Las piezas caen a su alrededor.",
+     "Estes blocos nunca se movem. As peças caem ao redor deles.",
+     "Aceste blocuri nu se mișcă niciodată. Piesele cad pe lângă ele.")
+text("cracker",
+     "크래커는 옆에서 맞추면 부서져요. 여러 번 맞춰야 하는 것도 있어요!",
+     "Crackers crumble when you match beside them. Some take a few hits!",
+     "クラッカーはとなりでそろえるとくずれるよ。何回か必要なものもある！",
+     "在餅乾旁邊消除就能把它弄碎，有些要打好幾次！",
+     "在饼干旁边消除就能把它弄碎，有些要打好几次！",
+     "Крекеры крошатся, если собрать ряд рядом. Некоторым нужно несколько ударов!",
+     "Cracker zerbröseln, wenn du daneben kombinierst. Manche brauchen mehrere Treffer!",
+     "Krakersy kruszą się, gdy dopasujesz obok. Niektóre wymagają kilku trafień!",
+     "Les crackers s'effritent quand tu combines à côté. Certains demandent plusieurs coups !",
+     "I cracker si sbriciolano se abbini accanto: alcuni richiedono più colpi!",
+     "¡Las galletas se desmoronan al combinar a su lado! Algunas necesitan varios golpes.",
+     "Os biscoitos esfarelam quando você combina ao lado. Alguns precisam de vários golpes!",
+     "Biscuiții se sfărâmă când potrivești lângă ei. Unii au nevoie de mai multe lovituri!")
+text("donut",
+     "도넛을 맨 아래까지 내려 보내서 모으세요!",
+     "Bring the donuts down to the bottom of the board to collect them!",
+     "ドーナツを盤面のいちばん下まで落として集めよう！",
+     "把甜甜圈送到盤面最底下就能收集！",
+     "把甜甜圈送到棋盘最底下就能收集！",
+     "Опустите пончики на самый низ поля, чтобы собрать их!",
+     "Bring die Donuts ganz nach unten, um sie einzusammeln!",
+     "Sprowadź pączki na sam dół planszy, aby je zebrać!",
+     "Fais descendre les donuts tout en bas du plateau pour les récupérer !",
+     "Porta le ciambelle in fondo al tabellone per raccoglierle!",
+     "¡Lleva los dónuts hasta abajo del tablero para recogerlos!",
+     "Leve os donuts até o fundo do tabuleiro para coletá-los!",
+     "Adu gogoșile jos de tot pe tablă ca să le strângi!")
+text("spiral",
+     "소용돌이 사탕은 옆에서 맞추면 모을 수 있어요!",
+     "Make matches next to the swirl candies to collect them!",
+     "うずまきキャンディはとなりでそろえると集められるよ！",
+     "在漩渦糖旁邊消除就能收集它！",
+     "在漩涡糖旁边消除就能收集它！",
+     "Собирайте ряды рядом со спиральными конфетами, чтобы забрать их!",
+     "Kombiniere neben den Wirbelbonbons, um sie einzusammeln!",
+     "Dopasowuj obok cukierków spiralnych, by je zebrać!",
+     "Fais des combinaisons à côté des bonbons spirale pour les récupérer !",
+     "Fai combinazioni accanto alle caramelle a spirale per raccoglierle!",
+     "¡Combina junto a los caramelos espiral para recogerlos!",
+     "Combine ao lado das balas espirais para coletá-las!",
+     "Fă potriviri lângă bomboanele spirală ca să le strângi!")
+text("bottle",
+     "열쇠를 병 우리까지 내려 보내면 우리가 열려요!",
+     "Bring a key down to a bottle cage to open it!",
+     "カギをびんのおりまで落とすと、おりが開くよ！",
+     "把鑰匙送到瓶子籠那裡，就能打開它！",
+     "把钥匙送到瓶子笼那里，就能打开它！",
+     "Доставьте ключ к бутылочной клетке, чтобы открыть её!",
+     "Bring einen Schlüssel zum Flaschenkäfig, um ihn zu öffnen!",
+     "Sprowadź klucz do klatki z butelką, aby ją otworzyć!",
+     "Amène une clé jusqu'à une cage à bouteille pour l'ouvrir !",
+     "Porta una chiave fino alla gabbia della bottiglia per aprirla!",
+     "¡Lleva una llave hasta la jaula de botella para abrirla!",
+     "Leve uma chave até a gaiola da garrafa para abri-la!",
+     "Adu o cheie până la cușca sticlei ca s-o deschizi!")
+text("jam",
+     "잼 위의 조각을 맞추면 잼이 옆 칸으로 퍼져요. 보드를 잼으로 덮으세요!",
+     "Matching a piece on jam spreads the jam. Cover the board with it!",
+     "ジャムの上でそろえるとジャムが広がるよ。盤面をジャムでうめよう！",
+     "消除果醬上的方塊，果醬就會擴散，把盤面塗滿吧！",
+     "消除果酱上的方块，果酱就会扩散，把棋盘涂满吧！",
+     "Ряд на варенье разносит его дальше. Покройте вареньем всё поле!",
+     "Kombinationen auf Marmelade verteilen sie. Bedecke das ganze Feld!",
+     "Dopasowanie na dżemie go rozprowadza. Pokryj nim całą planszę!",
+     "Une combinaison sur la confiture l'étale. Couvre tout le plateau !",
+     "Una combinazione sulla marmellata la spalma: coprine tutto il tabellone!",
+     "Combinar sobre la mermelada la extiende. ¡Cubre todo el tablero!",
+     "Combinar sobre a geleia a espalha. Cubra o tabuleiro inteiro!",
+     "O potrivire pe gem îl întinde. Acoperă toată tabla cu el!")
+text("s_tree",
+     "사탕 나무 옆에서 맞추면 특수 조각이 열려요!",
+     "Match next to a candy tree and it drops special pieces!",
+     "キャンディの木のとなりでそろえると、スペシャルピースが実るよ！",
+     "在糖果樹旁邊消除，它就會掉出特殊方塊！",
+     "在糖果树旁边消除，它就会掉出特殊方块！",
+     "Соберите ряд рядом с конфетным деревом — и оно уронит особые фишки!",
+     "Kombiniere neben einem Bonbonbaum und er lässt Spezialteile fallen!",
+     "Dopasuj obok cukierkowego drzewa, a zrzuci specjalne elementy!",
+     "Combine à côté d'un arbre à bonbons et il fait tomber des pièces spéciales !",
+     "Abbina accanto a un albero di caramelle e lascerà cadere pezzi speciali!",
+     "¡Combina junto a un árbol de caramelos y soltará piezas especiales!",
+     "Combine ao lado de uma árvore de doces e ela solta peças especiais!",
+     "Potrivește lângă un copac cu bomboane și va lăsa piese speciale!")
+text("ring",
+     "고리는 같은 색 조각이 지나가면 붙잡아요. 조각을 맞춰서 고리를 없애세요!",
+     "Rings catch pieces of their colour. Match them to clear the rings!",
+     "リングは同じ色のピースをつかまえるよ。そろえてリングを消そう！",
+     "圓環會抓住同色方塊，消除它們就能清掉圓環！",
+     "圆环会抓住同色方块，消除它们就能清掉圆环！",
+     "Кольца ловят фишки своего цвета. Собирайте их, чтобы убрать кольца!",
+     "Ringe fangen Teile ihrer Farbe. Kombiniere sie, um die Ringe zu lösen!",
+     "Pierścienie łapią elementy swojego koloru. Dopasuj je, by usunąć pierścienie!",
+     "Les anneaux attrapent les pièces de leur couleur. Combine-les pour les effacer !",
+     "Gli anelli catturano i pezzi del loro colore: abbinali per eliminarli!",
+     "Los anillos atrapan piezas de su color. ¡Combínalas para quitar los anillos!",
+     "Os anéis prendem peças da sua cor. Combine-as para tirar os anéis!",
+     "Inelele prind piese de culoarea lor. Potrivește-le ca să scapi de inele!")
+text("magic",
+     "마법 타일은 위의 조각 색을 바꿔요. 잘 보고 맞추세요!",
+     "Magic tiles change the colour of the piece on them. Watch closely!",
+     "まほうのタイルは上のピースの色を変えるよ。よく見てそろえよう！",
+     "魔法磚會改變上面方塊的顏色，看清楚再消除！",
+     "魔法砖会改变上面方块的颜色，看清楚再消除！",
+     "Волшебные плитки меняют цвет фишки на них. Следите внимательно!",
+     "Zauberfelder ändern die Farbe des Teils darauf. Pass gut auf!",
+     "Magiczne płytki zmieniają kolor elementu na nich. Patrz uważnie!",
+     "Les cases magiques changent la couleur de la pièce posée dessus. Regarde bien !",
+     "Le caselle magiche cambiano il colore del pezzo sopra: guarda bene!",
+     "Las casillas mágicas cambian el color de la pieza de encima. ¡Fíjate bien!",
+     "Os ladrilhos mágicos mudam a cor da peça em cima. Preste atenção!",
+     "Plăcile magice schimbă culoarea piesei de pe ele. Fii atent!")
+text("ice_cream",
+     "아이스크림은 퍼져 나가요. 옆에서 맞춰서 모두 없애세요!",
+     "Ice cream spreads across the board. Match next to it to clear it all!",
+     "アイスクリームは広がっていくよ。となりでそろえてぜんぶ消そう！",
+     "冰淇淋會蔓延開來，在旁邊消除把它全部清掉！",
+     "冰淇淋会蔓延开来，在旁边消除把它全部清掉！",
+     "Мороженое расползается по полю. Собирайте ряды рядом, чтобы убрать его!",
+     "Eiscreme breitet sich aus. Kombiniere daneben, um sie ganz zu entfernen!",
+     "Lody rozlewają się po planszy. Dopasowuj obok, by je usunąć!",
+     "La glace s'étale sur le plateau. Combine à côté pour tout effacer !",
+     "Il gelato si espande sul tabellone: abbina accanto per eliminarlo tutto!",
+     "El helado se extiende por el tablero. ¡Combina a su lado para quitarlo todo!",
+     "O sorvete se espalha pelo tabuleiro. Combine ao lado para tirar tudo!",
+     "Înghețata se întinde pe tablă. Potrivește lângă ea ca s-o cureți toată!")
+text("cake",
+     "케이크 옆에서 맞추면 조각이 하나씩 떨어져요. 케이크를 다 먹어 치우세요!",
+     "Match beside the cake to take slices off it. Finish the whole cake!",
+     "ケーキのとなりでそろえると1切れずつ取れるよ。ケーキをたいらげよう！",
+     "在蛋糕旁邊消除就能切下一塊，把整個蛋糕吃光！",
+     "在蛋糕旁边消除就能切下一块，把整个蛋糕吃光！",
+     "Собирайте ряды рядом с тортом, чтобы отрезать кусочки. Съешьте весь торт!",
+     "Kombiniere neben der Torte, um Stücke abzunehmen. Iss die ganze Torte!",
+     "Dopasowuj obok tortu, by odkrawać kawałki. Zjedz cały tort!",
+     "Combine à côté du gâteau pour en prendre des parts. Finis tout le gâteau !",
+     "Abbina accanto alla torta per staccarne le fette: finiscila tutta!",
+     "Combina junto a la tarta para quitarle porciones. ¡Acábatela entera!",
+     "Combine ao lado do bolo para tirar fatias. Termine o bolo inteiro!",
+     "Potrivește lângă tort ca să iei felii din el. Termină tot tortul!")
+text("jewel",
+     "보석 나무 옆에서 맞추면 보석이 떨어져요. 보석을 모으세요!",
+     "Match next to a jewel tree to shake its jewels loose. Collect them!",
+     "宝石の木のとなりでそろえると宝石が落ちるよ。集めよう！",
+     "在寶石樹旁邊消除，寶石就會掉下來，把它們收集起來！",
+     "在宝石树旁边消除，宝石就会掉下来，把它们收集起来！",
+     "Собирайте ряды рядом с деревом самоцветов — они упадут. Соберите их!",
+     "Kombiniere neben einem Juwelenbaum, damit seine Juwelen fallen. Sammle sie!",
+     "Dopasowuj obok drzewa klejnotów, aby strząsnąć klejnoty. Zbierz je!",
+     "Combine près d'un arbre à joyaux pour faire tomber ses joyaux. Ramasse-les !",
+     "Abbina vicino a un albero di gioielli per farli cadere: raccoglili!",
+     "¡Combina junto a un árbol de joyas para que caigan y recógelas!",
+     "Combine ao lado de uma árvore de joias para soltá-las. Colete-as!",
+     "Potrivește lângă un copac cu bijuterii ca să cadă. Strânge-le!")
+text("stele",
+     "조각을 맞춰 덮개를 벗기면 숨겨진 비석이 나타나요. 모두 찾아보세요!",
+     "Clear the covers to uncover the hidden tablets. Find them all!",
+     "カバーを消すとかくれた石板が出てくるよ。ぜんぶ見つけよう！",
+     "清掉覆蓋物就能找出藏起來的石碑，把它們全找出來！",
+     "清掉覆盖物就能找出藏起来的石碑，把它们全找出来！",
+     "Уберите покрытие, чтобы открыть спрятанные таблички. Найдите их все!",
+     "Räume die Abdeckungen ab, um die versteckten Tafeln freizulegen. Finde alle!",
+     "Usuń osłony, aby odkryć ukryte tabliczki. Znajdź je wszystkie!",
+     "Efface les couvertures pour révéler les tablettes cachées. Trouve-les toutes !",
+     "Togli le coperture per scoprire le tavolette nascoste: trovale tutte!",
+     "Quita las cubiertas para descubrir las tablillas ocultas. ¡Encuéntralas todas!",
+     "Limpe as coberturas para revelar as tábuas escondidas. Encontre todas!",
+     "Curăță acoperămintele ca să descoperi tăblițele ascunse. Găsește-le pe toate!")
+text("bear",
+     "젤리곰을 보드 맨 아래까지 내려 보내서 구해 주세요!",
+     "Bring the jelly bears down to the bottom of the board to rescue them!",
+     "グミベアを盤面のいちばん下まで落として助けよう！",
+     "把軟糖熊送到盤面最底下來救出牠們！",
+     "把软糖熊送到棋盘最底下来救出它们！",
+     "Опустите мармеладных мишек на самый низ поля, чтобы спасти их!",
+     "Bring die Gummibären ganz nach unten, um sie zu retten!",
+     "Sprowadź żelkowe misie na sam dół planszy, aby je uratować!",
+     "Fais descendre les oursons en gélatine tout en bas pour les sauver !",
+     "Porta gli orsetti gommosi in fondo al tabellone per salvarli!",
+     "¡Lleva los ositos de gominola hasta abajo del tablero para rescatarlos!",
+     "Leve os ursinhos de goma até o fundo do tabuleiro para resgatá-los!",
+     "Adu ursuleții de jeleu jos de tot pe tablă ca să-i salvezi!")
+text("time_bomb",
+     "시한폭탄은 이동할 때마다 숫자가 줄어요. 0이 되기 전에 맞춰서 없애세요!",
+     "A time bomb counts down with every move. Match it before it reaches 0!",
+     "時限爆弾は1手ごとに数字が減るよ。0になる前にそろえて消そう！",
+     "定時炸彈每走一步就會倒數，在歸零前把它消除！",
+     "定时炸弹每走一步就会倒数，在归零前把它消除！",
+     "Бомба с таймером уменьшает счёт с каждым ходом. Уберите её, пока не стало 0!",
+     "Eine Zeitbombe zählt mit jedem Zug herunter. Kombiniere sie, bevor sie 0 erreicht!",
+     "Bomba zegarowa odlicza z każdym ruchem. Dopasuj ją, zanim dojdzie do 0!",
+     "Une bombe à retardement décompte à chaque coup. Élimine-la avant 0 !",
+     "Una bomba a tempo scende a ogni mossa: abbinala prima che arrivi a 0!",
+     "Una bomba de tiempo baja con cada movimiento. ¡Combínala antes de que llegue a 0!",
+     "Uma bomba-relógio diminui a cada jogada. Combine-a antes de chegar a 0!",
+     "O bombă cu ceas scade la fiecare mutare. Potrivește-o înainte să ajungă la 0!")
+text("chameleon",
+     "카멜레온은 움직일 때마다 색이 바뀌어요. 딱 맞는 순간에 맞추세요!",
+     "Chameleons change colour after every move. Catch them at the right moment!",
+     "カメレオンは1手ごとに色が変わるよ。ちょうどいいときにそろえよう！",
+     "變色龍每走一步就會換顏色，抓準時機消除牠！",
+     "变色龙每走一步就会换颜色，抓准时机消除它！",
+     "Хамелеоны меняют цвет после каждого хода. Поймайте подходящий момент!",
+     "Chamäleons wechseln nach jedem Zug die Farbe. Erwische den richtigen Moment!",
+     "Kameleony zmieniają kolor po każdym ruchu. Złap właściwy moment!",
+     "Les caméléons changent de couleur à chaque coup. Saisis le bon moment !",
+     "I camaleonti cambiano colore a ogni mossa: cogli il momento giusto!",
+     "Los camaleones cambian de color tras cada movimiento. ¡Atrápalos a tiempo!",
+     "Os camaleões mudam de cor a cada jogada. Pegue-os na hora certa!",
+     "Cameleonii își schimbă culoarea după fiecare mutare. Prinde momentul potrivit!")
+text("mystery",
+     "물음표 조각을 맞추면 무엇이 나올지 몰라요!",
+     "Match a mystery piece to see what surprise is inside!",
+     "はてなピースをそろえると、何が出てくるかお楽しみ！",
+     "消除問號方塊，看看裡面藏著什麼驚喜！",
+     "消除问号方块，看看里面藏着什么惊喜！",
+     "Соберите таинственную фишку — и узнаете, какой сюрприз внутри!",
+     "Kombiniere ein Rätselteil und sieh, welche Überraschung darin steckt!",
+     "Dopasuj tajemniczy element, by zobaczyć, jaka niespodzianka jest w środku!",
+     "Combine une pièce mystère pour découvrir la surprise qu'elle cache !",
+     "Abbina un pezzo misterioso per scoprire la sorpresa che nasconde!",
+     "¡Combina una pieza misteriosa para ver qué sorpresa esconde!",
+     "Combine uma peça misteriosa para ver a surpresa que ela esconde!",
+     "Potrivește o piesă misterioasă ca să vezi ce surpriză ascunde!")
+text("jellymon",
+     "젤리몬을 누른 다음 떨어뜨릴 조각을 누르세요. 그 자리를 터뜨려요!",
+     "Tap a jelly monster, then tap a piece to drop it there with a splash!",
+     "ゼリーモンをタップして、落としたいピースをタップしよう！",
+     "點一下果凍怪，再點要讓牠落下的方塊！",
+     "点一下果冻怪，再点要让它落下的方块！",
+     "Нажмите на желейного монстра, затем на фишку — он шлёпнется туда!",
+     "Tippe ein Gelee-Monster an und dann ein Teil, um es dort platschen zu lassen!",
+     "Stuknij galaretkowego potworka, a potem element, by na nim wylądował!",
+     "Touche un monstre en gelée, puis une pièce pour le faire tomber dessus !",
+     "Tocca un mostro di gelatina, poi un pezzo per farlo cadere lì!",
+     "¡Toca un monstruo de gelatina y luego una pieza para dejarlo caer allí!",
+     "Toque num monstro de gelatina e depois numa peça para soltá-lo ali!",
+     "Atinge un monstru de jeleu, apoi o piesă ca să-l lași să cadă acolo!")
+text("ghost",
+     "유령은 이동할 때마다 자리를 옮겨요. 옆에서 맞춰서 쫓아내세요!",
+     "Ghosts drift to a new place after each move. Match beside them to scare them off!",
+     "おばけは1手ごとに場所を変えるよ。となりでそろえて追いはらおう！",
+     "幽靈每走一步就會換位置，在旁邊消除把牠趕走！",
+     "幽灵每走一步就会换位置，在旁边消除把它赶走！",
+     "Призраки перемещаются после каждого хода. Собирайте ряды рядом, чтобы прогнать их!",
+     "Geister wandern nach jedem Zug weiter. Kombiniere daneben, um sie zu verjagen!",
+     "Duszki przenoszą się po każdym ruchu. Dopasuj obok, by je przegonić!",
+     "Les fantômes se déplacent après chaque coup. Combine à côté pour les chasser !",
+     "I fantasmi si spostano dopo ogni mossa: abbina accanto per scacciarli!",
+     "Los fantasmas se mueven tras cada movimiento. ¡Combina a su lado para ahuyentarlos!",
+     "Os fantasmas mudam de lugar a cada jogada. Combine ao lado para espantá-los!",
+     "Fantomele se mută după fiecare mutare. Potrivește lângă ele ca să le alungi!")
+text("creator",
+     "이 상자에서는 특별한 조각이 계속 나와요. 잘 활용하세요!",
+     "This box keeps sending out special pieces. Put them to good use!",
+     "この箱からは特別なピースが次々出てくるよ。うまく使おう！",
+     "這個箱子會不斷送出特別的方塊，好好利用吧！",
+     "这个箱子会不断送出特别的方块，好好利用吧！",
+     "Эта коробка постоянно выпускает особые фишки. Используйте их с умом!",
+     "Diese Kiste schickt immer wieder besondere Teile heraus. Nutze sie gut!",
+     "To pudełko wciąż wypuszcza specjalne elementy. Wykorzystaj je dobrze!",
+     "Cette boîte envoie sans cesse des pièces spéciales. Profites-en bien !",
+     "Questa scatola continua a far uscire pezzi speciali: usali bene!",
+     "Esta caja no para de sacar piezas especiales. ¡Aprovéchalas!",
+     "Esta caixa não para de soltar peças especiais. Aproveite-as bem!",
+     "Această cutie tot scoate piese speciale. Folosește-le cu cap!")
+text("food",
+     "음식을 출구까지 내려 보내서 배달하세요!",
+     "Bring the food down to the exits to deliver it!",
+     "食べものを出口まで落として届けよう！",
+     "把食物送到出口就能完成外送！",
+     "把食物送到出口就能完成外送！",
+     "Доставьте еду вниз к выходам!",
+     "Bring das Essen nach unten zu den Ausgängen!",
+     "Sprowadź jedzenie w dół do wyjść, aby je dostarczyć!",
+     "Fais descendre la nourriture jusqu'aux sorties pour la livrer !",
+     "Porta il cibo fino alle uscite per consegnarlo!",
+     "¡Lleva la comida hasta las salidas para entregarla!",
+     "Leve a comida até as saídas para entregá-la!",
+     "Adu mâncarea până la ieșiri ca s-o livrezi!")
+text("warp",
+     "조각이 이 구멍으로 들어가면 다른 구멍으로 나와요!",
+     "Pieces that fall into this hole come out of the other one!",
+     "この穴に落ちたピースは、もう一方の穴から出てくるよ！",
+     "掉進這個洞的方塊會從另一個洞出來！",
+     "掉进这个洞的方块会从另一个洞出来！",
+     "Фишки, упавшие в эту дыру, выходят из другой!",
+     "Teile, die in dieses Loch fallen, kommen aus dem anderen heraus!",
+     "Elementy, które wpadną do tej dziury, wychodzą z drugiej!",
+     "Les pièces qui tombent dans ce trou ressortent par l'autre !",
+     "I pezzi che cadono in questo buco escono dall'altro!",
+     "¡Las piezas que caen en este agujero salen por el otro!",
+     "As peças que caem neste buraco saem pelo outro!",
+     "Piesele care cad în această gaură ies prin cealaltă!")
+text("belt",
+     "컨베이어 벨트는 이동할 때마다 조각을 한 칸씩 옮겨요!",
+     "Conveyor belts move their pieces along one cell after every move!",
+     "ベルトコンベアは1手ごとにピースを1マスずつ運ぶよ！",
+     "輸送帶每走一步就會把方塊往前送一格！",
+     "传送带每走一步就会把方块往前送一格！",
+     "Конвейерные ленты сдвигают фишки на одну клетку после каждого хода!",
+     "Förderbänder schieben ihre Teile nach jedem Zug ein Feld weiter!",
+     "Taśmociągi przesuwają elementy o jedno pole po każdym ruchu!",
+     "Les tapis roulants avancent leurs pièces d'une case à chaque coup !",
+     "I nastri trasportatori spostano i pezzi di una casella a ogni mossa!",
+     "¡Las cintas transportadoras mueven sus piezas una casilla tras cada movimiento!",
+     "As esteiras movem as peças uma casa a cada jogada!",
+     "Benzile rulante mută piesele cu o căsuță după fiecare mutare!")
+text("gravity",
+     "화살표를 잘 보세요! 조각이 떨어지는 방향이 바뀌어요.",
+     "Watch the arrows! Pieces fall the way they point.",
+     "矢印をよく見て！ピースは矢印の向きに落ちるよ。",
+     "注意箭頭！方塊會朝箭頭的方向落下。",
+     "注意箭头！方块会朝箭头的方向落下。",
+     "Следите за стрелками! Фишки падают туда, куда они указывают.",
+     "Achte auf die Pfeile! Die Teile fallen in ihre Richtung.",
+     "Patrz na strzałki! Elementy spadają w ich kierunku.",
+     "Regarde les flèches ! Les pièces tombent dans leur direction.",
+     "Guarda le frecce! I pezzi cadono nella loro direzione.",
+     "¡Fíjate en las flechas! Las piezas caen hacia donde apuntan.",
+     "Olhe as setas! As peças caem para onde elas apontam.",
+     "Urmărește săgețile! Piesele cad încotro arată ele.")
+text("hammer",
+     "망치를 얻었어요! 망치를 누른 다음 조각을 누르면 깨뜨려요.",
+     "You got a hammer! Tap it, then tap a piece to smash it.",
+     "ハンマーを手に入れた！ハンマーをタップして、ピースをタップすると割れるよ。",
+     "你得到了鐵鎚！點一下鐵鎚，再點方塊就能敲碎它。",
+     "你得到了锤子！点一下锤子，再点方块就能敲碎它。",
+     "Вы получили молоток! Нажмите на него, а затем на фишку, чтобы разбить её.",
+     "Du hast einen Hammer! Tippe ihn an und dann ein Teil, um es zu zerschlagen.",
+     "Masz młotek! Stuknij go, a potem element, aby go rozbić.",
+     "Tu as un marteau ! Touche-le, puis touche une pièce pour l'écraser.",
+     "Hai un martello! Toccalo, poi tocca un pezzo per frantumarlo.",
+     "¡Tienes un martillo! Tócalo y luego toca una pieza para romperla.",
+     "Você ganhou um martelo! Toque nele e depois numa peça para quebrá-la.",
+     "Ai primit un ciocan! Atinge-l, apoi atinge o piesă ca s-o spargi.")
+text("bomb_booster",
+     "폭탄을 얻었어요! 폭탄을 누른 다음 조각을 누르면 가로세로를 날려요.",
+     "You got a bomb booster! Tap it, then a piece, to blast its row and column.",
+     "ボムを手に入れた！ボムをタップしてピースをタップすると、縦横を吹き飛ばすよ。",
+     "你得到了炸彈道具！點一下它再點方塊，就能炸開整行整列。",
+     "你得到了炸弹道具！点一下它再点方块，就能炸开整行整列。",
+     "Вы получили бомбу! Нажмите на неё, а затем на фишку, чтобы взорвать ряд и столбец.",
+     "Du hast eine Bombe! Tippe sie und dann ein Teil an, um Reihe und Spalte zu sprengen.",
+     "Masz bombę! Stuknij ją, a potem element, by wysadzić wiersz i kolumnę.",
+     "Tu as une bombe ! Touche-la puis une pièce pour faire sauter sa ligne et sa colonne.",
+     "Hai una bomba! Toccala, poi un pezzo, per far saltare riga e colonna.",
+     "¡Tienes una bomba! Tócala y luego una pieza para volar su fila y su columna.",
+     "Você ganhou uma bomba! Toque nela e numa peça para explodir a linha e a coluna.",
+     "Ai primit o bombă! Atinge-o, apoi o piesă, ca să arunci în aer rândul și coloana.")
+text("lightning",
+     "번개를 얻었어요! 번개를 누른 다음 조각을 누르면 그 색을 모두 없애요.",
+     "You got lightning! Tap it, then a piece, to strike every piece of its colour.",
+     "カミナリを手に入れた！カミナリをタップしてピースをタップすると、その色をぜんぶ消すよ。",
+     "你得到了閃電！點一下它再點方塊，就能消除所有同色方塊。",
+     "你得到了闪电！点一下它再点方块，就能消除所有同色方块。",
+     "Вы получили молнию! Нажмите на неё, затем на фишку — исчезнут все фишки этого цвета.",
+     "Du hast einen Blitz! Tippe ihn und dann ein Teil an, um alle Teile dieser Farbe zu treffen.",
+     "Masz błyskawicę! Stuknij ją, a potem element, by trafić wszystkie w tym kolorze.",
+     "Tu as un éclair ! Touche-le puis une pièce pour frapper toutes celles de sa couleur.",
+     "Hai un fulmine! Toccalo, poi un pezzo, per colpire tutti quelli del suo colore.",
+     "¡Tienes un rayo! Tócalo y luego una pieza para fulminar todas las de su color.",
+     "Você ganhou um raio! Toque nele e numa peça para atingir todas da mesma cor.",
+     "Ai primit un fulger! Atinge-l, apoi o piesă, ca să lovești toate piesele de culoarea ei.")
+text("jellymon_hint",
+     "젤리몬을 떨어뜨릴 조각을 누르세요!",
+     "Tap a piece to drop the jelly monster on it!",
+     "ゼリーモンを落とすピースをタップしよう！",
+     "點一下要讓果凍怪落下的方塊！",
+     "点一下要让果冻怪落下的方块！",
+     "Нажмите на фишку, чтобы сбросить на неё желейного монстра!",
+     "Tippe ein Teil an, um das Gelee-Monster darauf fallen zu lassen!",
+     "Stuknij element, aby zrzucić na niego galaretkowego potworka!",
+     "Touche une pièce pour y faire tomber le monstre en gélatine !",
+     "Tocca un pezzo per farci cadere il mostro di gelatina!",
+     "¡Toca una pieza para dejar caer encima el monstruo de gelatina!",
+     "Toque numa peça para soltar o monstro de gelatina nela!",
+     "Atinge o piesă ca să lași monstrul de jeleu să cadă pe ea!")
+
+# Kind (as `--kinds` names it) -> the text key that teaches it; kinds left out need no page of their own (the
+# plain board, the colour goals, a goal taught by its panel or piece).
+KIND_TEXT = {
+    ("piece", "Normal"): "swap",
+    ("goal", "Line"): "line",
+    ("piece", "Bomb"): "bomb",
+    ("piece", "Butterfly"): "butterfly",
+    ("piece", "Line_C"): "cross",
+    ("piece", "Rainbow"): "rainbow",
+    ("goal", "Line_Line"): "combo", ("goal", "Bomb_Line"): "combo", ("goal", "Cross_Line"): "combo",
+    ("goal", "Bomb_Bomb"): "combo", ("goal", "Cross_Cross"): "combo", ("goal", "Bomb_Cross"): "combo",
+    ("goal", "Rainbow_Line"): "combo", ("goal", "Rainbow_Bomb"): "combo", ("goal", "Rainbow_Cross"): "combo",
+    ("goal", "Rainbow_Rainbow"): "rainbow_rainbow",
+    ("panel", "Ice_Cage"): "ice_cage",
+    ("panel", "Lolly_Cage"): "lolly_cage",
+    ("panel", "Bread_Block"): "bread",
+    ("panel", "Wafer_floor"): "wafer",
+    ("panel", "Fixed_Block"): "fixed",
+    ("panel", "Cracker"): "cracker",
+    ("piece", "Donut"): "donut",
+    ("piece", "Spiral"): "spiral",
+    ("panel", "Bottle_Cage"): "bottle",
+    ("panel", "Jam"): "jam",
+    ("panel", "S_Tree"): "s_tree",
+    ("panel", "Ring"): "ring",
+    ("panel", "MagicColor"): "magic",
+    ("panel", "IceCream_Block"): "ice_cream",
+    ("panel", "Cake_A"): "cake", ("panel", "Cake_B"): "cake", ("panel", "Cake_C"): "cake", ("panel", "Cake_D"): "cake",
+    ("panel", "JewelTree_A"): "jewel", ("panel", "JewelTree_B"): "jewel", ("panel", "JewelTree_C"): "jewel",
+    ("panel", "JewelTree_D"): "jewel",
+    ("panel", "Stele"): "stele", ("panel", "Stele_Hide"): "stele",
+    ("piece", "JellyBear"): "bear", ("panel", "JellyBearStart"): "bear",
+    ("piece", "TimeBomb"): "time_bomb",
+    ("piece", "Chameleon"): "chameleon",
+    ("piece", "Mystery"): "mystery",
+    ("piece", "JellyMon"): "jellymon",
+    ("piece", "Ghost"): "ghost",
+    ("panel", "Creator_Empty"): "creator", ("panel", "Creator_Sprial"): "creator",
+    ("panel", "Creator_TimeBomb"): "creator", ("panel", "Creator_Key"): "creator",
+    ("panel", "Creator_Food"): "food", ("panel", "FoodArrive"): "food",
+    ("panel", "Creator_Food_Sprial"): "creator", ("panel", "Creator_Food_TimeBomb"): "creator",
+    ("panel", "Creator_Sprial_TimeBomb"): "creator", ("panel", "Creator_Key_Food"): "creator",
+    ("panel", "Creator_Key_TimeBomb"): "creator",
+    ("panel", "Warp_In"): "warp", ("panel", "Warp_Out"): "warp",
+    ("panel", "ConveyerBelt"): "belt",
+    ("board", "gravity"): "gravity",
+}
+BOOSTER_TEXT = ["hammer", "bomb_booster", "lightning"]
+# Kinds whose cells are found by a combination goal: the specials the stage places for it.
+COMBO_PIECES = {"Line_Line": ["Line_X", "Line_Y"], "Bomb_Line": ["Bomb", "Line_X", "Line_Y"],
+                "Cross_Line": ["Line_C", "Line_X", "Line_Y"], "Bomb_Bomb": ["Bomb"], "Cross_Cross": ["Line_C"],
+                "Bomb_Cross": ["Bomb", "Line_C"], "Rainbow_Line": ["Rainbow", "Line_X", "Line_Y"],
+                "Rainbow_Bomb": ["Rainbow", "Bomb"], "Rainbow_Cross": ["Rainbow", "Line_C"],
+                "Rainbow_Rainbow": ["Rainbow"], "Line": ["Line_X", "Line_Y"]}
+MAX_CELLS = 8
+COLOURS = ["RED", "YELLOW", "GREEN", "BLUE", "PURPLE", "ORANGE"]
+
+
+def load_stage(n):
+    return json.loads((STAGES / f"{n}.json").read_text())
+
+
+def playable(stage, i):
+    kinds = [p["paneltype"] for p in stage["panels"][i]["listinfo"]]
+    return "Default_Empty" not in kinds
+
+
+def plain(stage, i):
+    kinds = [p["paneltype"] for p in stage["panels"][i]["listinfo"]]
+    return kinds == ["Default_Full"] and stage["items"][i] == "Normal" and stage["colors"][i] == "Rnd"
+
+
+def cells_of(stage, category, kind):
+    out = []
+    for i in range(81):
+        if category == "panel":
+            hit = any(p["paneltype"] == kind for p in stage["panels"][i]["listinfo"])
+        elif category == "piece":
+            hit = stage["items"][i] == kind
+        elif category == "goal":
+            hit = stage["items"][i] in COMBO_PIECES.get(kind, [])
+        else:
+            hit = False
+        if hit:
+            out.append((i % 9, i // 9))
+    return out
+
+
+def swap_page(stage, run):
+    """The first place where a vertical run of `run` pieces can be made by swapping in from the right."""
+    palette = [c for c, on in zip(COLOURS, stage["appearColor"]) if on]
+    a, b = palette[0], palette[1]
+    above = 1 if run == 3 else 1
+    below = run - 1 - above
+    for y in range(9):
+        for x in range(8):
+            col = [(x, y + d) for d in range(-above, below + 1)]
+            need = col + [(x + 1, y)]
+            if any(cx < 0 or cy < 0 or cx > 8 or cy > 8 for cx, cy in need):
+                continue
+            if not all(plain(stage, cx + 9 * cy) for cx, cy in need):
+                continue
+            # Keep the swap away from the board's edge so the finger and the talk box stay clear of the bars.
+            if y < 2 or y > 6 or x < 1 or x > 6:
+                continue
+            paint = [{"coordinate": [x, y], "color": b}, {"coordinate": [x + 1, y], "color": a}]
+            paint += [{"coordinate": [cx, cy], "color": a} for cx, cy in col if (cx, cy) != (x, y)]
+            board = [{"coordinate": [x, y], "touch": True, "focus": True},
+                     {"coordinate": [x + 1, y], "touch": True, "focus": True}]
+            board += [{"coordinate": [cx, cy]} for cx, cy in col if (cx, cy) != (x, y)]
+            return board, paint, y
+    raise SystemExit(f"no room for a taught swap of {run}")
+
+
+def main():
+    firsts = {}
+    for line in sys.stdin:
+        parts = line.split()
+        if len(parts) == 3 and parts[2].isdigit():
+            firsts[(parts[0], parts[1])] = int(parts[2])
+    if not firsts:
+        raise SystemExit("give the output of `m3_stages --kinds` on stdin")
+    # stage -> ordered text keys, each with the cells it opens.
+    by_stage = {}
+    for key, stage_no in sorted(firsts.items(), key=lambda kv: (kv[1], kv[0])):
+        tkey = KIND_TEXT.get(key)
+        if not tkey:
+            continue
+        entry = by_stage.setdefault(stage_no, {})
+        cells = cells_of(load_stage(stage_no), key[0], key[1])
+        entry.setdefault(tkey, [])
+        for c in cells:
+            if c not in entry[tkey]:
+                entry[tkey].append(c)
+    for i, s in enumerate(UNLOCK):
+        by_stage.setdefault(s, {})[BOOSTER_TEXT[i]] = []
+    keys = [k for k in T if k != "jellymon_hint"]
+    ids = {k: FIRST_TEXT + i for i, k in enumerate(keys)}
+    pages = []
+    targets = []
+    for stage_no in sorted(by_stage):
+        stage = load_stage(stage_no)
+        page_no = 0
+        for tkey, cells in by_stage[stage_no].items():
+            page = {"m_Stage": stage_no, "m_Page": page_no, "m_TextTableIndex": ids[tkey]}
+            if tkey in ("swap", "line"):
+                board, paint, y = swap_page(stage, 3 if tkey == "swap" else 4)
+                page["List_MaskBoard"] = board
+                page["List_Paint"] = paint
+                page["m_TalkBox_Hight"] = 250.0 if y >= 4 else -250.0
+            elif tkey in BOOSTER_TEXT:
+                idx = BOOSTER_TEXT.index(tkey)
+                page["List_MaskTarget"] = [{"type": "ThreeMatch", "index": 0, "arrow": True, "bound": [112, 112]}]
+                page["m_TalkBox_Hight"] = 120.0
+                page["CharacterPosition"] = "Left"
+                targets.append({"Stage": stage_no, "Page": page_no, "Index": 0, "Obj": f"HUD/C_Item{idx + 1}"})
+            elif cells:
+                shown = cells[:MAX_CELLS]
+                page["List_MaskBoard"] = [{"coordinate": [x, y]} for x, y in shown]
+                low = sum(y for _, y in shown) / len(shown) >= 4
+                page["m_TalkBox_Hight"] = 250.0 if low else -250.0
+            else:
+                page["m_MaskAll"] = True
+                page["m_TalkBox_Hight"] = -250.0
+            pages.append(page)
+            page_no += 1
+    book = {"TutorialItemUnlockStage": UNLOCK, "List_Tutorial_Target": targets, "List_TutoInfo": pages}
+    PAGES.parent.mkdir(parents=True, exist_ok=True)
+    PAGES.write_text(json.dumps(book, indent=1, ensure_ascii=False) + "\n")
+
+    # The text rows: replace this tool's block, keep every other row.
+    rows = [r for r in TABLE.read_text(encoding="utf-8").split("\n") if r]
+    kept = [r for r in rows if not (FIRST_TEXT - 1 <= int(r.split("|")[0]) < FIRST_TEXT + 100)]
+    new = []
+    for key in ["jellymon_hint"] + keys:
+        number = JELLYMON_HINT if key == "jellymon_hint" else ids[key]
+        words = T[key]
+        new.append(str(number) + "|" + "|".join(words.get(lang, words["en"]) for lang in LANGS))
+    TABLE.write_text("\n".join(kept + new) + "\n", encoding="utf-8")
+    print(f"{len(pages)} pages on {len(by_stage)} stages, {len(new)} text rows")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,162 @@
+// The shipped tutorial: every page names cells of its stage's board, every taught swap is a legal swap on the
+// stage's opening board, and every text it shows exists in every language the table fills.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/MatchManager.h"
+#include "engine/resources/Resources.h"
+#include "pieces/Item.h"
+#include "stage/DataManager.h"
+#include "ui/tutorial/TutorialInfo.h"
+#include "ui/tutorial/TutorialRig.h"
+
+namespace
+{
+
+const std::filesystem::path kAssets = std::filesystem::path(M3_SOURCE_DIR) / "assets";
+
+std::string ReadText(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+m3::TutorialBook ShippedBook()
+{
+    auto book = m3::ReadTutorialBook(ReadText(kAssets / "tutorial" / "pages.json"));
+    EXPECT_TRUE(book) << book.Error();
+    return book ? book.Value() : m3::TutorialBook{};
+}
+
+// Text rows by id: the columns after the id.
+std::map<int, std::vector<std::string>> TextRows()
+{
+    std::map<int, std::vector<std::string>> rows;
+    std::istringstream in(ReadText(kAssets / "Table" / "Text.txt"));
+    std::string line;
+    while (std::getline(in, line))
+    {
+        std::vector<std::string> cells;
+        std::string cell;
+        std::istringstream fields(line);
+        while (std::getline(fields, cell, '|'))
+            cells.push_back(cell);
+        if (cells.size() < 2) continue;
+        rows[std::stoi(cells[0])] = std::vector<std::string>(cells.begin() + 1, cells.end());
+    }
+    return rows;
+}
+
+TEST(TutorialContent, EveryTextOfThePagesIsInEveryLanguageTheTableFills)
+{
+    const m3::TutorialBook book = ShippedBook();
+    ASSERT_FALSE(book.List_TutoInfo.empty());
+    const auto rows = TextRows();
+    // The columns the table writes in their own language (the others repeat the English text).
+    std::set<std::size_t> filled;
+    const std::vector<std::string>& probe = rows.at(92);
+    for (std::size_t c = 0; c < probe.size(); ++c)
+        if (c != 1 && probe[c] != probe[1]) filled.insert(c);
+    ASSERT_GE(filled.size(), 10u);
+    std::set<int> ids{91, 92, 93, 1100};
+    for (const m3::TutorialInfo& p : book.List_TutoInfo)
+        if (p.m_TextTableIndex >= 1) ids.insert(p.m_TextTableIndex);
+    for (const int id : ids)
+    {
+        SCOPED_TRACE("text " + std::to_string(id));
+        ASSERT_TRUE(rows.contains(id));
+        const std::vector<std::string>& row = rows.at(id);
+        ASSERT_EQ(row.size(), probe.size());
+        EXPECT_FALSE(row[1].empty());
+        for (const std::size_t c : filled)
+            EXPECT_NE(row[c], row[1]) << "column " << c << " repeats the English text";
+    }
+}
+
+TEST(TutorialContent, UnlocksAndTargetsNameRealStagesAndSlots)
+{
+    const m3::TutorialBook book = ShippedBook();
+    ASSERT_EQ(book.TutorialItemUnlockStage.size(), 3u);
+    const eng::Resources resources({{}, {}, kAssets});
+    const m3::DataManager data(resources, "");
+    for (const int stage : book.TutorialItemUnlockStage)
+        EXPECT_TRUE(data.LoadStage(stage, 0).Ok()) << stage;
+    for (const m3::TutorialTarget& t : book.List_Tutorial_Target)
+        EXPECT_TRUE(t.Obj == "HUD/C_Item1" || t.Obj == "HUD/C_Item2" || t.Obj == "HUD/C_Item3") << t.Obj;
+}
+
+// Plays each tutorial stage's opening through its pages, as a player following the finger would.
+class TutorialStages : public test::TutorialRig, public ::testing::WithParamInterface<std::uint32_t>
+{
+protected:
+    TutorialStages() : TutorialRig({.seed = GetParam()}) {}
+};
+
+TEST_P(TutorialStages, EveryPageOpensCellsOfItsBoardAndEveryTaughtSwapMatches)
+{
+    const m3::TutorialBook book = ShippedBook();
+    tut->SetBook(book);
+    std::set<int> stages;
+    for (const m3::TutorialInfo& p : book.List_TutoInfo)
+        stages.insert(p.m_Stage);
+    ASSERT_GE(stages.size(), 30u);
+    const eng::Resources resources({{}, {}, kAssets});
+    const m3::DataManager data(resources, "");
+    int swaps = 0;
+    for (const int stage : stages)
+    {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        auto loaded = data.LoadStage(stage, 0);
+        ASSERT_TRUE(loaded.Ok()) << loaded.Error().Describe();
+        ASSERT_TRUE(h.StartStage(loaded.Value())) << h.DumpBoard();
+        ASSERT_TRUE(tut->Tutorial_Start(stage, 0, 10));
+        for (int guard = 0; tut->isTutorial() && guard < 12; ++guard)
+        {
+            const m3::TutorialInfo page = *tut->CurrentPage();
+            SCOPED_TRACE("page " + std::to_string(page.m_Page));
+            for (const m3::BoardInfo& b : page.List_MaskBoard)
+            {
+                const m3::Board* cell = h.Cell(b.X(), b.Y());
+                ASSERT_NE(cell, nullptr);
+                EXPECT_FALSE(cell->IsEmptyPanel()) << b.X() << "," << b.Y() << " is off the board";
+            }
+            const int moves = h.Match().m_CSD.limit_Move;
+            if (page.TouchCount() >= 2)
+            {
+                for (const m3::BoardInfo& b : page.List_MaskBoard)
+                {
+                    if (b.touch)
+                    {
+                        ASSERT_NE(h.ItemAt(b.X(), b.Y()), nullptr) << b.X() << "," << b.Y();
+                    }
+                }
+            }
+            tut->AutoPlay();
+            ASSERT_TRUE(h.RunUntil([&] { return !tut->isTutorial() || (h.InWait() && !tut->PageEnding()); }, 1200))
+                << h.DumpBoard();
+            if (page.TouchCount() >= 2)
+            {
+                ++swaps;
+                EXPECT_EQ(h.Match().m_CSD.limit_Move, moves - 1) << "the taught swap made no match\n" << h.DumpBoard();
+            }
+        }
+        EXPECT_FALSE(tut->isTutorial());
+        hud->EndUI();
+        hud->StartUI();
+    }
+    EXPECT_GE(swaps, 2) << "the first swap and the first line piece are taught by a swap";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TutorialStages, ::testing::Values(1u, 2u, 3u));
+
+} // namespace
