@@ -48,6 +48,9 @@ public:
     // Which of Update and LateUpdate this type overrides (FrameHook bits), asked once when it joins an object. A
     // type that does not say is walked for both.
     [[nodiscard]] virtual std::uint8_t FrameHooks() const { return kFrameHookUpdate | kFrameHookLateUpdate; }
+    // The address that stands for the class that last gave it a Clone (see ComponentT), null without one: a
+    // pointer compare tells a component's exact type where comparing type names costs a string compare.
+    [[nodiscard]] virtual const void* TypeTag() const { return nullptr; }
 
     virtual void OnCreated() {}     // once, when its object is made or cloned
     virtual void OnActivated() {}   // each time its object becomes active
@@ -77,11 +80,25 @@ private:
     std::uint8_t m_frameHooks = 0; // FrameHooks(), kept when it joined its object
 };
 
+// One address per component class, the same in every translation unit.
+template <class T> inline constexpr char kComponentTypeTag = 0;
+
+// True for a class that is the TaggedType of its own ComponentT: its tag tells its objects exactly.
+template <class T, class = void> struct HasOwnTypeTag : std::false_type
+{
+};
+template <class T>
+struct HasOwnTypeTag<T, std::void_t<typename T::TaggedType>> : std::is_same<typename T::TaggedType, T>
+{
+};
+
 // Gives a component its Clone by copy construction.
 template <class Derived, class Base = Component> class ComponentT : public Base
 {
 public:
     using Base::Base;
+    using TaggedType = Derived; // the class whose tag TypeTag gives
+    [[nodiscard]] const void* TypeTag() const override { return &kComponentTypeTag<Derived>; }
     [[nodiscard]] std::unique_ptr<Component> Clone() const override
     {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));

@@ -112,7 +112,9 @@ private:
     // without the hierarchy search of a dynamic_cast (lookups run many times a frame).
     template <class T> static T* As(Component* c)
     {
-        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T> && HasOwnTypeTag<T>::value)
+            return c->TypeTag() == &kComponentTypeTag<T> ? static_cast<T*>(c) : nullptr;
+        else if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
             return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
         else
             return dynamic_cast<T*>(c);

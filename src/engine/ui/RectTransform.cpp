@@ -157,7 +157,9 @@ void RectTransform::ApplyBelow(Object& o)
 {
     for (Object* child : o.Children())
     {
-        if (child->Destroyed()) continue;
+        // A hidden branch (a closed window, a recycled row) is laid out when it shows again: every way back to the
+        // screen (the next draw, the next press) lays the canvas out first, and the map keeps hundreds hidden.
+        if (child->Destroyed() || !child->ActiveSelf()) continue;
         if (RectTransform* rt = child->Get<RectTransform>()) rt->Apply();
         ApplyBelow(*child);
     }
