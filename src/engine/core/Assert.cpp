@@ -8,6 +8,15 @@
 namespace eng
 {
 
+namespace
+{
+AssertHandler& Handler()
+{
+    static AssertHandler handler = nullptr;
+    return handler;
+}
+} // namespace
+
 bool AssertsAbort()
 {
 #ifdef NDEBUG
@@ -15,6 +24,13 @@ bool AssertsAbort()
 #else
     return true;
 #endif
+}
+
+AssertHandler SetAssertHandler(AssertHandler handler)
+{
+    const AssertHandler previous = Handler();
+    Handler() = handler;
+    return previous;
 }
 
 void AssertFailed(std::string_view condition, std::string_view rule, std::source_location where)
@@ -28,7 +44,10 @@ void AssertFailed(std::string_view condition, std::string_view rule, std::source
     line += ':';
     line += std::to_string(where.line());
     LogError("assert", line);
-    if (AssertsAbort()) std::abort();
+    if (const AssertHandler handler = Handler())
+        handler(line);
+    else if (AssertsAbort())
+        std::abort();
 }
 
 } // namespace eng
