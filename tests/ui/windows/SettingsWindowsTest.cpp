@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "core/PrefsFixture.h"
 #include "core/SecurityPlayerPrefs.h"
 #include "core/TableDataManager.h"
@@ -162,6 +164,24 @@ TEST_F(SettingsWindows, ThePageLinksOpenTheConfiguredAddressesAndNothingElse)
         EXPECT_FALSE(services.OpenUrl(bad)) << bad;
     EXPECT_TRUE(urls.opened.empty());
 }
+
+#ifndef M3_DEVELOPER_BUILD
+// The sandbox's marker folders open no back door in a release build: the links open their pages.
+TEST_F(SettingsWindows, MarkerFoldersOnTheDiskOpenNoBackDoorBehindTheLinks)
+{
+    const std::filesystem::path markers =
+        std::filesystem::path(testing::TempDir()) / ("m3-markers-" + std::to_string(::getpid()));
+    for (const char* folder : {"qv_sandbox", "qv_stage", "qv_adtest"})
+        std::filesystem::create_directories(markers / folder);
+    game->markerBaseFolder = markers;
+    auto* options = wm->Open<OptionWindow>(W::option_window, true);
+    options->TermsofService();
+    options->PrivacyPolicy();
+    EXPECT_EQ(urls.opened.size(), 2u);
+    EXPECT_FALSE(GameData::SSD_Load(prefs, 1).has_value()); // no stage was unlocked
+    std::filesystem::remove_all(markers);
+}
+#endif
 
 TEST_F(SettingsWindows, TheNotificationSwitchAndTheLicencePanel)
 {
