@@ -650,7 +650,10 @@ COMBO_PIECES = {"Line_Line": ["Line_X", "Line_Y"], "Bomb_Line": ["Bomb", "Line_X
                 "Bomb_Cross": ["Bomb", "Line_C"], "Rainbow_Line": ["Rainbow", "Line_X", "Line_Y"],
                 "Rainbow_Bomb": ["Rainbow", "Bomb"], "Rainbow_Cross": ["Rainbow", "Line_C"],
                 "Rainbow_Rainbow": ["Rainbow"], "Line": ["Line_X", "Line_Y"]}
-MAX_CELLS = 8
+MAX_CELLS = 12
+# The talk box sits above the board, just under the goals, or over its lower rows, away from what it shows.
+TALK_TOP = 180.0
+TALK_BOTTOM = -250.0
 COLOURS = ["RED", "YELLOW", "GREEN", "BLUE", "PURPLE", "ORANGE"]
 
 
@@ -745,7 +748,7 @@ def main():
                 board, paint, y = swap_page(stage, 3 if tkey == "swap" else 4)
                 page["List_MaskBoard"] = board
                 page["List_Paint"] = paint
-                page["m_TalkBox_Hight"] = 250.0 if y >= 4 else -250.0
+                page["m_TalkBox_Hight"] = TALK_TOP if y >= 4 else TALK_BOTTOM
             elif tkey in BOOSTER_TEXT:
                 idx = BOOSTER_TEXT.index(tkey)
                 page["List_MaskTarget"] = [{"type": "ThreeMatch", "index": 0, "arrow": True, "bound": [112, 112]}]
@@ -756,10 +759,10 @@ def main():
                 shown = cells[:MAX_CELLS]
                 page["List_MaskBoard"] = [{"coordinate": [x, y]} for x, y in shown]
                 low = sum(y for _, y in shown) / len(shown) >= 4
-                page["m_TalkBox_Hight"] = 250.0 if low else -250.0
+                page["m_TalkBox_Hight"] = TALK_TOP if low else TALK_BOTTOM
             else:
                 page["m_MaskAll"] = True
-                page["m_TalkBox_Hight"] = -250.0
+                page["m_TalkBox_Hight"] = TALK_BOTTOM
             pages.append(page)
             page_no += 1
     book = {"TutorialItemUnlockStage": UNLOCK, "List_Tutorial_Target": targets, "List_TutoInfo": pages}
