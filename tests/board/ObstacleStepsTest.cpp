@@ -8,6 +8,7 @@
 #include "board/BearSpawnStep.h"
 #include "board/Board.h"
 #include "board/ChameleonStep.h"
+#include "board/MagicColorStep.h"
 #include "board/MatchManager.h"
 #include "board/MissionManager.h"
 #include "board/PlayContext.h"
@@ -79,9 +80,11 @@ TEST(ChameleonStep, AllChameleonsChangeTogetherWithOneSound)
 TEST(ChameleonStep, AChameleonNeverKeepsItsColour)
 {
     test::PlayHarness h({.scripted = true});
-    ASSERT_TRUE(h.LoadMap("Chameleon:R G Chameleon:Y\n"));
+    ASSERT_TRUE(h.LoadMap("Chameleon:R G Chameleon:Y _ B B G B\n")); // the right part keeps a move: no shuffle
     Item* first = h.ItemAt(0, 0);
     Item* second = h.ItemAt(2, 0);
+    ASSERT_EQ(first->m_Color, ColorType::RED);
+    ASSERT_EQ(second->m_Color, ColorType::YELLOW);
     auto& step = StepOf<m3::ChameleonStep>(h, StepType::Chameleon);
     h.Match().m_StepType = StepType::Chameleon;
     step.Step_Play();
@@ -89,6 +92,21 @@ TEST(ChameleonStep, AChameleonNeverKeepsItsColour)
     EXPECT_NE(second->m_Color, ColorType::YELLOW);
     const auto& pool = h.Match().m_AppearColor;
     EXPECT_NE(std::find(pool.begin(), pool.end(), first->m_Color), pool.end()) << "a colour of the stage";
+}
+
+// The same for a piece on a magic colour tile.
+TEST(MagicColorStep, APieceOnAMagicTileAlwaysTakesAnotherColour)
+{
+    test::PlayHarness h({.scripted = true});
+    ASSERT_TRUE(h.LoadMap("R{MagicColor} G Y _ B B G B\n")); // the right part keeps a move: no shuffle
+    Item* piece = h.ItemAt(0, 0);
+    ASSERT_EQ(piece->m_Color, ColorType::RED);
+    auto& step = StepOf<m3::MagicColorStep>(h, StepType::MagicColor);
+    h.Match().m_StepType = StepType::MagicColor;
+    step.Step_Play();
+    ASSERT_TRUE(h.RunUntil([&] { return step.AnimCnt == 0; }, 60));
+    EXPECT_EQ(h.ItemAt(0, 0), piece);
+    EXPECT_NE(piece->m_Color, ColorType::RED);
 }
 
 TEST(BearJumpStep, BearsClimbOnceATurnAndTurnPlainAtTheTop)

@@ -19,6 +19,9 @@
 #include "ui/hud/UI_ThreeMatch.h"
 #include "ui/screens/StageItemManager.h"
 
+#include <filesystem>
+#include <string>
+
 namespace
 {
 
@@ -89,6 +92,33 @@ TEST(StageRunner, StartsFromTheContextsResourcesAndSavesAClear)
 }
 
 // The particle shadows follow the scene setting: the runner's effect manager takes it before its templates load.
+// Until every map stage ships, the map and the unlocks stop at the last stage that does: here a folder of twelve.
+TEST(StageRunner, TheMapEndsAtTheLastStageThatShips)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "m3-runner-twelve-stages";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "Data/Stage");
+    for (int n = 1; n <= 12; ++n)
+        std::filesystem::copy_file(M3_SOURCE_DIR "/assets/Data/Stage/" + std::to_string(n) + ".json",
+                                   dir / "Data/Stage" / (std::to_string(n) + ".json"));
+    eng::Engine engine;
+    m3::SceneContext context{engine.GetScene()};
+    m3::SceneContext::Bind bound{context};
+    const eng::Resources resources({{}, {}, dir});
+    eng::SeededRandom random(3);
+    eng::MemoryKeyValueStore store;
+    m3::SecurityPlayerPrefs prefs(store, m3::test::TestSecrets());
+    context.resources = &resources;
+    context.random = &random;
+    context.prefs = &prefs;
+    m3::GameManager& game = engine.GetScene().Create("GameManager").Add<m3::GameManager>();
+    game.prefs = &prefs;
+    m3::UI_ThreeMatch& hud = engine.GetScene().Create("UI_ThreeMatch").Add<m3::UI_ThreeMatch>();
+    m3::StageRunner runner(context, {M3_SOURCE_DIR "/assets/templates", ""}, game, hud);
+    EXPECT_EQ(game.lastStage, 12);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(StageRunner, TheEffectShadowsFollowTheSceneSetting)
 {
     const struct
