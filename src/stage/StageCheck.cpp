@@ -172,23 +172,11 @@ std::optional<StageLoadError> CheckMoves(const Stage& stage)
     return std::nullopt;
 }
 
-// The neighbour on a belt side, or -1 off the grid.
+// The neighbour on a belt side, or -1 off the grid: the cell a fall from that side would come from.
 int BeltNeighbour(int cell, ConveyerBeltDir side)
 {
-    const int x = cell % kMaxX;
-    const int y = cell / kMaxX;
-    switch (side)
-    {
-    case ConveyerBeltDir::Left:
-        return x > 0 ? cell - 1 : -1;
-    case ConveyerBeltDir::Top:
-        return y > 0 ? cell - kMaxX : -1;
-    case ConveyerBeltDir::Right:
-        return x + 1 < kMaxX ? cell + 1 : -1;
-    case ConveyerBeltDir::Bottom:
-        return y + 1 < kMaxY ? cell + kMaxX : -1;
-    }
-    return -1;
+    static constexpr DROP_DIR kFallSide[] = {DROP_DIR::L, DROP_DIR::U, DROP_DIR::R, DROP_DIR::D}; // Left, Top, ...
+    return FeedingCell(cell, kFallSide[static_cast<std::size_t>(side)]);
 }
 
 ConveyerBeltDir Opposite(ConveyerBeltDir side)
@@ -223,28 +211,25 @@ std::optional<StageLoadError> CheckBelts(const Stage& stage)
                                                        : nullptr;
     };
     auto field = [](int cell) { return "panels[" + std::to_string(cell) + "] belt"; };
+    // Whether the belt cell on `side` of b belongs to b's chain, is not of kind `never`, and has its side `back`
+    // (its Dir_In or Dir_Out) facing b.
+    auto linked = [&](const ConveyerBeltInfo& b, int cell, ConveyerBeltDir side, ConveyerBeltType never,
+                      ConveyerBeltDir ConveyerBeltInfo::*back)
+    {
+        const ConveyerBeltInfo* n = beltAt(BeltNeighbour(cell, side));
+        return n && n->Type != never && n->WaropIndex == b.WaropIndex && n->*back == Opposite(side);
+    };
     for (int cell = 0; cell < kCellCount; ++cell)
     {
         const ConveyerBeltInfo* b = beltAt(cell);
         if (!b) continue;
-        if (b->Type != ConveyerBeltType::Start)
-        {
-            const int from = BeltNeighbour(cell, b->Dir_In);
-            const ConveyerBeltInfo* s = beltAt(from);
-            if (!s || s->Type == ConveyerBeltType::End || s->WaropIndex != b->WaropIndex ||
-                s->Dir_Out != Opposite(b->Dir_In))
-                return Fault(field(cell),
-                             "belt cell " + std::to_string(cell) + " takes its pieces from no belt cell of its chain");
-        }
-        if (b->Type != ConveyerBeltType::End)
-        {
-            const int to = BeltNeighbour(cell, b->Dir_Out);
-            const ConveyerBeltInfo* n = beltAt(to);
-            if (!n || n->Type == ConveyerBeltType::Start || n->WaropIndex != b->WaropIndex ||
-                n->Dir_In != Opposite(b->Dir_Out))
-                return Fault(field(cell),
-                             "belt cell " + std::to_string(cell) + " hands its pieces to no belt cell of its chain");
-        }
+        const std::string name = "belt cell " + std::to_string(cell);
+        if (b->Type != ConveyerBeltType::Start &&
+            !linked(*b, cell, b->Dir_In, ConveyerBeltType::End, &ConveyerBeltInfo::Dir_Out))
+            return Fault(field(cell), name + " takes its pieces from no belt cell of its chain");
+        if (b->Type != ConveyerBeltType::End &&
+            !linked(*b, cell, b->Dir_Out, ConveyerBeltType::Start, &ConveyerBeltInfo::Dir_In))
+            return Fault(field(cell), name + " hands its pieces to no belt cell of its chain");
     }
     // Each cell hands on to exactly one and takes from exactly one, so a walk from every start ends at an end;
     // a cell no walk reaches lies on a ring of middle cells.

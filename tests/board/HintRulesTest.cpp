@@ -26,18 +26,28 @@ struct Hint
     std::size_t cells;
 };
 
-// The hint search with the start fixed at the first candidate, so candidates are visited from the last cell back.
-Hint Search(test::PlayHarness& h, ItemType preferred, ColorType colour)
+// The hint search with the start fixed at the first candidate, so candidates are visited from the last cell back,
+// and the directions tried in the order given.
+Hint Search(test::PlayHarness& h, ItemType preferred, ColorType colour,
+            std::vector<SQR_DIR> dirs = {SQR_DIR::TOP, SQR_DIR::LEFT, SQR_DIR::BOTTOM, SQR_DIR::RIGHT})
 {
     m3::MatchManager& mm = h.Match();
     mm.m_CSD.hintItemType = preferred;
     mm.m_CSD.hintColorType = colour;
     mm.m_HintBoard = 0;
-    mm.m_HintDirList = {SQR_DIR::TOP, SQR_DIR::LEFT, SQR_DIR::BOTTOM, SQR_DIR::RIGHT};
+    mm.m_HintDirList = std::move(dirs);
     SQR_DIR dir = SQR_DIR::NONE;
     const std::vector<m3::Board*>& cells = mm.GetHintBoard(dir);
     if (cells.empty()) return {{-1, -1}, dir, 0};
     return {{cells.back()->X, cells.back()->Y}, dir, cells.size()};
+}
+
+// A stage from a map whose columns spawn nothing.
+m3::Stage Closed(const std::string& map)
+{
+    m3::Stage stage = test::StageFromMap(map);
+    stage.defaultSpawnLine.fill(false);
+    return stage;
 }
 
 // The map above a plain line of three on the bottom row, the last cells of the board: the general search, which
@@ -131,9 +141,7 @@ TEST(HintRules, APreferredKindFindsItsShapeBeforeTheGeneralSearch)
     {
         SCOPED_TRACE(c.name);
         test::PlayHarness h;
-        m3::Stage stage = test::StageFromMap(c.map);
-        stage.defaultSpawnLine.fill(false);
-        ASSERT_TRUE(h.LoadStage(stage));
+        ASSERT_TRUE(h.LoadStage(Closed(c.map)));
         const Hint general = Search(h, ItemType::None, ColorType::None);
         EXPECT_EQ(general.mover, c.general.mover);
         EXPECT_EQ(general.dir, c.general.dir);
@@ -171,18 +179,11 @@ TEST(HintRules, TheGeneralSearchTakesAPiecesBiggestShapeAndACombinationOverALine
     {
         SCOPED_TRACE(c.name);
         test::PlayHarness h;
-        m3::Stage stage = test::StageFromMap(c.map);
-        stage.defaultSpawnLine.fill(false);
-        ASSERT_TRUE(h.LoadStage(stage));
-        m3::MatchManager& mm = h.Match();
-        mm.m_HintBoard = 0;
-        mm.m_HintDirList = c.dirs;
-        SQR_DIR dir = SQR_DIR::NONE;
-        const std::vector<m3::Board*>& cells = mm.GetHintBoard(dir);
-        ASSERT_FALSE(cells.empty());
-        EXPECT_EQ((std::pair{cells.back()->X, cells.back()->Y}), c.want.mover);
-        EXPECT_EQ(dir, c.want.dir);
-        EXPECT_EQ(cells.size(), c.want.cells);
+        ASSERT_TRUE(h.LoadStage(Closed(c.map)));
+        const Hint got = Search(h, ItemType::None, ColorType::None, c.dirs);
+        EXPECT_EQ(got.mover, c.want.mover);
+        EXPECT_EQ(got.dir, c.want.dir);
+        EXPECT_EQ(got.cells, c.want.cells);
     }
 }
 

@@ -25,25 +25,39 @@
 namespace
 {
 
+// A scene whose context gives the runner its resources (from `assets`), a seeded random source and a store; with
+// the shell and the head-up display the runner reports to.
+struct RunnerWorld
+{
+    explicit RunnerWorld(const std::filesystem::path& assets) : resources({{}, {}, assets})
+    {
+        context.resources = &resources;
+        context.random = &random;
+        context.prefs = &prefs;
+        game.prefs = &prefs;
+    }
+    eng::Engine engine;
+    m3::SceneContext context{engine.GetScene()};
+    m3::SceneContext::Bind bound{context};
+    const eng::Resources resources;
+    eng::SeededRandom random{3};
+    eng::MemoryKeyValueStore store;
+    m3::SecurityPlayerPrefs prefs{store, m3::test::TestSecrets()};
+    m3::GameManager& game = engine.GetScene().Create("GameManager").Add<m3::GameManager>();
+    m3::UI_ThreeMatch& hud = engine.GetScene().Create("UI_ThreeMatch").Add<m3::UI_ThreeMatch>();
+};
+
 // The runner takes its stages, random source and store from the scene's context: a stage that is not there fails
 // the start without a board, one that is there starts, and a clear is written through the save layer.
 TEST(StageRunner, StartsFromTheContextsResourcesAndSavesAClear)
 {
-    eng::Engine engine;
-    m3::SceneContext context{engine.GetScene()};
-    m3::SceneContext::Bind bound{context};
-    const eng::Resources resources({{}, {}, M3_SOURCE_DIR "/assets"});
-    eng::SeededRandom random(3);
-    eng::MemoryKeyValueStore store;
-    m3::SecurityPlayerPrefs prefs(store, m3::test::TestSecrets());
-    context.resources = &resources;
-    context.random = &random;
-    context.prefs = &prefs;
-
-    m3::GameManager& game = engine.GetScene().Create("GameManager").Add<m3::GameManager>();
-    game.prefs = &prefs;
-    m3::UI_ThreeMatch& hud = engine.GetScene().Create("UI_ThreeMatch").Add<m3::UI_ThreeMatch>();
-    m3::StageRunner runner(context, {M3_SOURCE_DIR "/assets/templates", ""}, game, hud);
+    RunnerWorld w(M3_SOURCE_DIR "/assets");
+    eng::Engine& engine = w.engine;
+    m3::SecurityPlayerPrefs& prefs = w.prefs;
+    eng::MemoryKeyValueStore& store = w.store;
+    m3::GameManager& game = w.game;
+    m3::UI_ThreeMatch& hud = w.hud;
+    m3::StageRunner runner(w.context, {M3_SOURCE_DIR "/assets/templates", ""}, game, hud);
     m3::StageItemManager& list = engine.GetScene().Create("List").Add<m3::StageItemManager>();
     runner.stageList = &list;
     ASSERT_TRUE(runner.Ready());
@@ -101,21 +115,11 @@ TEST(StageRunner, TheMapEndsAtTheLastStageThatShips)
     for (int n = 1; n <= 12; ++n)
         std::filesystem::copy_file(M3_SOURCE_DIR "/assets/Data/Stage/" + std::to_string(n) + ".json",
                                    dir / "Data/Stage" / (std::to_string(n) + ".json"));
-    eng::Engine engine;
-    m3::SceneContext context{engine.GetScene()};
-    m3::SceneContext::Bind bound{context};
-    const eng::Resources resources({{}, {}, dir});
-    eng::SeededRandom random(3);
-    eng::MemoryKeyValueStore store;
-    m3::SecurityPlayerPrefs prefs(store, m3::test::TestSecrets());
-    context.resources = &resources;
-    context.random = &random;
-    context.prefs = &prefs;
-    m3::GameManager& game = engine.GetScene().Create("GameManager").Add<m3::GameManager>();
-    game.prefs = &prefs;
-    m3::UI_ThreeMatch& hud = engine.GetScene().Create("UI_ThreeMatch").Add<m3::UI_ThreeMatch>();
-    m3::StageRunner runner(context, {M3_SOURCE_DIR "/assets/templates", ""}, game, hud);
-    EXPECT_EQ(game.lastStage, 12);
+    {
+        RunnerWorld w(dir);
+        m3::StageRunner runner(w.context, {M3_SOURCE_DIR "/assets/templates", ""}, w.game, w.hud);
+        EXPECT_EQ(w.game.lastStage, 12);
+    }
     std::filesystem::remove_all(dir);
 }
 
