@@ -143,7 +143,10 @@ void GameResultWindow::Show(const ClearBooking& booking)
             gm->Service_AchivenmentCompare(GameManager::Achivenment::StartCollector, stars);
             gm->Service_LeaderBoardUpdate(GameManager::LeaderBoard::StartCollector, stars);
         }
-        if (stage + 1 == gm->m_GameData.gameInfo.currentStage)
+        // The newest stage cleared is the one before the current stage, or the map's last stage once cleared:
+        // the current stage never passes it.
+        const int current = gm->m_GameData.gameInfo.currentStage;
+        if (stage + 1 == current || (stage == gm->lastStage && current == gm->lastStage))
         {
             gm->Service_LeaderBoardUpdate(GameManager::LeaderBoard::BsetStage, stage);
             gm->Service_AchivenmentCompare(GameManager::Achivenment::StageClear, stage);

@@ -12,6 +12,7 @@
 #include "core/LoggedStageAnalytics.h"
 #include "core/PlayerAssetManager.h"
 #include "core/PrefsFixture.h"
+#include "core/ShellServices.h"
 #include "core/TableDataManager.h"
 #include "core/TimeManager.h"
 #include "core/TimePlatform.h"
@@ -181,7 +182,7 @@ TEST_F(LevelFlow, ContinuingPaysAsTheOfferSaysAndWithoutCoinsTheOfferStays)
 class ResultWindow : public LevelFlow
 {
 protected:
-    GameResultWindow* Open(int score)
+    GameResultWindow* Open(int score, int lastStage = 300)
     {
         match->m_StageIndex = 3;
         match->GameScore = score;
@@ -193,7 +194,7 @@ protected:
         clear.score = score;
         clear.scoreStar2 = 1000;
         clear.scoreStar3 = 3000;
-        clear.lastStage = 300;
+        clear.lastStage = lastStage;
         windows.ClearBooked(ClearBooking::Book(game->m_GameData, prefs, clear));
         windows.OpenGameResultWindow();
         return wm->GetWindow<GameResultWindow>(WindowIds::game_result_window);
@@ -226,6 +227,65 @@ TEST_F(ResultWindow, TheStarsComeOneByOneAndTheirCoinsFlyToThePiggyBank)
     EXPECT_EQ(w->nowgold, 30);
     EXPECT_EQ(w->m_beforeReservesCoin, 300);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "star3"), 1);
+}
+
+// Signed in to the game services, keeping the leaderboard reports.
+struct SignedInServices final : IShellServices
+{
+    std::vector<std::string> boards;
+    bool IsNetworkReachable() override { return true; }
+    void GameServicesLogin() override {}
+    bool IsSignedIn() override { return true; }
+    void ReportScore(std::string_view b, long long v) override
+    {
+        boards.push_back(std::string(b) + "=" + std::to_string(v));
+    }
+    void ReportProgress(std::string_view, double) override {}
+    void OpenAgreementWindow(std::function<void()>) override {}
+    void RequestNotificationPermission() override {}
+    NotificationPermission NotificationPermissionStatus() override { return NotificationPermission::Allowed; }
+    void TimeInit() override {}
+    void AdConsent(std::function<void()>) override {}
+    void AdInit() override {}
+    void LogRetention() override {}
+    void LogDailyFirstOpen() override {}
+    void RebuildStageList() override {}
+    bool OpenUrl(std::string_view) override { return false; }
+    void QuitApplication() override {}
+    void RestartGame() override {}
+    void OpenSavedGame(bool) override {}
+    void ShowLeaderboards() override {}
+    void ShowAchievements() override {}
+    void SetPendingScreen(bool) override {}
+    void GameServicesLogout() override {}
+    std::string GraphicsDevice() override { return {}; }
+};
+
+// The newest stage cleared goes to the best-stage board: the stage before the current one, and the map's last
+// stage, which the current stage never passes; the clear of an older stage does not.
+TEST_F(ResultWindow, TheNewestStageClearedIsReportedTheMapsLastOneToo)
+{
+    SignedInServices services;
+    game->services = &services;
+    const struct
+    {
+        const char* name;
+        int lastStage, current;
+        bool reported;
+    } cases[] = {{"the newest stage", 300, 3, true}, {"an older stage", 300, 9, false}, {"the map's last", 3, 3, true}};
+    for (const auto& c : cases)
+    {
+        services.boards.clear();
+        game->lastStage = c.lastStage;
+        game->m_GameData.gameInfo.currentStage = c.current;
+        GameResultWindow* w = Open(5000, c.lastStage); // stage 3
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(std::count(services.boards.begin(), services.boards.end(), "leaderboard_best_stage=3"),
+                  c.reported ? 1 : 0)
+            << c.name;
+        wm->Close(w);
+    }
+    game->services = nullptr;
 }
 
 TEST_F(ResultWindow, PressesWaitForTheLastStarAndOnlyTheLastOneCounts)
