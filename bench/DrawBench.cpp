@@ -120,9 +120,15 @@ void BM_DrawStageWaitingWithHint(benchmark::State& state)
         state.SkipWithError("no hint came up");
         return;
     }
+    for (int i = 0; i < 600; ++i) // what stays put settles into the renderer's layer
+        d.p.engine.Step();
     MeasureDrawnFrames(state, d, [&] { d.p.engine.Step(); });
 }
-BENCHMARK(BM_DrawStageWaitingWithHint)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawStageWaitingWithHint)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
 
 // A running stage: pieces swap, burst, fall and refill every frame. After 40 moves have grown the pools (not
 // drawn, to keep the set-up short) and 4 drawn ones have loaded the textures, each iteration is one frame.
@@ -135,9 +141,12 @@ void BM_DrawRunningStage(benchmark::State& state)
         return;
     }
     d.WarmUp(44, 4);
+    for (int i = 0; i < 700; ++i) // what stays put (the backdrop, the board) settles into the renderer's layer
+        d.PlayFrame();
     MeasureDrawnFrames(state, d, [&] { d.PlayFrame(); });
 }
-BENCHMARK(BM_DrawRunningStage)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+// A fixed count of frames: the set-up is long, and one run of it gives steady figures.
+BENCHMARK(BM_DrawRunningStage)->Args({540, 960})->Args({1080, 1920})->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // The heaviest pair: two rainbows swapped together burst the whole board, with every piece's effect, then the
 // board refills. Whenever the board waits, two rainbows are put side by side and swapped; each iteration is one
@@ -170,19 +179,16 @@ void BM_DrawHeaviestPair(benchmark::State& state)
         }
     }
     d.drawing = true;
-    for (int round = 0; round < 2; ++round) // the textures load
+    auto frame = [&]
     {
-        if (!d.p.RunUntilWait(1200)) break;
-        (void)pair();
-    }
-    MeasureDrawnFrames(state, d,
-                       [&]
-                       {
-                           if (d.p.Waiting()) (void)pair();
-                           d.p.engine.Step();
-                       });
+        if (d.p.Waiting()) (void)pair();
+        d.p.engine.Step();
+    };
+    for (int i = 0; i < 700; ++i) // the textures load and the board settles into the renderer's layer
+        frame();
+    MeasureDrawnFrames(state, d, frame);
 }
-BENCHMARK(BM_DrawHeaviestPair)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawHeaviestPair)->Args({540, 960})->Args({1080, 1920})->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // A still board: the stage waits for a move with no hint shown and nothing moving but the eyes' blinks. The
 // frame still updates the scene and builds its draw list, but the renderer sees the same picture most frames
@@ -196,7 +202,7 @@ void BM_StillBoardFrame(benchmark::State& state)
         return;
     }
     m3::MatchManager& mm = *d.p.play.match;
-    for (int i = 0; i < 120; ++i) // let the opening settle
+    for (int i = 0; i < 720; ++i) // let the opening settle, and the board into the renderer's layer
     {
         mm.HintTimeInit();
         d.p.engine.Step();

@@ -132,6 +132,66 @@ TEST_F(SdlRendererTest, DrawsAPlainQuadAndAnSvgSpriteIntoTheScreenshot)
     ExpectColour(*png, 333, 543, {0, 0, 255, 255});        // sprite corner, outside the circle
 }
 
+// Frames drawn only where they changed, over a layer of what stayed put, show exactly what one whole drawing of
+// the last list shows: moving, blinking and reordered draws, a moving mask and a translucent sprite over it all.
+TEST_F(SdlRendererTest, DrawingOnlyWhatChangedShowsWhatAWholeDrawingShows)
+{
+    const eng::TextureId circle = renderer->LoadTexture("demo/circle", 120, 120);
+    ASSERT_NE(circle, 0u);
+    auto frame = [&](int i)
+    {
+        list.Clear();
+        Quad(0, 5.0f, Box(-4.5f, -8.0f, 4.5f, 8.0f), {0.3f, 0.6f, 0.2f, 1.0f}); // an opaque backdrop
+        for (int k = 0; k < 6; ++k)
+            Quad(circle, 1.0f, Box(-4.0f + static_cast<float>(k), -2.0f, -3.0f + static_cast<float>(k), -1.0f));
+        const float x = -3.0f + 0.05f * static_cast<float>(i % 90);
+        Quad(circle, 0.0f, Box(x, 1.0f, x + 1.5f, 2.5f), {1.0f, 1.0f, 1.0f, 0.8f});
+        if ((i / 40) % 2 == 0) Quad(0, 0.5f, Box(2.0f, 3.0f, 3.0f, 4.0f), {1.0f, 0.0f, 0.0f, 1.0f});
+        // Two overlapping draws at one depth that swap their submission order: the same draws, another picture.
+        const bool blueFirst = (i / 25) % 2 == 0;
+        for (int k = 0; k < 2; ++k)
+        {
+            if ((k == 0) == blueFirst)
+                Quad(0, 0.25f, Box(-1.0f, -5.0f, 1.0f, -3.0f), {0.0f, 0.0f, 1.0f, 0.6f});
+            else
+                Quad(0, 0.25f, Box(0.0f, -4.5f, 2.0f, -2.5f), {1.0f, 1.0f, 0.0f, 0.6f});
+        }
+        list.SetMaskedDraws(true);
+        Quad(circle, 0.1f, Box(-4.0f, 4.0f, -1.0f, 7.0f));
+        list.SetMaskedDraws(false);
+        list.AddMask({DrawSpace::World, {-4.0f + 0.1f * static_cast<float>(i % 30), 5.0f, 1.0f, 1.0f}, 0.0f});
+    };
+    constexpr int kFrames = 700;
+    for (int i = 0; i < kFrames; ++i)
+    {
+        frame(i);
+        renderer->Draw(list, world, ui);
+    }
+    EXPECT_GT(renderer->LayerDraws(), 0u) << "what stayed put should be kept in a layer";
+    EXPECT_LT(renderer->DrawStats().damagedPixels, 540ull * 960ull * kFrames / 4) << "most frames drawn in part";
+    const auto parts = Shoot();
+
+    auto whole = eng::SdlRenderer::Create({.headless = true});
+    ASSERT_NE(whole, nullptr);
+    whole->SetSpriteLookup(eng::FolderSpriteLookup(std::string(M3_SOURCE_DIR) + "/assets/sprites"));
+    whole->SetClearColor({0.0f, 0.0f, 1.0f, 1.0f});
+    ASSERT_EQ(whole->LoadTexture("demo/circle", 120, 120), circle); // the same id in a fresh renderer
+    whole->Draw(list, world, ui);
+    const std::filesystem::path file = dir / "whole.png";
+    ASSERT_TRUE(whole->Screenshot(file));
+    const Png once(file);
+    ASSERT_TRUE(once.IsLoaded() && parts->IsLoaded());
+    int different = 0;
+    for (int y = 0; y < once.Height(); ++y)
+        for (int x = 0; x < once.Width(); ++x)
+        {
+            const Rgba a = once.At(x, y);
+            const Rgba b = parts->At(x, y);
+            different += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
+        }
+    EXPECT_EQ(different, 0);
+}
+
 TEST_F(SdlRendererTest, FarQuadsAreCoveredByNearOnesWhateverTheSubmissionOrder)
 {
     Quad(0, -1.0f, Box(-1, -1, 1, 1), {0, 1, 0, 1}); // near, submitted first

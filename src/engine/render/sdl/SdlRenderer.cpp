@@ -35,7 +35,9 @@ struct SdlRenderer::CommandInfo
     SDL_Rect box{};         // the pixels it may touch, clip included
     SDL_Rect cover{};       // the pixels it hides completely (empty unless opaque)
     std::uint32_t rank = 0; // its place in drawing order
+    std::uint32_t age = 0;  // frames it has been drawn unchanged before this one
     bool drawable = false;  // valid, visible and not clipped away
+    bool masked = false;    // what it shows depends on the masks
 };
 
 namespace
@@ -300,6 +302,7 @@ SdlRenderer::~SdlRenderer()
     if (m_window != nullptr) SDL_DelEventWatch(&SdlRenderer::WatchWindowEvents, this);
     for (auto& [id, t] : m_textures)
         SDL_DestroyTexture(t.texture);
+    if (m_layer != nullptr) SDL_DestroyTexture(m_layer);
     if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
     if (m_surface != nullptr) SDL_FreeSurface(m_surface);
     if (m_window != nullptr) SDL_DestroyWindow(m_window);
@@ -576,6 +579,7 @@ void SdlRenderer::Describe(const DrawList& list, const Camera2D& world, const Ca
         CommandInfo& info = out[i];
         info = {};
         if (c.indexCount == 0 || !IsCommandValid(list, i)) continue;
+        info.masked = c.masked;
         const Camera2D& cam = c.space == DrawSpace::World ? world : ui;
         info.key = CommandKey(list, c);
         const Rect bounds = CommandBounds(list, c);
@@ -655,7 +659,10 @@ void SdlRenderer::FindDamage(const DrawList& list, const Camera2D& world, const 
         [&](std::uint32_t n, std::int64_t o)
         {
             m_matchOld[n] = o;
-            if (o < 0) AddDamage(m_info[n].box);
+            if (o < 0)
+                AddDamage(m_info[n].box);
+            else
+                m_info[n].age = m_lastInfo[static_cast<std::size_t>(o)].age + 1;
         },
         [&](std::uint32_t o) { AddDamage(m_lastInfo[o].box); });
 
@@ -753,6 +760,7 @@ void SdlRenderer::Draw(const DrawList& list, const Camera2D& world, const Camera
     m_damage.clear();
     if (!whole) FindDamage(list, world, ui);
     const bool still = !whole && m_damage.empty();
+    TrackLayer(whole);
 
     // The kept frame follows the list even when the picture is the same: its commands may sit at other indices.
     m_last = list;
@@ -763,6 +771,11 @@ void SdlRenderer::Draw(const DrawList& list, const Camera2D& world, const Camera
     m_lastH = h;
     std::swap(m_order, m_lastOrder);
     std::swap(m_info, m_lastInfo);
+    if (m_pendingLayer > 0)
+    {
+        BuildLayer(m_pendingLayer);
+        m_pendingLayer = 0;
+    }
     if (still) return; // the window already shows exactly this: neither rasterise nor present
 
     MergeDamage();
@@ -808,7 +821,22 @@ void SdlRenderer::RasteriseArea(const SDL_Rect& area)
     const float pixelScale = PixelScale();
     const double pixelsPerLogical = static_cast<double>(pixelScale) * pixelScale;
     bool needsFill = true;
-    const std::size_t first = FirstVisible(area, needsFill);
+    std::size_t first = FirstVisible(area, needsFill);
+    if (m_layerLength > first)
+    {
+        // The layer holds the clear and every draw up to m_layerLength exactly as they would be drawn here.
+        const float k = pixelScale;
+        const SDL_Rect src{static_cast<int>(std::lround(static_cast<float>(area.x) * k)),
+                           static_cast<int>(std::lround(static_cast<float>(area.y) * k)),
+                           static_cast<int>(std::lround(static_cast<float>(area.w) * k)),
+                           static_cast<int>(std::lround(static_cast<float>(area.h) * k))};
+        SDL_RenderSetClipRect(m_renderer, &area);
+        SDL_RenderCopy(m_renderer, m_layer, &src, &area);
+        ++m_stats.drawCalls;
+        m_stats.pixels += static_cast<std::uint64_t>(static_cast<double>(Area(area)) * pixelsPerLogical);
+        first = m_layerLength;
+        needsFill = false;
+    }
     if (needsFill)
     {
         const SDL_Color clear = ToSdl(m_lastClear);
@@ -892,6 +920,72 @@ void SdlRenderer::DrawCommandIn(std::uint32_t index, const SDL_Rect& clip, float
             m_warnedInvalidCommand = true;
         }
     }
+}
+
+void SdlRenderer::TrackLayer(bool whole)
+{
+    // How much of the start of the frame, in drawing order, is the same as last frame's: the layer holds while
+    // that covers it. It holds no masked draw, so masks that move leave it be.
+    std::size_t same = 0;
+    if (!whole)
+        while (same < m_order.size() && same < m_lastOrder.size() &&
+               m_info[m_order[same]].key == m_lastInfo[m_lastOrder[same]].key)
+            ++same;
+    if (same < m_layerLength) DropLayer();
+    // A layer is made of draws that stayed as they are for a while (the backdrop, the board, pieces at rest), not
+    // of what changes every few seconds (blinking eyes), which would only make it be drawn again and again. It
+    // grows at most once a second.
+    constexpr std::uint32_t kSteadyFrames = 600;
+    constexpr std::size_t kWorthwhile = 3;
+    if (++m_layerFrames < 60) return;
+    m_layerFrames = 0;
+    std::size_t steady = 0;
+    while (steady < m_order.size() && m_info[m_order[steady]].age >= kSteadyFrames && !m_info[m_order[steady]].masked)
+        ++steady;
+    if (m_keepsFrame && steady >= kWorthwhile && steady > m_layerLength) m_pendingLayer = steady;
+}
+
+void SdlRenderer::BuildLayer(std::size_t length)
+{
+    // Only where the logical screen maps to whole output pixels, so that a copy of the layer lands texel on
+    // pixel and shows exactly what drawing would.
+    const float k = PixelScale();
+    if (m_noLayer || std::fabs(k - std::round(k)) > 1e-4f) return;
+    const int w = static_cast<int>(std::lround(static_cast<float>(kCanvasW) * k));
+    const int h = static_cast<int>(std::lround(static_cast<float>(kCanvasH) * k));
+    if (m_layer == nullptr || m_layerW != w || m_layerH != h)
+    {
+        if (m_layer != nullptr) SDL_DestroyTexture(m_layer);
+        const Uint32 format = m_surface != nullptr ? m_surface->format->format : SDL_GetWindowPixelFormat(m_window);
+        m_layer = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        m_layerW = w;
+        m_layerH = h;
+        if (m_layer == nullptr)
+        {
+            LogWarn(kTag, "no layer texture (" + SdlError() + "); every damaged area is drawn from its clear");
+            m_noLayer = true;
+            return;
+        }
+        SDL_SetTextureBlendMode(m_layer, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(m_renderer, m_layer) != 0) return;
+    SDL_RenderSetScale(m_renderer, k, k);
+    const SDL_Rect screen{0, 0, kCanvasW, kCanvasH};
+    const SDL_Color clear = ToSdl(m_lastClear);
+    SDL_RenderSetClipRect(m_renderer, &screen);
+    SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(m_renderer, &screen);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    for (std::size_t i = 0; i < length && i < m_lastOrder.size(); ++i)
+    {
+        const CommandInfo& info = m_lastInfo[m_lastOrder[i]];
+        if (info.drawable) DrawCommandIn(m_lastOrder[i], info.box, k);
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    SDL_RenderFlush(m_renderer);
+    m_layerLength = length;
 }
 
 void SdlRenderer::RasteriseRegions()

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -76,7 +77,8 @@ public:
     [[nodiscard]] int RasterisedFrames() const { return m_rasterised; } // Draw calls that drew pixels
     [[nodiscard]] int PresentedFrames() const { return m_presented; }   // of those, shown in the window
     [[nodiscard]] const Stats& DrawStats() const { return m_stats; }
-    [[nodiscard]] bool KeepsFrame() const { return m_keepsFrame; } // draws only the damage into the kept frame
+    [[nodiscard]] bool KeepsFrame() const { return m_keepsFrame; }         // draws only the damage into the kept frame
+    [[nodiscard]] std::size_t LayerDraws() const { return m_layerLength; } // draws held in the layer; 0 = none
 
     [[nodiscard]] bool IsHeadless() const { return m_window == nullptr; }
     [[nodiscard]] bool IsSoftware() const { return m_isSoftware; }
@@ -107,6 +109,9 @@ private:
     void RasteriseRegions();                  // the damaged areas of the kept frame (not presented)
     void RasteriseLast();                     // the whole kept frame into the back buffer (not presented)
     void PresentRegions();                    // pushes the damaged areas to the window
+    void TrackLayer(bool whole);              // before the swap: how long the far part of the frame stayed the same
+    void BuildLayer(std::size_t length);      // the kept frame's clear and first `length` draws into m_layer
+    void DropLayer() { m_layerLength = 0; }
     static int WatchWindowEvents(void* self, SDL_Event* event);
 
     SDL_Window* m_window = nullptr;
@@ -132,7 +137,16 @@ private:
     std::vector<SDL_Rect> m_windowRects; // the same in window pixels
     VisiblePartsScratch m_cuts;
     Stats m_stats;
-    bool m_keepsFrame = false; // the output keeps its pixels between frames and the renderer is the CPU's
+    // The far part of the frame that has not changed for a while (backdrop, board, whatever stays put), kept in a
+    // texture of the output's pixels: a damaged area then starts from one copy of it instead of drawing it again.
+    SDL_Texture* m_layer = nullptr;
+    int m_layerW = 0;
+    int m_layerH = 0;
+    std::size_t m_layerLength = 0;  // the kept frame's first draws that the layer holds; 0 = no layer
+    int m_layerFrames = 0;          // frames since the layer was last considered
+    std::size_t m_pendingLayer = 0; // a layer to build from the frame about to be kept
+    bool m_noLayer = false;         // the renderer could not make one
+    bool m_keepsFrame = false;      // the output keeps its pixels between frames and the renderer is the CPU's
     std::vector<SDL_Vertex> m_scratch;
     std::vector<Rect> m_covers;       // per command: masks in front of it, its space
     std::vector<Rect> m_screenCovers; // the same in screen pixels
