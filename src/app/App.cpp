@@ -24,6 +24,7 @@
 #include "engine/ui/UiContext.h"
 #include "engine/ui/UiFind.h"
 #include "engine/ui/UiGallery.h"
+#include "services/AnalyticsManager.h"
 #include "services/LocalShellServices.h"
 #include "services/StateDump.h"
 #include "ui/flow/StageRunner.h"
@@ -187,6 +188,7 @@ int RunApp(const Options& options)
 
     if (game.game) game.game->OnApplicationQuit();
     if (game.time) game.time->OnApplicationQuit();
+    if (game.analytics) game.analytics->OnApplicationQuit();
     // A stage asked for on the command line that could not start is a failed run.
     const bool stageFailed = options.stage && game.stages && game.stages->StartFailed();
 

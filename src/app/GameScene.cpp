@@ -24,7 +24,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiLayouts.h"
+#include "services/AnalyticsManager.h"
+#include "services/AnalyticsSinks.h"
 #include "services/LocalNotificationCenter.h"
+#include "services/LocalPushMessaging.h"
 #include "services/LocalShellServices.h"
 #include "services/LocalWorldMapServices.h"
 #include "services/SystemDeviceClock.h"
@@ -244,6 +247,11 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
 
     GameSceneHandles handles;
     handles.game = &gm;
+    // The analytics before the stage runner: the play's events go to the context's analytics.
+    AnalyticsManager& analytics = scene.Create("AnalyticsManager").Add<AnalyticsManager>();
+    handles.analytics = &analytics;
+    context.analytics = &analytics;
+    services.analytics = &analytics;
     handles.services = &services;
     handles.stages = std::make_unique<StageRunner>(
         context, StageRunnerSettings::From(p.settings, p.assetsDir / "templates"), gm, stage);
@@ -285,9 +293,22 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     // The question runs off the main thread: start-up waits for it frame by frame, 3 s at most.
     services.onTimeInit = [&time] { time.BeginInit(); };
     services.timeReady = [&time] { return time.PollInit(); };
+    const UtcClock utc = [&time] { return time.Now(); };
+    handles.analyticsSink = std::make_unique<JsonLinesAnalyticsSink>(p.dataDir / "analytics.jsonl", utc);
+    handles.attributionSink = std::make_unique<JsonLinesAttributionSink>(p.dataDir / "attribution.jsonl", utc);
+    analytics.analytics = handles.analyticsSink.get();
+    analytics.attribution = handles.attributionSink.get();
+    analytics.prefs = context.prefs;
+    analytics.localNow = [&time] { return time.LocalNow(); };
+    analytics.tokens = AnalyticsTokens::Load(p.assetsDir / "config" / "analytics.json");
+    analytics.Begin();
+    auto& push = scene.Create("PushMessaging").Add<LocalPushMessaging>();
+    push.onTokenReceived = [&analytics](std::string_view token) { analytics.OnTokenReceived(token); };
+    push.onMessageReceived = [&analytics](std::string_view sender) { analytics.OnMessageReceived(sender); };
     map.time = &time;
     handles.mapServices = std::make_unique<LocalWorldMapServices>();
     map.services = handles.mapServices.get();
+    handles.mapServices->analytics = &analytics;
     handles.mapServices->openWindow = [&windows](MapPopup popup)
     {
         windows.Open(popup == MapPopup::DailyReward ? WindowIds::daily_reward_window

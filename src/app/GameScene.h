@@ -26,6 +26,9 @@ class HudServices;
 class TutorialManager;
 class UI_ThreeMatch;
 class WindowManager;
+class AnalyticsManager;
+class IAnalyticsSink;
+class IAttributionSink;
 
 // What the app keeps of the game scene between frames.
 struct GameSceneHandles
@@ -43,6 +46,9 @@ struct GameSceneHandles
     std::unique_ptr<HudServices> hudServices;           // the stage display's wallet and windows
     UI_ThreeMatch* hud = nullptr;                       // the stage display (scene-owned)
     TutorialManager* tutorial = nullptr;                // the tutorial (scene-owned)
+    AnalyticsManager* analytics = nullptr;              // owned by the scene
+    std::unique_ptr<IAnalyticsSink> analyticsSink;      // "analytics.jsonl" in the data folder
+    std::unique_ptr<IAttributionSink> attributionSink;  // "attribution.jsonl" in the data folder
 
     GameSceneHandles();
     GameSceneHandles(GameSceneHandles&&) noexcept;

@@ -3,6 +3,8 @@
 namespace m3
 {
 
+class IAnalytics;
+
 // What a stage attempt reports beyond the screen: the stage being played, the combo achievement, the analytics
 // events with the stage record's counters they carry, and the real clock of the play time. Every call has a
 // do-nothing default so that a headless run needs none; the shell wires the real services, tests a recording fake.
@@ -24,19 +26,8 @@ public:
     [[nodiscard]] virtual int CurrentStage() const { return 0; }  // the newest stage open to the player
     [[nodiscard]] virtual int GetDayCounter() const { return 0; } // days the game was played on
 
-    // ---- Analytics events ----
-    virtual void LogEvent_Enter(int stage, int plays) { (void)stage, (void)plays; }
-    virtual void LogEvent_Play(int stage, int plays) { (void)stage, (void)plays; }
-    virtual void LogEvent_Clear(int stage, int clears, int plays) { (void)stage, (void)clears, (void)plays; }
-    virtual void LogEvent_Fail(int stage, int fails, int plays) { (void)stage, (void)fails, (void)plays; }
-    virtual void LogEvent_Continue(int stage, int continues) { (void)stage, (void)continues; }
-    virtual void LogEvent_Score(int stage, int score) { (void)stage, (void)score; }
-    virtual void LogEvent_Star(int stage, int stars) { (void)stage, (void)stars; }
-    virtual void LogDayCounter(int days, int stage) { (void)days, (void)stage; }
-    virtual void LogEvent_CashItem_H(int stage, int count) { (void)stage, (void)count; }
-    virtual void LogEvent_CashItem_B(int stage, int count) { (void)stage, (void)count; }
-    virtual void LogEvent_CashItem_L(int stage, int count) { (void)stage, (void)count; }
-    virtual void LogEvent_PlayTime(int stage, int seconds) { (void)stage, (void)seconds; }
+    // The analytics the attempt's events go to; null: they go nowhere.
+    [[nodiscard]] virtual IAnalytics* Analytics() { return nullptr; }
 
     // Real seconds since the application started (not engine time: a paused game keeps counting).
     [[nodiscard]] virtual double RealtimeSinceStartup() const { return 0.0; }

@@ -26,6 +26,7 @@
 #include "board/TimeBombStep.h"
 #include "board/WaitStep.h"
 #include "core/GameManager.h"
+#include "core/IAnalytics.h"
 #include "core/ObjectPool.h"
 #include "core/Util.h"
 #include "engine/core/Log.h"
@@ -253,7 +254,8 @@ bool MatchManager::StartGame(const Stage& stage)
     SetMatchState(MatchState::PrepareGame);
     IsPlaytimeChk = true;
     GameStartTime = m_services ? m_services->RealtimeSinceStartup() : 0.0;
-    if (m_services) m_services->LogEvent_Enter(m_StageIndex, m_services->TotalPlayCnt(m_StageIndex));
+    if (IAnalytics* analytics = m_services ? m_services->Analytics() : nullptr)
+        analytics->LogEvent_Enter(m_StageIndex, m_services->TotalPlayCnt(m_StageIndex));
     if (!window) OnMissionWindowClosed();
     return true;
 }
@@ -373,27 +375,29 @@ void MatchManager::Analytics_GameEnd(bool isClear)
 {
     if (!m_services) return;
     IPlayServices& s = *m_services;
+    IAnalytics fallback; // sends nothing: the counters still move and the record is still saved
+    IAnalytics& a = s.Analytics() ? *s.Analytics() : fallback;
     const int stage = m_StageIndex;
     const int plays = s.TotalPlayCntPlus(stage);
-    s.LogEvent_Play(stage, plays);
+    a.LogEvent_Play(stage, plays);
     if (isClear)
     {
-        s.LogEvent_Clear(stage, s.TotalClearCntPlus(stage), plays);
-        s.LogEvent_Continue(stage, CountineFail);
-        s.LogEvent_Score(stage, GameScore);
-        s.LogEvent_Star(stage, m_missionMgr ? m_missionMgr->Stars(GameScore) : 1);
-        if (stage < s.CurrentStage() && s.GetDayCounter() > 0) s.LogDayCounter(s.GetDayCounter(), stage);
+        a.LogEvent_Clear(stage, s.TotalClearCntPlus(stage), plays);
+        a.LogEvent_Continue(stage, CountineFail);
+        a.LogEvent_Score(stage, GameScore);
+        a.LogEvent_Star(stage, m_missionMgr ? m_missionMgr->Stars(GameScore) : 1);
+        if (stage < s.CurrentStage() && s.GetDayCounter() > 0) a.LogDayCounter(s.GetDayCounter(), stage);
     }
     else
     {
-        s.LogEvent_Fail(stage, s.TotalFailCntPlus(stage), plays);
-        s.LogEvent_Continue(stage, CountineFail - 1);
+        a.LogEvent_Fail(stage, s.TotalFailCntPlus(stage), plays);
+        a.LogEvent_Continue(stage, CountineFail - 1);
     }
     if (m_ui)
     {
-        if (const int n = m_ui->CashUseCount(0); n > 0) s.LogEvent_CashItem_H(stage, n);
-        if (const int n = m_ui->CashUseCount(1); n > 0) s.LogEvent_CashItem_B(stage, n);
-        if (const int n = m_ui->CashUseCount(2); n > 0) s.LogEvent_CashItem_L(stage, n);
+        if (const int n = m_ui->CashUseCount(0); n > 0) a.LogEvent_CashItem_H(stage, n);
+        if (const int n = m_ui->CashUseCount(1); n > 0) a.LogEvent_CashItem_B(stage, n);
+        if (const int n = m_ui->CashUseCount(2); n > 0) a.LogEvent_CashItem_L(stage, n);
     }
     s.SaveStageRecord(stage);
 }
@@ -402,7 +406,8 @@ void MatchManager::PlayTimeCheck()
 {
     if (!IsPlaytimeChk || !m_services) return;
     const double seconds = m_services->RealtimeSinceStartup() - GameStartTime;
-    m_services->LogEvent_PlayTime(m_StageIndex, static_cast<int>(std::max(0.0, seconds)));
+    if (IAnalytics* analytics = m_services->Analytics())
+        analytics->LogEvent_PlayTime(m_StageIndex, static_cast<int>(std::max(0.0, seconds)));
 }
 
 void MatchManager::OnApplicationPause(bool paused)

@@ -21,6 +21,7 @@ struct UiContext;
 namespace m3
 {
 
+class IAnalytics;
 class IShellServices;
 class SecurityPlayerPrefs;
 
@@ -39,6 +40,7 @@ public:
     const eng::Resources* resources = nullptr;
     SecurityPlayerPrefs* prefs = nullptr; // the store of the saves
     IShellServices* services = nullptr;   // the platform's providers
+    IAnalytics* analytics = nullptr;      // the analytics and attribution events
     eng::IRandom* random = nullptr;       // the play's random source
     eng::UiContext* ui = nullptr;         // what the UI toolkit's widgets draw and lay out with
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/IAnalytics.h"
 #include "core/ShellServices.h"
 #include "engine/platform/UrlOpener.h"
 
@@ -29,6 +30,7 @@ public:
     std::function<void()> onRestart;      // builds the game scene again
     bool signedIn = false;                // the local player's game-services state
     std::string graphicsDevice = "none";  // the renderer's name
+    IAnalytics* analytics = nullptr;      // the retention and first-open events; borrowed, may be null
 
     // Runs the answers that are due; call once per frame.
     void Tick();
@@ -49,8 +51,16 @@ public:
     bool TimeReady() override { return !timeReady || timeReady(); }
     void AdConsent(std::function<void()> onDone) override;
     void AdInit() override { requests.emplace_back("AdInit"); }
-    void LogRetention() override { requests.emplace_back("Log_Retention"); }
-    void LogDailyFirstOpen() override { requests.emplace_back("Log_Daily_First_Open"); }
+    void LogRetention() override
+    {
+        requests.emplace_back("Log_Retention");
+        if (analytics) analytics->Log_Retention();
+    }
+    void LogDailyFirstOpen() override
+    {
+        requests.emplace_back("Log_Daily_First_Open");
+        if (analytics) analytics->Log_Daily_First_Open();
+    }
     void RebuildStageList() override
     {
         requests.emplace_back("RebuildStageList");

@@ -8,6 +8,7 @@ namespace m3
 void LocalWorldMapServices::LogScreen(std::string_view screen, int value)
 {
     requests.push_back("LogScreen " + std::string(screen) + " " + std::to_string(value));
+    if (analytics) analytics->LogScreen(screen, value);
 }
 
 void LocalWorldMapServices::OpenPopup(MapPopup popup)

@@ -3,18 +3,20 @@
 #include <string>
 #include <vector>
 
+#include "core/IAnalytics.h"
 #include "ui/screens/IWorldMapServices.h"
 
 namespace m3
 {
 
-// The desktop's stand-in for what the world map asks of the ads, the analytics, its windows and its top bar
-// before those exist: every call is recorded; pop-ups go to the window manager when one is wired.
+// The desktop's stand-in for what the world map asks of the ads, its windows and its top bar before those exist:
+// every call is recorded; the screen view goes to the analytics and pop-ups to the window manager when wired.
 class LocalWorldMapServices final : public IWorldMapServices
 {
 public:
     std::vector<std::string> requests;        // in order
     std::function<void(MapPopup)> openWindow; // the window manager; unset: logged only
+    IAnalytics* analytics = nullptr;          // the screen views; borrowed, may be null
 
     void Banner_Top_Hide() override { requests.emplace_back("Banner_Top_Hide"); }
     void LogScreen(std::string_view screen, int value) override;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
@@ -16,6 +20,7 @@
 #include "app/SavedTerms.h"
 #include "core/GameData.h"
 #include "core/SecurityPlayerPrefs.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/storage/SqliteKeyValueStore.h"
 
@@ -291,6 +296,20 @@ void WriteStageOne(const std::filesystem::path& assets, const std::function<void
     std::ofstream(assets / "Data/Stage/1.json") << stage.dump();
 }
 
+// Stage 1 with two cells and nothing falling in: never a match, whatever the shuffle does.
+void WriteStuckStageOne(const std::filesystem::path& assets)
+{
+    WriteStageOne(assets,
+                  [](nlohmann::ordered_json& stage)
+                  {
+                      for (std::size_t i = 0; i < stage["panels"].size(); ++i)
+                          stage["panels"][i]["listinfo"][0]["paneltype"] = i < 2 ? "Default_Full" : "Default_Empty";
+                      for (auto& spawn : stage["defaultSpawnLine"])
+                          spawn = false;
+                      stage["appearColor"] = {true, true, true, false, false, false};
+                  });
+}
+
 // Every end of a stage is counted in its saved record: a clear counts a play and a clear; a board that no shuffle
 // can give a move ends in the game-over window, which counts a play and a failure; both are on disk for the next run.
 TEST(App, AClearAndAFailureAreCountedInTheSavedStageRecord)
@@ -307,19 +326,80 @@ TEST(App, AClearAndAFailureAreCountedInTheSavedStageRecord)
     ASSERT_EQ(cleared.value("matchState", ""), "GameClear");
     EXPECT_EQ(StoredStageRecord(dir / "data", 1), (std::array<int, 4>{1, 1, 0, 0}));
 
-    WriteStageOne(dir / "stuck",
-                  [](nlohmann::ordered_json& stage)
-                  {
-                      // Two cells and nothing falling in: never a match, whatever the shuffle does.
-                      for (std::size_t i = 0; i < stage["panels"].size(); ++i)
-                          stage["panels"][i]["listinfo"][0]["paneltype"] = i < 2 ? "Default_Full" : "Default_Empty";
-                      for (auto& spawn : stage["defaultSpawnLine"])
-                          spawn = false;
-                      stage["appearColor"] = {true, true, true, false, false, false};
-                  });
+    WriteStuckStageOne(dir / "stuck");
     const nlohmann::json failed = RunHeadless(dir / "data", dir / "f.json", 600, 1, (dir / "stuck").string(), 0, true);
     ASSERT_EQ(failed.value("matchState", ""), "GameFail");
     EXPECT_EQ(StoredStageRecord(dir / "data", 1), (std::array<int, 4>{2, 1, 1, 1}));
+    std::filesystem::remove_all(dir);
+}
+
+// The events of each stage end, in the catalogue's order, as the data folder's analytics file holds them.
+std::vector<std::string> EventsIn(const std::filesystem::path& file)
+{
+    std::vector<std::string> events;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+    {
+        const nlohmann::json j = nlohmann::json::parse(line);
+        std::string event = j.at("name").get<std::string>();
+        for (const auto& [label, value] : j.at("params").items())
+            if (label != "Score" && label != "Star" && label != "Time") // these vary with the play
+                event += " " + label + "=" + value.dump();
+        events.push_back(event);
+    }
+    return events;
+}
+
+std::string FileBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A first clear of stage 1 and a failed replay reach the analytics file in order; the push token reaches the
+// attribution file and no log line, save or other file.
+TEST(App, StageEndsReachTheAnalyticsFileAndThePushTokenOnlyTheAttributionFile)
+{
+    const std::filesystem::path dir = TestDir("m3-app-analytics");
+    std::filesystem::remove_all(dir);
+    std::vector<std::string> logged;
+    nlohmann::json cleared;
+    {
+        eng::ScopedLogSink sink([&logged](eng::LogLevel, std::string_view tag, std::string_view message)
+                                { logged.push_back(std::string(tag) + ": " + std::string(message)); });
+        cleared = RunHeadless(dir / "data", dir / "c.json", 3000, 1, {}, 0, true);
+    }
+    ASSERT_EQ(cleared.value("matchState", ""), "GameClear");
+    EXPECT_EQ(EventsIn(dir / "data" / "analytics.jsonl"),
+              (std::vector<std::string>{"Stage_Enter_0001", "Stage_Play_0001 Count=1 Stage=1",
+                                        "Stage_Play Count=1 Stage=1", "Stage_Clear_0001 Count=1 Stage=1",
+                                        "Stage_Clear Rate=100 Stage=1", "Stage_Continue Count=0 Stage=1",
+                                        "Stage_Score Stage=1", "Stage_Star Stage=1", "Stage_PlayTime Stage=1"}));
+
+    std::string token;
+    std::ifstream attribution(dir / "data" / "attribution.jsonl");
+    for (std::string line; std::getline(attribution, line);)
+        if (const nlohmann::json j = nlohmann::json::parse(line); j.contains("pushToken")) token = j["pushToken"];
+    ASSERT_GE(token.size(), 16u);
+    for (const std::string& line : logged)
+    {
+        EXPECT_EQ(line.find(token), std::string::npos) << line;
+    }
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
+                            [](const std::string& l) { return l.find("registration token arrived") != l.npos; }));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+    {
+        if (!entry.is_regular_file() || entry.path().filename() == "attribution.jsonl") continue;
+        EXPECT_EQ(FileBytes(entry.path()).find(token), std::string::npos) << entry.path();
+    }
+
+    WriteStuckStageOne(dir / "stuck");
+    std::filesystem::remove(dir / "data" / "analytics.jsonl");
+    const nlohmann::json failed = RunHeadless(dir / "data", dir / "f.json", 600, 1, (dir / "stuck").string(), 0, true);
+    ASSERT_EQ(failed.value("matchState", ""), "GameFail");
+    EXPECT_EQ(EventsIn(dir / "data" / "analytics.jsonl"),
+              (std::vector<std::string>{"Stage_Play Count=2 Stage=1", "Stage_Fail Rate=50 Stage=1",
+                                        "Stage_Continue Count=-1 Stage=1", "Stage_PlayTime Stage=1"}));
     std::filesystem::remove_all(dir);
 }
 

@@ -15,6 +15,7 @@
 #include "board/IPlayServices.h"
 #include "board/IPlaySound.h"
 #include "board/PlayScene.h"
+#include "core/IAnalytics.h"
 #include "core/SceneContext.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Engine.h"
@@ -114,18 +115,7 @@ public:
     void SaveStageRecord(int stage) override { Log("SaveStageRecord", {stage}); }
     [[nodiscard]] int CurrentStage() const override { return currentStage; }
     [[nodiscard]] int GetDayCounter() const override { return days; }
-    void LogEvent_Enter(int stage, int n) override { Log("Enter", {stage, n}); }
-    void LogEvent_Play(int stage, int n) override { Log("Play", {stage, n}); }
-    void LogEvent_Clear(int stage, int c, int p) override { Log("Clear", {stage, c, p}); }
-    void LogEvent_Fail(int stage, int f, int p) override { Log("Fail", {stage, f, p}); }
-    void LogEvent_Continue(int stage, int n) override { Log("Continue", {stage, n}); }
-    void LogEvent_Score(int stage, int n) override { Log("Score", {stage, n}); }
-    void LogEvent_Star(int stage, int n) override { Log("Star", {stage, n}); }
-    void LogDayCounter(int d, int stage) override { Log("DayCounter", {d, stage}); }
-    void LogEvent_CashItem_H(int stage, int n) override { Log("CashItem_H", {stage, n}); }
-    void LogEvent_CashItem_B(int stage, int n) override { Log("CashItem_B", {stage, n}); }
-    void LogEvent_CashItem_L(int stage, int n) override { Log("CashItem_L", {stage, n}); }
-    void LogEvent_PlayTime(int stage, int s) override { Log("PlayTime", {stage, s}); }
+    [[nodiscard]] m3::IAnalytics* Analytics() override { return &m_analytics; }
     [[nodiscard]] double RealtimeSinceStartup() const override { return now; }
 
     std::vector<std::string> calls;
@@ -137,13 +127,34 @@ public:
     double now = 0.0;
 
 private:
-    void Log(const char* name, std::initializer_list<int> args)
+    void Log(const char* name, std::initializer_list<int> args) { Line(calls, name, args); }
+    static void Line(std::vector<std::string>& calls, const char* name, std::initializer_list<int> args)
     {
         std::string line = std::string(name) + "(";
         for (const int a : args)
             line += (line.back() == '(' ? "" : ",") + std::to_string(a);
         calls.push_back(line + ")");
     }
+    // The attempt's events, into the same call list.
+    struct StageEvents final : m3::IAnalytics
+    {
+        std::vector<std::string>& calls;
+        explicit StageEvents(std::vector<std::string>& c) : calls(c) {}
+        void Log(const char* name, std::initializer_list<int> args) { Line(calls, name, args); }
+        void LogEvent_Enter(int stage, int n) override { Log("Enter", {stage, n}); }
+        void LogEvent_Play(int stage, int n) override { Log("Play", {stage, n}); }
+        void LogEvent_Clear(int stage, int c, int p) override { Log("Clear", {stage, c, p}); }
+        void LogEvent_Fail(int stage, int f, int p) override { Log("Fail", {stage, f, p}); }
+        void LogEvent_Continue(int stage, int n) override { Log("Continue", {stage, n}); }
+        void LogEvent_Score(int stage, int n) override { Log("Score", {stage, n}); }
+        void LogEvent_Star(int stage, int n) override { Log("Star", {stage, n}); }
+        void LogDayCounter(int d, int stage) override { Log("DayCounter", {d, stage}); }
+        void LogEvent_CashItem_H(int stage, int n) override { Log("CashItem_H", {stage, n}); }
+        void LogEvent_CashItem_B(int stage, int n) override { Log("CashItem_B", {stage, n}); }
+        void LogEvent_CashItem_L(int stage, int n) override { Log("CashItem_L", {stage, n}); }
+        void LogEvent_PlayTime(int stage, int s) override { Log("PlayTime", {stage, s}); }
+    };
+    StageEvents m_analytics{calls};
 };
 
 // Records the names of the clips played.

@@ -4,14 +4,13 @@
 
 #include "core/ClearBooking.h"
 #include "core/GameManager.h"
-#include "core/IStageAnalytics.h"
 #include "core/StageSaveData.h"
 #include "core/TimeManager.h"
 
 namespace m3
 {
 
-GamePlayServices::GamePlayServices(GameManager& game, IStageAnalytics& analytics, eng::RealClock clock)
+GamePlayServices::GamePlayServices(GameManager& game, IAnalytics* analytics, eng::RealClock clock)
     : m_game(game), m_analytics(analytics), m_clock(std::move(clock)), m_start(m_clock.Seconds())
 {
 }
@@ -80,25 +79,6 @@ void GamePlayServices::SaveStageRecord(int stage)
 int GamePlayServices::CurrentStage() const { return m_game.m_GameData.gameInfo.currentStage; }
 
 int GamePlayServices::GetDayCounter() const { return time ? time->GetDayCounter() : 0; }
-
-void GamePlayServices::LogEvent_Enter(int stage, int plays) { m_analytics.LogEvent_Enter(stage, plays); }
-void GamePlayServices::LogEvent_Play(int stage, int plays) { m_analytics.LogEvent_Play(stage, plays); }
-void GamePlayServices::LogEvent_Clear(int stage, int clears, int plays)
-{
-    m_analytics.LogEvent_Clear(stage, clears, plays);
-}
-void GamePlayServices::LogEvent_Fail(int stage, int fails, int plays)
-{
-    m_analytics.LogEvent_Fail(stage, fails, plays);
-}
-void GamePlayServices::LogEvent_Continue(int stage, int continues) { m_analytics.LogEvent_Continue(stage, continues); }
-void GamePlayServices::LogEvent_Score(int stage, int score) { m_analytics.LogEvent_Score(stage, score); }
-void GamePlayServices::LogEvent_Star(int stage, int stars) { m_analytics.LogEvent_Star(stage, stars); }
-void GamePlayServices::LogDayCounter(int days, int stage) { m_analytics.LogDayCounter(days, stage); }
-void GamePlayServices::LogEvent_CashItem_H(int stage, int count) { m_analytics.LogEvent_CashItem_H(stage, count); }
-void GamePlayServices::LogEvent_CashItem_B(int stage, int count) { m_analytics.LogEvent_CashItem_B(stage, count); }
-void GamePlayServices::LogEvent_CashItem_L(int stage, int count) { m_analytics.LogEvent_CashItem_L(stage, count); }
-void GamePlayServices::LogEvent_PlayTime(int stage, int seconds) { m_analytics.LogEvent_PlayTime(stage, seconds); }
 
 double GamePlayServices::RealtimeSinceStartup() const { return m_clock.Seconds() - m_start; }
 

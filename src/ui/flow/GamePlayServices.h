@@ -10,19 +10,20 @@ namespace m3
 
 struct ClearBooking;
 class GameManager;
-class IStageAnalytics;
+class IAnalytics;
 struct StageSaveData;
 class TimeManager;
 
 // What a stage attempt reports, answered by the game: the stage record's counters live in the shell's save data
 // (play and clear counts wait for the record's save, a failure is saved at once; a clear's booking has counted
-// and saved them already), the combo achievement goes to the shell's ladder, the events to the analytics, and the
-// play time is read from the system's monotonic clock.
+// and saved them already), the combo achievement goes to the shell's ladder, the events go to the analytics it
+// was given, and the play time is read from the system's monotonic clock.
 class GamePlayServices final : public IPlayServices
 {
 public:
-    // clock: real seconds, fakeable; the moment the services are made counts as start-up.
-    GamePlayServices(GameManager& game, IStageAnalytics& analytics, eng::RealClock clock = {});
+    // analytics: borrowed, may be null (the events go nowhere); clock: real seconds, fakeable; the moment the
+    // services are made counts as start-up.
+    GamePlayServices(GameManager& game, IAnalytics* analytics, eng::RealClock clock = {});
 
     TimeManager* time = nullptr;                   // the play-day counter; none: 0 days
     std::function<void(int stage)> onNowPlayStage; // the stage list's stage being played; may be empty
@@ -42,18 +43,7 @@ public:
     [[nodiscard]] int CurrentStage() const override;
     [[nodiscard]] int GetDayCounter() const override;
 
-    void LogEvent_Enter(int stage, int plays) override;
-    void LogEvent_Play(int stage, int plays) override;
-    void LogEvent_Clear(int stage, int clears, int plays) override;
-    void LogEvent_Fail(int stage, int fails, int plays) override;
-    void LogEvent_Continue(int stage, int continues) override;
-    void LogEvent_Score(int stage, int score) override;
-    void LogEvent_Star(int stage, int stars) override;
-    void LogDayCounter(int days, int stage) override;
-    void LogEvent_CashItem_H(int stage, int count) override;
-    void LogEvent_CashItem_B(int stage, int count) override;
-    void LogEvent_CashItem_L(int stage, int count) override;
-    void LogEvent_PlayTime(int stage, int seconds) override;
+    [[nodiscard]] IAnalytics* Analytics() override { return m_analytics; }
 
     [[nodiscard]] double RealtimeSinceStartup() const override;
 
@@ -71,7 +61,7 @@ private:
     };
 
     GameManager& m_game;
-    IStageAnalytics& m_analytics;
+    IAnalytics* m_analytics;
     eng::RealClock m_clock;
     double m_start = 0.0;
     std::optional<Booked> m_booked; // the attempt's clear, until the attempt's last record save

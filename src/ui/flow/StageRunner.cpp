@@ -31,7 +31,7 @@ StageRunnerSettings StageRunnerSettings::From(const eng::Settings& settings, std
 
 StageRunner::StageRunner(SceneContext& context, const StageRunnerSettings& settings, GameManager& game,
                          UI_ThreeMatch& hud)
-    : m_playServices(game, m_analytics), m_game(game)
+    : m_playServices(game, context.analytics), m_game(game)
 {
     eng::Scene& scene = *context.scene;
     m_options.ui = &hud;

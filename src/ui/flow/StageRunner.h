@@ -6,7 +6,6 @@
 
 #include "board/IPlaySound.h"
 #include "board/PlayScene.h"
-#include "core/LoggedStageAnalytics.h"
 #include "core/ShellServices.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -80,7 +79,6 @@ private:
     };
     Sound m_sound;
     LevelFlowWindows m_windows;
-    LoggedStageAnalytics m_analytics; // until the analytics service exists
     GamePlayServices m_playServices;
     eng::SeededRandom m_effectRandom{7}; // effects draw their own numbers: they never shift the play's
     GameManager& m_game;

@@ -6,6 +6,7 @@
 
 #include "core/GameManager.h"
 #include "core/IAdManager.h"
+#include "core/IAnalytics.h"
 #include "core/PlayerAssetManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Pointer.h"
@@ -528,6 +529,7 @@ float UI_ThreeMatch::BottomAnchorY() const
 void UI_ThreeMatch::MissionInit(const std::vector<MissionInfo>& listInfo)
 {
     m_stageNumber = stageNumber ? stageNumber() : 0;
+    if (IAnalytics* analytics = IAnalytics::Instance()) analytics->LogScreen("ThreeMatch Screen ", m_stageNumber);
     if (m_stageText) m_stageText->SetText(Text(kTextStage) + " " + std::to_string(m_stageNumber));
     for (GoalItem* g : m_listGoalItem)
         g->GetObject().SetActive(false);

@@ -3,6 +3,7 @@
 #include "board/MatchManager.h"
 #include "board/MissionManager.h"
 #include "core/IAdManager.h"
+#include "core/IAnalytics.h"
 #include "engine/scene/Object.h"
 #include "engine/text/TextFormat.h"
 #include "engine/ui/UiText.h"
@@ -117,6 +118,8 @@ void GameContinueWindow::Click_Continue()
     if (wallet && wallet->IsCoin(m_continueGold) && wallet->SubCoin(m_continueGold, true))
     {
         Continue();
+        if (IAnalytics* analytics = IAnalytics::Instance())
+            analytics->LogEvent_UseGold(LevelFlow::StageIndex(), "Continu", m_continueGold);
         return;
     }
     // Not enough coins: the shop opens on top and this offer waits for the player to come back.

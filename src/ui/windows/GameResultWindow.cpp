@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/IAdManager.h"
+#include "core/IAnalytics.h"
 #include "core/TimeManager.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
@@ -172,6 +173,15 @@ void GameResultWindow::OnActivated()
     BackBaseWindow::OnActivated();
     StartRoutine(FirstStar());
     StartRoutine(CoolDown());
+}
+
+void GameResultWindow::OnDeactivated()
+{
+    const int stage = LevelFlow::StageIndex(); // read before the close call moves the game on
+    const bool granted = nowgold > 0;
+    BackBaseWindow::OnDeactivated();
+    if (IAnalytics* analytics = IAnalytics::Instance(); analytics && granted)
+        analytics->LogEvent_AdLocation(stage, "AdditionalCoin_Validate");
 }
 
 void GameResultWindow::ReservesLabel(int value)

@@ -77,6 +77,7 @@ public:
     // bests and stars to the game services. The window books nothing itself.
     void Show(const ClearBooking& booking);
     void OnActivated() override;
+    void OnDeactivated() override; // coins granted here are reported as validated
     void BackButtonClick() override { PlayExit(); }
     [[nodiscard]] bool LocksBoardTouch() const override { return true; }
 

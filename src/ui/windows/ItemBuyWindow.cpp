@@ -1,6 +1,9 @@
 #include "ui/windows/ItemBuyWindow.h"
 
+#include <string>
+
 #include "core/GameManager.h"
+#include "core/IAnalytics.h"
 #include "core/IWalletDisplays.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/UiText.h"
@@ -43,6 +46,8 @@ void ItemBuyWindow::itembuy()
     {
         if (wm) wm->PlaySound("buy");
         (void)wallet->AddItem(m_itemkind, kBoughtCount);
+        if (IAnalytics* analytics = IAnalytics::Instance())
+            analytics->LogEvent_UseGold(LevelFlow::StageIndex(), "Item_" + std::to_string(m_itemkind), m_itemPrice);
         Close();
     }
     else

@@ -8,7 +8,7 @@
 
 #include "core/GameData.h"
 #include "core/GameManager.h"
-#include "core/IStageAnalytics.h"
+#include "core/IAnalytics.h"
 #include "core/PrefsFixture.h"
 #include "core/SceneContext.h"
 #include "engine/scene/Engine.h"
@@ -17,7 +17,7 @@
 namespace
 {
 
-struct RecordingAnalytics final : m3::IStageAnalytics
+struct RecordingAnalytics final : m3::IAnalytics
 {
     std::vector<std::string> calls;
     void Add(const char* name, std::initializer_list<int> values)
@@ -67,7 +67,7 @@ TEST(GamePlayServices, CountsPlaysClearsAndFailsInTheStageRecordAndSavesAsTheRul
     m3::GameManager& game = engine.GetScene().Create("GameManager").Add<m3::GameManager>();
     game.prefs = &prefs;
     RecordingAnalytics analytics;
-    m3::GamePlayServices services(game, analytics);
+    m3::GamePlayServices services(game, &analytics);
 
     enum class Op
     {
@@ -118,7 +118,7 @@ TEST(GamePlayServices, CountsPlaysClearsAndFailsInTheStageRecordAndSavesAsTheRul
 }
 
 // The rest of what the play asks: the stage being played goes to the stage list, the newest stage comes from the
-// save data, the events reach the analytics unchanged, and the play time is real time since the services were made.
+// save data, the events reach the analytics given, and the play time is real time since the services were made.
 TEST(GamePlayServices, ReportsTheStageTheEventsAndTheRealTimeSinceStartUp)
 {
     eng::Engine engine;
@@ -128,7 +128,7 @@ TEST(GamePlayServices, ReportsTheStageTheEventsAndTheRealTimeSinceStartUp)
     game.m_GameData.gameInfo.currentStage = 12;
     RecordingAnalytics analytics;
     double now = 5000.0; // the system clock's own epoch is far from start-up
-    m3::GamePlayServices services(game, analytics, eng::RealClock([&now] { return now; }));
+    m3::GamePlayServices services(game, &analytics, eng::RealClock([&now] { return now; }));
     std::vector<int> playing;
     services.onNowPlayStage = [&playing](int stage) { playing.push_back(stage); };
 
@@ -145,14 +145,9 @@ TEST(GamePlayServices, ReportsTheStageTheEventsAndTheRealTimeSinceStartUp)
     EXPECT_EQ(services.TotalPlayCntPlus(7), 1);
     EXPECT_EQ(services.TotalPlayCntPlus(7), 1);
 
-    services.LogEvent_Enter(7, 2);
-    services.LogEvent_Clear(7, 3, 5);
-    services.LogEvent_Fail(7, 4, 6);
-    services.LogDayCounter(9, 7);
-    services.LogEvent_CashItem_B(7, 2);
-    services.LogEvent_PlayTime(7, 63);
-    EXPECT_EQ(analytics.calls, (std::vector<std::string>{"Enter 7 2", "Clear 7 3 5", "Fail 7 4 6", "DayCounter 9 7",
-                                                         "CashItem_B 7 2", "PlayTime 7 63"}));
+    // The events go straight to the analytics the services were given.
+    EXPECT_EQ(services.Analytics(), &analytics);
+    EXPECT_EQ(m3::GamePlayServices(game, nullptr).Analytics(), nullptr);
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "board/MissionManager.h"
 #include "core/ClearBooking.h"
 #include "core/GameData.h"
-#include "core/LoggedStageAnalytics.h"
 #include "core/PlayerAssetManager.h"
 #include "core/PrefsFixture.h"
 #include "core/ShellServices.h"
@@ -381,8 +380,7 @@ TEST_F(LevelFlow, ReplayFromThePauseCountsAFailureOnlyWithFiveMovesOrFewerLeft)
 // window as it opens, the pause window's replay and quit once it has closed; resuming counts nothing.
 TEST_F(LevelFlow, GameOverReplayAndQuitCountAFailedPlayInTheStageRecord)
 {
-    LoggedStageAnalytics analytics;
-    GamePlayServices services(*game, analytics);
+    GamePlayServices services(*game, nullptr);
     match->m_services = &services;
     match->m_StageIndex = 4;
     match->m_CSD.limit_Move = 10;
