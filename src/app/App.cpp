@@ -25,6 +25,7 @@
 #include "engine/ui/UiFind.h"
 #include "engine/ui/UiGallery.h"
 #include "services/AnalyticsManager.h"
+#include "services/LocalGameServices.h"
 #include "services/LocalShellServices.h"
 #include "services/StateDump.h"
 #include "ui/flow/StageRunner.h"
@@ -89,6 +90,7 @@ int RunApp(const Options& options)
         p.BeforeFrame();
         p.audio->Update(eng::kFrameDt);
         services.Tick();
+        if (game.gameServicesPlatform) game.gameServicesPlatform->Tick();
         if (script) script->Feed(static_cast<long long>(engine.Time().frame), p.input);
         if (options.autoplay && game.stages) game.stages->AutoPlay();
     };

@@ -21,11 +21,15 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/TemplateLoader.h"
 #include "engine/scene/Tweens.h"
+#include "engine/storage/SqliteKeyValueStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiLayouts.h"
 #include "services/AnalyticsManager.h"
 #include "services/AnalyticsSinks.h"
+#include "services/GameServicesIds.h"
+#include "services/GameServicesManager.h"
+#include "services/LocalGameServices.h"
 #include "services/LocalNotificationCenter.h"
 #include "services/LocalPushMessaging.h"
 #include "services/LocalShellServices.h"
@@ -44,7 +48,9 @@
 #include "ui/tutorial/TutorialInfo.h"
 #include "ui/tutorial/TutorialManager.h"
 #include "ui/widgets/WidgetComponents.h"
+#include "ui/windows/AchievementsWindow.h"
 #include "ui/windows/AgreementWindow.h"
+#include "ui/windows/LeaderboardsWindow.h"
 #include "ui/windows/UiWindowLayouts.h"
 #include "ui/windows/WindowManager.h"
 #include "ui/windows/WindowSetup.h"
@@ -84,6 +90,60 @@ std::filesystem::path DefaultMarkerFolder()
 {
     const char* home = std::getenv("HOME");
     return home ? std::filesystem::path(home) / "Download" : std::filesystem::path{};
+}
+
+// The game services: a local player profile, achievements and best scores in a file of their own in the data
+// folder, and saved games in the cloud folder (setting "cloudFolder"; default "cloud/" in the data folder).
+void BuildGameServices(eng::Scene& scene, Platform& p, GameSceneHandles& handles, GameManager& gm,
+                       WindowManager& windows, TimeManager& time, const ShellScreens& screens, UI_WorldMap& map,
+                       LocalShellServices& services)
+{
+    const std::string cloud = p.settings.GetOr("cloudFolder", "");
+    handles.gameServicesIds =
+        std::make_unique<GameServicesIds>(GameServicesIds::Load(p.assetsDir / "config" / "game_services.json"));
+    handles.gameServicesPlatform = std::make_unique<LocalGameServices>(
+        eng::SqliteKeyValueStore::Open(p.dataDir / "game_services.db", "gameservices"),
+        cloud.empty() ? p.dataDir / "cloud" : std::filesystem::path(cloud));
+    LocalGameServices& platform = *handles.gameServicesPlatform;
+    platform.utcNow = [&time] { return time.Now(); };
+    platform.answerDelayFrames = 30; // about as long as a real platform takes, so a closing window has closed
+    platform.openAchievements = [&windows] { windows.Open(WindowIds::achievements_window); };
+    platform.openLeaderboards = [&windows] { windows.Open(WindowIds::leaderboards_window); };
+    handles.gameServicesRecords = std::make_unique<LocalGameServicesRecords>(platform, *handles.gameServicesIds);
+    const IGameServicesRecords* records = handles.gameServicesRecords.get();
+    windows.RegisterWindow(WindowIds::achievements_window,
+                           [records]
+                           {
+                               auto w = std::make_unique<AchievementsWindow>();
+                               w->records = records;
+                               return w;
+                           });
+    windows.RegisterWindow(WindowIds::leaderboards_window,
+                           [records]
+                           {
+                               auto w = std::make_unique<LeaderboardsWindow>();
+                               w->records = records;
+                               return w;
+                           });
+    GameServicesManager& manager = scene.Create("GameServicesManager").Add<GameServicesManager>();
+    manager.platform = &platform;
+    manager.ids = handles.gameServicesIds.get();
+    manager.game = &gm;
+    manager.windows = &windows;
+    manager.localize = [tables = gm.tables](int id) { return tables ? tables->GetLocalizeText(id) : std::string{}; };
+    manager.localDateTime = [&time]
+    {
+        std::string stamp = TimeManager::FormatStamp(time.LocalNow(), false);
+        stamp[10] = ' ';
+        return stamp;
+    };
+    manager.refreshMap = [list = screens.stageList, &map]
+    {
+        if (list) list->Init(true);
+        map.UpdateUI();
+    };
+    handles.gameServices = &manager;
+    services.gameServices = &manager;
 }
 
 } // namespace
@@ -302,6 +362,7 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     analytics.localNow = [&time] { return time.LocalNow(); };
     analytics.tokens = AnalyticsTokens::Load(p.assetsDir / "config" / "analytics.json");
     analytics.Begin();
+    BuildGameServices(scene, p, handles, gm, windows, time, screens, map, services);
     auto& push = scene.Create("PushMessaging").Add<LocalPushMessaging>();
     push.onTokenReceived = [&analytics](std::string_view token) { analytics.OnTokenReceived(token); };
     push.onMessageReceived = [&analytics](std::string_view sender) { analytics.OnMessageReceived(sender); };

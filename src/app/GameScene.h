@@ -29,6 +29,10 @@ class WindowManager;
 class AnalyticsManager;
 class IAnalyticsSink;
 class IAttributionSink;
+class GameServicesManager;
+class LocalGameServices;
+class LocalGameServicesRecords;
+struct GameServicesIds;
 
 // What the app keeps of the game scene between frames.
 struct GameSceneHandles
@@ -49,6 +53,10 @@ struct GameSceneHandles
     AnalyticsManager* analytics = nullptr;              // owned by the scene
     std::unique_ptr<IAnalyticsSink> analyticsSink;      // "analytics.jsonl" in the data folder
     std::unique_ptr<IAttributionSink> attributionSink;  // "attribution.jsonl" in the data folder
+    GameServicesManager* gameServices = nullptr;        // owned by the scene
+    std::unique_ptr<GameServicesIds> gameServicesIds;
+    std::unique_ptr<LocalGameServices> gameServicesPlatform; // ticked once a frame
+    std::unique_ptr<LocalGameServicesRecords> gameServicesRecords;
 
     GameSceneHandles();
     GameSceneHandles(GameSceneHandles&&) noexcept;

@@ -1,5 +1,7 @@
 #include "services/LocalShellServices.h"
 
+#include "services/GameServicesManager.h"
+
 namespace m3
 {
 
@@ -59,6 +61,61 @@ void LocalShellServices::AdConsent(std::function<void()> onDone)
 {
     requests.emplace_back("AdConsent");
     Later(std::move(onDone));
+}
+
+// ---- Game services ----
+
+void LocalShellServices::GameServicesLogin()
+{
+    requests.emplace_back("GameServicesLogin");
+    if (gameServices) gameServices->Login();
+}
+
+bool LocalShellServices::IsSignedIn() { return gameServices ? gameServices->IsSignedIn() : signedIn; }
+
+void LocalShellServices::ReportScore(std::string_view board, long long value)
+{
+    requests.emplace_back(board);
+    if (gameServices) gameServices->ReportScore(board, value);
+}
+
+void LocalShellServices::ReportProgress(std::string_view achievement, double percent)
+{
+    requests.emplace_back(achievement);
+    if (gameServices) gameServices->ReportProgress(achievement, percent);
+}
+
+void LocalShellServices::OpenSavedGame(bool save)
+{
+    requests.emplace_back(save ? "OpenSavedGame save" : "OpenSavedGame load");
+    if (gameServices)
+        gameServices->OpenSavedGame(GameServicesManager::kSavedGameName, save ? SaveGameType::Save : SaveGameType::Load,
+                                    true, true, true);
+}
+
+void LocalShellServices::ShowLeaderboards()
+{
+    requests.emplace_back("ShowLeaderboards");
+    if (gameServices) gameServices->ShowLeaderboardUI();
+}
+
+void LocalShellServices::ShowAchievements()
+{
+    requests.emplace_back("ShowAchievements");
+    if (gameServices) gameServices->ShowAchievementsUI();
+}
+
+void LocalShellServices::SetPendingScreen(bool leaderboard)
+{
+    requests.emplace_back(leaderboard ? "PendingLeaderboards" : "PendingAchievements");
+    if (gameServices) gameServices->OpenAfterSignIn(!leaderboard);
+}
+
+void LocalShellServices::GameServicesLogout()
+{
+    requests.emplace_back("GameServicesLogout");
+    signedIn = false;
+    if (gameServices) gameServices->Logout();
 }
 
 } // namespace m3

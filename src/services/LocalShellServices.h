@@ -11,6 +11,8 @@
 namespace m3
 {
 
+class GameServicesManager;
+
 // The desktop stand-in for the phone's platform services during start-up: no network, no game services; the
 // permission and consent answers come a few frames later, as the real ones do. Every request is recorded.
 class LocalShellServices final : public IShellServices
@@ -25,21 +27,23 @@ public:
     // The agreement window of the scene: shows it and runs the action once the terms are accepted. None: the
     // terms count as accepted a few frames later (a scene without windows, a test).
     std::function<void(std::function<void()>)> openAgreement;
-    eng::IUrlOpener* urlOpener = nullptr; // borrowed; none: links are refused
-    std::function<void()> onQuit;         // ends the run
-    std::function<void()> onRestart;      // builds the game scene again
-    bool signedIn = false;                // the local player's game-services state
-    std::string graphicsDevice = "none";  // the renderer's name
-    IAnalytics* analytics = nullptr;      // the retention and first-open events; borrowed, may be null
+    eng::IUrlOpener* urlOpener = nullptr;        // borrowed; none: links are refused
+    std::function<void()> onQuit;                // ends the run
+    std::function<void()> onRestart;             // builds the game scene again
+    bool signedIn = false;                       // the game-services state when none are wired
+    GameServicesManager* gameServices = nullptr; // sign-in, the screens, the reports, the cloud copy; may be null
+    std::string graphicsDevice = "none";         // the renderer's name
+    IAnalytics* analytics = nullptr;             // the retention and first-open events; borrowed, may be null
 
     // Runs the answers that are due; call once per frame.
     void Tick();
 
-    bool IsNetworkReachable() override { return false; }
-    void GameServicesLogin() override { requests.emplace_back("GameServicesLogin"); }
-    bool IsSignedIn() override { return signedIn; }
-    void ReportScore(std::string_view board, long long) override { requests.emplace_back(board); }
-    void ReportProgress(std::string_view achievement, double) override { requests.emplace_back(achievement); }
+    // The local game services need no network: reachable whenever they are wired.
+    bool IsNetworkReachable() override { return gameServices != nullptr; }
+    void GameServicesLogin() override;
+    bool IsSignedIn() override;
+    void ReportScore(std::string_view board, long long value) override;
+    void ReportProgress(std::string_view achievement, double percent) override;
     void OpenAgreementWindow(std::function<void()> onAgreed) override;
     void RequestNotificationPermission() override;
     NotificationPermission NotificationPermissionStatus() override { return m_permission; }
@@ -70,22 +74,12 @@ public:
     bool OpenUrl(std::string_view url) override;
     void QuitApplication() override;
     void RestartGame() override;
-    void OpenSavedGame(bool save) override
-    {
-        requests.emplace_back(save ? "OpenSavedGame save" : "OpenSavedGame load");
-    }
-    void ShowLeaderboards() override { requests.emplace_back("ShowLeaderboards"); }
-    void ShowAchievements() override { requests.emplace_back("ShowAchievements"); }
-    void SetPendingScreen(bool leaderboard) override
-    {
-        requests.emplace_back(leaderboard ? "PendingLeaderboards" : "PendingAchievements");
-    }
+    void OpenSavedGame(bool save) override;
+    void ShowLeaderboards() override;
+    void ShowAchievements() override;
+    void SetPendingScreen(bool leaderboard) override;
     std::string GraphicsDevice() override { return graphicsDevice; }
-    void GameServicesLogout() override
-    {
-        requests.emplace_back("GameServicesLogout");
-        signedIn = false;
-    }
+    void GameServicesLogout() override;
 
 private:
     void Later(std::function<void()> fn);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,7 +96,16 @@ TEST(App, FirstStartPlaysStageOneAndTheNextGoesToTheMapKeepingTheSave)
     const std::string saved = StoredGameData(dir / "data");
     EXPECT_NE(saved.find("\"GamePlayFirst\":false"), std::string::npos) << saved;
     RunHeadless(dir / "data", dir / "4.json", 300);
-    EXPECT_EQ(StoredGameData(dir / "data"), saved); // a run that plays nothing keeps the record as it was
+    // A run that plays nothing keeps the record as it was, but for the seconds spent in the game, which only grow.
+    const auto withoutPlayTime = [](const std::string& record)
+    { return std::regex_replace(record, std::regex(R"("playSeconds":\d+)"), "\"playSeconds\":_"); };
+    const auto playSeconds = [](const std::string& record)
+    {
+        std::smatch m;
+        return std::regex_search(record, m, std::regex(R"("playSeconds":(\d+))")) ? std::stoi(m[1]) : -1;
+    };
+    EXPECT_EQ(withoutPlayTime(StoredGameData(dir / "data")), withoutPlayTime(saved));
+    EXPECT_GT(playSeconds(StoredGameData(dir / "data")), playSeconds(saved));
     std::filesystem::remove_all(dir);
 }
 

@@ -62,7 +62,7 @@ TEST(GameData, JsonKeepsDeclarationOrderAndLeavesTheRunMapOut)
     GameData data;
     data.stageSaveDatas[3].m_bestScore = 10;
     EXPECT_EQ(data.ToJsonText(),
-              "{\"gameInfo\":{\"currentStage\":1},"
+              "{\"gameInfo\":{\"currentStage\":1,\"playSeconds\":0},"
               "\"gameAsset\":{\"MyGold\":0,\"MyStar\":0,\"MyReservesGold\":0,\"ExchangesStar\":0,"
               "\"MyItemCnt\":[2,2,2],\"CashItemCover\":[true,true,true],\"FreeRewardnowindex\":0},"
               "\"gameOption\":{\"GamePlayFirst\":true,\"AdsFree\":false,\"RateRecodeChk\":false,\"Bg_Snd\":true,"

@@ -37,10 +37,12 @@ enum class WindowIds : int
     two_button_window = 22,
     reserves_coin_window = 23,
     consent_window = 24,
-    end = 25
+    achievements_window = 25, // the game services' achievements screen
+    leaderboards_window = 26, // the game services' leaderboards screen
+    end = 27
 };
 
-inline constexpr std::array<std::pair<WindowIds, std::string_view>, 26> kWindowIdNames{{
+inline constexpr std::array<std::pair<WindowIds, std::string_view>, 28> kWindowIdNames{{
     {WindowIds::none, "none"},
     {WindowIds::ad_free_window, "ad_free_window"},
     {WindowIds::agreement_window, "agreement_window"},
@@ -66,6 +68,8 @@ inline constexpr std::array<std::pair<WindowIds, std::string_view>, 26> kWindowI
     {WindowIds::two_button_window, "two_button_window"},
     {WindowIds::reserves_coin_window, "reserves_coin_window"},
     {WindowIds::consent_window, "consent_window"},
+    {WindowIds::achievements_window, "achievements_window"},
+    {WindowIds::leaderboards_window, "leaderboards_window"},
     {WindowIds::end, "end"},
 }};
 

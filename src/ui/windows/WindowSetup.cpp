@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ModalDimmer.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/windows/AchievementsWindow.h"
 #include "ui/windows/AgreementWindow.h"
 #include "ui/windows/GameCenterWindow.h"
 #include "ui/windows/GameContinueWindow.h"
@@ -13,6 +14,7 @@
 #include "ui/windows/GameinfoWindow.h"
 #include "ui/windows/ItemBuyWindow.h"
 #include "ui/windows/LanguageWindow.h"
+#include "ui/windows/LeaderboardsWindow.h"
 #include "ui/windows/MissionWindow.h"
 #include "ui/windows/NoticeWindow.h"
 #include "ui/windows/OneButtonWindow.h"
@@ -54,6 +56,8 @@ void RegisterWindowClasses(WindowManager& manager)
     manager.RegisterWindow<PauseWindow>(WindowIds::pause_window);
     manager.RegisterWindow<ItemBuyWindow>(WindowIds::item_buy_window);
     manager.RegisterWindow<GameResultWindow>(WindowIds::game_result_window);
+    manager.RegisterWindow<AchievementsWindow>(WindowIds::achievements_window);
+    manager.RegisterWindow<LeaderboardsWindow>(WindowIds::leaderboards_window);
     manager.RegisterWindow<OptionWindow>(WindowIds::option_window);
     manager.RegisterWindow<LanguageWindow>(WindowIds::language_window);
     manager.RegisterWindow<GameinfoWindow>(WindowIds::game_info_window);
