@@ -88,24 +88,9 @@ LocalGameServices::LocalGameServices(std::unique_ptr<eng::IKeyValueStore> store,
 
 LocalGameServices::~LocalGameServices() = default;
 
-void LocalGameServices::Later(std::function<void()> fn) { m_pending.push_back({answerDelayFrames, std::move(fn)}); }
+void LocalGameServices::Later(std::function<void()> fn) { m_later.Later(answerDelayFrames, std::move(fn)); }
 
-void LocalGameServices::Tick()
-{
-    // Answers may ask for more; those wait for the next frame.
-    const std::size_t n = m_pending.size();
-    for (std::size_t i = 0; i < n && !m_pending.empty(); ++i)
-    {
-        Pending p = std::move(m_pending.front());
-        m_pending.pop_front();
-        if (--p.frames > 0)
-        {
-            m_pending.push_back(std::move(p));
-            continue;
-        }
-        if (p.fn) p.fn();
-    }
-}
+void LocalGameServices::Tick() { m_later.Tick(); }
 
 void LocalGameServices::Authenticate(Done done)
 {

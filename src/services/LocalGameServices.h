@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -9,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/FrameDelayedCalls.h"
 #include "services/GameServicesIds.h"
 #include "ui/windows/IGameServicesRecords.h"
 
@@ -117,12 +117,7 @@ private:
     std::unique_ptr<eng::IKeyValueStore> m_store;
     std::filesystem::path m_cloud;
     bool m_signedIn = false;
-    struct Pending
-    {
-        int frames;
-        std::function<void()> fn;
-    };
-    std::deque<Pending> m_pending;
+    FrameDelayedCalls m_later;
 };
 
 // The local platform's records as the screens read them: the game's names turned into the platform's ids.

@@ -5,24 +5,9 @@
 namespace m3
 {
 
-void LocalShellServices::Later(std::function<void()> fn) { m_pending.push_back({answerDelayFrames, std::move(fn)}); }
+void LocalShellServices::Later(std::function<void()> fn) { m_later.Later(answerDelayFrames, std::move(fn)); }
 
-void LocalShellServices::Tick()
-{
-    // Answers may queue further answers; those wait for the next frame.
-    const std::size_t n = m_pending.size();
-    for (std::size_t i = 0; i < n && !m_pending.empty(); ++i)
-    {
-        Pending p = std::move(m_pending.front());
-        m_pending.pop_front();
-        if (--p.frames > 0)
-        {
-            m_pending.push_back(std::move(p));
-            continue;
-        }
-        if (p.fn) p.fn();
-    }
-}
+void LocalShellServices::Tick() { m_later.Tick(); }
 
 void LocalShellServices::OpenAgreementWindow(std::function<void()> onAgreed)
 {

@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,6 +6,7 @@
 #include "core/IAnalytics.h"
 #include "core/ShellServices.h"
 #include "engine/platform/UrlOpener.h"
+#include "services/FrameDelayedCalls.h"
 
 namespace m3
 {
@@ -83,12 +83,7 @@ public:
 
 private:
     void Later(std::function<void()> fn);
-    struct Pending
-    {
-        int frames;
-        std::function<void()> fn;
-    };
-    std::deque<Pending> m_pending;
+    FrameDelayedCalls m_later;
     NotificationPermission m_permission = NotificationPermission::Pending;
 };
 
