@@ -705,44 +705,52 @@ void SdlRenderer::FindDamage(const DrawList& list, const Camera2D& world, const 
 
 void SdlRenderer::MergeDamage()
 {
-    // Rectangles that overlap, or lie so close that one draw over both costs little more, become one; more than a
-    // handful are joined pairwise, cheapest first, since every rectangle costs a pass over the draw list.
+    // Rectangles that overlap, or lie so close that one draw over both costs little more, become one, in a few
+    // greedy passes (a frame of play brings hundreds). More than a handful left are joined with their neighbour in
+    // reading order, cheapest first, since every rectangle costs a pass over the draw list.
     constexpr std::size_t kMaxRects = 12;
-    bool merged = true;
-    while (merged)
+    constexpr std::int64_t kSlack = 256;
+    for (int pass = 0; pass < 4; ++pass)
     {
-        merged = false;
-        for (std::size_t i = 0; i < m_damage.size() && !merged; ++i)
-            for (std::size_t j = i + 1; j < m_damage.size() && !merged; ++j)
+        m_merged.clear();
+        for (const SDL_Rect& r : m_damage)
+        {
+            bool joined = false;
+            for (SDL_Rect& kept : m_merged)
             {
-                const SDL_Rect u = Union(m_damage[i], m_damage[j]);
-                if (Area(u) <= Area(m_damage[i]) + Area(m_damage[j]) + 256)
+                const SDL_Rect u = Union(kept, r);
+                if (Area(u) <= Area(kept) + Area(r) + kSlack)
                 {
-                    m_damage[i] = u;
-                    m_damage.erase(m_damage.begin() + static_cast<std::ptrdiff_t>(j));
-                    merged = true;
+                    kept = u;
+                    joined = true;
+                    break;
                 }
             }
+            if (!joined) m_merged.push_back(r);
+        }
+        const bool settled = m_merged.size() == m_damage.size();
+        m_damage.swap(m_merged);
+        if (settled) break;
     }
+    if (m_damage.size() <= kMaxRects) return;
+    std::sort(m_damage.begin(), m_damage.end(),
+              [](const SDL_Rect& a, const SDL_Rect& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     while (m_damage.size() > kMaxRects)
     {
-        std::size_t bi = 0;
-        std::size_t bj = 1;
-        std::int64_t best = -1;
-        for (std::size_t i = 0; i < m_damage.size(); ++i)
-            for (std::size_t j = i + 1; j < m_damage.size(); ++j)
+        std::size_t best = 0;
+        std::int64_t bestExtra = -1;
+        for (std::size_t i = 0; i + 1 < m_damage.size(); ++i)
+        {
+            const std::int64_t extra =
+                Area(Union(m_damage[i], m_damage[i + 1])) - Area(m_damage[i]) - Area(m_damage[i + 1]);
+            if (bestExtra < 0 || extra < bestExtra)
             {
-                const std::int64_t extra =
-                    Area(Union(m_damage[i], m_damage[j])) - Area(m_damage[i]) - Area(m_damage[j]);
-                if (best < 0 || extra < best)
-                {
-                    best = extra;
-                    bi = i;
-                    bj = j;
-                }
+                bestExtra = extra;
+                best = i;
             }
-        m_damage[bi] = Union(m_damage[bi], m_damage[bj]);
-        m_damage.erase(m_damage.begin() + static_cast<std::ptrdiff_t>(bj));
+        }
+        m_damage[best] = Union(m_damage[best], m_damage[best + 1]);
+        m_damage.erase(m_damage.begin() + static_cast<std::ptrdiff_t>(best + 1));
     }
 }
 

@@ -134,6 +134,7 @@ private:
     std::vector<std::pair<std::uint64_t, std::uint32_t>> m_oldKeys;
     std::vector<std::int64_t> m_matchOld;
     std::vector<SDL_Rect> m_damage;      // logical pixels
+    std::vector<SDL_Rect> m_merged;      // scratch of MergeDamage
     std::vector<SDL_Rect> m_windowRects; // the same in window pixels
     VisiblePartsScratch m_cuts;
     Stats m_stats;
