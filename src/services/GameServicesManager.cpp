@@ -155,7 +155,9 @@ void GameServicesManager::OpenSavedGame(std::string_view name, SaveGameType type
 
 void GameServicesManager::OnSavedGameOpenedToSave(GameServicesStatus status, const SavedGameMetadata& saved)
 {
-    if (status != GameServicesStatus::Success || !game || !game->prefs)
+    if (status == GameServicesStatus::Success && (!game || !game->prefs))
+        status = GameServicesStatus::InternalError; // no save to copy
+    if (status != GameServicesStatus::Success)
     {
         ShowLoading(false);
         Notice(Text(kTextSaveFailed) + std::string(GameServicesStatusName(status)));

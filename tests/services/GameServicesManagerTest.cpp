@@ -253,6 +253,8 @@ TEST_F(GameServices, TheVersionWithTheLongestPlayedTimeWins)
     gs->OpenSavedGame("kz_sd", SaveGameType::Load, true, true, true);
     Settle();
     EXPECT_EQ(game->m_GameData.gameInfo.currentStage, 80);
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(destroyed, 0); // the banners stay for a save with ads
 
     CloseNotice();
     game->m_GameData.gameInfo.playSeconds = 9500;
