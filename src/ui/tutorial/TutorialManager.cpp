@@ -493,10 +493,7 @@ void TutorialManager::OnClick_Next()
 {
     if (m_current && m_current->m_DisableSkipBtn && MatchMgr)
     {
-        std::vector<Item*> pieces;
-        for (const BoardInfo& info : m_current->List_MaskBoard)
-            if (Board* cell = info.touch ? CellOf(info) : nullptr; cell && cell->GetItem())
-                pieces.push_back(cell->GetItem());
+        const std::vector<Item*> pieces = TouchPieces();
         if (pieces.size() >= 2)
             MatchMgr->Switching(pieces[0], pieces[1]);
         else
@@ -518,6 +515,17 @@ void TutorialManager::SetBtnPostion(eng::Object& obj, int index)
     SetX(obj, index == -1 ? 0.0f : index == 0 ? kButtonX : -kButtonX);
 }
 
+std::vector<Item*> TutorialManager::TouchPieces() const
+{
+    // The pieces of the page's touch cells in page order; a cell without a piece is passed over.
+    std::vector<Item*> pieces;
+    if (!m_current) return pieces;
+    for (const BoardInfo& info : m_current->List_MaskBoard)
+        if (Board* cell = info.touch ? CellOf(info) : nullptr; cell && cell->GetItem())
+            pieces.push_back(cell->GetItem());
+    return pieces;
+}
+
 const TutorialInfo* TutorialManager::GetTutorialInfo(int stage, int page) const
 {
     for (const TutorialInfo& p : List_TutoInfo)
@@ -530,10 +538,7 @@ void TutorialManager::AutoPlay()
     if (!m_isTutorial || !m_current || m_ending || !MatchMgr) return;
     if (MatchMgr->m_StepType != StepType::Wait || MatchMgr->isSwitching) return;
     if (MatchMgr->m_MatchState != MatchState::Playing) return;
-    std::vector<Item*> pieces;
-    for (const BoardInfo& info : m_current->List_MaskBoard)
-        if (Board* cell = info.touch ? CellOf(info) : nullptr; cell && cell->GetItem())
-            pieces.push_back(cell->GetItem());
+    const std::vector<Item*> pieces = TouchPieces();
     if (pieces.size() >= 2)
         MatchMgr->Switching(pieces[0], pieces[1]);
     else

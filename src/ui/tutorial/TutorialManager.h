@@ -118,6 +118,7 @@ private:
     void StopFinger();
     void StopArrow();
     [[nodiscard]] Board* CellOf(const BoardInfo& b) const;
+    [[nodiscard]] std::vector<Item*> TouchPieces() const;
 
     std::vector<TutorialInfo> List_TutoInfo;
     std::vector<int> TutorialItemUnlockStage;
