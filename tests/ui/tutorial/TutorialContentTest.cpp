@@ -1,5 +1,7 @@
 // The shipped tutorial: every page names cells of its stage's board, every taught swap is a legal swap on the
-// stage's opening board, and every text it shows exists in every language the table fills.
+// stage's opening board, and every text it shows exists in every language the table fills. The pages follow the
+// stage files: after the stages change, `build/tools/stage/m3_stages --kinds | assets/tutorial/make_pages.py`
+// writes them again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -115,7 +117,9 @@ TEST_P(TutorialStages, EveryPageOpensCellsOfItsBoardAndEveryTaughtSwapMatches)
     int swaps = 0;
     for (const int stage : stages)
     {
-        SCOPED_TRACE("stage " + std::to_string(stage));
+        SCOPED_TRACE("stage " + std::to_string(stage) +
+                     " (the stages changed? write the pages again: "
+                     "build/tools/stage/m3_stages --kinds | assets/tutorial/make_pages.py)");
         auto loaded = data.LoadStage(stage, 0);
         ASSERT_TRUE(loaded.Ok()) << loaded.Error().Describe();
         ASSERT_TRUE(h.StartStage(loaded.Value())) << h.DumpBoard();
