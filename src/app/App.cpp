@@ -24,7 +24,9 @@
 #include "engine/ui/UiContext.h"
 #include "engine/ui/UiFind.h"
 #include "engine/ui/UiGallery.h"
+#include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/LocalAdNetwork.h"
 #include "services/LocalGameServices.h"
 #include "services/LocalShellServices.h"
 #include "services/StateDump.h"
@@ -111,6 +113,7 @@ int RunApp(const Options& options)
     } paused{engine, engine.applicationPause.Subscribe(
                          [&](bool isPaused)
                          {
+                             if (game.ads) game.ads->OnApplicationPause(isPaused);
                              if (game.windows) game.windows->OnApplicationPause(isPaused);
                          })};
     if (options.uiGallery)
@@ -206,6 +209,7 @@ int RunApp(const Options& options)
         sources.frames = frames;
         sources.game = game.game;
         sources.windows = game.windows;
+        if (game.adNetwork) sources.adsShown = &game.adNetwork->shown;
         if (game.stages)
         {
             const PlayScene* play = game.stages->Play();

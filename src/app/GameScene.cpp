@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include "app/Options.h"
 #include "app/Platform.h"
@@ -21,14 +22,19 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/TemplateLoader.h"
 #include "engine/scene/Tweens.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiLayouts.h"
+#include "services/AdManager.h"
+#include "services/AdNetworkManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/AnalyticsSinks.h"
 #include "services/GameServicesIds.h"
 #include "services/GameServicesManager.h"
+#include "services/LocalAdNetwork.h"
+#include "services/LocalConsentSdk.h"
 #include "services/LocalGameServices.h"
 #include "services/LocalNotificationCenter.h"
 #include "services/LocalPushMessaging.h"
@@ -50,6 +56,7 @@
 #include "ui/widgets/WidgetComponents.h"
 #include "ui/windows/AchievementsWindow.h"
 #include "ui/windows/AgreementWindow.h"
+#include "ui/windows/ConsentWindow.h"
 #include "ui/windows/LeaderboardsWindow.h"
 #include "ui/windows/UiWindowLayouts.h"
 #include "ui/windows/WindowManager.h"
@@ -84,6 +91,100 @@ Loading& BuildLoadingOverlay(eng::Scene& scene)
     loading.loading1 = spinner.GetHandle();
     loading.Begin();
     return loading;
+}
+
+// A root canvas from a layout, drawn at z among the world's draws (smaller is nearer).
+eng::Object* BuildOverlay(eng::Scene& scene, const eng::UiLayouts* layouts, std::string_view path, float z,
+                          eng::UiContext* ui, const eng::Camera2D& camera)
+{
+    if (!layouts) return nullptr;
+    auto made = layouts->Instantiate(scene, path, nullptr);
+    if (!made)
+    {
+        eng::LogWarn("ui", "no " + std::string(path) + ": " + made.Error().message);
+        return nullptr;
+    }
+    eng::Object* root = made.Value();
+    root->SetLocalPosition({0.0f, 0.0f, z});
+    if (auto* canvas = root->Get<eng::Canvas>())
+    {
+        if (!canvas->context) canvas->context = ui;
+        canvas->SetWorldCamera(camera);
+        canvas->Layout();
+    }
+    return root;
+}
+
+// This device's identifier for the ad network's test devices: made once and kept in the platform's preferences.
+std::string DeviceId(eng::IKeyValueStore* prefs)
+{
+    if (prefs)
+        if (std::optional<std::string> id = prefs->Get("DeviceId"); id && !id->empty()) return *id;
+    std::random_device device;
+    std::string id;
+    constexpr std::string_view kHex = "0123456789abcdef";
+    for (int i = 0; i < 32; ++i)
+        id.push_back(kHex[device() & 15u]);
+    if (prefs)
+    {
+        prefs->Set("DeviceId", id);
+        (void)prefs->Flush();
+    }
+    return id;
+}
+
+// The ads: the manager with its one provider over the local network, whose views lie in front of the windows,
+// and the consent tool, whose form lies in front of those.
+void BuildAds(SceneContext& context, Platform& p, const Options& options, const eng::UiLayouts* layouts,
+              GameManager& gm, TimeManager& time, WindowManager& windows, GameSceneHandles& handles)
+{
+    eng::Scene& scene = *context.scene;
+    eng::Object& root = scene.Create("AdManager");
+    AdManager& ads = root.Add<AdManager>();
+    LocalAdNetwork& network = root.Add<LocalAdNetwork>();
+    network.behaviour = LocalAdNetwork::Behaviour::FromSettings(p.settings);
+    network.SetViews(BuildOverlay(scene, layouts, "ui/LocalAds", -300.0f, context.ui, p.worldCamera));
+    LocalConsentSdk& consent = root.Add<LocalConsentSdk>();
+    consent.config = LocalConsentSdk::Config::FromSettings(p.settings);
+    consent.prefs = context.platformPrefs;
+    consent.nowDeciseconds = [clock = handles.deviceClock.get()] { return clock ? clock->UtcMilliseconds() / 100 : 0; };
+    consent.SetForm(BuildOverlay(scene, layouts, "ui/ConsentForm", -400.0f, context.ui, p.worldCamera));
+
+    AdNetworkManager& provider = root.Add<AdNetworkManager>();
+    provider.App_Id = p.settings.GetOr("adAppId", "");
+    provider.m_bannerAd_Top_Id = p.settings.GetOr("adUnitTopBanner", "");
+    provider.m_bannerAd_Bottom_Id = p.settings.GetOr("adUnitBottomBanner", "");
+    provider.m_interstitialAd_Id = p.settings.GetOr("adUnitInterstitial", "");
+    provider.m_rewardedVideoAd_Id = p.settings.GetOr("adUnitRewarded", "");
+    provider.network = &network;
+    provider.consentSdk = &consent;
+    provider.analytics = handles.analytics;
+    provider.adTest = [&gm] { return gm.AdTest(); };
+    provider.deviceId = [prefs = context.platformPrefs] { return DeviceId(prefs); };
+    // A stage from the command line starts as a play from the editor does: no consent flow, ads as refused.
+    provider.consentFlowEnabled = !options.stage.has_value();
+    provider.openConsentWindow = [&windows](std::function<void()> consentFormShow)
+    {
+        if (auto* w = windows.Open<ConsentWindow>(WindowIds::consent_window, true))
+            w->SetConsentFormShow(std::move(consentFormShow));
+    };
+    provider.closeConsentWindow = [&windows] { windows.Close(WindowIds::consent_window); };
+
+    ads.AdManagers = {&provider};
+    ads.analytics = handles.analytics;
+    ads.isAdFree = [&gm] { return gm.m_GameData.IsAdFree(); };
+    ads.isAdTime = [&time] { return time.IsAdTime(); };
+    ads.setAdTime = [&time] { time.SetAdTime(); };
+    ads.currentStage = [&gm, runner = handles.stages.get()]
+    {
+        if (gm.GetGameState() != GAMESTATE::ThreeMatch || !runner) return 0;
+        return runner->CurrentStage().value_or(0);
+    };
+    handles.interstitialCount.token =
+        AdManager::ShowInterstitialEndCall.Subscribe([&time] { time.ShowInterstitial(); });
+    handles.ads = &ads;
+    handles.adNetwork = &network;
+    windows.ads = &ads;
 }
 
 std::filesystem::path DefaultMarkerFolder()
@@ -152,6 +253,12 @@ GameSceneHandles::GameSceneHandles() = default;
 GameSceneHandles::GameSceneHandles(GameSceneHandles&&) noexcept = default;
 GameSceneHandles& GameSceneHandles::operator=(GameSceneHandles&&) noexcept = default;
 GameSceneHandles::~GameSceneHandles() = default;
+
+void InterstitialEndSubscription::Reset()
+{
+    if (token != 0) AdManager::ShowInterstitialEndCall.Unsubscribe(token);
+    token = 0;
+}
 
 void BuildSplash(SceneContext& context, std::function<void()> onDone)
 {
@@ -387,6 +494,10 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     tutorial.services = handles.hudServices.get();
     gm.walletDisplays = handles.walletDisplays.get(); // before start-up: its first steps may touch the wallet
     gm.isPlayFromEditor = options.stage.has_value();
+    BuildAds(context, p, options, layouts ? &*layouts : nullptr, gm, time, windows, handles);
+    handles.mapServices->ads = handles.ads;
+    services.onAdConsent = [ads = handles.ads](std::function<void()> onDone) { ads->Consent(std::move(onDone)); };
+    services.onAdInit = [ads = handles.ads] { ads->Init(); };
     (void)BuildLoadingOverlay(scene);
     gm.Begin();
     if (options.stage)

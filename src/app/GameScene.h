@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace eng
 {
@@ -33,6 +35,27 @@ class GameServicesManager;
 class LocalGameServices;
 class LocalGameServicesRecords;
 struct GameServicesIds;
+class AdManager;
+class LocalAdNetwork;
+
+// One subscription to the end of every interstitial, ended when it is dropped.
+struct InterstitialEndSubscription
+{
+    std::uint64_t token = 0;
+    InterstitialEndSubscription() = default;
+    InterstitialEndSubscription(InterstitialEndSubscription&& o) noexcept : token(std::exchange(o.token, 0)) {}
+    InterstitialEndSubscription& operator=(InterstitialEndSubscription&& o) noexcept
+    {
+        if (this != &o)
+        {
+            Reset();
+            token = std::exchange(o.token, 0);
+        }
+        return *this;
+    }
+    ~InterstitialEndSubscription() { Reset(); }
+    void Reset();
+};
 
 // What the app keeps of the game scene between frames.
 struct GameSceneHandles
@@ -57,6 +80,9 @@ struct GameSceneHandles
     std::unique_ptr<GameServicesIds> gameServicesIds;
     std::unique_ptr<LocalGameServices> gameServicesPlatform; // ticked once a frame
     std::unique_ptr<LocalGameServicesRecords> gameServicesRecords;
+    AdManager* ads = nullptr;                      // owned by the scene
+    LocalAdNetwork* adNetwork = nullptr;           // owned by the scene: what it showed
+    InterstitialEndSubscription interstitialCount; // the time service counts the interstitials that ended
 
     GameSceneHandles();
     GameSceneHandles(GameSceneHandles&&) noexcept;

@@ -123,6 +123,8 @@ std::unique_ptr<SceneContext> Platform::ContextFor(eng::Scene& scene, IShellServ
     context->clips = clips.get();
     context->resources = &resources;
     context->prefs = prefs.get();
+    // "platformSharedPreferences": "false" plays the platform without default shared preferences.
+    if (settings.GetOr("platformSharedPreferences", "true") != "false") context->platformPrefs = platformPrefs.get();
     context->services = services;
     context->random = &random;
     context->ui = ui;

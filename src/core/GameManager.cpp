@@ -322,6 +322,12 @@ void GameManager::OnApplicationQuit()
     if (hasGameData && prefs) m_GameData.SaveData(*prefs);
 }
 
+void GameManager::QuitGame()
+{
+    if (prefs) (void)prefs->Save();
+    if (services) services->QuitApplication();
+}
+
 std::string GameManager::SystemLanguage()
 {
     // The locale variables in the order the C library weighs them for messages; an empty one counts as unset.

@@ -108,6 +108,7 @@ public:
     void Service_AchivenmentCompare(Achivenment kind, int value);
     void Service_AchivementUpdate(Achivenment kind);
     void OnApplicationQuit(); // saves the record when there is one
+    void QuitGame();          // flushes the preference store, then ends the run (quitApplication)
 
     [[nodiscard]] static std::string LanguageCode(std::string_view systemLanguage); // "fr_FR.UTF-8" -> "fr"
     [[nodiscard]] static std::string SystemLanguage(); // LC_ALL, else LC_MESSAGES, else LANG; "" when none is set

@@ -11,6 +11,7 @@ namespace eng
 {
 class AudioClips;
 class IAudioBackend;
+class IKeyValueStore;
 class IRandom;
 class IRenderer;
 class Resources;
@@ -39,10 +40,13 @@ public:
     eng::AudioClips* clips = nullptr;
     const eng::Resources* resources = nullptr;
     SecurityPlayerPrefs* prefs = nullptr; // the store of the saves
-    IShellServices* services = nullptr;   // the platform's providers
-    IAnalytics* analytics = nullptr;      // the analytics and attribution events
-    eng::IRandom* random = nullptr;       // the play's random source
-    eng::UiContext* ui = nullptr;         // what the UI toolkit's widgets draw and lay out with
+    // The platform's default shared preferences, where the consent form leaves its values; null on a platform
+    // that has none (every consent read then gives its default).
+    eng::IKeyValueStore* platformPrefs = nullptr;
+    IShellServices* services = nullptr; // the platform's providers
+    IAnalytics* analytics = nullptr;    // the analytics and attribution events
+    eng::IRandom* random = nullptr;     // the play's random source
+    eng::UiContext* ui = nullptr;       // what the UI toolkit's widgets draw and lay out with
 
     SceneContext() = default;
     explicit SceneContext(eng::Scene& s) : scene(&s) {}

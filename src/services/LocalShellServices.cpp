@@ -45,6 +45,11 @@ void LocalShellServices::RequestNotificationPermission()
 void LocalShellServices::AdConsent(std::function<void()> onDone)
 {
     requests.emplace_back("AdConsent");
+    if (onAdConsent)
+    {
+        onAdConsent(std::move(onDone));
+        return;
+    }
     Later(std::move(onDone));
 }
 

@@ -34,6 +34,9 @@ public:
     GameServicesManager* gameServices = nullptr; // sign-in, the screens, the reports, the cloud copy; may be null
     std::string graphicsDevice = "none";         // the renderer's name
     IAnalytics* analytics = nullptr;             // the retention and first-open events; borrowed, may be null
+    // The ad manager's consent flow and initialisation; unset: consent ends a few frames later, Init is recorded.
+    std::function<void(std::function<void()> onDone)> onAdConsent;
+    std::function<void()> onAdInit;
 
     // Runs the answers that are due; call once per frame.
     void Tick();
@@ -54,7 +57,11 @@ public:
     }
     bool TimeReady() override { return !timeReady || timeReady(); }
     void AdConsent(std::function<void()> onDone) override;
-    void AdInit() override { requests.emplace_back("AdInit"); }
+    void AdInit() override
+    {
+        requests.emplace_back("AdInit");
+        if (onAdInit) onAdInit();
+    }
     void LogRetention() override
     {
         requests.emplace_back("Log_Retention");

@@ -1,9 +1,22 @@
 #include "services/LocalWorldMapServices.h"
 
+#include "core/IAdManager.h"
 #include "engine/core/Log.h"
 
 namespace m3
 {
+
+void LocalWorldMapServices::Banner_Top_Hide()
+{
+    requests.emplace_back("Banner_Top_Hide");
+    if (ads) ads->Banner_Top_Hide();
+}
+
+void LocalWorldMapServices::AdInit()
+{
+    requests.emplace_back("AdInit");
+    if (ads) ads->Init();
+}
 
 void LocalWorldMapServices::LogScreen(std::string_view screen, int value)
 {

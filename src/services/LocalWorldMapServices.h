@@ -9,18 +9,22 @@
 namespace m3
 {
 
-// The desktop's stand-in for what the world map asks of the ads, its windows and its top bar before those exist:
-// every call is recorded; the screen view goes to the analytics and pop-ups to the window manager when wired.
+class IAdManager;
+
+// The desktop's stand-in for what the world map asks of the ads, its windows and its top bar: every call is
+// recorded; the banner and ad calls go to the ad manager, the screen view to the analytics and pop-ups to the
+// window manager when wired.
 class LocalWorldMapServices final : public IWorldMapServices
 {
 public:
+    IAdManager* ads = nullptr;                // borrowed; null: the banner and ad calls are only recorded
     std::vector<std::string> requests;        // in order
     std::function<void(MapPopup)> openWindow; // the window manager; unset: logged only
     IAnalytics* analytics = nullptr;          // the screen views; borrowed, may be null
 
-    void Banner_Top_Hide() override { requests.emplace_back("Banner_Top_Hide"); }
+    void Banner_Top_Hide() override;
     void LogScreen(std::string_view screen, int value) override;
-    void AdInit() override { requests.emplace_back("AdInit"); }
+    void AdInit() override;
     void OpenPopup(MapPopup popup) override;
     void SetBackground(int stage) override { requests.push_back("SetBackground " + std::to_string(stage)); }
     void UpdateAssets() override { requests.emplace_back("UpdateAssets"); }

@@ -114,6 +114,13 @@ nlohmann::ordered_json BuildStateDump(const StateDumpSources& s)
             windows.push_back(WindowIdName(id));
         dump["windows"] = std::move(windows);
     }
+    if (s.adsShown)
+    {
+        nlohmann::ordered_json shown = nlohmann::ordered_json::array();
+        for (const std::string& kind : *s.adsShown)
+            shown.push_back(kind);
+        dump["ads"] = {{"shown", std::move(shown)}};
+    }
     return dump;
 }
 

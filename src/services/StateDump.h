@@ -33,18 +33,20 @@ struct StateDumpSources
 {
     long long frames = 0;
     const GameManager* game = nullptr;
-    const MatchManager* match = nullptr;             // the play scene's manager; null when the board was never built
-    std::optional<int> stage;                        // the stage in play; none outside a stage
-    const std::vector<std::string>* clips = nullptr; // the clips played, when the audio records them
-    const WindowManager* windows = nullptr;          // the open windows; null before the game scene is built
-    std::optional<BoosterDumpState> boosters;        // none: the game has no stage screen
-    bool hasTutorial = false;                        // the game has a tutorial manager
-    std::optional<TutorialDumpState> tutorial;       // the page shown; none while no tutorial runs
+    const MatchManager* match = nullptr;                // the play scene's manager; null when the board was never built
+    std::optional<int> stage;                           // the stage in play; none outside a stage
+    const std::vector<std::string>* clips = nullptr;    // the clips played, when the audio records them
+    const WindowManager* windows = nullptr;             // the open windows; null before the game scene is built
+    const std::vector<std::string>* adsShown = nullptr; // the ad kinds shown, in order; null: no ad network
+    std::optional<BoosterDumpState> boosters;           // none: the game has no stage screen
+    bool hasTutorial = false;                           // the game has a tutorial manager
+    std::optional<TutorialDumpState> tutorial;          // the page shown; none while no tutorial runs
 };
 
 // The game state as one JSON object: frames, state, matchState, step, stage, movesLeft, score, stars, missions,
 // board, wallet, clips, windows (the open windows' id names, bottom first), boosters ({armed: booster name or
-// null, covered: the slots' locks}), tutorial (null or {page, cells}). A stage that was not cleared has 0 stars.
+// null, covered: the slots' locks}), tutorial (null or {page, cells}), ads ({shown: the ad kinds
+// shown in order}). A stage that was not cleared has 0 stars.
 [[nodiscard]] nlohmann::ordered_json BuildStateDump(const StateDumpSources& sources);
 // Builds the dump and writes it as indented text; false when the file cannot be written.
 [[nodiscard]] bool WriteStateDump(const std::filesystem::path& file, const StateDumpSources& sources);

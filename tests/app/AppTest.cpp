@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "StoredConsent.h"
 #include "app/App.h"
 #include "app/Options.h"
 #include "app/SavedTerms.h"
@@ -86,6 +87,7 @@ TEST(App, FirstStartPlaysStageOneAndTheNextGoesToTheMapKeepingTheSave)
     const std::filesystem::path dir = TestDir("m3-app-test");
     std::filesystem::remove_all(dir);
     m3::test::AcceptTerms(dir / "data");
+    ASSERT_TRUE(m3::test::StoreAcceptedConsent(dir / "data"));
     const nlohmann::json first = RunHeadless(dir / "data", dir / "1.json", 300);
     EXPECT_EQ(first.value("state", ""), "ThreeMatch");
     EXPECT_EQ(first.value("frames", 0), 300);
@@ -141,6 +143,7 @@ TEST(App, AFreshStartAsksForTheTermsAndGoesOnOnlyOnceTheyAreAccepted)
     const std::filesystem::path dir = TestDir("m3-app-terms");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    ASSERT_TRUE(m3::test::StoreAcceptedConsent(dir / "data")); // the terms alone are asked for here
     const nlohmann::json waiting = RunHeadless(dir / "data", dir / "w.json", 600);
     EXPECT_EQ(waiting.value("state", ""), "Main");
     EXPECT_EQ(waiting["windows"], nlohmann::json::array({"agreement_window"}));
@@ -174,6 +177,37 @@ TEST(App, AScriptTapsAWindowButtonByName)
     const nlohmann::json after =
         RunHeadless(dir / "data", dir / "b.json", 100, 1, {}, 0, false, 1, (dir / "s.txt").string());
     EXPECT_EQ(after["windows"], nlohmann::json::array());
+    std::filesystem::remove_all(dir);
+}
+
+// A fresh start waits on the consent form. Accepting goes on with start-up (the first play is stage 1, with the top
+// banner); refusing fails the consent check, so the consent window stays open and start-up waits there.
+TEST(App, AFreshStartAsksForConsentAndOnlyAcceptanceGoesOn)
+{
+    const std::filesystem::path dir = TestDir("m3-app-consent");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    struct Case
+    {
+        const char* button;
+        const char* state;
+        nlohmann::json windows;
+        bool banner;
+    };
+    for (const Case& c : {Case{"ConsentAcceptAll", "ThreeMatch", nlohmann::json::array(), true},
+                          Case{"ConsentRejectAll", "Main", nlohmann::json::array({"consent_window"}), false}})
+    {
+        SCOPED_TRACE(c.button);
+        const std::filesystem::path data = dir / c.button;
+        m3::test::AcceptTerms(data);
+        std::ofstream(dir / "s.txt") << "150 tap " << c.button << "\n";
+        const nlohmann::json dump =
+            RunHeadless(data, dir / "d.json", 700, std::nullopt, {}, 0, false, 1, (dir / "s.txt").string());
+        EXPECT_EQ(dump.value("state", ""), c.state);
+        EXPECT_EQ(dump["windows"], c.windows);
+        const nlohmann::json shown = dump["ads"]["shown"];
+        EXPECT_EQ(std::find(shown.begin(), shown.end(), "top") != shown.end(), c.banner) << shown;
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "StoredConsent.h"
 #include "app/App.h"
 #include "app/Options.h"
 #include "app/Platform.h"
@@ -200,7 +201,8 @@ TEST(Platform, AReadOnlyDataFolderIsStillReadAndSaysOnceThatSavesWillFail)
     fs::remove_all(dir);
     fs::create_directories(dir / "out");
     m3::test::AcceptTerms(dir / "data");
-    ASSERT_EQ(RunHeadless(dir / "data", 300), 0); // the first start plays stage 1 and saves
+    ASSERT_TRUE(m3::test::StoreAcceptedConsent(dir / "data")); // start-up goes on past the consent form
+    ASSERT_EQ(RunHeadless(dir / "data", 300), 0);              // the first start plays stage 1 and saves
     const std::string before = ReadText(dir / "data" / "m3.db");
     // The saves are readable by their owner only: when the tests run as root, "nobody" below is made their owner,
     // who may read them but not write the folder.

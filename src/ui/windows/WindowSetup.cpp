@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/windows/AchievementsWindow.h"
 #include "ui/windows/AgreementWindow.h"
+#include "ui/windows/ConsentWindow.h"
 #include "ui/windows/GameCenterWindow.h"
 #include "ui/windows/GameContinueWindow.h"
 #include "ui/windows/GameOverWindow.h"
@@ -65,6 +66,7 @@ void RegisterWindowClasses(WindowManager& manager)
     manager.RegisterWindow<GameQuitWindow>(WindowIds::game_quit_window);
     manager.RegisterWindow<AgreementWindow>(WindowIds::agreement_window);
     manager.RegisterWindow<GameCenterWindow>(WindowIds::game_center_window);
+    manager.RegisterWindow<ConsentWindow>(WindowIds::consent_window);
 }
 
 } // namespace m3
