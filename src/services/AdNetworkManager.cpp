@@ -89,37 +89,39 @@ void AdNetworkManager::LoadBanner()
 
 void AdNetworkManager::LoadTopBanner()
 {
-    LoadBannerSlot(LocalAdNetwork::Format::Banner, m_bannerAd_Top_Id, m_bannerTopState, m_bannerAd_Top, "top");
+    LoadSlot(LocalAdNetwork::Format::Banner, m_bannerAd_Top_Id, m_bannerTopState, m_bannerAd_Top, "top");
 }
 
 void AdNetworkManager::LoadBottomBanner()
 {
-    LoadBannerSlot(LocalAdNetwork::Format::MediumRectangle, m_bannerAd_Bottom_Id, m_bannerBottomState,
-                   m_bannerAd_Bottom, "bottom");
+    LoadSlot(LocalAdNetwork::Format::MediumRectangle, m_bannerAd_Bottom_Id, m_bannerBottomState, m_bannerAd_Bottom,
+             "bottom");
 }
 
-void AdNetworkManager::LoadBannerSlot(LocalAdNetwork::Format format, const std::string& unit, AdState& state,
-                                      LocalAdNetwork::AdId& view, const char* place)
+void AdNetworkManager::LoadSlot(LocalAdNetwork::Format format, const std::string& unit, AdState& state,
+                                LocalAdNetwork::AdId& ad, const char* place)
 {
     if (!IsInit || !network || unit.empty() || !MayLoad(state)) return;
-    network->Destroy(view);
-    view = 0;
+    network->Destroy(ad);
+    ad = 0;
     state = AdState::Loading;
     network->Load(format, unit,
-                  [this, &state, &view, place](LocalAdNetwork::AdId id, const std::string& error)
+                  [this, format, &state, &ad, place](LocalAdNetwork::AdId id, const std::string& error)
                   {
                       if (id == 0)
                       {
-                          eng::LogError("ads", std::string(place) + " banner failed to load: " + error);
+                          eng::LogError("ads", std::string(place) + " failed to load: " + error);
                           state = AdState::None;
                           return;
                       }
-                      view = id;
+                      ad = id;
                       state = AdState::Ready;
                       network->OnPaidImpression(
                           id, [this, place](long long micros, const std::string& currency, const std::string& adapter)
                           { ReportRevenue(place, micros, currency, adapter); });
-                      network->SetBannerVisible(id, false); // visible only once shown
+                      // A banner becomes visible only once it is shown.
+                      if (format == LocalAdNetwork::Format::Banner || format == LocalAdNetwork::Format::MediumRectangle)
+                          network->SetBannerVisible(id, false);
                   });
 }
 
@@ -176,40 +178,15 @@ void AdNetworkManager::Banner_Bottom_Hide() { HideBanner(m_bannerBottomState, m_
 
 // ---- full-screen ads ----
 
-void AdNetworkManager::LoadFullScreen(LocalAdNetwork::Format format, const std::string& unit, AdState& state,
-                                      LocalAdNetwork::AdId& ad, const char* place)
-{
-    if (!IsInit || !network || unit.empty() || !MayLoad(state)) return;
-    network->Destroy(ad);
-    ad = 0;
-    state = AdState::Loading;
-    network->Load(format, unit,
-                  [this, &state, &ad, place](LocalAdNetwork::AdId id, const std::string& error)
-                  {
-                      if (id == 0)
-                      {
-                          eng::LogError("ads", std::string(place) + " failed to load: " + error);
-                          state = AdState::None;
-                          return;
-                      }
-                      ad = id;
-                      state = AdState::Ready;
-                      network->OnPaidImpression(
-                          id, [this, place](long long micros, const std::string& currency, const std::string& adapter)
-                          { ReportRevenue(place, micros, currency, adapter); });
-                  });
-}
-
 void AdNetworkManager::LoadInterstitial()
 {
-    LoadFullScreen(LocalAdNetwork::Format::Interstitial, m_interstitialAd_Id, m_interstitialState, m_interstitialAd,
-                   "interstitial");
+    LoadSlot(LocalAdNetwork::Format::Interstitial, m_interstitialAd_Id, m_interstitialState, m_interstitialAd,
+             "interstitial");
 }
 
 void AdNetworkManager::LoadRewardedVideo()
 {
-    LoadFullScreen(LocalAdNetwork::Format::Rewarded, m_rewardedVideoAd_Id, m_rewardedVideoState, m_rewardedVideoAd,
-                   "reward");
+    LoadSlot(LocalAdNetwork::Format::Rewarded, m_rewardedVideoAd_Id, m_rewardedVideoState, m_rewardedVideoAd, "reward");
 }
 
 bool AdNetworkManager::ShowInterstitial(std::function<void()> onClosed)

@@ -69,10 +69,9 @@ public:
 private:
     void LoadTopBanner();
     void LoadBottomBanner();
-    void LoadBannerSlot(LocalAdNetwork::Format format, const std::string& unit, AdState& state,
-                        LocalAdNetwork::AdId& view, const char* place);
-    void LoadFullScreen(LocalAdNetwork::Format format, const std::string& unit, AdState& state,
-                        LocalAdNetwork::AdId& ad, const char* place);
+    // Loads one slot (only from None or Show, once initialised, with a unit id); place names it in reports.
+    void LoadSlot(LocalAdNetwork::Format format, const std::string& unit, AdState& state, LocalAdNetwork::AdId& ad,
+                  const char* place);
     void HideBanner(AdState& state, LocalAdNetwork::AdId view, bool top);
     void ReportRevenue(const char* place, long long micros, const std::string& currency, const std::string& adapter);
     [[nodiscard]] bool Reachable() const { return !networkReachable || networkReachable(); }

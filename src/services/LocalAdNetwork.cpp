@@ -86,7 +86,7 @@ void LocalAdNetwork::SetViews(eng::Object* root)
 void LocalAdNetwork::Later(int frames, std::function<void()> fn)
 {
     // Never in the frame of the request: the caller finishes what it was doing first, as with a real SDK.
-    m_pending.push_back({m_frame + std::max(frames, 1), std::move(fn)});
+    m_later.Later(std::max(frames, 1), std::move(fn));
 }
 
 void LocalAdNetwork::Initialize(std::function<void(const std::vector<std::pair<std::string, bool>>&)> onDone)
@@ -227,7 +227,6 @@ void LocalAdNetwork::EndFullScreen()
 
 void LocalAdNetwork::Update(const eng::FrameTime& t)
 {
-    ++m_frame;
     if (m_fullScreen != 0)
     {
         m_elapsed += t.dt;
@@ -263,19 +262,7 @@ void LocalAdNetwork::Update(const eng::FrameTime& t)
             EndFullScreen();
         }
     }
-    // Callbacks that queue further ones: those wait for their own frame.
-    const std::size_t n = m_pending.size();
-    for (std::size_t i = 0; i < n && !m_pending.empty(); ++i)
-    {
-        Pending p = std::move(m_pending.front());
-        m_pending.pop_front();
-        if (p.due > m_frame)
-        {
-            m_pending.push_back(std::move(p));
-            continue;
-        }
-        if (p.fn) p.fn();
-    }
+    m_later.Tick();
 }
 
 eng::Object* LocalAdNetwork::View(Format format) const

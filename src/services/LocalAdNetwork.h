@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "services/FrameDelayedCalls.h"
 
 namespace eng
 {
@@ -100,13 +100,7 @@ private:
     void Pay(AdId id);
     void EndFullScreen();
 
-    struct Pending
-    {
-        long long due = 0;
-        std::function<void()> fn;
-    };
-    std::deque<Pending> m_pending;
-    long long m_frame = 0;
+    FrameDelayedCalls m_later;
     bool m_initStarted = false;
     bool m_ready = false;
     std::map<AdId, Ad> m_ads;

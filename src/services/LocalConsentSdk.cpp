@@ -58,26 +58,9 @@ LocalConsentSdk::Config LocalConsentSdk::Config::FromSettings(const eng::Setting
     return c;
 }
 
-void LocalConsentSdk::Later(std::function<void()> fn)
-{
-    m_pending.push_back({config.answerDelayFrames, std::move(fn)});
-}
+void LocalConsentSdk::Later(std::function<void()> fn) { m_later.Later(config.answerDelayFrames, std::move(fn)); }
 
-void LocalConsentSdk::Update(const eng::FrameTime&)
-{
-    const std::size_t n = m_pending.size();
-    for (std::size_t i = 0; i < n && !m_pending.empty(); ++i)
-    {
-        Pending p = std::move(m_pending.front());
-        m_pending.pop_front();
-        if (--p.frames > 0)
-        {
-            m_pending.push_back(std::move(p));
-            continue;
-        }
-        if (p.fn) p.fn();
-    }
-}
+void LocalConsentSdk::Update(const eng::FrameTime&) { m_later.Tick(); }
 
 LocalConsentSdk::ConsentStatus LocalConsentSdk::Status() const
 {

@@ -1,13 +1,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "services/FrameDelayedCalls.h"
 #include "services/TcfString.h"
 
 namespace eng
@@ -100,12 +100,7 @@ private:
     void RefreshMarks();
     [[nodiscard]] Choices StoredChoices() const;
 
-    struct Pending
-    {
-        int frames;
-        std::function<void()> fn;
-    };
-    std::deque<Pending> m_pending;
+    FrameDelayedCalls m_later;
     eng::Object* m_form = nullptr;
     Choices m_choices;
     Done m_onDismissed;
