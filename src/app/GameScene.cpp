@@ -40,6 +40,7 @@
 #include "services/LocalPushMessaging.h"
 #include "services/LocalShellServices.h"
 #include "services/LocalWorldMapServices.h"
+#include "services/SandboxStore.h"
 #include "services/SystemDeviceClock.h"
 #include "services/UdpTimeServerLink.h"
 #include "ui/flow/GameWalletDisplays.h"
@@ -58,6 +59,7 @@
 #include "ui/windows/AgreementWindow.h"
 #include "ui/windows/ConsentWindow.h"
 #include "ui/windows/LeaderboardsWindow.h"
+#include "ui/windows/StoreWindow.h"
 #include "ui/windows/UiWindowLayouts.h"
 #include "ui/windows/WindowManager.h"
 #include "ui/windows/WindowSetup.h"
@@ -423,6 +425,17 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     handles.stages = std::make_unique<StageRunner>(
         context, StageRunnerSettings::From(p.settings, p.assetsDir / "templates"), gm, stage);
     handles.windows = &windows;
+    // Purchases go to the sandbox store, which confirms each in its own window and takes no money.
+    SandboxStore& store = root.Add<SandboxStore>();
+    store.SetOutcome(p.settings.GetOr("storeOutcome", "success"));
+    store.confirm = [&windows](const SandboxStore::Request& request, std::function<void(bool)> answer)
+    {
+        if (auto* confirm = windows.Open<StoreWindow>(WindowIds::store_window, true))
+            confirm->SetUI(request.title, request.price, std::move(answer));
+        else if (answer)
+            answer(true);
+    };
+    gm.store = &store;
     // The terms at the first start are asked in the scene's own agreement window.
     services.openAgreement = [&windows](std::function<void()> onAgreed)
     {

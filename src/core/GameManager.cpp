@@ -4,11 +4,13 @@
 #include <cmath>
 #include <system_error>
 
+#include "core/IWalletDisplays.h"
 #include "core/PlayerAssetManager.h"
 #include "core/SceneContext.h"
 #include "core/SecurityPlayerPrefs.h"
 #include "core/SoundManager.h"
 #include "core/TableDataManager.h"
+#include "core/TimeManager.h"
 #include "core/Util.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera2D.h"
@@ -362,6 +364,17 @@ bool GameManager::ResetGameData()
     (void)m_GameData.SaveData(*prefs); // flushes the deletion with it
     eng::LogInfo("platform", "the game data was reset");
     return true;
+}
+
+ShopCredit GameManager::CreditStoreProduct(int productKind, bool addCoins)
+{
+    std::optional<PlayerAssetManager> wallet = Wallet();
+    if (!wallet || !tables || !prefs) return {};
+    const TimeManager* time = TimeManager::Instance();
+    const ShopCredit credit = CreditProduct(static_cast<ProductKind>(productKind), tables->m_ShopList, m_GameData,
+                                            *wallet, *prefs, time && time->IsHotTime(), addCoins);
+    if (walletDisplays) walletDisplays->UpdateAssets();
+    return credit;
 }
 
 void GameManager::SetRateAnswered()

@@ -8,6 +8,7 @@
 #include "core/GameData.h"
 #include "core/PlayerAssetManager.h"
 #include "core/ShellServices.h"
+#include "core/ShopCredit.h"
 #include "core/UI_Base.h"
 #include "engine/core/Event.h"
 #include "engine/platform/ScreenFacts.h"
@@ -21,6 +22,7 @@ class Camera2D;
 namespace m3
 {
 
+class IStore;
 class IWalletDisplays;
 class SecurityPlayerPrefs;
 class SoundManager;
@@ -92,9 +94,13 @@ public:
     // The full reset: every entry of the game's own store goes (the platform's shared preferences stay), fresh
     // defaults are loaded and saved with the ad-free state kept. False when there is no store.
     bool ResetGameData();
-    void SetRateAnswered(); // the rating prompt was answered either way: saved, never offered again
-    void AcceptTerms();     // "GamePlayAgreement" = 1, written at once
-    void FlushStore();      // what is held for the store is written now (a language choice, before a quit)
+    // Credits a product the store reported bought (the row of the shop table at the product's position, in or
+    // out of hot time); addCoins false leaves the row's coins to the caller. Saved.
+    ShopCredit CreditStoreProduct(int productKind, bool addCoins);
+    IStore* store = nullptr; // borrowed; the platform's store
+    void SetRateAnswered();  // the rating prompt was answered either way: saved, never offered again
+    void AcceptTerms();      // "GamePlayAgreement" = 1, written at once
+    void FlushStore();       // what is held for the store is written now (a language choice, before a quit)
     // The wallet over this record, refreshing the displays set below; none before a store is wired. It keeps
     // no data of its own, so each call makes a new one.
     [[nodiscard]] std::optional<PlayerAssetManager> Wallet();

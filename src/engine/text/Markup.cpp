@@ -149,6 +149,21 @@ MarkupText ParseMarkup(std::string_view utf8, const MarkupStyle& base, bool mark
                 continue;
             }
         }
+        // The shop's sale prices strike their old amount with the angle-bracket form, "<s>1,000</s>".
+        if (markupEnabled && c == '<')
+        {
+            const std::u32string_view rest = std::u32string_view(text).substr(i);
+            if (rest.starts_with(U"<s>") && parser.ApplyTag(U"s"))
+            {
+                i += 3;
+                continue;
+            }
+            if (rest.starts_with(U"</s>") && parser.ApplyTag(U"/s"))
+            {
+                i += 4;
+                continue;
+            }
+        }
         if (!IsDropped(c)) parser.Append(c == '\t' ? U' ' : c);
         ++i;
     }

@@ -39,10 +39,11 @@ enum class WindowIds : int
     consent_window = 24,
     achievements_window = 25, // the game services' achievements screen
     leaderboards_window = 26, // the game services' leaderboards screen
-    end = 27
+    store_window = 27,        // the sandbox store's purchase confirmation
+    end = 28
 };
 
-inline constexpr std::array<std::pair<WindowIds, std::string_view>, 28> kWindowIdNames{{
+inline constexpr std::array<std::pair<WindowIds, std::string_view>, 29> kWindowIdNames{{
     {WindowIds::none, "none"},
     {WindowIds::ad_free_window, "ad_free_window"},
     {WindowIds::agreement_window, "agreement_window"},
@@ -70,6 +71,7 @@ inline constexpr std::array<std::pair<WindowIds, std::string_view>, 28> kWindowI
     {WindowIds::consent_window, "consent_window"},
     {WindowIds::achievements_window, "achievements_window"},
     {WindowIds::leaderboards_window, "leaderboards_window"},
+    {WindowIds::store_window, "store_window"},
     {WindowIds::end, "end"},
 }};
 

@@ -22,6 +22,8 @@
 #include "ui/windows/OptionWindow.h"
 #include "ui/windows/PauseWindow.h"
 #include "ui/windows/RateWindow.h"
+#include "ui/windows/ShopWindow.h"
+#include "ui/windows/StoreWindow.h"
 #include "ui/windows/TwoButtonWindow.h"
 #include "ui/windows/WindowManager.h"
 
@@ -67,6 +69,8 @@ void RegisterWindowClasses(WindowManager& manager)
     manager.RegisterWindow<AgreementWindow>(WindowIds::agreement_window);
     manager.RegisterWindow<GameCenterWindow>(WindowIds::game_center_window);
     manager.RegisterWindow<ConsentWindow>(WindowIds::consent_window);
+    manager.RegisterWindow<ShopWindow>(WindowIds::shop_window);
+    manager.RegisterWindow<StoreWindow>(WindowIds::store_window);
 }
 
 } // namespace m3

@@ -35,6 +35,20 @@ TEST(Markup, TagsLeaveThePlainTextAndStyleEachCharacter)
     EXPECT_EQ(m.links, std::vector<std::string>{"shop"});
 }
 
+// The shop's sale amounts strike the old price with the angle-bracket form; other angle brackets are text.
+TEST(Markup, TheAngleBracketStrikeAndPlainAngleBrackets)
+{
+    const eng::MarkupText m = Parse("x<s>1,000</s>\n1,500 <b>a</s");
+    ASSERT_EQ(eng::EncodeUtf8(m.text), "x1,000\n1,500 <b>a</s");
+    EXPECT_FALSE(StyleAt(m, 0).strike);
+    for (std::size_t i = 1; i <= 5; ++i)
+        EXPECT_TRUE(StyleAt(m, i).strike) << i;
+    EXPECT_FALSE(StyleAt(m, 6).strike);
+    EXPECT_FALSE(StyleAt(m, 12).strike);
+    const eng::MarkupText off = Parse("x<s>1</s>", false);
+    EXPECT_EQ(eng::EncodeUtf8(off.text), "x<s>1</s>");
+}
+
 TEST(Markup, ColourWithAlphaAndNestedLinks)
 {
     const eng::MarkupText m = Parse("[00ff0080]a[-][url=x]b[url=y]c[/url]d[/url]");

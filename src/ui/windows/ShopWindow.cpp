@@ -1,0 +1,414 @@
+#include "ui/windows/ShopWindow.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/IAdManager.h"
+#include "core/IStore.h"
+#include "core/NumberText.h"
+#include "core/PlayerAssetManager.h"
+#include "core/ProductKind.h"
+#include "core/ShellServices.h"
+#include "core/ShopCredit.h"
+#include "core/TableDataManager.h"
+#include "core/TimeManager.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Tweens.h"
+#include "engine/ui/UiText.h"
+#include "ui/windows/GameContinueWindow.h"
+#include "ui/windows/LevelFlow.h"
+#include "ui/windows/NoticeWindow.h"
+#include "ui/windows/TwoButtonWindow.h"
+#include "ui/windows/WindowManager.h"
+
+namespace m3
+{
+
+namespace
+{
+
+eng::UiText* TextOf(eng::Object* parent, std::string_view path)
+{
+    eng::Object* o = parent ? parent->FindChild(path) : nullptr;
+    return o ? o->Get<eng::UiText>() : nullptr;
+}
+
+void Show(eng::Object* o, bool on) { WindowManager::SetActive(o, on); }
+
+const std::vector<ShopList>* ShopTable()
+{
+    const TableDataManager* tables = TableDataManager::Instance();
+    return tables ? &tables->m_ShopList : nullptr;
+}
+
+bool HotTime()
+{
+    const TimeManager* time = TimeManager::Instance();
+    return time && time->IsHotTime();
+}
+
+} // namespace
+
+// --- rows
+
+void ShopItem::Bind(eng::Object* rowObject)
+{
+    row = rowObject;
+    // Row<i> holds the buy button BuyCoinClick<i>.
+    payLabel = row ? TextOf(row, "BuyCoinClick" + row->Name().substr(3) + "/Label") : nullptr;
+    coinLabel = TextOf(row, "Coin");
+    for (int k = 0; k < 3; ++k)
+        itemLabels[static_cast<std::size_t>(k)] = TextOf(row, "Item" + std::to_string(k + 1) + "/Count");
+    shopsale = row ? row->FindChild("Sale") : nullptr;
+    mostpopular = row ? row->FindChild("MostPopular") : nullptr;
+    bestvalue = row ? row->FindChild("BestValue") : nullptr;
+}
+
+void ShopItem::Init(const ShopList& listRow, bool hotTime)
+{
+    shopList = listRow;
+    if (isNoShopItem)
+    {
+        if (payLabel) payLabel->SetText(shopList.price);
+        return;
+    }
+    ItemSettting(hotTime);
+}
+
+void ShopItem::ItemSettting(bool isSale)
+{
+    onSale = false;
+    const auto label = [&](eng::UiText* text, int normal, int sale)
+    {
+        if (!text) return;
+        eng::Object& holder = text->GetObject().Parent() && text->GetObject().Name() == "Count"
+                                  ? *text->GetObject().Parent()
+                                  : text->GetObject();
+        if (isSale && sale != 0)
+        {
+            text->SetText("x<s>" + NumberText::FormatN0(normal) + "</s>\n" + NumberText::FormatN0(sale));
+            onSale = true;
+        }
+        else if (normal != 0)
+            text->SetText("x" + NumberText::FormatN0(normal));
+        else
+            text->SetText("");
+        Show(&holder, normal != 0 || (isSale && sale != 0));
+    };
+    // The coin label decides first: without a sale amount it clears the mark, the boosters may set it again.
+    label(coinLabel, shopList.gold, shopList.salegold);
+    if (isSale && coinLabel && shopList.salegold == 0) onSale = false;
+    label(itemLabels[0], shopList.item1, shopList.saleitem1);
+    label(itemLabels[1], shopList.item2, shopList.saleitem2);
+    label(itemLabels[2], shopList.item3, shopList.saleitem3);
+    Show(shopsale, onSale);
+    if (payLabel) payLabel->SetText(shopList.price);
+    Show(bestvalue, !onSale && shopList.display == 2);
+    Show(mostpopular, !onSale && shopList.display == 1);
+}
+
+void Restore::Bind(eng::Object* rowObject)
+{
+    row = rowObject;
+    pricetxt = TextOf(row, "BuyCoinClick0/Label");
+}
+
+void Restore::PaySetting(const std::string& pay)
+{
+    if (pricetxt) pricetxt->SetText(pay);
+}
+
+// --- the window
+
+void ShopWindow::OnCreated()
+{
+    m_nowGold = TextPart("Panel/Wallet/Coins");
+    m_freeCoinTime = nullptr;
+    for (int k = 0; k < 3; ++k)
+        m_itemCountLabels[static_cast<std::size_t>(k)] = TextPart("Panel/Wallet/Item" + std::to_string(k + 1));
+    for (int i = 0; i < kRows; ++i)
+        if (eng::Object* row = Part("Panel/Rows/Row" + std::to_string(i))) m_content.push_back(row);
+    if (!m_content.empty()) restore.Bind(m_content.front());
+    for (std::size_t i = 1; i < m_content.size(); ++i)
+    {
+        ShopItem item;
+        item.Bind(m_content[i]);
+        items.push_back(item);
+    }
+    BindButton("Panel/Rows/Row0/BuyCoinClick0", [this] { BuyRemoveAds(); });
+    for (std::size_t i = 0; i < items.size(); ++i)
+        BindButton("Panel/Rows/Row" + std::to_string(i + 1) + "/BuyCoinClick" + std::to_string(i + 1),
+                   [this, i]
+                   {
+                       if (WindowManager* wm = Manager()) wm->PlaySound("button_click");
+                       // The free row has no product: its button asks for the rewarded ad instead.
+                       if (items[i].shopList.productkind == 0 && items[i].shopList.gold > 0 &&
+                           items[i].shopList.price == "FREE")
+                           freecoinclick();
+                       else
+                           BuyRow(items[i].shopList);
+                   });
+    BindButton("Panel/CloseButton", [this] { ExitClick(); });
+}
+
+void ShopWindow::ShopPopSetting()
+{
+    const std::vector<ShopList>* table = ShopTable();
+    if (!table) return;
+    const bool hot = HotTime();
+    std::vector<const ShopList*> featured, first, second;
+    const ShopList* removeAds = nullptr;
+    for (const ShopList& row : *table)
+    {
+        if (row.saletype == 3 && !removeAds) removeAds = &row;
+        if (row.saletype == 2) featured.push_back(&row);
+        if (row.saletype == 1) first.push_back(&row);
+        if (row.saletype == 0) second.push_back(&row);
+    }
+    std::size_t next = 0; // into items: the rows after the remove-ads one
+    if (removeAds)
+    {
+        restore.Init(removeAds->index);
+        restore.PaySetting(removeAds->price);
+    }
+    if (!featured.empty() && next < items.size()) items[next++].Init(*featured.front(), hot);
+    first.insert(first.end(), second.begin(), second.end());
+    for (std::size_t i = 0; next < items.size(); ++i, ++next)
+    {
+        if (i >= first.size())
+        {
+            eng::LogWarn("shop", "the shop table has fewer ordinary rows than the layout; a row stays hidden");
+            Show(items[next].row, false);
+            continue;
+        }
+        Show(items[next].row, true);
+        items[next].Init(*first[i], hot);
+        // The free row shows what the ad gives and the word for free on its button.
+        if (first[i]->productkind == 0 && first[i]->price == "FREE" && items[next].payLabel)
+            items[next].payLabel->SetText(Localize(kFreeText));
+    }
+    RestoreSetting();
+}
+
+void ShopWindow::RestoreSetting()
+{
+    const GameManager* gm = LevelFlow::Game();
+    if (!m_content.empty()) Show(m_content.front(), !(gm && gm->m_GameData.IsAdFree()));
+}
+
+void ShopWindow::UpdateItemCount()
+{
+    std::optional<PlayerAssetManager> wallet = LevelFlow::Wallet();
+    if (!wallet) return;
+    for (int k = 0; k < 3; ++k)
+    {
+        const auto idx = static_cast<std::size_t>(k);
+        const int count = wallet->GetItemCount(k);
+        eng::UiText* label = m_itemCountLabels[idx];
+        if (label) label->SetText(std::to_string(count));
+        if (count != m_itemCount[idx] && label)
+        {
+            eng::Object& o = label->GetObject();
+            GetScene().Tweens().KillTarget(o.Key());
+            GetScene().Tweens().Play(eng::ScaleTo(o, eng::Vec3{1.5f, 1.5f, 1.0f}, 0.2f).SetTarget(o.Key()));
+            GetScene().Tweens().Play(
+                eng::ScaleTo(o, eng::Vec3{1.0f, 1.0f, 1.0f}, 0.2f).SetDelay(0.22f).SetTarget(o.Key()));
+        }
+        m_itemCount[idx] = count;
+    }
+}
+
+void ShopWindow::OnInit()
+{
+    if (eng::UiText* t = TextPart("Panel/Ribbon/Title")) t->SetText(Localize(kTitleText));
+    if (eng::UiText* t = TextPart("Panel/Rows/Row0/Title")) t->SetText(Localize(kRemoveAdsText));
+    for (ShopItem& item : items)
+    {
+        if (eng::UiText* t = TextOf(item.row, "Sale/Label")) t->SetText(Localize(kSaleText));
+        if (eng::UiText* t = TextOf(item.row, "MostPopular/Label")) t->SetText(Localize(kPopularText));
+        if (eng::UiText* t = TextOf(item.row, "BestValue/Label")) t->SetText(Localize(kValueText));
+    }
+    ShopPopSetting();
+    std::optional<PlayerAssetManager> wallet = LevelFlow::Wallet();
+    if (m_nowGold && wallet) m_nowGold->SetText(wallet->GetCoinSting());
+    if (!m_onceInit && m_nowGold)
+    {
+        m_onceInit = true;
+        m_defultFontSize = m_nowGold->style.sizePx;
+    }
+    if (wallet)
+        for (int k = 0; k < 3; ++k)
+        {
+            m_itemCount[static_cast<std::size_t>(k)] = wallet->GetItemCount(k);
+            if (eng::UiText* label = m_itemCountLabels[static_cast<std::size_t>(k)])
+                label->SetText(std::to_string(m_itemCount[static_cast<std::size_t>(k)]));
+        }
+}
+
+void ShopWindow::OnActivated()
+{
+    BackBaseWindow::OnActivated();
+    if (IAdManager* ads = LevelFlow::Ads()) ads->Banner_Top_Hide();
+    (void)StartRoutine(CoolDown());
+}
+
+void ShopWindow::OnDeactivated()
+{
+    BackBaseWindow::OnDeactivated();
+    const GameManager* gm = LevelFlow::Game();
+    if (LevelFlow::InThreeMatch() && gm && !gm->m_GameData.IsAdFree())
+        if (IAdManager* ads = LevelFlow::Ads()) (void)ads->Banner_Top_Show();
+}
+
+int ShopWindow::CountUpStep(int amount)
+{
+    if (amount < 100) return 20;
+    if (amount < 500) return 50;
+    if (amount <= 5000) return 200;
+    if (amount < 50000) return 1000;
+    if (amount < 500000) return 10000;
+    return 50000;
+}
+
+void ShopWindow::GoldSetting(int rewardmoney)
+{
+    std::optional<PlayerAssetManager> wallet = LevelFlow::Wallet();
+    if (!wallet || rewardmoney <= 0) return;
+    m_nowCoin = wallet->GetCoin();
+    m_addCoin = rewardmoney;
+    wallet->AddCoin(rewardmoney, true);
+    if (WindowManager* wm = Manager())
+    {
+        wm->PlaySound("coin");
+        if (wm->IsActive(WindowIds::game_continue_window))
+            if (auto* cont = wm->GetWindow<GameContinueWindow>(WindowIds::game_continue_window)) cont->nowGoldSetting();
+    }
+    if (GetObject().ActiveInHierarchy())
+        (void)StartRoutine(CountUp());
+    else if (m_nowGold)
+        m_nowGold->SetText(wallet->GetCoinSting());
+}
+
+eng::Routine ShopWindow::CountUp()
+{
+    if (!m_nowGold) co_return;
+    m_nowGold->style.sizePx = m_defultFontSize + 20;
+    m_moveGab = CountUpStep(m_addCoin);
+    int shown = m_nowCoin;
+    int left = m_addCoin;
+    while (left > 0)
+    {
+        shown += m_moveGab;
+        left -= m_moveGab;
+        m_nowGold->SetText(std::to_string(shown));
+        co_await eng::NextFrame{};
+    }
+    co_await eng::NextFrame{};
+    std::optional<PlayerAssetManager> wallet = LevelFlow::Wallet();
+    m_nowGold->style.sizePx = m_defultFontSize;
+    m_nowGold->SetText(wallet ? wallet->GetCoinSting() : std::to_string(m_nowCoin + m_addCoin));
+}
+
+eng::Routine ShopWindow::CoolDown()
+{
+    for (;;)
+    {
+        const TimeManager* time = TimeManager::Instance();
+        eng::UiText* label = !items.empty() ? TextOf(items.back().row, "CoolTime") : nullptr;
+        for (ShopItem& item : items)
+            if (item.shopList.productkind == 0 && item.shopList.price == "FREE") label = TextOf(item.row, "CoolTime");
+        const bool cooling = time && time->IsAdCoinCoolTime();
+        if (label)
+        {
+            Show(&label->GetObject(), cooling);
+            if (cooling)
+            {
+                const int left = static_cast<int>(std::clamp<std::int64_t>(time->GetAdCoinCoolTime(), 0, 3599));
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "%02d:%02d", left / 60, left % 60);
+                label->SetText(buf);
+            }
+        }
+        co_await eng::NextFrame{};
+    }
+}
+
+void ShopWindow::freecoinclick()
+{
+    IAdManager* ads = LevelFlow::Ads();
+    WindowManager* wm = Manager();
+    if (!ads || !ads->IsAdRewardedReady())
+    {
+        LevelFlow::NoAdNotice();
+        return;
+    }
+    if (const TimeManager* time = TimeManager::Instance(); time && time->IsAdCoinCoolTime()) return;
+    auto* ask = wm ? wm->Open<TwoButtonWindow>(WindowIds::two_button_window, true) : nullptr;
+    if (!ask) return;
+    ask->SetUIByCoin(kFreeTitle, kFreeQuestion, PlayerAssetManager::SHOP_AD_COIN,
+                     [this] { (void)StartRoutine(FreeCoinAd()); });
+}
+
+eng::Routine ShopWindow::FreeCoinAd()
+{
+    co_await eng::NextFrame{};
+    co_await eng::NextFrame{};
+    IAdManager* ads = LevelFlow::Ads();
+    if (!ads) co_return;
+    ads->ShowRewardedVideo("Shop",
+                           [this](bool watched)
+                           {
+                               if (!watched) return;
+                               if (TimeManager* time = TimeManager::Instance()) time->SetAdCoinCoolTime();
+                               GoldSetting(PlayerAssetManager::SHOP_AD_COIN);
+                           });
+}
+
+void ShopWindow::BuyRow(const ShopList& row)
+{
+    if (row.productkind == 0) return;
+    GameManager* gm = LevelFlow::Game();
+    if (!gm || !gm->store)
+    {
+        eng::LogWarn("shop", "no store to buy from");
+        return;
+    }
+    const int product = row.productkind;
+    std::string title = row.gold > 0 ? "x" + NumberText::FormatN0(row.gold) : Localize(kTitleText);
+    if (row.productkind == static_cast<int>(ProductKind::free_ads)) title = Localize(kRemoveAdsText);
+    if (row.productkind == static_cast<int>(ProductKind::coin_box)) title = Localize(kPiggyText);
+    gm->store->Purchase(product, title, row.price,
+                        [product](PurchaseResult result)
+                        {
+                            if (result != PurchaseResult::Success) return; // nothing was bought
+                            WindowManager* wm = WindowManager::instance();
+                            ShopWindow* shop = wm ? wm->GetWindow<ShopWindow>(WindowIds::shop_window) : nullptr;
+                            if (shop)
+                                shop->CreditAfterPurchase(product);
+                            else if (GameManager* game = GameManager::Instance())
+                                (void)game->CreditStoreProduct(product, true);
+                        });
+}
+
+void ShopWindow::BuyRemoveAds()
+{
+    const std::vector<ShopList>* table = ShopTable();
+    if (!table || restore.itemindex < 0 || restore.itemindex >= static_cast<int>(table->size())) return;
+    BuyRow((*table)[static_cast<std::size_t>(restore.itemindex)]);
+}
+
+void ShopWindow::CreditAfterPurchase(int productKind)
+{
+    GameManager* gm = LevelFlow::Game();
+    if (!gm) return;
+    const ShopCredit credit = gm->CreditStoreProduct(productKind, false);
+    if (credit.adsFree) RestoreSetting();
+    if (credit.granted && credit.grant.coins > 0) GoldSetting(credit.grant.coins);
+    UpdateItemCount();
+}
+
+} // namespace m3

@@ -1,0 +1,191 @@
+// The shop on its shipped layout and table: the rows' labels in and out of hot time, the count-up, and that a
+// priced row is credited only once the sandbox store reports the purchase done.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/PrefsFixture.h"
+#include "core/TableDataManager.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/UiText.h"
+#include "services/SandboxStore.h"
+#include "ui/windows/ShopWindow.h"
+#include "ui/windows/StoreWindow.h"
+#include "ui/windows/WindowFixture.h"
+
+namespace m3::test
+{
+namespace
+{
+
+using W = WindowIds;
+const std::filesystem::path kSource = M3_SOURCE_DIR;
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+TEST(ShopItemLabels, HotTimeStrikesTheNormalAmountAndHidesTheDisplayBadge)
+{
+    ShopList row;
+    row.gold = 1000;
+    row.salegold = 1500;
+    row.display = 2;
+    row.price = "$0.99";
+    struct Case
+    {
+        bool hot;
+        const char* coin;
+        bool sale, best;
+    };
+    for (const Case c : {Case{true, "x<s>1,000</s>\n1,500", true, false}, Case{false, "x1,000", false, true}})
+    {
+        eng::Engine engine;
+        eng::Object& o = engine.GetScene().Create("Row3");
+        for (const char* part : {"Coin", "BuyCoinClick3", "Sale", "MostPopular", "BestValue"})
+        {
+            eng::Object& child = engine.GetScene().Create(part, &o);
+            child.Add<eng::UiText>();
+        }
+        eng::Object& label = engine.GetScene().Create("Label", o.FindChild("BuyCoinClick3"));
+        label.Add<eng::UiText>();
+        ShopItem item;
+        item.Bind(&o);
+        item.Init(row, c.hot);
+        EXPECT_EQ(item.coinLabel->Text(), c.coin);
+        EXPECT_EQ(item.onSale, c.sale);
+        EXPECT_EQ(o.FindChild("Sale")->ActiveSelf(), c.sale);
+        EXPECT_EQ(o.FindChild("BestValue")->ActiveSelf(), c.best);
+        EXPECT_FALSE(o.FindChild("MostPopular")->ActiveSelf());
+        EXPECT_EQ(item.payLabel->Text(), "$0.99");
+    }
+}
+
+TEST(ShopCountUp, TheStepFollowsTheGain)
+{
+    const std::pair<int, int> cases[] = {{99, 20},       {100, 50},       {450, 50},      {499, 50},
+                                         {500, 200},     {5000, 200},     {5001, 1000},   {49999, 1000},
+                                         {50000, 10000}, {499999, 10000}, {500000, 50000}};
+    for (const auto& [amount, step] : cases)
+        EXPECT_EQ(ShopWindow::CountUpStep(amount), step) << amount;
+}
+
+class Shop : public WindowFixture
+{
+protected:
+    eng::MemoryKeyValueStore kv;
+    SecurityPlayerPrefs prefs{kv, TestSecrets()};
+    TableDataManager* tables = TableDataManager::Instance();
+    SandboxStore* store = nullptr;
+
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        for (W id : {W::shop_window, W::store_window, W::notice_window, W::two_button_window})
+            layouts.texts["ui/" + std::string(WindowIdName(id))] =
+                ReadFile(kSource / "assets/ui" / (std::string(WindowIdName(id)) + ".json"));
+        tables->m_ShopList.clear();
+        tables->Load_Shop(ReadFile(kSource / "assets/Table/01_store.txt"));
+        game->prefs = &prefs;
+        game->tables = tables;
+        game->GameDataLoad();
+        store = &scene.Create("Store").Add<SandboxStore>();
+        store->confirm = [this](const SandboxStore::Request& r, std::function<void(bool)> answer)
+        {
+            auto* w = wm->Open<StoreWindow>(W::store_window, true);
+            ASSERT_NE(w, nullptr);
+            w->SetUI(r.title, r.price, std::move(answer));
+        };
+        game->store = store;
+    }
+    void TearDown() override { tables->m_ShopList.clear(); }
+    int Coins() const { return game->m_GameData.gameAsset.MyGold; }
+};
+
+TEST_F(Shop, APricedRowIsCreditedOnlyWhenTheStoreReportsSuccess)
+{
+    auto* shop = wm->Open<ShopWindow>(W::shop_window, true);
+    ASSERT_NE(shop, nullptr);
+    const ShopList& coins500 = tables->m_ShopList[1]; // gold_1: 500 coins
+    struct Case
+    {
+        PurchaseResult outcome;
+        bool confirm;
+        int gained;
+    };
+    for (const Case c : {Case{PurchaseResult::Success, false, 0}, Case{PurchaseResult::Failure, true, 0},
+                         Case{PurchaseResult::Cancel, true, 0}, Case{PurchaseResult::Success, true, 500}})
+    {
+        store->outcome = c.outcome;
+        const int before = Coins();
+        shop->BuyRow(coins500);
+        auto* confirm = wm->GetWindow<StoreWindow>(W::store_window);
+        ASSERT_TRUE(confirm && wm->IsActive(W::store_window));
+        EXPECT_EQ(Coins(), before); // nothing before the answer
+        if (c.confirm)
+            confirm->StoreConfirm();
+        else
+            confirm->StoreCancel();
+        Frames(40);
+        EXPECT_EQ(Coins(), before + c.gained);
+    }
+    EXPECT_EQ(store->answers, (std::vector<PurchaseResult>{PurchaseResult::Cancel, PurchaseResult::Failure,
+                                                           PurchaseResult::Cancel, PurchaseResult::Success}));
+    EXPECT_EQ(GameData::LoadData(prefs)->gameAsset.MyGold, 500);
+}
+
+TEST_F(Shop, AGainCountsUpInItsStepsThenShowsTheTotalWithSeparators)
+{
+    game->m_GameData.gameAsset.MyGold = 1000;
+    auto* shop = wm->Open<ShopWindow>(W::shop_window, true);
+    ASSERT_NE(shop, nullptr);
+    eng::UiText* coins = shop->m_nowGold;
+    ASSERT_NE(coins, nullptr);
+    shop->GoldSetting(450);
+    std::vector<std::string> shown{coins->Text()};
+    for (int i = 0; i < 12; ++i)
+    {
+        Frames(1);
+        if (shown.back() != coins->Text()) shown.push_back(coins->Text());
+    }
+    EXPECT_EQ(shown.front(), "1050");
+    EXPECT_EQ(shown.size(), 10u); // nine steps of 50, then the total
+    EXPECT_EQ(shown.back(), "1,450");
+    EXPECT_EQ(Coins(), 1450);
+}
+
+TEST_F(Shop, TheRemoveAdsRowHidesOnceTheAdFreeStateIsBought)
+{
+    auto* shop = wm->Open<ShopWindow>(W::shop_window, true);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->m_content.front()->ActiveSelf());
+    shop->BuyRemoveAds();
+    wm->GetWindow<StoreWindow>(W::store_window)->StoreConfirm();
+    Frames(40);
+    EXPECT_TRUE(game->m_GameData.IsAdFree());
+    EXPECT_FALSE(shop->m_content.front()->ActiveSelf());
+    wm->Close(W::shop_window);
+    shop = wm->Open<ShopWindow>(W::shop_window, true);
+    EXPECT_FALSE(shop->m_content.front()->ActiveSelf());
+}
+
+TEST_F(Shop, FreeCoinsNeedAReadyAdAndWaitOutTheirCoolDown)
+{
+    auto* shop = wm->Open<ShopWindow>(W::shop_window, true);
+    ASSERT_NE(shop, nullptr);
+    shop->freecoinclick(); // the fake ad manager has no rewarded ad ready
+    EXPECT_TRUE(wm->IsActive(W::notice_window));
+    EXPECT_FALSE(wm->IsActive(W::two_button_window));
+    EXPECT_EQ(Coins(), 0);
+}
+
+} // namespace
+} // namespace m3::test
