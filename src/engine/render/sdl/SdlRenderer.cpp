@@ -125,26 +125,25 @@ Rect ScreenSpace(const Camera2D& cam, const Rect& r)
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
-// Edges shared by two parts round to the same pixel, so masked parts neither overlap nor leave a seam.
-SDL_Rect RoundedRect(const Rect& r)
+// A rectangle in whole pixels: its low edges rounded by `lo`, its high edges by `hi`.
+template <class Lo, class Hi> SDL_Rect WholePixels(const Rect& r, Lo lo, Hi hi)
 {
-    const int x0 = static_cast<int>(std::lround(r.x));
-    const int y0 = static_cast<int>(std::lround(r.y));
-    const int x1 = static_cast<int>(std::lround(r.x + r.w));
-    const int y1 = static_cast<int>(std::lround(r.y + r.h));
+    const int x0 = static_cast<int>(lo(r.x));
+    const int y0 = static_cast<int>(lo(r.y));
+    const int x1 = static_cast<int>(hi(r.x + r.w));
+    const int y1 = static_cast<int>(hi(r.y + r.h));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+float Down(float v) { return std::floor(v); }
+float Up(float v) { return std::ceil(v); }
+float Nearest(float v) { return std::round(v); }
+
+// Edges shared by two parts round to the same pixel, so masked parts neither overlap nor leave a seam.
+SDL_Rect RoundedRect(const Rect& r) { return WholePixels(r, Nearest, Nearest); }
+
 // A clip rectangle of a camera's space in whole logical pixels, widened outwards to cover every touched pixel.
-SDL_Rect ScreenRect(const Camera2D& cam, const Rect& r)
-{
-    const Rect s = ScreenSpace(cam, r);
-    const int x0 = static_cast<int>(std::floor(s.x));
-    const int y0 = static_cast<int>(std::floor(s.y));
-    const int x1 = static_cast<int>(std::ceil(s.x + s.w));
-    const int y1 = static_cast<int>(std::ceil(s.y + s.h));
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
+SDL_Rect ScreenRect(const Camera2D& cam, const Rect& r) { return WholePixels(ScreenSpace(cam, r), Down, Up); }
 
 // How far in from its edges a surface is fully opaque, as a share of its width and height (the larger of the two
 // sides of each axis); nullopt when it is not opaque inside either. Sprites rasterised at a size rounded up keep a
@@ -534,14 +533,7 @@ bool Contains(const SDL_Rect& outer, const SDL_Rect& inner)
 }
 
 // The whole logical pixels a rectangle of screen space covers completely (for what hides the draws beneath).
-SDL_Rect InnerRect(const Rect& s)
-{
-    const int x0 = static_cast<int>(std::ceil(s.x));
-    const int y0 = static_cast<int>(std::ceil(s.y));
-    const int x1 = static_cast<int>(std::floor(s.x + s.w));
-    const int y1 = static_cast<int>(std::floor(s.y + s.h));
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
+SDL_Rect InnerRect(const Rect& s) { return WholePixels(s, Up, Down); }
 
 // Sorted (key, index) pairs of old and new: walks both and reports each new index with its match (or -1), and
 // each old index that nothing matched.
