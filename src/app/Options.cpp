@@ -19,6 +19,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out)
     app.add_flag("--ui-gallery", out.uiGallery, "Show every UI widget");
     app.add_flag("--demo", out.demo, "Show the engine demo scene (sprites, text, particles, sound)");
     app.add_option("--screenshot", out.screenshot, "Write the last frame as PNG");
+    app.add_flag("--editor", out.editor, "Open the level editor (with --stage: on that stage)");
+    app.add_option("--editor-out", out.editorOut, "Folder the editor saves stages into (default: <data dir>/editor)");
     app.add_option("--dump-state", out.dumpState, "Write the game state as JSON at exit");
     try
     {

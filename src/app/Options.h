@@ -22,6 +22,8 @@ struct Options
     bool demo = false;      // the engine demo scene instead of the game
     std::string screenshot; // PNG of the last frame
     std::string dumpState;  // JSON of the game state at exit
+    bool editor = false;    // the level editor instead of the game (stage: the one it opens)
+    std::string editorOut;  // where the editor saves stages; empty = "editor" under the data folder
 };
 
 // Parses argv; on --help or a bad option prints to stdout/stderr and returns the exit code to use.
