@@ -14,10 +14,12 @@
 #include "core/TableDataManager.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiText.h"
 #include "services/LocalShellServices.h"
 #include "ui/widgets/TextLocalization.h"
 #include "ui/windows/AgreementWindow.h"
+#include "ui/windows/ConsentWindow.h"
 #include "ui/windows/GameCenterWindow.h"
 #include "ui/windows/GameQuitWindow.h"
 #include "ui/windows/GameinfoWindow.h"
@@ -57,8 +59,9 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        for (W id : {W::option_window, W::language_window, W::game_info_window, W::rate_window, W::game_quit_window,
-                     W::agreement_window, W::game_center_window, W::notice_window, W::two_button_window})
+        for (W id :
+             {W::option_window, W::language_window, W::game_info_window, W::rate_window, W::game_quit_window,
+              W::agreement_window, W::game_center_window, W::notice_window, W::two_button_window, W::consent_window})
             layouts.texts["ui/" + std::string(WindowIdName(id))] =
                 ReadFile(kSource / "assets/ui" / (std::string(WindowIdName(id)) + ".json"));
         tables->Configure(nullptr, "", &prefs);
@@ -88,6 +91,33 @@ protected:
         return std::find(services.requests.begin(), services.requests.end(), what) != services.requests.end();
     }
 };
+
+// The consent gate: the back key passes it by; its consent button runs the flow's action each time it is pressed,
+// and its other button flushes the store and quits.
+TEST_F(SettingsWindows, TheConsentWindowLeavesOnlyByConsentOrByQuitting)
+{
+    auto* consent = wm->Open<ConsentWindow>(W::consent_window, true);
+    ASSERT_NE(consent, nullptr);
+    int shows = 0;
+    consent->SetConsentFormShow([&] { ++shows; });
+    wm->OnBackKey();
+    Frames(30);
+    EXPECT_TRUE(wm->IsActive(W::consent_window));
+    EXPECT_FALSE(Requested("QuitApplication"));
+    const auto click = [&](const char* path)
+    {
+        eng::Object* o = consent->GetObject().FindChild(path);
+        auto* b = o ? o->Get<eng::Button>() : nullptr;
+        ASSERT_NE(b, nullptr) << path;
+        b->Click();
+    };
+    click("Panel/OnConsent");
+    click("Panel/OnConsent");
+    EXPECT_EQ(shows, 2);
+    EXPECT_TRUE(wm->IsActive(W::consent_window)); // the flow closes it, not the button
+    click("Panel/OnOut");
+    EXPECT_TRUE(Requested("QuitApplication"));
+}
 
 TEST_F(SettingsWindows, HowToPlayCountsItsPagesAndTheLastNextCloses)
 {
