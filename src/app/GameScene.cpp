@@ -56,6 +56,7 @@
 #include "ui/tutorial/TutorialManager.h"
 #include "ui/widgets/WidgetComponents.h"
 #include "ui/windows/AchievementsWindow.h"
+#include "ui/windows/AdRewardWindow.h"
 #include "ui/windows/AgreementWindow.h"
 #include "ui/windows/ConsentWindow.h"
 #include "ui/windows/LeaderboardsWindow.h"
@@ -470,6 +471,8 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     };
     time.notificationsAllowed = [&gm] { return gm.IsRequestNotificationPermission; };
     time.localize = [tables](int id) { return tables->GetLocalizeText(id); };
+    time.openAdRewardWindow = [&windows](int titleId, int messageId, int coins)
+    { (void)AdRewardWindow::OpenHotTimeGift(windows, titleId, messageId, coins); };
     // The question runs off the main thread: start-up waits for it frame by frame, 3 s at most.
     services.onTimeInit = [&time] { time.BeginInit(); };
     services.timeReady = [&time] { return time.PollInit(); };

@@ -20,6 +20,7 @@
 #include "ui/screens/StageItemManager.h"
 #include "ui/screens/UI_WorldMap.h"
 #include "ui/widgets/ButtonControl.h"
+#include "ui/windows/AdRewardWindow.h"
 #include "ui/windows/LevelFlow.h"
 #include "ui/windows/ResultStarAni.h"
 #include "ui/windows/WindowManager.h"
@@ -496,11 +497,31 @@ void GameResultWindow::OnClickExchangesStar()
             if (m_exchangesItme0 < 0) m_exchangesItme0 = m_random.Range(0, 3);
             while (m_exchangesItme1 < 0 || m_exchangesItme1 == m_exchangesItme0)
                 m_exchangesItme1 = m_random.Range(0, 3);
+            WindowManager* wm = Manager();
+            auto* reward = wm ? wm->Open<AdRewardWindow>(WindowIds::ad_reward_window, true) : nullptr;
+            if (!reward)
+            {
+                eng::LogInfo("ui", "no reward window: the star exchange keeps its stars");
+                return;
+            }
             WindowManager::SetActive(m_ad, false);
-            // The reward window grants the two boosters and takes the stars when the player accepts.
-            if (WindowManager* wm = Manager(); !wm || !wm->Open<BaseWindow>(WindowIds::ad_reward_window, true))
-                eng::LogInfo("ui", "no reward window yet: the star exchange keeps its stars");
-            RestoreAdPanel();
+            // The reward window grants the two boosters; the stars are paid only once the player takes them.
+            reward->SetItem(Localize(AdRewardWindow::kTitleText), Localize(AdRewardWindow::kInfoText),
+                            AdRewardWindow::Booster(m_exchangesItme0), AdRewardWindow::Booster(m_exchangesItme1), 1, 1,
+                            [this](int, int, int)
+                            {
+                                if (auto paying = LevelFlow::Wallet())
+                                {
+                                    if (paying->SubStar(paying->GetMaxExchangesStar(), true, true))
+                                        paying->AddExchangesStar(1, true);
+                                    else
+                                        eng::LogWarn("ui", "star exchange: the stars were gone before it paid");
+                                }
+                                UpdateAssets();
+                                m_exchangesItme0 = -1;
+                                m_exchangesItme1 = -1;
+                                RestoreAdPanel();
+                            });
         });
 }
 
@@ -538,10 +559,29 @@ void GameResultWindow::OnClickAdItem()
                     if (!watched) return;
                     SetButton(m_adItemBtn, false);
                     if (m_exchangesItme1 < 0) m_exchangesItme1 = m_random.Range(0, 3);
+                    WindowManager* wm = Manager();
+                    auto* reward = wm ? wm->Open<AdRewardWindow>(WindowIds::ad_reward_window, false) : nullptr;
+                    if (!reward)
+                    {
+                        eng::LogInfo("ui", "no reward window: the gift is kept for later");
+                        return;
+                    }
                     WindowManager::SetActive(m_ad, false);
-                    if (WindowManager* wm = Manager(); !wm || !wm->Open<BaseWindow>(WindowIds::ad_reward_window, false))
-                        eng::LogInfo("ui", "no reward window yet: the gift is kept for later");
-                    RestoreAdPanel();
+                    reward->SetItem(Localize(AdRewardWindow::kTitleText), Localize(AdRewardWindow::kInfoText),
+                                    AdRewardWindow::ItemType::Gold, AdRewardWindow::Booster(m_exchangesItme1),
+                                    PlayerAssetManager::RESULT_AD_COIN, 1,
+                                    [this](int coins, int, int)
+                                    {
+                                        // The window booked the coins; the count-up only shows them.
+                                        nowgold = m_totalRewardGold + coins;
+                                        addgold = 0;
+                                        StartRoutine(CoinStep(false));
+                                        m_totalRewardGold += coins;
+                                        m_exchangesItme0 = -1;
+                                        m_exchangesItme1 = -1;
+                                        RestoreAdPanel();
+                                        if (TimeManager* time = TimeManager::Instance()) time->SetAdGiftCoolTime();
+                                    });
                 });
         });
 }

@@ -5,8 +5,10 @@
 #include "engine/ui/ModalDimmer.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/windows/AchievementsWindow.h"
+#include "ui/windows/AdRewardWindow.h"
 #include "ui/windows/AgreementWindow.h"
 #include "ui/windows/ConsentWindow.h"
+#include "ui/windows/DailyRewardWindow.h"
 #include "ui/windows/GameCenterWindow.h"
 #include "ui/windows/GameContinueWindow.h"
 #include "ui/windows/GameOverWindow.h"
@@ -71,6 +73,8 @@ void RegisterWindowClasses(WindowManager& manager)
     manager.RegisterWindow<ConsentWindow>(WindowIds::consent_window);
     manager.RegisterWindow<ShopWindow>(WindowIds::shop_window);
     manager.RegisterWindow<StoreWindow>(WindowIds::store_window);
+    manager.RegisterWindow<AdRewardWindow>(WindowIds::ad_reward_window);
+    manager.RegisterWindow<DailyRewardWindow>(WindowIds::daily_reward_window);
 }
 
 } // namespace m3

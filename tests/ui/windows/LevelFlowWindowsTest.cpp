@@ -21,6 +21,7 @@
 #include "ui/flow/GameWalletDisplays.h"
 #include "ui/screens/IWorldMapServices.h"
 #include "ui/screens/UI_WorldMap.h"
+#include "ui/windows/AdRewardWindow.h"
 #include "ui/windows/GameContinueWindow.h"
 #include "ui/windows/GameOverWindow.h"
 #include "ui/windows/GameResultWindow.h"
@@ -41,29 +42,6 @@ std::string AssetLayout(std::string_view name)
     s << in.rdbuf();
     return s.str();
 }
-
-// An ad manager that can have a rewarded ad ready and answers it when the test says.
-struct RewardedAds final : IAdManager
-{
-    bool ready = false;
-    bool due = false;
-    int interstitials = 0;
-    std::vector<std::string> placements;
-    std::function<void(bool)> pending;
-    [[nodiscard]] bool IsShowAd() const override { return false; }
-    [[nodiscard]] bool IsInterstitial() const override { return due; }
-    void ShowInterstitial(std::function<void()> onEnd) override
-    {
-        ++interstitials;
-        if (onEnd) onEnd();
-    }
-    [[nodiscard]] bool IsAdRewardedReady() const override { return ready; }
-    void ShowRewardedVideo(std::string_view placement, std::function<void(bool)> onResult) override
-    {
-        placements.emplace_back(placement);
-        pending = std::move(onResult);
-    }
-};
 
 struct FixedClock final : IDeviceClock
 {
@@ -89,8 +67,8 @@ protected:
         tables->m_buyprice = {{0, "continue", 0, 0},    {1, "continue", 1, 600}, {2, "continue", 2, 900},
                               {3, "continue", 3, 1500}, {4, "item", 0, 1200},    {5, "item", 1, 1500},
                               {6, "item", 2, 1800}};
-        for (const char* name :
-             {"game_continue_window", "game_result_window", "game_over_window", "pause_window", "mission_window"})
+        for (const char* name : {"game_continue_window", "game_result_window", "game_over_window", "pause_window",
+                                 "mission_window", "ad_reward_window"})
             layouts.texts["ui/" + std::string(name)] = AssetLayout(name);
     }
     void TearDown() override { TableDataManager::Instance()->m_buyprice.clear(); }
@@ -354,6 +332,77 @@ TEST_F(ResultWindow, NoCoinsMeansNoAdOffersAndTheGiftWaitsForItsCoolDown)
     EXPECT_TRUE(w->AdItemEnabled());
     Frames(2);
     EXPECT_FALSE(w->m_adItemCoolLabel->GetObject().ActiveSelf());
+}
+
+// Takes what the reward window over the result window offers, without its ad.
+void TakeReward(AdRewardWindow& box, const std::function<void(int)>& frames)
+{
+    box.OnClickOpen();
+    for (int i = 0; i < 240 && box.GetPhase() != AdRewardWindow::Phase::Revealed; ++i)
+        frames(1);
+    ASSERT_EQ(box.GetPhase(), AdRewardWindow::Phase::Revealed);
+    box.OnClickRecv();
+}
+
+TEST_F(ResultWindow, TheStarExchangePaysTwoDifferentBoostersAndTakesItsStarsOnlyOnTake)
+{
+    GameResultWindow* w = Open(5000);
+    ASSERT_NE(w, nullptr);
+    RunUntilStarsEnd(*w);
+    Wallet().AddStar(20, true);
+    const int stars = Wallet().GetStar();
+    const int need = Wallet().GetMaxExchangesStar();
+    const int done = Wallet().GetExchangesStar();
+    const int before[3] = {Wallet().GetItemCount(0), Wallet().GetItemCount(1), Wallet().GetItemCount(2)};
+    w->m_exchangesItme0 = 1;
+    w->m_exchangesItme1 = 1; // a drawn pair that came out equal is drawn again
+    w->OnClickExchangesStar();
+    auto* box = wm->GetWindow<AdRewardWindow>(WindowIds::ad_reward_window);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(wm->IsActive(WindowIds::ad_reward_window));
+    const int second = w->m_exchangesItme1;
+    EXPECT_NE(second, 1);
+    EXPECT_EQ(box->m_itemType[0], AdRewardWindow::ItemType::Item2);
+    EXPECT_EQ(box->m_itemType[1], AdRewardWindow::Booster(second));
+    EXPECT_EQ(box->m_titleLabel->Text(), "T80");
+    EXPECT_EQ(Wallet().GetStar(), stars) << "the stars stay until the boosters are taken";
+    TakeReward(*box, [this](int n) { Frames(n); });
+    EXPECT_EQ(Wallet().GetStar(), stars - need);
+    EXPECT_EQ(Wallet().GetExchangesStar(), done + 1);
+    EXPECT_EQ(Wallet().GetItemCount(1), before[1] + 1);
+    EXPECT_EQ(Wallet().GetItemCount(second), before[second] + 1);
+    EXPECT_EQ(w->m_exchangesItme0, -1);
+    EXPECT_EQ(w->m_exchangesItme1, -1);
+}
+
+TEST_F(ResultWindow, TheGiftPaysItsCoinsAndABoosterThenCoolsDown)
+{
+    FixedClock clock;
+    TimeManager& time = scene.Create("TimeManager").Add<TimeManager>();
+    time.clock = &clock;
+    time.prefs = &prefs;
+    time.Init();
+    GameResultWindow* w = Open(5000);
+    ASSERT_NE(w, nullptr);
+    RunUntilStarsEnd(*w);
+    ASSERT_TRUE(w->AdItemEnabled());
+    const int coins = Wallet().GetCoin();
+    const int total = w->m_totalRewardGold;
+    rewarded.ready = true;
+    w->OnClickAdItem();
+    ASSERT_TRUE(rewarded.pending);
+    rewarded.pending(true);
+    auto* box = wm->GetWindow<AdRewardWindow>(WindowIds::ad_reward_window);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_itemType[0], AdRewardWindow::ItemType::Gold);
+    EXPECT_EQ(box->m_itemCount[0], PlayerAssetManager::RESULT_AD_COIN);
+    EXPECT_NE(box->m_itemType[1], AdRewardWindow::ItemType::None);
+    EXPECT_FALSE(time.IsAdGiftCoolTime());
+    TakeReward(*box, [this](int n) { Frames(n); });
+    EXPECT_EQ(Wallet().GetCoin(), coins + PlayerAssetManager::RESULT_AD_COIN);
+    EXPECT_EQ(w->m_totalRewardGold, total + PlayerAssetManager::RESULT_AD_COIN);
+    EXPECT_TRUE(time.IsAdGiftCoolTime());
+    EXPECT_FALSE(w->AdItemEnabled());
 }
 
 TEST_F(LevelFlow, ReplayFromThePauseCountsAFailureOnlyWithFiveMovesOrFewerLeft)

@@ -141,6 +141,29 @@ struct FakeAds final : IAdManager
     }
 };
 
+// An ad manager that can have a rewarded ad ready and answers it when the test says.
+struct RewardedAds final : IAdManager
+{
+    bool ready = false;
+    bool due = false;
+    int interstitials = 0;
+    std::vector<std::string> placements;
+    std::function<void(bool)> pending;
+    [[nodiscard]] bool IsShowAd() const override { return false; }
+    [[nodiscard]] bool IsInterstitial() const override { return due; }
+    void ShowInterstitial(std::function<void()> onEnd) override
+    {
+        ++interstitials;
+        if (onEnd) onEnd();
+    }
+    [[nodiscard]] bool IsAdRewardedReady() const override { return ready; }
+    void ShowRewardedVideo(std::string_view placement, std::function<void(bool)> onResult) override
+    {
+        placements.emplace_back(placement);
+        pending = std::move(onResult);
+    }
+};
+
 struct FakeTutorial final : ITutorialManager
 {
     bool running = false;

@@ -25,6 +25,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "support/GoldenImage.h"
+#include "ui/windows/AdRewardWindow.h"
 #include "ui/windows/NormalWindow.h"
 #include "ui/windows/NoticeWindow.h"
 #include "ui/windows/OneButtonWindow.h"
@@ -137,6 +138,21 @@ TEST_F(WindowGolden, NormalWindow)
     if (eng::Object* b = go->FindChild("Panel/Body")) b->Get<eng::UiText>()->SetText(tables.GetLocalizeText(25));
     wm->BackgroundSetting();
     ExpectGolden("normal_window");
+}
+
+// The gift box opened: the coins in the middle, the ad's prize on the ad button.
+TEST_F(WindowGolden, AdRewardWindowRevealedWithAnAdPrize)
+{
+    auto* w = wm->Open<AdRewardWindow>(WindowIds::ad_reward_window, true);
+    ASSERT_NE(w, nullptr);
+    w->SetItem(tables.GetLocalizeText(80), tables.GetLocalizeText(81), AdRewardWindow::ItemType::Gold,
+               AdRewardWindow::ItemType::None, 4, 0, nullptr);
+    w->SetAdItem(AdRewardWindow::ItemType::Item2, 1);
+    w->OnClickOpen();
+    for (int i = 0; i < 90; ++i)
+        engine->Step();
+    ASSERT_EQ(w->GetPhase(), AdRewardWindow::Phase::Revealed);
+    ExpectGolden("ad_reward_window");
 }
 
 // Every window class the game registers has a shipped layout whose parts it finds: it opens, and its dialog
