@@ -1,10 +1,12 @@
 #include "ui/windows/GameQuitWindow.h"
 
 #include "core/GameManager.h"
+#include "core/IAdManager.h"
 #include "core/ShellServices.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
+#include "ui/windows/LevelFlow.h"
 #include "ui/windows/SettingsLinks.h"
 #include "ui/windows/WindowManager.h"
 
@@ -32,9 +34,21 @@ void GameQuitWindow::OnInit()
     if (m_back)
         if (auto* rect = m_back->Get<eng::RectTransform>()) rect->SetSizeDelta({rect->SizeDelta().x, kBackHeight});
     WindowManager::SetActive(m_ad, false);
+    if (!AdsFree())
+        if (IAdManager* ads = LevelFlow::Ads()) (void)ads->Banner_Bottom_Show();
 }
 
-void GameQuitWindow::OnDeactivated() { BackBaseWindow::OnDeactivated(); }
+bool GameQuitWindow::AdsFree()
+{
+    const GameManager* gm = GameManager::Instance();
+    return gm && gm->m_GameData.IsAdFree();
+}
+
+void GameQuitWindow::OnDeactivated()
+{
+    BackBaseWindow::OnDeactivated();
+    if (IAdManager* ads = LevelFlow::Ads()) ads->Banner_Bottom_Hide();
+}
 
 void GameQuitWindow::GameQuit()
 {
@@ -42,7 +56,15 @@ void GameQuitWindow::GameQuit()
     if (IShellServices* services = SettingsLinks::Services()) services->QuitApplication();
 }
 
-void GameQuitWindow::KeepPlay() { Close(); }
+void GameQuitWindow::KeepPlay()
+{
+    Close();
+    if (AdsFree()) return;
+    IAdManager* ads = LevelFlow::Ads();
+    if (!ads) return;
+    ads->Banner_Bottom_Hide();
+    if (LevelFlow::InThreeMatch()) (void)ads->Banner_Top_Show();
+}
 
 void GameQuitWindow::OnMoreGameClick() { SettingsLinks::OpenConfigured(SettingsLinks::kMoreGamesKey); }
 

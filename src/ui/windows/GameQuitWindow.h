@@ -34,6 +34,9 @@ public:
     void GameQuit();
     void KeepPlay();
     void OnMoreGameClick();
+
+private:
+    [[nodiscard]] static bool AdsFree();
 };
 
 } // namespace m3

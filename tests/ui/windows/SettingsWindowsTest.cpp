@@ -297,6 +297,50 @@ TEST_F(SettingsWindows, TheTermsAreAcceptedOnlyByOkAndTheBackKeyLeavesThemOpen)
     EXPECT_EQ(Text(terms, "Panel/PrivacyText").find("href"), std::string::npos);
 }
 
+// Records the banner calls of the quit question.
+struct BannerAds final : IAdManager
+{
+    std::vector<std::string> calls;
+    [[nodiscard]] bool IsShowAd() const override { return false; }
+    [[nodiscard]] bool IsInterstitial() const override { return false; }
+    void ShowInterstitial(std::function<void()> onEnd) override
+    {
+        if (onEnd) onEnd();
+    }
+    bool Banner_Top_Show() override
+    {
+        calls.emplace_back("top show");
+        return true;
+    }
+    bool Banner_Bottom_Show() override
+    {
+        calls.emplace_back("bottom show");
+        return true;
+    }
+    void Banner_Top_Hide() override { calls.emplace_back("top hide"); }
+    void Banner_Bottom_Hide() override { calls.emplace_back("bottom hide"); }
+};
+
+TEST_F(SettingsWindows, TheQuitQuestionShowsTheBottomBannerUnlessAdFreeAndKeepPlayingInAStageBringsTheTopBack)
+{
+    BannerAds banners;
+    wm->ads = &banners;
+    for (const bool adsFree : {false, true})
+    {
+        banners.calls.clear();
+        game->m_GameData.gameOption.AdsFree = adsFree;
+        game->SetGameState(GAMESTATE::ThreeMatch);
+        auto* quit = wm->Open<GameQuitWindow>(W::game_quit_window, true);
+        quit->KeepPlay();
+        Frames(30);
+        const std::vector<std::string> expected =
+            adsFree ? std::vector<std::string>{"bottom hide"}
+                    : std::vector<std::string>{"bottom show", "bottom hide", "top show", "bottom hide"};
+        EXPECT_EQ(banners.calls, expected) << adsFree;
+    }
+    wm->ads = &ads;
+}
+
 TEST_F(SettingsWindows, TheQuitQuestionQuitsOrKeepsPlaying)
 {
     auto* quit = wm->Open<GameQuitWindow>(W::game_quit_window, true);
