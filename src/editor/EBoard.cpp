@@ -129,7 +129,7 @@ bool EBoard::Allows(const Comp* c, bool together) const
 bool EBoard::CheckPossbleItem(const Comp* comp) const { return Allows(comp, false); }
 bool EBoard::CheckPossbleTogetherMission(const Comp* comp) const { return Allows(comp, true); }
 
-bool EBoard::CheckPossbleItem() const
+bool EBoard::EveryLayerAllows(bool together) const
 {
     const Comp* layers[] = {PanelD_Comp, PanelB_Comp, PanelF_Comp, PanelUn_Comp, PanelUp_Comp, PanelT_Comp};
     bool any = false;
@@ -137,23 +137,13 @@ bool EBoard::CheckPossbleItem() const
         if (c)
         {
             any = true;
-            if (!CheckPossbleItem(c)) return false;
+            if (!Allows(c, together)) return false;
         }
     return any;
 }
 
-bool EBoard::CheckBoardMission() const
-{
-    const Comp* layers[] = {PanelD_Comp, PanelB_Comp, PanelF_Comp, PanelUn_Comp, PanelUp_Comp, PanelT_Comp};
-    bool any = false;
-    for (const Comp* c : layers)
-        if (c)
-        {
-            any = true;
-            if (!CheckPossbleTogetherMission(c)) return false;
-        }
-    return any;
-}
+bool EBoard::CheckPossbleItem() const { return EveryLayerAllows(false); }
+bool EBoard::CheckBoardMission() const { return EveryLayerAllows(true); }
 
 void EBoard::SetPanel(const Comp* pcomp, bool save)
 {

@@ -101,6 +101,8 @@ public:
 
 private:
     [[nodiscard]] bool Allows(const Comp* c, bool together) const;
+    // At least one layer is set and every set one allows a piece (or, with together, a floor goal).
+    [[nodiscard]] bool EveryLayerAllows(bool together) const;
     void ClearUn();
     void ClearT();
     void ClearB();
