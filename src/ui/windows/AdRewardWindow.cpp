@@ -78,6 +78,17 @@ AdRewardWindow* AdRewardWindow::OpenHotTimeGift(WindowManager& windows, int titl
     return w;
 }
 
+AdRewardWindow* AdRewardWindow::OpenRewardBox(WindowManager& windows, int coins, const FreeBoxPrize& prize)
+{
+    auto* w = windows.Open<AdRewardWindow>(WindowIds::ad_reward_window, true);
+    if (!w) return nullptr;
+    w->SetItem(windows.LocalizeText(kTitleText), windows.LocalizeText(kInfoText), ItemType::Gold, ItemType::None, coins,
+               0, [](int, int, int) {});
+    const ItemType type = prize.type == FreeBoxPrize::kPrizeCoins ? ItemType::Gold : Booster(prize.type);
+    w->SetAdItem(type, type == ItemType::None ? 0 : prize.count);
+    return w;
+}
+
 void AdRewardWindow::OnCreated()
 {
     m_boxSprite = Part("Panel/Box");

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/FreeBoxDraw.h"
 #include "ui/windows/BackBaseWindow.h"
 
 namespace eng
@@ -98,6 +99,8 @@ public:
     [[nodiscard]] static ItemType Booster(int index);
     // The hot-time gift: coins in slot 1, doubled by the ad. Null when the window cannot open.
     static AdRewardWindow* OpenHotTimeGift(WindowManager& windows, int titleId, int messageId, int coins);
+    // The reward box's window: coins in slot 1 (no doubling), the box's prize as the ad's third slot.
+    static AdRewardWindow* OpenRewardBox(WindowManager& windows, int coins, const FreeBoxPrize& prize);
     // Books count of type into the wallet; None (or a count of 0 or less) books nothing.
     static void Credit(PlayerAssetManager& wallet, ItemType type, int count);
 

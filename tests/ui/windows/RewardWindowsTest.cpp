@@ -216,6 +216,33 @@ TEST_F(RewardWindows, TheHotTimeGiftIsFiveHundredCoinsWithItsOwnTexts)
     EXPECT_EQ(w->m_item[0]->sprite, "ui/sprites/window/coin");
 }
 
+TEST_F(RewardWindows, TheRewardBoxsPrizeComesOnlyWithTheAdAndABadRowGivesNone)
+{
+    const struct
+    {
+        const char* name;
+        FreeBox row;
+        int coins, booster1; // gained with the ad
+    } cases[] = {{"a booster row", {3, 1, "item2", 1, 10, 0, 10, 0}, 3, 1},
+                 {"a coin row", {1, 0, "coin", 50, 10, 0, 10, 0}, 53, 0},
+                 {"a row without digits", {9, 1, "item", 1, 10, 0, 10, 0}, 3, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int coins = Wallet().GetCoin();
+        const int booster1 = Wallet().GetItemCount(1);
+        AdRewardWindow* w = AdRewardWindow::OpenRewardBox(*wm, 3, FreeBoxPrizeOf(c.row));
+        ASSERT_NE(w, nullptr);
+        Reveal(*w);
+        WatchAd(*w);
+        w->OnClickRecv();
+        EXPECT_EQ(Wallet().GetCoin() - coins, c.coins);
+        EXPECT_EQ(Wallet().GetItemCount(1) - booster1, c.booster1);
+        EXPECT_EQ(w->SlotShown(2), c.coins != 3 || c.booster1 != 0);
+        Frames(40);
+    }
+}
+
 TEST_F(RewardWindows, TheDailyGiftPaysNothingWhenItIsNotDue)
 {
     // No network time (here: no time service at all) means the day cannot be told: no gift.
