@@ -158,6 +158,9 @@ eng::Routine GameManager::StartProcess()
     // 1. the save record and the game-services sign-in
     Util::Debug::Log("QV-Process1");
     GameDataLoad();
+    // A normal start fills the world map's list at the loading screen's end; a stage started straight away
+    // skips that screen, and quitting it would open an empty map.
+    if (isPlayFromEditor && services) services->RebuildStageList();
     // The switches follow the saved options from here on, whichever way the scene goes on (a stage straight
     // from the command line or the editor included).
     if (sound) sound->ApplyOptions(m_GameData.gameOption);

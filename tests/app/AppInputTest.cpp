@@ -15,6 +15,7 @@
 #include "app/Platform.h"
 #include "board/Board.h"
 #include "board/MatchManager.h"
+#include "core/GameManager.h"
 #include "core/SceneContext.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -26,7 +27,12 @@
 #include "pieces/Item.h"
 #include "services/LocalShellServices.h"
 #include "ui/flow/StageRunner.h"
+#include "ui/screens/StageItem.h"
+#include "ui/screens/StageItemManager.h"
 #include "ui/tutorial/TutorialManager.h"
+#include "ui/windows/PauseWindow.h"
+#include "ui/windows/WindowIds.h"
+#include "ui/windows/WindowManager.h"
 
 namespace
 {
@@ -157,6 +163,30 @@ TEST_F(GameSceneInput, ALoadedSceneGetsItsCanvas)
     for (const eng::Object* root : scene.Roots())
         canvases += root->Get<eng::Canvas>() != nullptr;
     EXPECT_EQ(canvases, 1);
+}
+
+// A stage started from the command line skips the loading screen; leaving it through the pause window must still
+// show every stage of the map.
+TEST_F(GameSceneInput, QuittingAStageStartedStraightAwayShowsTheFullWorldMap)
+{
+    auto* pause = game.windows->Open<m3::PauseWindow>(m3::WindowIds::pause_window, false);
+    ASSERT_NE(pause, nullptr);
+    pause->QuitClick();
+    for (int i = 0; i < 600 && game.game->GetGameState() != m3::GAMESTATE::WorldMap; ++i)
+        engine.Step();
+    ASSERT_EQ(game.game->GetGameState(), m3::GAMESTATE::WorldMap);
+    for (int i = 0; i < 10; ++i)
+        engine.Step();
+    const m3::StageItemManager* list = m3::StageItemManager::Instance();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(static_cast<int>(list->m_StageDatas.size()), list->LastStage);
+    for (const int stage : {1, 2, 3})
+    {
+        const m3::StageItem* item = list->FindStageToStageIndex(stage);
+        ASSERT_NE(item, nullptr) << "the map does not show stage " << stage;
+        EXPECT_TRUE(item->hasData && item->GetObject().ActiveInHierarchy()) << "stage " << stage;
+        EXPECT_EQ(item->stageData.stageNum, stage);
+    }
 }
 
 } // namespace
