@@ -189,7 +189,7 @@ int RunEditorView(const EditorViewOptions& options, std::optional<EditorPlay>& p
 
     std::mt19937 rng(12345);
     int hovered = -1;
-    bool quit = false, wantPlay = false, confirmPending = false;
+    bool quit = false, wantPlay = false, confirmPending = false, newPending = false;
     int stageField = options.stage;
     long long frame = 0;
     while (!quit)
@@ -295,10 +295,10 @@ int RunEditorView(const EditorViewOptions& options, std::optional<EditorPlay>& p
             confirmPending = ed.SaveStage(confirmPending) == EditorManager::SaveResult::NeedsConfirmation;
         }
         ImGui::SameLine();
-        if (ImGui::Button("New"))
+        if (ImGui::Button(newPending ? "New: overwrite?" : "New"))
         {
             ed.SetStageNumber(stageField);
-            ed.NewStage(false);
+            newPending = ed.NewStage(newPending) == EditorManager::SaveResult::NeedsConfirmation;
         }
         ImGui::SameLine();
         if (ImGui::Button("Random")) ed.RandomStage(rng);
