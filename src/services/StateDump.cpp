@@ -71,7 +71,10 @@ nlohmann::ordered_json BuildStateDump(const StateDumpSources& s)
     if (s.game)
     {
         const GameAsset& wallet = s.game->m_GameData.gameAsset;
-        dump["wallet"] = {{"coin", wallet.MyGold}, {"boosters", wallet.MyItemCnt}};
+        dump["wallet"] = {{"coin", wallet.MyGold},
+                          {"boosters", wallet.MyItemCnt},
+                          {"reserve", wallet.MyReservesGold},
+                          {"stars", wallet.MyStar}};
     }
     if (s.boosters)
     {

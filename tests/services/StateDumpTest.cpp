@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "board/MatchManager.h"
+#include "core/GameManager.h"
+#include "engine/scene/Engine.h"
 #include "support/PlayHarness.h"
 
 namespace
@@ -77,6 +79,23 @@ TEST(StateDump, OutsideAStageTheMatchKeysAreNullAndTheClipsKeepTheirOrder)
     EXPECT_EQ(nlohmann::ordered_json::parse(in), dump);
     std::filesystem::remove(file);
     EXPECT_FALSE(m3::WriteStateDump(std::filesystem::path(testing::TempDir()) / "no-such-dir" / "d.json", sources));
+}
+
+// The wallet as the player sees it: coins, boosters, the piggy bank's coins and the stars to exchange.
+TEST(StateDump, TheWalletCarriesThePiggyBankAndTheStars)
+{
+    eng::Engine engine;
+    m3::GameManager& game = engine.GetScene().Create("GameManager").Add<m3::GameManager>();
+    game.m_GameData.gameAsset.MyGold = 1200;
+    game.m_GameData.gameAsset.MyReservesGold = 2999;
+    game.m_GameData.gameAsset.MyStar = 17;
+    m3::StateDumpSources sources;
+    sources.game = &game;
+    const auto dump = m3::BuildStateDump(sources);
+    EXPECT_EQ(dump["wallet"]["coin"], 1200);
+    EXPECT_EQ(dump["wallet"]["reserve"], 2999);
+    EXPECT_EQ(dump["wallet"]["stars"], 17);
+    EXPECT_EQ(dump["wallet"]["boosters"].size(), 3u);
 }
 
 TEST(StateDump, BoostersAndTutorialKeysAppearOnlyWithTheirScreens)
