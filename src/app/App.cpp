@@ -10,6 +10,7 @@
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/Platform.h"
+#include "board/MovePlayer.h"
 #include "core/GameManager.h"
 #include "core/SceneContext.h"
 #include "core/TimeManager.h"
@@ -94,7 +95,8 @@ int RunApp(const Options& options)
         services.Tick();
         if (game.gameServicesPlatform) game.gameServicesPlatform->Tick();
         if (script) script->Feed(static_cast<long long>(engine.Time().frame), p.input);
-        if (options.autoplay && game.stages) game.stages->AutoPlay();
+        if (options.autoplay && game.stages)
+            game.stages->AutoPlay(AutoPlayerFromName(options.player).value_or(AutoPlayer::Hint));
     };
 
     AppInput input(p, engine, uiContext); // the frame's input after the hooks above
@@ -189,6 +191,7 @@ int RunApp(const Options& options)
         }
         engine.Step(eng::kFrameDt);
         ++frames;
+        if (options.untilEnd && game.stages && game.stages->StageOver()) break;
     }
 
     if (game.game) game.game->OnApplicationQuit();
@@ -215,6 +218,7 @@ int RunApp(const Options& options)
             const PlayScene* play = game.stages->Play();
             sources.match = play ? play->match : nullptr;
             sources.stage = game.stages->CurrentStage();
+            if (options.autoplay) sources.autoplay = &game.stages->AutoplayRecord();
         }
         if (game.hud && game.game)
         {

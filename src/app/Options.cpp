@@ -16,6 +16,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out)
     app.add_option("--frames", out.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--script", out.script, "Input events by frame or by board cell");
     app.add_flag("--autoplay", out.autoplay, "Play the hinted move whenever the game waits for input");
+    app.add_option("--player", out.player, "Who --autoplay plays as: hint, casual, expert or random")
+        ->check(CLI::IsMember({"hint", "casual", "expert", "random"}));
+    app.add_flag("--until-end", out.untilEnd, "Quit once the stage started with --stage is cleared or failed");
     app.add_flag("--ui-gallery", out.uiGallery, "Show every UI widget");
     app.add_flag("--demo", out.demo, "Show the engine demo scene (sprites, text, particles, sound)");
     app.add_option("--screenshot", out.screenshot, "Write the last frame as PNG");

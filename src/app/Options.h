@@ -18,6 +18,8 @@ struct Options
     std::optional<long long> frames; // quit after this many frames
     std::string script;              // input events by frame or by board cell
     bool autoplay = false;           // play the hint's move whenever the turn machine waits for input
+    std::string player = "hint";     // who autoplays: hint, casual, expert or random (the stage tool's players)
+    bool untilEnd = false;           // quit once the stage started with --stage is cleared or failed
     bool uiGallery = false;
     bool demo = false;      // the engine demo scene instead of the game
     std::string screenshot; // PNG of the last frame

@@ -7,6 +7,7 @@
 #include "board/BoardDump.h"
 #include "board/MatchManager.h"
 #include "board/MissionManager.h"
+#include "board/MovePlayer.h"
 #include "board/PlayContext.h"
 #include "core/GameManager.h"
 #include "ui/windows/WindowManager.h"
@@ -123,6 +124,15 @@ nlohmann::ordered_json BuildStateDump(const StateDumpSources& s)
         for (const std::string& kind : *s.adsShown)
             shown.push_back(kind);
         dump["ads"] = {{"shown", std::move(shown)}};
+    }
+    if (s.autoplay)
+    {
+        const AutoplayLog& a = *s.autoplay;
+        dump["autoplay"] = {{"player", std::string(AutoPlayerName(a.player))},
+                            {"moves", a.moves},
+                            {"movesLeftAtGoals", a.movesLeftAtGoals ? nlohmann::ordered_json(*a.movesLeftAtGoals)
+                                                                    : nlohmann::ordered_json(nullptr)},
+                            {"openingMatch", a.openingMatch}};
     }
     return dump;
 }

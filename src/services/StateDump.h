@@ -13,6 +13,7 @@ namespace m3
 class GameManager;
 class MatchManager;
 class WindowManager;
+struct AutoplayLog;
 
 // The booster bar: the armed booster's index (none when nothing is armed) and the slots still locked.
 struct BoosterDumpState
@@ -41,12 +42,14 @@ struct StateDumpSources
     std::optional<BoosterDumpState> boosters;           // none: the game has no stage screen
     bool hasTutorial = false;                           // the game has a tutorial manager
     std::optional<TutorialDumpState> tutorial;          // the page shown; none while no tutorial runs
+    const AutoplayLog* autoplay = nullptr;              // what --autoplay did; null without it
 };
 
 // The game state as one JSON object: frames, state, matchState, step, stage, movesLeft, score, stars, missions,
 // board, wallet, clips, windows (the open windows' id names, bottom first), boosters ({armed: booster name or
-// null, covered: the slots' locks}), tutorial (null or {page, cells}), ads ({shown: the ad kinds
-// shown in order}). A stage that was not cleared has 0 stars.
+// null, covered: the slots' locks}), tutorial (null or {page, cells}), ads ({shown: the ad kinds shown in
+// order}), and with --autoplay `autoplay` ({player, moves, movesLeftAtGoals (null until the goals were met),
+// openingMatch}). A stage that was not cleared has 0 stars.
 [[nodiscard]] nlohmann::ordered_json BuildStateDump(const StateDumpSources& sources);
 // Builds the dump and writes it as indented text; false when the file cannot be written.
 [[nodiscard]] bool WriteStateDump(const std::filesystem::path& file, const StateDumpSources& sources);

@@ -286,6 +286,47 @@ TEST(App, AutoplayedStageEndsClearedOrFailedNeverStuck)
     std::filesystem::remove_all(dir);
 }
 
+// The measuring players run through the same --autoplay: the run quits when the stage ends, the dump says what
+// autoplay did, and the same seed plays the same game.
+TEST(App, AutoplayAsAMeasuringPlayerStopsAtTheEndAndRepeats)
+{
+    const std::filesystem::path dir = TestDir("m3-app-player");
+    auto run = [&](const std::string& player)
+    {
+        std::filesystem::remove_all(dir);
+        m3::Options o;
+        o.autoplay = true;
+        o.player = player;
+        o.untilEnd = true;
+        o.seed = 3;
+        o.stage = 1;
+        o.headless = true;
+        o.frames = 60000;
+        o.dataDir = (dir / "data").string();
+        o.dumpState = (dir / "d.json").string();
+        EXPECT_EQ(m3::RunApp(o), 0);
+        std::ifstream in(dir / "d.json");
+        return nlohmann::json::parse(in, nullptr, false);
+    };
+    for (const char* player : {"casual", "expert", "random"})
+    {
+        SCOPED_TRACE(player);
+        const nlohmann::json first = run(player);
+        const std::string state = first.value("matchState", "");
+        EXPECT_TRUE(state == "GameClear" || state == "GameFail") << state;
+        EXPECT_LT(first.value("frames", 60000), 60000); // it stopped at the end, not at the frame cap
+        ASSERT_TRUE(first.contains("autoplay"));
+        EXPECT_EQ(first["autoplay"].value("player", ""), player);
+        EXPECT_GT(first["autoplay"].value("moves", 0), 0);
+        EXPECT_EQ(first["autoplay"]["movesLeftAtGoals"].is_number(), state == "GameClear");
+        const nlohmann::json again = run(player);
+        EXPECT_EQ(again.value("score", -1), first.value("score", -2));
+        EXPECT_EQ(again["autoplay"], first["autoplay"]);
+        EXPECT_EQ(again.value("frames", -1), first.value("frames", -2));
+    }
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
 
 namespace

@@ -20,6 +20,18 @@ std::vector<std::string> SplitWords(std::string_view text, char separator)
     return parts;
 }
 
+bool IsStageWord(std::string_view key)
+{
+    static constexpr std::string_view kWords[] = {
+        "shape",      "colors",    "moves", "goal",   "layer",   "piece",     "spawn",    "food",
+        "foodspawn",  "bears",     "belt",  "warp",   "gravity", "gate",      "creator",  "stele",
+        "cake",       "jeweltree", "pair",  "pocket", "hint",    "bombcount", "icecream", "icecreamcreator",
+        "difficulty", "stars",     "seed",  "target"};
+    for (std::string_view w : kWords)
+        if (w == key) return true;
+    return false;
+}
+
 std::optional<std::string> StageDescription::Get(std::string_view key) const
 {
     std::optional<std::string> found;
@@ -51,6 +63,8 @@ std::optional<std::vector<StageDescription>> StageDescription::ParseList(std::st
 {
     std::vector<StageDescription> list;
     std::vector<std::pair<std::string, std::string>> defaults;
+    std::string arc;
+    std::string arcNew;
     int lineNumber = 0;
     for (std::string line : SplitWords(text, '\n'))
     {
@@ -71,6 +85,35 @@ std::optional<std::vector<StageDescription>> StageDescription::ParseList(std::st
             }
             words.emplace_back(word.substr(0, eq), word.substr(eq + 1));
         }
+        if (head == "arc")
+        {
+            arc.clear();
+            arcNew.clear();
+            for (const auto& [k, v] : words)
+            {
+                if (k == "name")
+                    arc = v;
+                else if (k == "new")
+                    arcNew = v;
+                else
+                {
+                    error = "line " + std::to_string(lineNumber) + ": an arc takes name= and new=, not '" + k + "'";
+                    return std::nullopt;
+                }
+            }
+            if (arc.empty())
+            {
+                error = "line " + std::to_string(lineNumber) + ": an arc needs a name=";
+                return std::nullopt;
+            }
+            continue;
+        }
+        for (const auto& [k, v] : words)
+            if (!IsStageWord(k))
+            {
+                error = "line " + std::to_string(lineNumber) + ": unknown word '" + k + "=" + v + "'";
+                return std::nullopt;
+            }
         if (head == "defaults")
         {
             defaults = std::move(words);
@@ -88,7 +131,22 @@ std::optional<std::vector<StageDescription>> StageDescription::ParseList(std::st
         d.line = lineNumber;
         d.words = defaults;
         d.words.insert(d.words.end(), words.begin(), words.end());
+        d.arc = arc;
+        d.arcNew = arcNew;
         list.push_back(std::move(d));
+    }
+    // Positions in the arcs, now that each arc's length is known.
+    for (std::size_t k = 0; k < list.size();)
+    {
+        std::size_t end = k;
+        while (end < list.size() && list[end].arc == list[k].arc)
+            ++end;
+        for (std::size_t i = k; i < end; ++i)
+        {
+            list[i].arcIndex = static_cast<int>(i - k) + 1;
+            list[i].arcLength = static_cast<int>(end - k);
+        }
+        k = end;
     }
     return list;
 }

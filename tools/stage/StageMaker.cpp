@@ -51,6 +51,36 @@ struct Build
     {
         if (!fault) fault = Fault{std::move(text)};
     }
+    // A number of a word; a misspelt one is refused (and stands in as `fallback` until the fault is reported).
+    int Int(std::string_view text, int fallback)
+    {
+        const auto n = Number(text);
+        if (!n) Fail("'" + std::string(text) + "' is not a number");
+        return n.value_or(fallback);
+    }
+    int IntWord(const StageDescription& d, std::string_view key, int fallback)
+    {
+        const auto text = d.Get(key);
+        if (!text) return fallback;
+        const auto n = Number(*text);
+        if (!n) Fail("'" + std::string(key) + "=" + *text + "' is not a number");
+        return n.value_or(fallback);
+    }
+    // The board's own left and right edges: shapes and placements mirror about the middle of these, so that an
+    // even-width board mirrors about the line between its two centre columns.
+    int lo = 0;
+    int hi = kW - 1;
+    [[nodiscard]] int Mirror(int x) const { return lo + hi - x; }
+    [[nodiscard]] bool Middle(int x) const { return 2 * x == lo + hi; }
+    [[nodiscard]] bool LeftHalf(int x) const { return 2 * x <= lo + hi; }
+    void FindEdges()
+    {
+        lo = kW - 1;
+        hi = 0;
+        for (int i = 0; i < kCellCount; ++i)
+            if (tile[static_cast<std::size_t>(i)]) lo = std::min(lo, i % kW), hi = std::max(hi, i % kW);
+        if (lo > hi) lo = 0, hi = kW - 1;
+    }
     std::vector<PanelData>& Layers(int cell) { return stage.panels[static_cast<std::size_t>(cell)].listinfo; }
     void AddLayer(int cell, PanelType type, int defence, int value = 0, std::optional<std::string> add = {})
     {
@@ -119,6 +149,7 @@ bool Shape(Build& b, const std::string& words)
         set([](int, int) { return true; });
     else
         return false;
+    b.FindEdges();
     if (name == "random" || parts.size() == 2)
     {
         const auto holes = name == "random" && parts.size() == 2 ? Number(parts[1]) : std::optional<int>{0};
@@ -131,8 +162,8 @@ bool Shape(Build& b, const std::string& words)
             const int at = Index(x, y);
             if (!b.tile[static_cast<std::size_t>(at)]) continue;
             b.tile[static_cast<std::size_t>(at)] = false;
-            b.tile[static_cast<std::size_t>(Index(kW - 1 - x, y))] = false;
-            made += x == 4 ? 1 : 2;
+            b.tile[static_cast<std::size_t>(Index(b.Mirror(x), y))] = false;
+            made += b.Middle(x) ? 1 : 2;
         }
     }
     return true;
@@ -140,7 +171,7 @@ bool Shape(Build& b, const std::string& words)
 
 // ---- Placement --------------------------------------------------------------------------------------------------
 
-bool InRegion(const std::string& where, int x, int y)
+bool InRegion(const Build& b, const std::string& where, int x, int y)
 {
     if (where.empty() || where == "any") return true;
     if (where == "top") return y <= 2;
@@ -154,26 +185,86 @@ bool InRegion(const std::string& where, int x, int y)
     if (where.size() > 3 && where.rfind("col", 0) == 0)
     {
         const auto c = Number(where.substr(3));
-        return c && (x == *c || x == kW - 1 - *c);
+        return c && (x == *c || x == b.Mirror(*c));
     }
     return false;
+}
+
+bool KnownRegion(const std::string& where)
+{
+    static const char* const kNames[] = {"", "any", "top", "high", "middle", "low", "bottom", "center", "edge"};
+    for (const char* n : kNames)
+        if (where == n) return true;
+    for (const char* prefix : {"row", "col"})
+        if (where.size() > 3 && where.rfind(prefix, 0) == 0)
+        {
+            const auto n = Number(std::string_view(where).substr(3));
+            return n && *n >= 0 && *n < kH;
+        }
+    return false;
+}
+
+// Cells chosen by hand: "@x.y+x.y..." names them (column.row, from the top left); they are taken as named, not
+// mirrored. None when a name is malformed, off the board, or the cell is not free.
+std::optional<std::vector<int>> ChosenCells(Build& b, const std::string& where, const std::function<bool(int)>& fits)
+{
+    std::vector<int> cells;
+    for (const std::string& name : SplitWords(std::string_view(where).substr(1), '+'))
+    {
+        const auto xy = SplitWords(name, '.');
+        const auto x = xy.size() == 2 ? Number(xy[0]) : std::nullopt;
+        const auto y = xy.size() == 2 ? Number(xy[1]) : std::nullopt;
+        if (!x || !y || *x < 0 || *x >= kW || *y < 0 || *y >= kH)
+        {
+            b.Fail("'" + name + "' in '" + where + "' is not a cell column.row");
+            return std::nullopt;
+        }
+        const int at = Index(*x, *y);
+        if (!b.tile[static_cast<std::size_t>(at)] || b.taken[static_cast<std::size_t>(at)] || (fits && !fits(at)) ||
+            std::find(cells.begin(), cells.end(), at) != cells.end())
+        {
+            b.Fail("cell " + name + " in '" + where + "' is not a free tile");
+            return std::nullopt;
+        }
+        cells.push_back(at);
+    }
+    return cells;
 }
 
 // Picks `count` free tiles of a region, in mirrored pairs; fewer when the region runs out.
 std::vector<int> Pick(Build& b, int count, const std::string& where, const std::function<bool(int)>& fits = {})
 {
+    if (!where.empty() && where.front() == '@')
+    {
+        auto chosen = ChosenCells(b, where, fits);
+        if (!chosen) return {};
+        if (static_cast<int>(chosen->size()) != count)
+        {
+            b.Fail("'" + where + "' names " + std::to_string(chosen->size()) + " cells for a count of " +
+                   std::to_string(count));
+            return {};
+        }
+        for (int at : *chosen)
+            b.taken[static_cast<std::size_t>(at)] = true;
+        return *chosen;
+    }
+    if (!KnownRegion(where))
+    {
+        b.Fail("'" + where + "' is not a region");
+        return {};
+    }
     std::vector<int> left;
     std::vector<int> middle;
     for (int y = 0; y < kH; ++y)
-        for (int x = 0; x <= 4; ++x)
+        for (int x = b.lo; b.LeftHalf(x); ++x)
         {
             const int at = Index(x, y);
-            const int mirror = Index(kW - 1 - x, y);
+            const int mirror = Index(b.Mirror(x), y);
             if (!b.tile[static_cast<std::size_t>(at)] || b.taken[static_cast<std::size_t>(at)] ||
                 !b.tile[static_cast<std::size_t>(mirror)] || b.taken[static_cast<std::size_t>(mirror)] ||
-                !InRegion(where, x, y) || (fits && (!fits(at) || !fits(mirror))))
+                !InRegion(b, where, x, y) || (fits && (!fits(at) || !fits(mirror))))
                 continue;
-            (x == 4 ? middle : left).push_back(at);
+            (b.Middle(x) ? middle : left).push_back(at);
         }
     std::vector<int> picked;
     while (static_cast<int>(picked.size()) < count && (!left.empty() || !middle.empty()))
@@ -185,7 +276,7 @@ std::vector<int> Pick(Build& b, int count, const std::string& where, const std::
         from.erase(from.begin() + k);
         picked.push_back(at);
         const int x = at % kW;
-        if (x != 4) picked.push_back(Index(kW - 1 - x, at / kW));
+        if (!b.Middle(x)) picked.push_back(Index(b.Mirror(x), at / kW));
     }
     for (int at : picked)
         b.taken[static_cast<std::size_t>(at)] = true;
@@ -254,7 +345,7 @@ void PairWord(Build& b, const std::string& word)
     const auto parts = SplitWords(word, ':');
     const auto a = parts.size() >= 2 ? ItemTypeFromName(parts[0]) : std::nullopt;
     const auto c = parts.size() >= 2 ? ItemTypeFromName(parts[1]) : std::nullopt;
-    const int count = parts.size() >= 3 ? Number(parts[2]).value_or(1) : 1;
+    const int count = parts.size() >= 3 ? b.Int(parts[2], 1) : 1;
     if (!a || !c) return b.Fail("bad pair word '" + word + "'");
     for (int n = 0; n < count; ++n)
     {
@@ -291,7 +382,7 @@ void PocketWord(Build& b, const std::string& word)
     if (!a || !c) return b.Fail("bad pocket word '" + word + "'");
     for (const int side : {0, 1})
     {
-        auto at = [side](int x, int y) { return Index(side == 0 ? x : kW - 1 - x, y); };
+        auto at = [side, &b](int x, int y) { return Index(side == 0 ? b.lo + x : b.Mirror(b.lo + x), y); };
         const int cells[] = {at(0, 0), at(1, 0), at(0, 1), at(1, 1)};
         for (int cell : cells)
             if (!b.tile[static_cast<std::size_t>(cell)] || b.taken[static_cast<std::size_t>(cell)])
@@ -452,28 +543,31 @@ std::optional<int> BoardCount(const Stage& s, MissionKind k)
 void MultiCell(Build& b, const std::string& word, bool cake)
 {
     const auto parts = SplitWords(word, ':');
-    const int count = Number(parts[0]).value_or(0);
-    const int defence = parts.size() >= 2 ? Number(parts[1]).value_or(1) : (cake ? 3 : 1);
+    const int count = b.Int(parts[0], 0);
+    const int defence = parts.size() >= 2 ? b.Int(parts[1], 1) : (cake ? 3 : 1);
     const std::string where = parts.size() >= 3 ? parts[2] : "any";
+    if (!KnownRegion(where)) return b.Fail("'" + where + "' is not a region");
     const PanelType a = cake ? PanelType::Cake_A : PanelType::JewelTree_A;
     for (int n = 0; n < count; ++n)
     {
         bool placed = false;
         for (int tries = 0; tries < 300 && !placed; ++tries)
         {
-            // One block on the middle line, or two facing each other across it.
-            const int x = count % 2 == 1 && n == 0 ? 3 : b.random.Range(0, 3);
+            // One block on the middle (centred on an even-width board; half a cell left of it on an odd one,
+            // where a 2×2 piece cannot be centred), or two facing each other across it.
+            const bool single = count % 2 == 1 && n == 0;
+            const int x = single ? (b.lo + b.hi - 1) / 2 : b.random.Range(b.lo, (b.lo + b.hi - 3) / 2 + 1);
             const int y = b.random.Range(1, kH - 1);
             const int cells[4] = {Index(x, y), Index(x + 1, y), Index(x, y + 1), Index(x + 1, y + 1)};
-            if (!InRegion(where, x, y)) continue;
+            if (!InRegion(b, where, x, y)) continue;
             const bool free =
                 std::all_of(std::begin(cells), std::end(cells),
                             [&b](int at)
                             { return b.tile[static_cast<std::size_t>(at)] && !b.taken[static_cast<std::size_t>(at)]; });
-            const bool mirrorFree = x == 3 || std::all_of(std::begin(cells), std::end(cells),
+            const bool mirrorFree = single || std::all_of(std::begin(cells), std::end(cells),
                                                           [&b](int at)
                                                           {
-                                                              const int m = Index(kW - 1 - at % kW, at / kW);
+                                                              const int m = Index(b.Mirror(at % kW), at / kW);
                                                               return b.tile[static_cast<std::size_t>(m)] &&
                                                                      !b.taken[static_cast<std::size_t>(m)];
                                                           });
@@ -488,9 +582,9 @@ void MultiCell(Build& b, const std::string& word, bool cake)
                 }
             };
             lay(x);
-            if (x != 3)
+            if (!single)
             {
-                lay(kW - 2 - x);
+                lay(b.Mirror(x) - 1);
                 ++n;
             }
             placed = true;
@@ -503,9 +597,9 @@ void MultiCell(Build& b, const std::string& word, bool cake)
 void SteleWord(Build& b, const std::string& word)
 {
     const auto parts = SplitWords(word, ':');
-    const int shape = Number(parts[0]).value_or(0);
-    const int count = parts.size() >= 2 ? Number(parts[1]).value_or(1) : 1;
-    const int cover = parts.size() >= 3 ? Number(parts[2]).value_or(1) : 1;
+    const int shape = b.Int(parts[0], 0);
+    const int count = parts.size() >= 2 ? b.Int(parts[1], 1) : 1;
+    const int cover = parts.size() >= 3 ? b.Int(parts[2], 1) : 1;
     static constexpr int kSize[6][2] = {{0, 0}, {2, 1}, {1, 2}, {2, 2}, {3, 2}, {2, 3}};
     if (shape < 1 || shape > 5) return b.Fail("bad stele word '" + word + "'");
     const int w = kSize[shape][0];
@@ -617,7 +711,7 @@ void CreatorWord(Build& b, const std::string& word)
 {
     const auto parts = SplitWords(word, ':');
     const auto type = parts.empty() ? std::nullopt : PanelTypeFromName(parts[0]);
-    const int count = parts.size() >= 2 ? Number(parts[1]).value_or(1) : 2;
+    const int count = parts.size() >= 2 ? b.Int(parts[1], 1) : 2;
     if (!type || static_cast<int>(*type) > -20 || static_cast<int>(*type) < -28)
         return b.Fail("bad creator word '" + word + "'");
     std::vector<int> tops;
@@ -630,9 +724,9 @@ void CreatorWord(Build& b, const std::string& word)
             }
     // From the middle outwards, in mirrored pairs.
     std::stable_sort(tops.begin(), tops.end(),
-                     [](int p, int q)
+                     [&b](int p, int q)
                      {
-                         auto d = [](int at) { return at % kW < 4 ? 4 - at % kW : at % kW - 4; };
+                         auto d = [&b](int at) { return std::abs(2 * (at % kW) - (b.lo + b.hi)); };
                          return d(p) < d(q);
                      });
     int made = 0;
@@ -686,12 +780,19 @@ DifficultyType Difficulty(const std::string& text)
 eng::Result<Stage, std::string> StageMaker::Make(const StageDescription& d, std::uint32_t seed)
 {
     using R = eng::Result<Stage, std::string>;
+    const std::string where = "stage " + std::to_string(d.number) + " (line " + std::to_string(d.line) + "): ";
+    // seed= re-rolls this one stage's layout and leaves the rest of the set as it was.
+    if (const auto own = d.Get("seed"))
+    {
+        const auto n = Number(*own);
+        if (!n || *n < 0) return R::Fail(where + "'seed=" + *own + "' is not a number");
+        seed = static_cast<std::uint32_t>(*n);
+    }
     Build b(seed * 2654435761u + static_cast<std::uint32_t>(d.number));
     Stage& s = b.stage;
-    const std::string where = "stage " + std::to_string(d.number) + " (line " + std::to_string(d.line) + "): ";
 
     if (!Shape(b, d.Get("shape").value_or("full"))) return R::Fail(where + "unknown shape");
-    const int colours = d.GetInt("colors", 5);
+    const int colours = b.IntWord(d, "colors", 5);
     if (colours < MatchDefine::AppearColorMin || colours > MatchDefine::MaxColor)
         return R::Fail(where + "colours must be 4 to 6");
     for (int c = 0; c < colours; ++c)
@@ -699,8 +800,10 @@ eng::Result<Stage, std::string> StageMaker::Make(const StageDescription& d, std:
         s.appearColor[static_cast<std::size_t>(c)] = true;
         b.pool.push_back(static_cast<ColorType>(c + 1));
     }
-    s.limit_Move = d.GetInt("moves", 25);
+    s.limit_Move = b.IntWord(d, "moves", 25);
     s.difficultyType = Difficulty(d.Get("difficulty").value_or(""));
+    if (const auto text = d.Get("difficulty"); text && s.difficultyType == DifficultyType::Unknown)
+        return R::Fail(where + "'difficulty=" + *text + "' is not easy, normal or hard");
     s.JewelTreeItem = {ItemType::Line_X, ItemType::Line_Y, ItemType::Bomb, ItemType::Line_X};
     s.JewelTreeItemColor.fill(ColorType::Rnd);
 
@@ -743,16 +846,17 @@ eng::Result<Stage, std::string> StageMaker::Make(const StageDescription& d, std:
             b.AddLayer(at, PanelType::FoodArrive, 1);
         s.foodSpawnLine = s.defaultSpawnLine;
         const auto rule = SplitWords(d.Get("foodspawn").value_or("2:1:1"), ':');
-        s.food_MaxExist = rule.size() == 3 ? Number(rule[0]).value_or(2) : 2;
-        s.food_Interval = rule.size() == 3 ? Number(rule[1]).value_or(1) : 1;
-        s.food_SpawnCnt = rule.size() == 3 ? Number(rule[2]).value_or(1) : 1;
+        if (rule.size() != 3) return R::Fail(where + "foodspawn takes max:interval:count");
+        s.food_MaxExist = rule.size() == 3 ? b.Int(rule[0], 2) : 2;
+        s.food_Interval = rule.size() == 3 ? b.Int(rule[1], 1) : 1;
+        s.food_SpawnCnt = rule.size() == 3 ? b.Int(rule[2], 1) : 1;
     }
     // Bears: starts on the bottom row (mirrored), spawning while few are out.
     if (const auto bears = d.Get("bears"))
     {
         const auto rule = SplitWords(*bears, ':');
         s.isBearMission = true;
-        const int starts = rule.size() >= 2 ? Number(rule[1]).value_or(3) : 3;
+        const int starts = rule.size() >= 2 ? b.Int(rule[1], 3) : 3;
         std::vector<int> bottom = Bottoms(b);
         std::vector<int> chosen;
         for (int k = 0; k < starts && !bottom.empty(); ++k)
@@ -767,10 +871,10 @@ eng::Result<Stage, std::string> StageMaker::Make(const StageDescription& d, std:
             b.AddLayer(at, PanelType::JellyBearStart, 1);
             b.taken[static_cast<std::size_t>(at)] = true;
         }
-        s.Bear_MaxExist = rule.size() >= 3 ? Number(rule[2]).value_or(2) : 2;
-        s.Bear_Interval = rule.size() >= 4 ? Number(rule[3]).value_or(2) : 2;
+        s.Bear_MaxExist = rule.size() >= 3 ? b.Int(rule[2], 2) : 2;
+        s.Bear_Interval = rule.size() >= 4 ? b.Int(rule[3], 2) : 2;
         s.Bear_SpawnCnt = 1;
-        s.missionInfo.push_back({MissionType::Bear, MissionKind::Bear, Number(rule[0]).value_or(3)});
+        s.missionInfo.push_back({MissionType::Bear, MissionKind::Bear, b.Int(rule[0], 3)});
     }
     for (const std::string& w : d.All("pocket"))
         PocketWord(b, w);
@@ -783,9 +887,9 @@ eng::Result<Stage, std::string> StageMaker::Make(const StageDescription& d, std:
         PieceWord(b, w);
     for (const std::string& w : d.All("spawn"))
         SpawnWord(b, w);
-    s.TimeBomb_FirstCount = d.GetInt("bombcount", 15);
-    s.IceCream_Interval = d.GetInt("icecream", 1);
-    s.IceCreamCreator_Interval = d.GetInt("icecreamcreator", 1);
+    s.TimeBomb_FirstCount = b.IntWord(d, "bombcount", 15);
+    s.IceCream_Interval = b.IntWord(d, "icecream", 1);
+    s.IceCreamCreator_Interval = b.IntWord(d, "icecreamcreator", 1);
     if (const auto hint = d.Get("hint"))
     {
         const auto type = ItemTypeFromName(*hint);
@@ -801,7 +905,8 @@ eng::Result<Stage, std::string> StageMaker::Make(const StageDescription& d, std:
         const auto parts = SplitWords(g, ':');
         const auto kind = MissionKindFromName(parts[0]);
         if (!kind || *kind == MissionKind::None || parts.size() > 2) return R::Fail(where + "bad goal '" + g + "'");
-        int count = parts.size() == 2 ? Number(parts[1]).value_or(0) : 0;
+        int count = parts.size() == 2 ? b.Int(parts[1], 0) : 0;
+        if (b.fault) return R::Fail(where + b.fault->text);
         if (const auto board = BoardCount(s, *kind)) count = *board;
         if (count <= 0) return R::Fail(where + "goal '" + g + "' has nothing to count");
         const int colour = static_cast<int>(*kind);
@@ -815,7 +920,7 @@ eng::Result<Stage, std::string> StageMaker::Make(const StageDescription& d, std:
         const auto kind = MissionKindFromName(parts[0]);
         if (!kind || FamilyOf(*kind) != MissionType::Food || parts.size() != 2)
             return R::Fail(where + "bad food '" + f + "'");
-        s.missionInfo.push_back({MissionType::Food, *kind, Number(parts[1]).value_or(1)});
+        s.missionInfo.push_back({MissionType::Food, *kind, b.Int(parts[1], 1)});
     }
     if (s.missionInfo.empty()) return R::Fail(where + "no goal");
     if (s.missionInfo.size() > 4) return R::Fail(where + "more than four goals");
@@ -852,10 +957,11 @@ eng::Result<Stage, std::string> StageMaker::Make(const StageDescription& d, std:
 
     const auto stars = SplitWords(d.Get("stars").value_or("1000:2000:3000"), ':');
     if (stars.size() != 3) return R::Fail(where + "stars takes three scores");
-    s.scoreStar1 = Number(stars[0]).value_or(1000);
-    s.scoreStar2 = Number(stars[1]).value_or(2000);
-    s.scoreStar3 = Number(stars[2]).value_or(3000);
+    s.scoreStar1 = b.Int(stars[0], 1000);
+    s.scoreStar2 = b.Int(stars[1], 2000);
+    s.scoreStar3 = b.Int(stars[2], 3000);
 
+    if (b.fault) return R::Fail(where + b.fault->text);
     if (auto fault = StageCheck::Validate(s))
         return R::Fail(where + "the stage check refuses it: " + fault->Describe());
     // What the file will say must read back as this very record.

@@ -1,19 +1,13 @@
 #include "StagePlayer.h"
 
 #include <fstream>
-#include <sstream>
-#include <string>
+#include <system_error>
 
-#include "board/Board.h"
-#include "board/BoardDump.h"
-#include "board/MatchManager.h"
-#include "board/PlayScene.h"
-#include "core/SceneContext.h"
-#include "effects/EffectManager.h"
-#include "effects/EffectTemplates.h"
-#include "engine/core/Random.h"
-#include "engine/scene/Engine.h"
-#include "engine/scene/TemplateLoader.h"
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+#include "app/Options.h"
+#include "stage/FileWrite.h"
 #include "stage/RecordJson.h"
 
 namespace m3
@@ -22,95 +16,58 @@ namespace m3
 namespace
 {
 
-std::string ReadText(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Frames one move may take to settle before the run counts as stuck; generous, since bonus time and long
-// chains of specials run many frames without a move.
-constexpr int kFramesPerMove = 2400;
+// Frames one move may take before the run counts as stuck; generous, since bonus time and long chains of
+// specials run many frames without a move.
+constexpr int kFramesPerMove = 600;
 
 } // namespace
 
-StagePlayer::StagePlayer(std::filesystem::path assets) : m_assets(std::move(assets))
-{
-    const std::filesystem::path item = m_assets / "Data" / "Stage" / "Item";
-    if (auto mystery = RecordJson::ReadMysteryData(ReadText(item / "MysteryData.json")); mystery.Ok())
-        m_mystery = mystery.Value();
-    if (auto tree = RecordJson::ReadSTreeData(ReadText(item / "S_TreeData.json")); tree.Ok()) m_tree = tree.Value();
-}
+StagePlayer::StagePlayer(std::filesystem::path scratch) : m_scratch(std::move(scratch)) {}
 
-PlayOutcome StagePlayer::Play(const Stage& stage, std::uint32_t seed, bool keepBoard) const
+PlayOutcome StagePlayer::Play(const Stage& stage, int number, std::uint32_t seed, AutoPlayer who, bool keepBoard) const
 {
     PlayOutcome out;
-    eng::Engine engine;
-    SceneContext context{engine.GetScene()};
-    SceneContext::Bind bound{context};
-    eng::SeededRandom random{seed};
-    eng::SeededRandom effectRandom{seed + 7919u};
-    eng::Scene& scene = engine.GetScene();
+    std::error_code ec;
+    const std::filesystem::path assets = m_scratch / "assets";
+    const std::filesystem::path data = m_scratch / "data";
+    const std::filesystem::path dump = m_scratch / "dump.json";
+    std::filesystem::remove_all(data, ec); // every run starts from a new save, as a new player would
+    std::filesystem::remove(dump, ec);
+    std::filesystem::create_directories(assets / "Data" / "Stage", ec);
+    const auto text = RecordJson::Write(stage);
+    if (!text || !WriteWholeFile(assets / "Data" / "Stage" / (std::to_string(number) + ".json"), *text + "\n"))
+        return out;
 
-    PlaySceneOptions options;
-    options.templates = m_assets / "templates";
-    options.random = &random;
-    options.loadMysteryData = [this] { return m_mystery; };
-    options.loadSTreeData = [this] { return m_tree; };
-    auto built = BuildPlayScene(scene, options);
-    if (!built) return out;
-    PlayScene play = built.Value();
-    eng::TemplateLoader loader;
-    RegisterEffectComponents(loader, effectRandom);
-    eng::Object& container = scene.Create("EffectTemplates");
-    container.SetActive(false);
-    EffectManager& effects = scene.Create("EffectManager").Add<EffectManager>();
-    (void)LoadEffectTemplates(scene, loader, (m_assets / "templates" / "effects").string(), container, effects);
-    effects.SetGameField(play.gameField);
+    Options o;
+    o.headless = true;
+    o.seed = seed;
+    o.seedGiven = true;
+    o.stage = number;
+    o.assetsDir = assets.string();
+    o.dataDir = data.string();
+    o.dumpState = dump.string();
+    o.autoplay = true;
+    o.player = std::string(AutoPlayerName(who));
+    o.untilEnd = true;
+    o.frames = static_cast<long long>(stage.limit_Move + 10) * kFramesPerMove + 2000;
+    if (RunApp(o) != 0) return out;
 
-    MatchManager& mm = *play.match;
-    if (!mm.StartGame(stage)) return out;
-    auto waiting = [&mm]
-    {
-        return mm.m_MatchState == MatchState::Playing && mm.m_StepType == StepType::Wait && !mm.isSwitching &&
-               mm.m_TouchState == TouchState::Switching;
-    };
-    auto over = [&mm] { return mm.m_MatchState == MatchState::GameClear || mm.m_MatchState == MatchState::GameFail; };
-
-    const int cap = (stage.limit_Move + 10) * kFramesPerMove;
-    bool goalsMet = false;
-    int sinceMove = 0;
-    for (; out.frames < cap && !over(); ++out.frames)
-    {
-        if (!goalsMet && (mm.m_MatchState == MatchState::BonusTime || mm.m_MatchState == MatchState::GameClear))
-        {
-            goalsMet = true;
-            out.movesLeft = mm.m_CSD.limit_Move;
-        }
-        if (waiting())
-        {
-            if (!out.started)
-            {
-                out.started = true;
-                for (Board* b : mm.m_ListBoard)
-                    if (!b->FindMatchesAround().empty()) out.openingMatch = true;
-            }
-            if (mm.PlayHintMove())
-            {
-                ++out.movesPlayed;
-                sinceMove = 0;
-            }
-        }
-        if (++sinceMove > kFramesPerMove) break; // stuck: no move and no end
-        engine.Step();
-    }
-    out.ended = over();
-    out.cleared = mm.m_MatchState == MatchState::GameClear;
-    if (out.cleared && !goalsMet) out.movesLeft = mm.m_CSD.limit_Move;
-    out.score = mm.GameScore;
-    if (keepBoard) out.board = BoardDumpText(mm);
+    std::ifstream in(dump);
+    const nlohmann::json d = nlohmann::json::parse(in, nullptr, false);
+    if (d.is_discarded() || !d.contains("autoplay")) return out;
+    const nlohmann::json& a = d["autoplay"];
+    const std::string state = d.value("matchState", std::string());
+    out.started = a.value("moves", 0) > 0 || state == "GameClear" || state == "GameFail";
+    out.openingMatch = a.value("openingMatch", false);
+    out.ended = state == "GameClear" || state == "GameFail";
+    out.cleared = state == "GameClear";
+    out.movesPlayed = a.value("moves", 0);
+    out.movesLeft = a.contains("movesLeftAtGoals") && a["movesLeftAtGoals"].is_number()
+                        ? a["movesLeftAtGoals"].get<int>()
+                        : (out.cleared ? d.value("movesLeft", 0) : 0);
+    out.score = d.value("score", 0);
+    out.frames = d.value("frames", 0);
+    if (keepBoard && d.contains("board")) out.board = d["board"].dump();
     return out;
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 
-#include "stage/MysteryData.h"
-#include "stage/S_TreeData.h"
+#include "board/MovePlayer.h"
 #include "stage/Stage.h"
 
 namespace m3
@@ -25,20 +23,19 @@ struct PlayOutcome
     std::string board; // the last board, as the state dump writes it (filled when asked)
 };
 
-// Plays a stage headless the way --autoplay does: the real play scene with its effects, fixed 1/60 s frames,
-// the hinted move whenever the turn machine waits.
+// Plays a stage the way `m3 --headless --stage N --autoplay --player P --seed S` does, by running the game
+// itself in this process with the stage file laid in a scratch asset folder: the tool's runs are the game's runs.
 class StagePlayer
 {
 public:
-    // assets is the folder holding templates/ and Data/Stage/Item/ (the weight files).
-    explicit StagePlayer(std::filesystem::path assets);
+    // scratch is a folder of the player's own (its contents are replaced run by run).
+    explicit StagePlayer(std::filesystem::path scratch);
 
-    [[nodiscard]] PlayOutcome Play(const Stage& stage, std::uint32_t seed, bool keepBoard = false) const;
+    [[nodiscard]] PlayOutcome Play(const Stage& stage, int number, std::uint32_t seed, AutoPlayer who,
+                                   bool keepBoard = false) const;
 
 private:
-    std::filesystem::path m_assets;
-    std::optional<MysteryData> m_mystery;
-    std::optional<S_TreeData> m_tree;
+    std::filesystem::path m_scratch;
 };
 
 } // namespace m3

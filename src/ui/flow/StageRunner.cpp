@@ -121,20 +121,25 @@ void StageRunner::Sound::StopBGM(float fadeSeconds)
     if (SoundManager* s = SoundManager::Instance()) s->StopBGM(fadeSeconds > 0.0f, fadeSeconds);
 }
 
-void StageRunner::AutoPlay()
+void StageRunner::AutoPlay(AutoPlayer player)
 {
     if (!m_play || !m_stage) return;
+    m_autoplay.player = player;
+    m_autoplay.Observe(*m_play->match);
     if (tutorial && tutorial->isTutorial())
     {
         // A page accepts only the swap it teaches, or its Next button.
         tutorial->AutoPlay();
         return;
     }
-    MatchManager& match = *m_play->match;
-    if (match.m_StepType != StepType::Wait || match.m_MatchState != MatchState::Playing || match.isSwitching ||
-        match.m_TouchState != TouchState::Switching)
-        return;
-    (void)match.PlayHintMove();
+    if (AutoPlayTurn(*m_play->match, player)) ++m_autoplay.moves;
+}
+
+bool StageRunner::StageOver() const
+{
+    if (!m_play || !m_stage) return false;
+    const MatchState s = m_play->match->m_MatchState;
+    return s == MatchState::GameClear || s == MatchState::GameFail;
 }
 
 void StageRunner::BookClear(int stage)
@@ -169,6 +174,7 @@ bool StageRunner::IsStepClear() { return m_play && m_play->match->m_StepType == 
 void StageRunner::StartGame(int stage)
 {
     m_startingStage = stage;
+    m_autoplay = {};
     if (!m_play || !StartPlayStage(*m_play, m_options, stage))
     {
         // The stage cannot be played: back to where the player came from, never a half-built board.

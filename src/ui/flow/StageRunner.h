@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/IPlaySound.h"
+#include "board/MovePlayer.h"
 #include "board/PlayScene.h"
 #include "core/ShellServices.h"
 #include "engine/core/Math.h"
@@ -62,8 +63,13 @@ public:
     // What the play reports beyond the screen: the stage record, the achievements, the analytics, the play time.
     [[nodiscard]] GamePlayServices& PlayServices() { return m_playServices; }
 
-    // When the turn machine waits for the player, plays the hinted move (--autoplay); call once per frame.
-    void AutoPlay();
+    // When the turn machine waits for the player, makes that player's move (--autoplay); call once per frame.
+    // The stage tool measures stages through the same call, so the two agree run for run.
+    void AutoPlay(AutoPlayer player = AutoPlayer::Hint);
+    // What autoplay did in the current stage (for the state dump).
+    [[nodiscard]] const AutoplayLog& AutoplayRecord() const { return m_autoplay; }
+    // The stage in play was cleared or failed.
+    [[nodiscard]] bool StageOver() const;
     // The play has cleared the stage: the clear is booked whole (record, stars, coins, piggy bank, the next stage
     // opened) in one write, and handed to the result window and the attempt's analytics.
     void BookClear(int stage);
@@ -88,6 +94,7 @@ private:
     std::optional<int> m_stage;
     bool m_startFailed = false;
     int m_startingStage = 0; // the stage being set up, shown by the display
+    AutoplayLog m_autoplay;
 };
 
 } // namespace m3

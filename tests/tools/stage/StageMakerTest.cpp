@@ -26,7 +26,15 @@ bool Has(const Stage& s, int cell, PanelType type)
     return std::any_of(layers.begin(), layers.end(), [type](const PanelData& p) { return p.paneltype == type; });
 }
 
-int Mirror(int cell) { return (8 - cell % 9) + 9 * (cell / 9); }
+// The cell across the board's own middle: between its two centre columns when its width is even.
+int Mirror(const Stage& s, int cell)
+{
+    int lo = 8;
+    int hi = 0;
+    for (int i = 0; i < kCellCount; ++i)
+        if (Has(s, i, PanelType::Default_Full)) lo = std::min(lo, i % 9), hi = std::max(hi, i % 9);
+    return (lo + hi - cell % 9) + 9 * (cell / 9);
+}
 
 TEST(StageList, DefaultsCommentsAndFaults)
 {
@@ -46,11 +54,64 @@ TEST(StageList, DefaultsCommentsAndFaults)
     EXPECT_FALSE(StageDescription::ParseList("x1 goal=Red:10\n", error).has_value());
 }
 
+// A misspelt key is refused where it stands, with the line and the word named; arcs give each stage its place.
+TEST(StageList, UnknownWordsAreRefusedAndArcsNumberTheirStages)
+{
+    std::string error;
+    EXPECT_FALSE(StageDescription::ParseList("1 goal=Red:10\n2 mvoes=20 goal=Red:10\n", error).has_value());
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    EXPECT_NE(error.find("mvoes=20"), std::string::npos) << error;
+    EXPECT_FALSE(StageDescription::ParseList("arc name=a colour=4\n1 goal=Red:1\n", error).has_value());
+    EXPECT_NE(error.find("colour"), std::string::npos) << error;
+
+    auto list = StageDescription::ParseList(
+        "arc name=first new=Ice_Cage\n1 goal=Red:1\n2 goal=Red:1\n3 goal=Red:1\narc name=second\n4 goal=Red:1\n",
+        error);
+    ASSERT_TRUE(list.has_value()) << error;
+    ASSERT_EQ(list->size(), 4u);
+    EXPECT_EQ((*list)[0].arc, "first");
+    EXPECT_EQ((*list)[0].arcNew, "Ice_Cage");
+    EXPECT_EQ((*list)[2].arcIndex, 3);
+    EXPECT_EQ((*list)[2].arcLength, 3);
+    EXPECT_EQ((*list)[3].arc, "second");
+    EXPECT_EQ((*list)[3].arcIndex, 1);
+    EXPECT_EQ((*list)[3].arcLength, 1);
+    EXPECT_TRUE((*list)[3].arcNew.empty());
+}
+
+// Cells named by hand are taken exactly; seed= re-rolls one stage's layout; a single 2×2 piece sits on the
+// middle of an even-width board.
+TEST(StageMaker, ChosenCellsSeedsAndCentredPieces)
+{
+    auto placed = StageMaker::Make(Line("5 layer=Ice_Cage:1:3:@0.0+4.4+8.7 goal=IceCage"), 1);
+    ASSERT_TRUE(placed.Ok()) << placed.Error();
+    for (int i = 0; i < kCellCount; ++i)
+        EXPECT_EQ(Has(placed.Value(), i, PanelType::Ice_Cage), i == 0 || i == 40 || i == 71) << i;
+
+    const std::string line = "5 layer=Ice_Cage:1:6 goal=IceCage";
+    auto base = StageMaker::Make(Line(line), 1);
+    auto same = StageMaker::Make(Line(line + " seed=1"), 1);
+    auto other = StageMaker::Make(Line(line + " seed=2"), 1);
+    ASSERT_TRUE(base.Ok() && same.Ok() && other.Ok());
+    EXPECT_TRUE(base.Value() == same.Value());
+    EXPECT_FALSE(base.Value() == other.Value());
+
+    auto cake = StageMaker::Make(Line("5 shape=rect:8x8 cake=1:3 goal=Red:10"), 1);
+    ASSERT_TRUE(cake.Ok()) << cake.Error();
+    int lo = 8;
+    int hi = 0;
+    for (int i = 0; i < kCellCount; ++i)
+        if (Has(cake.Value(), i, PanelType::Cake_A) || Has(cake.Value(), i, PanelType::Cake_B))
+            lo = std::min(lo, i % 9), hi = std::max(hi, i % 9);
+    EXPECT_EQ(lo, 3); // columns 0-7: the block takes 3 and 4, the two middle ones
+    EXPECT_EQ(hi, 4);
+}
+
 // Shapes, holes and obstacles are laid out mirrored, the same for the same seed, and the goals on layers count
 // what the board holds, as the game counts them at the start.
 TEST(StageMaker, BoardsAreMirroredAndLayerGoalsCountTheBoard)
 {
-    for (const char* shape : {"full", "diamond", "hourglass", "heart", "random:8", "rect:7x6"})
+    for (const char* shape : {"full", "diamond", "hourglass", "heart", "random:8", "rect:7x6", "rect:8x8", "rect:6x7"})
     {
         SCOPED_TRACE(shape);
         const StageDescription d =
@@ -61,8 +122,8 @@ TEST(StageMaker, BoardsAreMirroredAndLayerGoalsCountTheBoard)
         int cages = 0;
         for (int i = 0; i < kCellCount; ++i)
         {
-            EXPECT_EQ(Has(s, i, PanelType::Default_Full), Has(s, Mirror(i), PanelType::Default_Full)) << i;
-            EXPECT_EQ(Has(s, i, PanelType::Ice_Cage), Has(s, Mirror(i), PanelType::Ice_Cage)) << i;
+            EXPECT_EQ(Has(s, i, PanelType::Default_Full), Has(s, Mirror(s, i), PanelType::Default_Full)) << i;
+            EXPECT_EQ(Has(s, i, PanelType::Ice_Cage), Has(s, Mirror(s, i), PanelType::Ice_Cage)) << i;
             EXPECT_NE(Has(s, i, PanelType::Default_Full), Has(s, i, PanelType::Default_Empty)) << i;
             cages += Has(s, i, PanelType::Ice_Cage);
         }
@@ -123,6 +184,13 @@ TEST(StageMaker, RefusesWhatCannotBePlayed)
         {"4 layer=Ice_Cage:1:90 goal=IceCage", "no room"},
         {"4 shape=arch belt=row:8 goal=Red:5", "gap"},
         {"4 colors=7 goal=Red:5", "colours"},
+        {"4 moves=2O goal=Red:5", "'moves=2O' is not a number"},
+        {"4 goal=Red:1O", "'1O' is not a number"},
+        {"4 layer=Ice_Cage:1:4:midle goal=IceCage", "'midle' is not a region"},
+        {"4 layer=Ice_Cage:1:2:@3.4 goal=IceCage", "names 1 cells for a count of 2"},
+        {"4 layer=Ice_Cage:1:1:@3x4 goal=IceCage", "'3x4'"},
+        {"4 difficulty=hrad goal=Red:5", "'difficulty=hrad'"},
+        {"4 seed=x goal=Red:5", "'seed=x'"},
     };
     for (const auto& c : cases)
     {

@@ -1,4 +1,5 @@
-// The world map's stages as shipped: each loads, lays out without a match, and autoplay ends it and can clear it.
+// The world map's stages as shipped: each loads, lays out without a match, and the game's own autoplay ends it
+// and can clear it; each file is what the stage tool makes and measures from its line of the list.
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "StageDescription.h"
 #include "StageMaker.h"
 #include "StagePlayer.h"
+#include "StageStars.h"
 #include "engine/resources/Resources.h"
 #include "stage/DataManager.h"
 
@@ -25,6 +27,13 @@ constexpr bool kOneRunEach = false;
 #endif
 
 const std::filesystem::path kAssets = std::filesystem::path(M3_SOURCE_DIR) / "assets";
+constexpr int kMeasureSeeds = 30; // what the tool's --measure plays each stage with
+
+// A scratch folder of the test's own for the game's runs.
+std::filesystem::path Scratch(const std::string& name)
+{
+    return std::filesystem::path(testing::TempDir()) / (name + "-" + std::to_string(::getpid()));
+}
 
 std::string ReadText(const std::filesystem::path& file)
 {
@@ -42,18 +51,19 @@ TEST_P(StageBlock, EveryStageLoadsStartsCleanEndsAndCanBeCleared)
 {
     const eng::Resources resources({{}, {}, kAssets});
     const DataManager data(resources, "");
-    const StagePlayer player(kAssets);
+    const StagePlayer player(Scratch("m3-stage-block-" + std::to_string(GetParam())));
     const int first = GetParam() * kBlock + 1;
     for (int n = first; n < first + kBlock; ++n)
     {
         SCOPED_TRACE("stage " + std::to_string(n));
         auto loaded = data.LoadStage(n, 0);
         ASSERT_TRUE(loaded.Ok()) << loaded.Error().Describe();
+        // The expert plays: a stage it cannot clear on any seed the tool measures with is broken, not hard.
         bool cleared = false;
-        const std::uint32_t lastSeed = kOneRunEach ? 1 : 5;
+        const std::uint32_t lastSeed = kOneRunEach ? 1 : kMeasureSeeds;
         for (std::uint32_t seed = 1; seed <= lastSeed && !(cleared && seed > 3); ++seed)
         {
-            const PlayOutcome run = player.Play(loaded.Value(), seed);
+            const PlayOutcome run = player.Play(loaded.Value(), n, seed, AutoPlayer::Expert);
             ASSERT_TRUE(run.started) << "seed " << seed << ": the board never waited for a move";
             EXPECT_FALSE(run.openingMatch) << "seed " << seed << ": a match on the opening board";
             if (seed <= 3)
@@ -69,7 +79,7 @@ TEST_P(StageBlock, EveryStageLoadsStartsCleanEndsAndCanBeCleared)
         }
         if (!kOneRunEach)
         {
-            EXPECT_TRUE(cleared) << "no seed of 1 to 5 clears it within its moves";
+            EXPECT_TRUE(cleared) << "the expert clears it on no seed of 1 to " << kMeasureSeeds;
         }
     }
 }
@@ -89,14 +99,22 @@ TEST(StageSet, TheMapShipsExactlyItsThreeHundredStages)
     EXPECT_FALSE(data.HasStage(kLastStage + 1));
 }
 
-// Every shipped file is what the tool makes from its line of the stage list (only the measured star scores are
-// the tool's own): a hand edit of a file, or a list line that no longer makes its file, shows here.
-TEST(StageSet, EveryFileIsWhatTheToolMakesFromTheList)
+std::optional<std::vector<StageDescription>> ShippedList()
 {
     std::string error;
-    const auto list =
+    auto list =
         StageDescription::ParseList(ReadText(std::filesystem::path(M3_SOURCE_DIR) / "tools/stage/stages.txt"), error);
-    ASSERT_TRUE(list.has_value()) << error;
+    EXPECT_TRUE(list.has_value()) << error;
+    return list;
+}
+
+// Every shipped file is what the tool makes from its line of the stage list, its measured star scores and label
+// aside (the test below measures those): a hand edit of a file, or a list line that no longer makes its file,
+// shows here.
+TEST(StageSet, EveryFileIsWhatTheToolMakesFromTheList)
+{
+    const auto list = ShippedList();
+    ASSERT_TRUE(list.has_value());
     ASSERT_EQ(list->size(), static_cast<std::size_t>(kLastStage));
     const eng::Resources resources({{}, {}, kAssets});
     const DataManager data(resources, "");
@@ -111,9 +129,47 @@ TEST(StageSet, EveryFileIsWhatTheToolMakesFromTheList)
         expected.scoreStar1 = shipped.Value().scoreStar1;
         expected.scoreStar2 = shipped.Value().scoreStar2;
         expected.scoreStar3 = shipped.Value().scoreStar3;
+        if (!d.Get("difficulty")) expected.difficultyType = shipped.Value().difficultyType;
         EXPECT_TRUE(expected == shipped.Value());
         EXPECT_LT(shipped.Value().scoreStar1, shipped.Value().scoreStar2);
         EXPECT_LT(shipped.Value().scoreStar2, shipped.Value().scoreStar3);
+    }
+}
+
+// Measuring is part of making: for a spread of stages (the first and last, and one in each fifty), making the
+// stage from its line and measuring it with both goal-aware players over the tool's seeds gives the shipped file
+// exactly, stars and label included. A stage whose play changed since it was measured is named here.
+TEST(StageSet, MeasuringTheListGivesTheShippedStars)
+{
+#ifdef M3_SANITIZED_BUILD
+    GTEST_SKIP() << "sixty runs a stage are too slow under the sanitizers; the plain build measures";
+#endif
+    const auto list = ShippedList();
+    ASSERT_TRUE(list.has_value());
+    const eng::Resources resources({{}, {}, kAssets});
+    const DataManager data(resources, "");
+    const StagePlayer player(Scratch("m3-stage-measure"));
+    for (const StageDescription& d : *list)
+    {
+        if (!(d.number == 1 || d.number == kLastStage || d.number % 50 == 25)) continue;
+        SCOPED_TRACE("stage " + std::to_string(d.number));
+        auto made = StageMaker::Make(d, 1);
+        ASSERT_TRUE(made.Ok()) << made.Error();
+        std::vector<PlayOutcome> casual;
+        std::vector<PlayOutcome> expert;
+        for (std::uint32_t seed = 1; seed <= kMeasureSeeds; ++seed)
+        {
+            casual.push_back(player.Play(made.Value(), d.number, seed, AutoPlayer::Casual));
+            expert.push_back(player.Play(made.Value(), d.number, seed, AutoPlayer::Expert));
+        }
+        Stage measured = made.Value();
+        SetMeasured(measured, casual, expert, d.Get("difficulty").has_value());
+        auto shipped = data.LoadStage(d.number, 0);
+        ASSERT_TRUE(shipped.Ok());
+        EXPECT_EQ(shipped.Value().scoreStar1, measured.scoreStar1) << "stage " << d.number << " drifted";
+        EXPECT_EQ(shipped.Value().scoreStar2, measured.scoreStar2) << "stage " << d.number << " drifted";
+        EXPECT_EQ(shipped.Value().scoreStar3, measured.scoreStar3) << "stage " << d.number << " drifted";
+        EXPECT_TRUE(shipped.Value() == measured) << "stage " << d.number << " drifted";
     }
 }
 
