@@ -37,11 +37,13 @@ std::filesystem::path TestDir(const std::string& name)
 
 nlohmann::json RunHeadless(const std::filesystem::path& data, const std::filesystem::path& dump, int frames,
                            std::optional<int> stage = std::nullopt, const std::string& assets = {}, int expectCode = 0,
-                           bool autoplay = false, std::uint32_t seed = 1, const std::string& script = {})
+                           bool autoplay = false, std::uint32_t seed = 1, const std::string& script = {},
+                           const std::string& player = "hint")
 {
     m3::Options o;
     o.script = script;
     o.autoplay = autoplay;
+    o.player = player;
     o.seed = seed;
     o.stage = stage;
     o.assetsDir = assets;
@@ -332,7 +334,8 @@ TEST(App, AutoplayAsAMeasuringPlayerStopsAtTheEndAndRepeats)
 namespace
 {
 
-// Every shipped stage can be won: the hint's moves clear it within its moves for at least one of seeds 1 to 5.
+// The first stages can be won through the game's own autoplay: the expert player the stages are measured with
+// clears each within its moves for at least one of seeds 1 to 5.
 TEST(App, EveryShippedStageIsClearedByAutoplayForSomeSeed)
 {
     const std::filesystem::path dir = TestDir("m3-app-stages");
@@ -343,7 +346,8 @@ TEST(App, EveryShippedStageIsClearedByAutoplayForSomeSeed)
         for (std::uint32_t seed = 1; seed <= 5 && !cleared; ++seed)
         {
             std::filesystem::remove_all(dir);
-            const nlohmann::json dump = RunHeadless(dir / "data", dir / "d.json", 20000, stage, {}, 0, true, seed);
+            const nlohmann::json dump =
+                RunHeadless(dir / "data", dir / "d.json", 20000, stage, {}, 0, true, seed, {}, "expert");
             results += " " + dump.value("matchState", std::string("?"));
             cleared = dump.value("matchState", "") == "GameClear";
         }

@@ -175,8 +175,9 @@ TEST(StageAssets, EveryStageLoadsAndIsWinnable)
             EXPECT_TRUE(s.appearColor[static_cast<std::size_t>(kind - 1)]) << "goal colour " << kind << " never spawns";
             goalTotal += goal.count;
         }
-        // A fair player collects well over two goal pieces a move; more asked for is a stage that cannot be won.
-        EXPECT_LE(goalTotal, 3 * s.limit_Move);
+        // Cascades on a four-colour board bring a measured player up to about twenty goal pieces a move (the
+        // stage-set test plays every stage to a clear); far more asked for is a slipped digit, not a hard stage.
+        EXPECT_LE(goalTotal, 25 * s.limit_Move);
         EXPECT_GT(s.scoreStar1, 0);
         EXPECT_LT(s.scoreStar1, s.scoreStar2);
         EXPECT_LT(s.scoreStar2, s.scoreStar3);

@@ -9,12 +9,11 @@
 namespace m3
 {
 
-// Makes a stage record from its description; the seed fills in what the description leaves open (where holes,
-// obstacles and pieces go), mirrored left to right. The record comes back only when the game's own checks take
-// it: its file text reads back through the loader to the same record.
-//
-// Words (see tools/stage/stages.txt): shape= colors= moves= goal= layer= piece= spawn= food= bears= belt=
-// warp= gravity= creator= stele= cake= jeweltree= hint= bombcount= icecream= difficulty=.
+// Makes a stage record from its description; the seed (or the line's own seed=) fills in what the description
+// leaves open (where holes, obstacles and pieces go), mirrored about the board's own middle. The record comes
+// back only when the game's own checks take it: its file text reads back through the loader to the same record.
+// A misspelt value or region is refused with the stage, its line and the word named. Every word is documented in
+// tools/stage/README.md.
 class StageMaker
 {
 public:
