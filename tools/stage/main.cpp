@@ -39,12 +39,10 @@ std::set<std::string> KindsOf(const m3::Stage& s)
 {
     std::set<std::string> kinds;
     for (m3::ItemType t : s.items)
-        if (t != m3::ItemType::None && t != m3::ItemType::Normal)
-            kinds.insert("piece " + std::string(m3::ItemTypeName(t)));
+        if (t != m3::ItemType::None) kinds.insert("piece " + std::string(m3::ItemTypeName(t)));
     for (const m3::Pannels& cell : s.panels)
         for (const m3::PanelData& d : cell.listinfo)
-            if (d.paneltype != m3::PanelType::Default_Full && d.paneltype != m3::PanelType::Default_Empty)
-                kinds.insert("panel " + std::string(m3::PanelTypeName(d.paneltype)));
+            kinds.insert("panel " + std::string(m3::PanelTypeName(d.paneltype)));
     for (const m3::MissionInfo& m : s.missionInfo)
         kinds.insert("goal " + std::string(m3::MissionKindName(m.kind)));
     auto spawns = [&](int count, const char* name)
