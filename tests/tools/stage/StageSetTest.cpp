@@ -1,10 +1,12 @@
 // The world map's stages as shipped: each loads, lays out without a match, and the game's own autoplay ends it
 // and can clear it; each file is what the stage tool makes and measures from its line of the list.
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "StageDescription.h"
 #include "StageMaker.h"
@@ -43,6 +45,18 @@ std::string ReadText(const std::filesystem::path& file)
     return text.str();
 }
 
+// The stages whose tutorial page colours cells to set up the swap it teaches: their first waiting board is the
+// page's, which the tutorial's own tests check, not the stage's.
+std::set<int> PaintedStages()
+{
+    std::set<int> painted;
+    const nlohmann::json book = nlohmann::json::parse(ReadText(kAssets / "tutorial" / "pages.json"), nullptr, false);
+    if (book.is_discarded() || !book.contains("List_TutoInfo")) return painted;
+    for (const nlohmann::json& page : book["List_TutoInfo"])
+        if (page.contains("List_Paint") && !page["List_Paint"].empty()) painted.insert(page.value("m_Stage", 0));
+    return painted;
+}
+
 class StageBlock : public ::testing::TestWithParam<int>
 {
 };
@@ -53,6 +67,8 @@ TEST_P(StageBlock, EveryStageLoadsStartsCleanEndsAndCanBeCleared)
     const DataManager data(resources, "");
     const StagePlayer player(Scratch("m3-stage-block-" + std::to_string(GetParam())));
     const int first = GetParam() * kBlock + 1;
+    const std::set<int> painted = PaintedStages();
+    EXPECT_LE(painted.size(), 4u); // only the swap-teaching pages paint
     for (int n = first; n < first + kBlock; ++n)
     {
         SCOPED_TRACE("stage " + std::to_string(n));
@@ -65,7 +81,10 @@ TEST_P(StageBlock, EveryStageLoadsStartsCleanEndsAndCanBeCleared)
         {
             const PlayOutcome run = player.Play(loaded.Value(), n, seed, AutoPlayer::Expert);
             ASSERT_TRUE(run.started) << "seed " << seed << ": the board never waited for a move";
-            EXPECT_FALSE(run.openingMatch) << "seed " << seed << ": a match on the opening board";
+            if (!painted.contains(n))
+            {
+                EXPECT_FALSE(run.openingMatch) << "seed " << seed << ": a match on the opening board";
+            }
             if (seed <= 3)
             {
                 EXPECT_TRUE(run.ended) << "seed " << seed << ": neither cleared nor failed";
