@@ -35,14 +35,6 @@ namespace m3::test
 namespace
 {
 
-std::string AssetLayout(std::string_view name)
-{
-    std::ifstream in(std::string(M3_SOURCE_DIR) + "/assets/ui/" + std::string(name) + ".json");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct FixedClock final : IDeviceClock
 {
     std::int64_t ms = 1'800'000'000'000;
@@ -50,26 +42,19 @@ struct FixedClock final : IDeviceClock
     [[nodiscard]] std::int64_t LocalOffsetSeconds(std::int64_t) override { return 0; }
 };
 
-class LevelFlow : public WindowFixture
+class LevelFlow : public WalletWindowFixture
 {
 protected:
-    eng::MemoryKeyValueStore store;
-    SecurityPlayerPrefs prefs{store, TestSecrets()};
-    RewardedAds rewarded;
-
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        game->prefs = &prefs;
-        wm->ads = &rewarded;
+        WalletWindowFixture::SetUp();
         game->SetGameState(GAMESTATE::ThreeMatch);
         TableDataManager* tables = TableDataManager::Instance();
         tables->m_buyprice = {{0, "continue", 0, 0},    {1, "continue", 1, 600}, {2, "continue", 2, 900},
                               {3, "continue", 3, 1500}, {4, "item", 0, 1200},    {5, "item", 1, 1500},
                               {6, "item", 2, 1800}};
-        for (const char* name : {"game_continue_window", "game_result_window", "game_over_window", "pause_window",
-                                 "mission_window", "ad_reward_window"})
-            layouts.texts["ui/" + std::string(name)] = AssetLayout(name);
+        Ship({"game_continue_window", "game_result_window", "game_over_window", "pause_window", "mission_window",
+              "ad_reward_window"});
     }
     void TearDown() override { TableDataManager::Instance()->m_buyprice.clear(); }
     PlayerAssetManager Wallet() { return PlayerAssetManager(game->m_GameData, prefs); }

@@ -22,28 +22,13 @@ namespace
 
 using ItemType = AdRewardWindow::ItemType;
 
-std::string AssetLayout(std::string_view name)
-{
-    std::ifstream in(std::string(M3_SOURCE_DIR) + "/assets/ui/" + std::string(name) + ".json");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class RewardWindows : public WindowFixture
+class RewardWindows : public WalletWindowFixture
 {
 protected:
-    eng::MemoryKeyValueStore store;
-    SecurityPlayerPrefs prefs{store, TestSecrets()};
-    RewardedAds rewarded;
-
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        game->prefs = &prefs;
-        wm->ads = &rewarded;
-        for (const char* name : {"ad_reward_window", "daily_reward_window", "notice_window"})
-            layouts.texts["ui/" + std::string(name)] = AssetLayout(name);
+        WalletWindowFixture::SetUp();
+        Ship({"ad_reward_window", "daily_reward_window", "notice_window"});
     }
     void TearDown() override { TableDataManager::Instance()->m_DailyReward.clear(); }
     PlayerAssetManager Wallet() { return PlayerAssetManager(game->m_GameData, prefs); }

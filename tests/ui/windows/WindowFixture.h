@@ -3,16 +3,20 @@
 // match manager, and recording fakes for the ad manager, the tutorial, the sounds and the texts.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/MatchManager.h"
 #include "core/GameManager.h"
 #include "core/IAdManager.h"
+#include "core/PrefsFixture.h"
 #include "core/SceneContext.h"
+#include "core/SecurityPlayerPrefs.h"
 #include "core/UI_Base.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/TemplateLoader.h"
@@ -247,6 +251,36 @@ protected:
         for (eng::Object* c : wm->m_windowRoot->Children())
             if (c->ActiveSelf()) names.push_back(c->Name());
         return names;
+    }
+};
+
+// A layout as the game ships it.
+inline std::string AssetLayout(std::string_view name)
+{
+    std::ifstream in(std::string(M3_SOURCE_DIR) + "/assets/ui/" + std::string(name) + ".json");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The fixture with a saved wallet, a rewarded-ad manager and shipped layouts for the windows named.
+class WalletWindowFixture : public WindowFixture
+{
+protected:
+    eng::MemoryKeyValueStore store;
+    SecurityPlayerPrefs prefs{store, TestSecrets()};
+    RewardedAds rewarded;
+
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        game->prefs = &prefs;
+        wm->ads = &rewarded;
+    }
+    void Ship(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            layouts.texts["ui/" + std::string(name)] = AssetLayout(name);
     }
 };
 
