@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "core/GameManager.h"
@@ -328,9 +327,8 @@ eng::Routine ShopWindow::CoolDown()
             if (cooling)
             {
                 const int left = static_cast<int>(std::clamp<std::int64_t>(time->GetAdCoinCoolTime(), 0, 3599));
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "%02d:%02d", left / 60, left % 60);
-                label->SetText(buf);
+                const auto two = [](int v) { return std::string(v < 10 ? "0" : "") + std::to_string(v); };
+                label->SetText(two(left / 60) + ":" + two(left % 60)); // mm:ss
             }
         }
         co_await eng::NextFrame{};
