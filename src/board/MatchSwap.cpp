@@ -45,13 +45,16 @@ struct SlideLeg
 
 // The slide of a swap, awaited inside the swap routine: co_await Slide{scene, 1.0f, {leg, ...}}. The speed starts
 // at 5 and grows by the time flown each frame (`growth` times that: the way back is quicker), and the progress is
-// the time flown times the speed. The first step is taken in the next frame and the routine goes on in the frame
-// the pieces land, at its own turn among the routines, as when it stepped the slide itself.
+// the time flown times the speed. The routine goes on in the frame the pieces land, at its own turn among the
+// routines, as when it stepped the slide itself.
+// A slide that answers a finger (`now`) already shows half a frame of its path in the frame that completed the drag,
+// so the pieces move at once; its later steps and its landing frame stay those of a slide begun in the next frame.
 struct Slide
 {
     const eng::Scene& scene;
     float growth = 1.0f;
     std::array<SlideLeg, 2> legs{};
+    bool now = false;
     double start = scene.Time().time;
     float speed = 5.0f;
 
@@ -60,7 +63,12 @@ struct Slide
         const float t = static_cast<float>(scene.Time().time - start);
         speed += growth * t;
         const float progress = t * speed;
-        const float p = std::min(progress, 1.0f);
+        Place(std::min(progress, 1.0f));
+        return progress >= 1.0f;
+    }
+
+    void Place(float p)
+    {
         for (const SlideLeg& leg : legs)
             if (Item* item = leg.item.Get())
             {
@@ -68,10 +76,17 @@ struct Slide
                 const float s = Swell(p, leg.peak);
                 item->GetObject().SetLocalScale({s, s, 1.0f});
             }
-        return progress >= 1.0f;
     }
 
-    bool await_ready() const noexcept { return false; }
+    bool await_ready()
+    {
+        if (now)
+        {
+            const float t = 0.5f * scene.Time().dt;
+            Place(std::min(t * (speed + growth * t), 1.0f)); // a look ahead: the speed is not advanced
+        }
+        return false;
+    }
     void await_suspend(eng::Routine::Handle h)
     {
         // The wait's test is first run in the next frame, and once per frame after that: each run is one step.
@@ -129,7 +144,7 @@ eng::Routine MatchManager::SwapRoutine(Ref<Item> refA, Ref<Item> refB)
     if (combine)
     {
         B->GetObject().SetWorldPosition(PB - lift);
-        co_await Slide{scene, 1.0f, {SlideLeg{refA, PA + lift, PB, 1.5f}}};
+        co_await Slide{scene, 1.0f, {SlideLeg{refA, PA + lift, PB, 1.5f}}, true};
         A = refA.Get();
         B = refB.Get();
         if (A && A->m_ItemType == ItemType::JellyMon)
@@ -161,7 +176,7 @@ eng::Routine MatchManager::SwapRoutine(Ref<Item> refA, Ref<Item> refB)
     cellA->m_item = B; // the model swaps first; each piece keeps its cell link until the swap is final
     cellB->m_item = A;
     const bool matched = !cellA->FindMatchesAround().empty() || !cellB->FindMatchesAround().empty();
-    co_await Slide{scene, 1.0f, {SlideLeg{refA, PA + lift, PB, 1.5f}, SlideLeg{refB, PB - lift, PA, 0.5f}}};
+    co_await Slide{scene, 1.0f, {SlideLeg{refA, PA + lift, PB, 1.5f}, SlideLeg{refB, PB - lift, PA, 0.5f}}, true};
     A = refA.Get();
     B = refB.Get();
     if (!matched)

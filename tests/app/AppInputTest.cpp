@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -187,6 +188,29 @@ TEST_F(GameSceneInput, QuittingAStageStartedStraightAwayShowsTheFullWorldMap)
         EXPECT_TRUE(item->hasData && item->GetObject().ActiveInHierarchy()) << "stage " << stage;
         EXPECT_EQ(item->stageData.stageNum, stage);
     }
+}
+
+// The pieces of a swap already move in the frame whose event completes the drag, not a frame or two later.
+TEST_F(GameSceneInput, ASwapMovesInTheFrameOfTheDragsCompletingEvent)
+{
+    match->onSwitching = nullptr; // the real swap
+    m3::SQR_DIR dir = m3::SQR_DIR::NONE;
+    const std::vector<m3::Board*>& cells = match->GetHintBoard(dir);
+    ASSERT_FALSE(cells.empty());
+    m3::Board* mover = cells.back();
+    m3::Board* target = (*mover)[dir];
+    ASSERT_TRUE(target && mover->GetItem() && target->GetItem());
+    eng::Object& a = mover->GetItem()->GetObject();
+    eng::Object& b = target->GetItem()->GetObject();
+    platform->input.PushPointer(eng::PointerPhase::Down, ScreenOf(*mover));
+    engine.Step();
+    const eng::Vec3 a0 = a.WorldPosition();
+    const eng::Vec3 b0 = b.WorldPosition();
+    platform->input.PushPointer(eng::PointerPhase::Move, ScreenOf(*target));
+    engine.Step();
+    const auto moved = [](eng::Vec3 p, eng::Vec3 q) { return std::abs(p.x - q.x) + std::abs(p.y - q.y) > 1e-3f; };
+    EXPECT_TRUE(moved(a.WorldPosition(), a0)) << "the dragged piece waits a frame";
+    EXPECT_TRUE(moved(b.WorldPosition(), b0)) << "its neighbour waits a frame";
 }
 
 } // namespace
