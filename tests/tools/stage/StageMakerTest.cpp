@@ -26,14 +26,16 @@ bool Has(const Stage& s, int cell, PanelType type)
     return std::any_of(layers.begin(), layers.end(), [type](const PanelData& p) { return p.paneltype == type; });
 }
 
-// The cell across the board's own middle: between its two centre columns when its width is even.
+// The cell across the board's own middle: between its two centre columns when its width is even; -1 when the
+// mirrored column lies off the grid (a cell beside a narrow board).
 int Mirror(const Stage& s, int cell)
 {
     int lo = 8;
     int hi = 0;
     for (int i = 0; i < kCellCount; ++i)
         if (Has(s, i, PanelType::Default_Full)) lo = std::min(lo, i % 9), hi = std::max(hi, i % 9);
-    return (lo + hi - cell % 9) + 9 * (cell / 9);
+    const int x = lo + hi - cell % 9;
+    return x < 0 || x > 8 ? -1 : x + 9 * (cell / 9);
 }
 
 TEST(StageList, DefaultsCommentsAndFaults)
@@ -122,8 +124,15 @@ TEST(StageMaker, BoardsAreMirroredAndLayerGoalsCountTheBoard)
         int cages = 0;
         for (int i = 0; i < kCellCount; ++i)
         {
-            EXPECT_EQ(Has(s, i, PanelType::Default_Full), Has(s, Mirror(s, i), PanelType::Default_Full)) << i;
-            EXPECT_EQ(Has(s, i, PanelType::Ice_Cage), Has(s, Mirror(s, i), PanelType::Ice_Cage)) << i;
+            if (const int m = Mirror(s, i); m < 0)
+            {
+                EXPECT_FALSE(Has(s, i, PanelType::Default_Full)) << i; // off the board's columns
+            }
+            else
+            {
+                EXPECT_EQ(Has(s, i, PanelType::Default_Full), Has(s, m, PanelType::Default_Full)) << i;
+                EXPECT_EQ(Has(s, i, PanelType::Ice_Cage), Has(s, m, PanelType::Ice_Cage)) << i;
+            }
             EXPECT_NE(Has(s, i, PanelType::Default_Full), Has(s, i, PanelType::Default_Empty)) << i;
             cages += Has(s, i, PanelType::Ice_Cage);
         }
