@@ -21,8 +21,15 @@ void SandboxStore::Purchase(int product, const std::string& title, const std::st
                             std::function<void(PurchaseResult)> onResult)
 {
     requests.push_back({product, title, price});
-    auto answerLater = [this, onResult = std::move(onResult)](bool confirmed) mutable {
-        m_pending.push_back({answerDelayFrames, confirmed ? outcome : PurchaseResult::Cancel, std::move(onResult)});
+    auto answerLater = [this, onResult = std::move(onResult)](bool confirmed) mutable
+    {
+        const PurchaseResult result = confirmed ? outcome : PurchaseResult::Cancel;
+        m_answers.Later(answerDelayFrames,
+                        [this, result, onResult = std::move(onResult)]
+                        {
+                            answers.push_back(result);
+                            if (onResult) onResult(result);
+                        });
     };
     if (confirm)
         confirm(requests.back(), std::move(answerLater));
@@ -30,21 +37,6 @@ void SandboxStore::Purchase(int product, const std::string& title, const std::st
         answerLater(true);
 }
 
-void SandboxStore::Update(const eng::FrameTime&)
-{
-    const std::size_t n = m_pending.size();
-    for (std::size_t i = 0; i < n && !m_pending.empty(); ++i)
-    {
-        Pending p = std::move(m_pending.front());
-        m_pending.pop_front();
-        if (--p.frames > 0)
-        {
-            m_pending.push_back(std::move(p));
-            continue;
-        }
-        answers.push_back(p.result);
-        if (p.onResult) p.onResult(p.result);
-    }
-}
+void SandboxStore::Update(const eng::FrameTime&) { m_answers.Tick(); }
 
 } // namespace m3

@@ -1,11 +1,11 @@
 #pragma once
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/IStore.h"
 #include "engine/scene/Component.h"
+#include "services/FrameDelayedCalls.h"
 
 namespace m3
 {
@@ -39,13 +39,7 @@ public:
     void Update(const eng::FrameTime&) override;
 
 private:
-    struct Pending
-    {
-        int frames;
-        PurchaseResult result;
-        std::function<void(PurchaseResult)> onResult;
-    };
-    std::deque<Pending> m_pending;
+    FrameDelayedCalls m_answers;
 };
 
 } // namespace m3

@@ -39,14 +39,6 @@ namespace
 using W = WindowIds;
 const std::filesystem::path kSource = M3_SOURCE_DIR;
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
 class SettingsWindows : public WindowFixture
 {
 protected:
@@ -62,11 +54,10 @@ protected:
         for (W id :
              {W::option_window, W::language_window, W::game_info_window, W::rate_window, W::game_quit_window,
               W::agreement_window, W::game_center_window, W::notice_window, W::two_button_window, W::consent_window})
-            layouts.texts["ui/" + std::string(WindowIdName(id))] =
-                ReadFile(kSource / "assets/ui" / (std::string(WindowIdName(id)) + ".json"));
+            layouts.texts["ui/" + std::string(WindowIdName(id))] = AssetLayout(WindowIdName(id));
         tables->Configure(nullptr, "", &prefs);
-        tables->Load_LocalizingTable(ReadFile(kSource / "assets/Table/Text.txt"));
-        tables->Load_Configs(ReadFile(kSource / "assets/Table/06_configs.txt"));
+        tables->Load_LocalizingTable(ShippedFile("Table/Text.txt"));
+        tables->Load_Configs(ShippedFile("Table/06_configs.txt"));
         tables->SetCurrentLanguage(Language::EN);
         wm->localize = [this](int id) { return tables->GetLocalizeText(id); };
         services.urlOpener = &urls;

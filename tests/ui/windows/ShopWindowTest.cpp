@@ -25,14 +25,6 @@ namespace
 using W = WindowIds;
 const std::filesystem::path kSource = M3_SOURCE_DIR;
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
 TEST(ShopItemLabels, HotTimeStrikesTheNormalAmountAndHidesTheDisplayBadge)
 {
     ShopList row;
@@ -90,10 +82,9 @@ protected:
     {
         WindowFixture::SetUp();
         for (W id : {W::shop_window, W::store_window, W::notice_window, W::two_button_window})
-            layouts.texts["ui/" + std::string(WindowIdName(id))] =
-                ReadFile(kSource / "assets/ui" / (std::string(WindowIdName(id)) + ".json"));
+            layouts.texts["ui/" + std::string(WindowIdName(id))] = AssetLayout(WindowIdName(id));
         tables->m_ShopList.clear();
-        tables->Load_Shop(ReadFile(kSource / "assets/Table/01_store.txt"));
+        tables->Load_Shop(ShippedFile("Table/01_store.txt"));
         game->prefs = &prefs;
         game->tables = tables;
         game->GameDataLoad();

@@ -254,14 +254,17 @@ protected:
     }
 };
 
-// A layout as the game ships it.
-inline std::string AssetLayout(std::string_view name)
+// A file of the shipped assets by its path below assets/ ("Table/Text.txt").
+inline std::string ShippedFile(std::string_view path)
 {
-    std::ifstream in(std::string(M3_SOURCE_DIR) + "/assets/ui/" + std::string(name) + ".json");
+    std::ifstream in(std::string(M3_SOURCE_DIR) + "/assets/" + std::string(path), std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
+
+// A layout as the game ships it.
+inline std::string AssetLayout(std::string_view name) { return ShippedFile("ui/" + std::string(name) + ".json"); }
 
 // The fixture with a saved wallet, a rewarded-ad manager and shipped layouts for the windows named.
 class WalletWindowFixture : public WindowFixture
