@@ -26,29 +26,23 @@ void GameCenterWindow::PopUpSetting()
     WindowManager::SetActive(m_logout, false);
 }
 
-void GameCenterWindow::GoToLeaderBoard()
-{
-    IShellServices* services = SettingsLinks::Services();
-    if (!services) return;
-    if (services->IsSignedIn())
-    {
-        services->ShowLeaderboards();
-        return;
-    }
-    services->SetPendingScreen(true); // the sign-in's answer opens it
-    services->GameServicesLogin();
-}
+void GameCenterWindow::GoToLeaderBoard() { OpenScreen(true); }
 
-void GameCenterWindow::GotoAhievement()
+void GameCenterWindow::GotoAhievement() { OpenScreen(false); }
+
+void GameCenterWindow::OpenScreen(bool leaderboards)
 {
     IShellServices* services = SettingsLinks::Services();
     if (!services) return;
     if (services->IsSignedIn())
     {
-        services->ShowAchievements();
+        if (leaderboards)
+            services->ShowLeaderboards();
+        else
+            services->ShowAchievements();
         return;
     }
-    services->SetPendingScreen(false);
+    services->SetPendingScreen(leaderboards); // the sign-in's answer opens it
     services->GameServicesLogin();
 }
 

@@ -33,6 +33,9 @@ public:
     void GoToLeaderBoard();
     void GotoAhievement();
     void logout();
+
+private:
+    void OpenScreen(bool leaderboards); // at once when signed in, else after the sign-in
 };
 
 } // namespace m3

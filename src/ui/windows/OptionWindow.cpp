@@ -114,34 +114,22 @@ void OptionWindow::OnNotification()
     ShowSwitches();
 }
 
-void OptionWindow::Save()
-{
-    WindowManager* wm = Manager();
-    auto* notice = wm ? wm->Open<NoticeWindow>(WindowIds::notice_window, true) : nullptr;
-    if (!notice) return;
-    notice->notice_setting(Localize(kSaveQuestion),
-                           []
-                           {
-                               SettingsLinks::StartSignIn(
-                                   []
-                                   {
-                                       if (IShellServices* s = SettingsLinks::Services()) s->OpenSavedGame(true);
-                                   });
-                           });
-}
+void OptionWindow::Save() { AskThenUseTheCloud(kSaveQuestion, true); }
 
-void OptionWindow::Load()
+void OptionWindow::Load() { AskThenUseTheCloud(kLoadQuestion, false); }
+
+void OptionWindow::AskThenUseTheCloud(int question, bool save)
 {
     WindowManager* wm = Manager();
     auto* notice = wm ? wm->Open<NoticeWindow>(WindowIds::notice_window, true) : nullptr;
     if (!notice) return;
-    notice->notice_setting(Localize(kLoadQuestion),
-                           []
+    notice->notice_setting(Localize(question),
+                           [save]
                            {
                                SettingsLinks::StartSignIn(
-                                   []
+                                   [save]
                                    {
-                                       if (IShellServices* s = SettingsLinks::Services()) s->OpenSavedGame(false);
+                                       if (IShellServices* s = SettingsLinks::Services()) s->OpenSavedGame(save);
                                    });
                            });
 }

@@ -67,6 +67,8 @@ public:
 
 private:
     void ShowSwitches();
+    // The question, then the sign-in, then the cloud save (or load).
+    void AskThenUseTheCloud(int question, bool save);
 };
 
 } // namespace m3

@@ -126,7 +126,6 @@ void Restore::PaySetting(const std::string& pay)
 void ShopWindow::OnCreated()
 {
     m_nowGold = TextPart("Panel/Wallet/Coins");
-    m_freeCoinTime = nullptr;
     for (int k = 0; k < 3; ++k)
         m_itemCountLabels[static_cast<std::size_t>(k)] = TextPart("Panel/Wallet/Item" + std::to_string(k + 1));
     for (int i = 0; i < kRows; ++i)
@@ -145,8 +144,7 @@ void ShopWindow::OnCreated()
                    {
                        if (WindowManager* wm = Manager()) wm->PlaySound("button_click");
                        // The free row has no product: its button asks for the rewarded ad instead.
-                       if (items[i].shopList.productkind == 0 && items[i].shopList.gold > 0 &&
-                           items[i].shopList.price == "FREE")
+                       if (items[i].IsFreeRow())
                            freecoinclick();
                        else
                            BuyRow(items[i].shopList);
@@ -176,6 +174,7 @@ void ShopWindow::ShopPopSetting()
     }
     if (!featured.empty() && next < items.size()) items[next++].Init(*featured.front(), hot);
     first.insert(first.end(), second.begin(), second.end());
+    m_freeCoinTime = !items.empty() ? TextOf(items.back().row, "CoolTime") : nullptr;
     for (std::size_t i = 0; next < items.size(); ++i, ++next)
     {
         if (i >= first.size())
@@ -186,9 +185,10 @@ void ShopWindow::ShopPopSetting()
         }
         Show(items[next].row, true);
         items[next].Init(*first[i], hot);
-        // The free row shows what the ad gives and the word for free on its button.
-        if (first[i]->productkind == 0 && first[i]->price == "FREE" && items[next].payLabel)
-            items[next].payLabel->SetText(Localize(kFreeText));
+        // The free row shows what the ad gives, the word for free on its button and the ad's cool-down.
+        if (!items[next].IsFreeRow()) continue;
+        if (items[next].payLabel) items[next].payLabel->SetText(Localize(kFreeText));
+        m_freeCoinTime = TextOf(items[next].row, "CoolTime");
     }
     RestoreSetting();
 }
@@ -317,9 +317,7 @@ eng::Routine ShopWindow::CoolDown()
     for (;;)
     {
         const TimeManager* time = TimeManager::Instance();
-        eng::UiText* label = !items.empty() ? TextOf(items.back().row, "CoolTime") : nullptr;
-        for (ShopItem& item : items)
-            if (item.shopList.productkind == 0 && item.shopList.price == "FREE") label = TextOf(item.row, "CoolTime");
+        eng::UiText* label = m_freeCoinTime; // found with the grid on open
         const bool cooling = time && time->IsAdCoinCoolTime();
         if (label)
         {

@@ -35,6 +35,11 @@ public:
     void Bind(eng::Object* rowObject);
     void Init(const ShopList& listRow, bool hotTime);
     void ItemSettting(bool isSale);
+    // The table's free row: no product, priced "FREE"; its button asks for a rewarded ad instead of the store.
+    [[nodiscard]] bool IsFreeRow() const
+    {
+        return shopList.productkind == 0 && shopList.gold > 0 && shopList.price == "FREE";
+    }
 };
 
 // The remove-ads row.
@@ -71,7 +76,7 @@ public:
     std::vector<eng::Object*> m_content; // Row0.. in layout order
     eng::UiText* m_nowGold = nullptr;
     std::array<eng::UiText*, 3> m_itemCountLabels{};
-    eng::UiText* m_freeCoinTime = nullptr;
+    eng::UiText* m_freeCoinTime = nullptr; // the free row's cool-down text
     bool m_onceInit = false;
     int m_defultFontSize = 30;
     int m_nowCoin = 0;
