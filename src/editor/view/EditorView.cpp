@@ -7,12 +7,18 @@
 #include <imgui_impl_sdlrenderer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "editor/EditorManager.h"
+#include "editor/view/CellLook.h"
 #include "engine/core/Log.h"
+#include "engine/render/IRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/resources/Resources.h"
 #include "stage/DataManager.h"
 #include "stage/RecordJson.h"
@@ -25,35 +31,75 @@ namespace
 constexpr float kCell = 72.f;
 const ImVec2 kOrigin{36.f, 16.f};
 
-ImU32 ColourOf(ColorType c)
+// The game's sprites as textures of the editor's renderer, decoded by the engine's sprite loader at the size
+// they are drawn and kept for the window's life.
+class SpriteTextures
 {
-    switch (c)
+public:
+    SpriteTextures(SDL_Renderer* renderer, eng::SpriteLookup lookup) : m_renderer(renderer), m_lookup(std::move(lookup))
     {
-    case ColorType::RED:
-        return IM_COL32(226, 64, 64, 255);
-    case ColorType::YELLOW:
-        return IM_COL32(240, 206, 60, 255);
-    case ColorType::GREEN:
-        return IM_COL32(80, 190, 80, 255);
-    case ColorType::BLUE:
-        return IM_COL32(64, 120, 230, 255);
-    case ColorType::PURPLE:
-        return IM_COL32(160, 80, 200, 255);
-    case ColorType::ORANGE:
-        return IM_COL32(245, 140, 40, 255);
-    default:
-        return IM_COL32(235, 235, 235, 255);
     }
+    ~SpriteTextures()
+    {
+        for (auto& [key, tex] : m_cache)
+            if (tex) SDL_DestroyTexture(tex);
+    }
+    SpriteTextures(const SpriteTextures&) = delete;
+    SpriteTextures& operator=(const SpriteTextures&) = delete;
+
+    // Null (logged once) for a sprite that is missing or does not decode.
+    SDL_Texture* Get(const std::string& name, int w, int h)
+    {
+        const auto key = std::make_tuple(name, w, h);
+        if (const auto it = m_cache.find(key); it != m_cache.end()) return it->second;
+        SDL_Texture*& tex = m_cache[key];
+        const auto file = m_lookup(name);
+        if (!file)
+        {
+            eng::LogWarn("Editor", "sprite not found: '" + name + "'");
+            return nullptr;
+        }
+        if (SDL_Surface* s = eng::DecodeSpriteSurface(*file, name, w, h))
+        {
+            tex = SDL_CreateTextureFromSurface(m_renderer, s);
+            SDL_FreeSurface(s);
+            if (tex)
+            {
+                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+            }
+        }
+        return tex;
+    }
+
+private:
+    SDL_Renderer* m_renderer;
+    eng::SpriteLookup m_lookup;
+    std::map<std::tuple<std::string, int, int>, SDL_Texture*> m_cache;
+};
+
+ImU32 ImColour(std::uint32_t rgba)
+{
+    return IM_COL32(rgba >> 24, (rgba >> 16) & 0xff, (rgba >> 8) & 0xff, rgba & 0xff);
 }
 
-// Short label of a layer kind for the cell drawing.
-std::string Short(const Comp* c)
+void DrawSprite(ImDrawList* dl, SpriteTextures& textures, const SpriteDraw& d)
 {
-    const std::string name = c->Text();
-    std::string s;
-    for (char ch : name)
-        if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) s += ch;
-    return s.substr(0, 3) + (c->Defence > 1 ? std::to_string(c->Defence) : "");
+    const int pw = static_cast<int>(d.w * kCell + 0.5f), ph = static_cast<int>(d.h * kCell + 0.5f);
+    SDL_Texture* tex = textures.Get(d.sprite, pw, ph);
+    if (!tex) return;
+    // Corners of the picture about its centre, y upwards as the game turns its sprites: mirrored first, then turned.
+    const float hw = d.w * kCell / 2, hh = d.h * kCell / 2;
+    const float cx = kOrigin.x + (d.x + d.w / 2) * kCell, cy = kOrigin.y + (d.y + d.h / 2) * kCell;
+    const float rad = d.rotationZ * 3.14159265f / 180.f, c = std::cos(rad), s = std::sin(rad);
+    ImVec2 p[4];
+    const float corner[4][2] = {{-hw, hh}, {hw, hh}, {hw, -hh}, {-hw, -hh}}; // top-left, clockwise
+    for (int i = 0; i < 4; ++i)
+    {
+        const float x = corner[i][0], y = d.flippedX ? -corner[i][1] : corner[i][1];
+        p[i] = {cx + (x * c - y * s), cy - (x * s + y * c)};
+    }
+    dl->AddImageQuad(tex, p[0], p[1], p[2], p[3], {0, 0}, {1, 0}, {1, 1}, {0, 1}, ImColour(d.tint));
 }
 
 ImVec2 SideMid(ImVec2 a, ConveyerBeltDir d)
@@ -72,85 +118,43 @@ ImVec2 SideMid(ImVec2 a, ConveyerBeltDir d)
     return a;
 }
 
-void DrawCell(ImDrawList* dl, const EBoard& cell)
+// Text with a dark outline, legible over any sprite.
+void Label(ImDrawList* dl, ImVec2 at, ImU32 colour, const std::string& text)
 {
-    const ImVec2 a{kOrigin.x + cell.X * kCell, kOrigin.y + cell.Y * kCell};
-    const ImVec2 b{a.x + kCell - 1, a.y + kCell - 1};
-    const ImVec2 mid{a.x + kCell / 2, a.y + kCell / 2};
-    if (cell.PanelD_Img.shown && cell.PanelD_Comp)
-    {
-        ImU32 base = (cell.X + cell.Y) % 2 ? IM_COL32(120, 90, 160, 255) : IM_COL32(140, 110, 180, 255);
-        if (cell.PanelD_Comp->m_PanelType == PanelType::Creator_Empty) base = IM_COL32(80, 80, 90, 255);
-        dl->AddRectFilled(a, b, base, 6.f);
-    }
-    else
-        dl->AddRect(a, b, IM_COL32(60, 50, 70, 255), 6.f);
-    if (cell.PanelF_Comp) dl->AddRectFilled({a.x + 3, a.y + 3}, {b.x - 3, b.y - 3}, IM_COL32(240, 170, 200, 140), 6.f);
-    if (cell.PanelB_Comp)
-    {
-        dl->AddRectFilled({a.x + 2, a.y + 2}, {b.x - 2, b.y - 2}, IM_COL32(120, 160, 200, 200), 4.f);
-        dl->AddText({a.x + 4, b.y - 16}, IM_COL32(255, 255, 255, 255),
-                    ("S" + std::to_string(cell.PanelB_Value)).c_str());
-    }
-    if (cell.Item_Comp)
-    {
-        dl->AddCircleFilled(mid, kCell * 0.3f, ColourOf(cell.Item_Comp->m_ColorType));
-        if (cell.Item_Comp->m_ItemType != ItemType::Normal)
-            dl->AddText({mid.x - 12, mid.y - 7}, IM_COL32(20, 20, 20, 255), Short(cell.Item_Comp).c_str());
-        else if (cell.Item_Comp->m_ColorType == ColorType::Rnd)
-            dl->AddText({mid.x - 4, mid.y - 7}, IM_COL32(90, 90, 90, 255), "?");
-    }
-    if (cell.PanelUn_Comp)
-    {
-        if (cell.PanelUn_Comp->m_PanelType == PanelType::ConveyerBelt)
-        {
-            const auto& info = cell.m_ConveyerBeltInfo;
-            dl->AddRectFilled({a.x + 6, a.y + 6}, {b.x - 6, b.y - 6}, IM_COL32(70, 70, 70, 230), 4.f);
-            const ImVec2 in = SideMid(a, info.Dir_In), out = SideMid(a, info.Dir_Out);
-            dl->AddLine(in, mid, IM_COL32(250, 220, 90, 255), 4.f);
-            dl->AddLine(mid, out, IM_COL32(250, 220, 90, 255), 4.f);
-            dl->AddCircleFilled(out, 5.f, IM_COL32(250, 120, 60, 255));
-            if (cell.PanelUn_Img_Sub.shown)
-                dl->AddCircle(info.Type == ConveyerBeltType::Start ? in : out, 8.f, IM_COL32(255, 255, 255, 255), 0,
-                              2.f);
-        }
-        else
-        {
-            dl->AddRectFilled({a.x + 6, a.y + 6}, {b.x - 6, b.y - 6}, IM_COL32(200, 150, 90, 240), 6.f);
-            dl->AddText({a.x + 10, a.y + 10}, IM_COL32(40, 20, 0, 255), Short(cell.PanelUn_Comp).c_str());
-        }
-    }
-    if (cell.PanelUp_Comp)
-    {
-        dl->AddRect({a.x + 4, a.y + 4}, {b.x - 4, b.y - 4}, IM_COL32(180, 230, 255, 255), 4.f, 0, 4.f);
-        dl->AddText({a.x + 8, a.y + 6}, IM_COL32(200, 240, 255, 255), Short(cell.PanelUp_Comp).c_str());
-    }
-    if (cell.PanelT_Comp)
-    {
-        std::string t = Short(cell.PanelT_Comp);
-        if (cell.PanelT_TextShown) t += " " + std::to_string(cell.PanelT_Value);
-        const float y = cell.PanelT_Img.y == -10 ? a.y + 2 : b.y - 16;
-        dl->AddRectFilled({a.x + 2, y}, {b.x - 2, y + 15}, IM_COL32(30, 30, 60, 200));
-        dl->AddText({a.x + 6, y}, IM_COL32(255, 255, 120, 255), t.c_str());
-    }
-    if (cell.Etc_Comp) dl->AddCircle({b.x - 9, a.y + 9}, 6.f, IM_COL32(255, 255, 0, 255), 0, 2.f);
-    if (cell.Drop_EBoard.visible)
-        for (DROP_DIR d : cell.Drop_EBoard.DropComps())
-        {
-            const char* arrow = d == DROP_DIR::U   ? "v"
-                                : d == DROP_DIR::D ? "^"
-                                : d == DROP_DIR::L ? ">"
-                                : d == DROP_DIR::R ? "<"
-                                                   : "L";
-            dl->AddText({mid.x - 4, mid.y + 12}, IM_COL32(255, 255, 255, 255), arrow);
-        }
+    for (const ImVec2 o : {ImVec2{-1, 0}, ImVec2{1, 0}, ImVec2{0, -1}, ImVec2{0, 1}})
+        dl->AddText({at.x + o.x, at.y + o.y}, IM_COL32(20, 16, 30, 255), text.c_str());
+    dl->AddText(at, colour, text.c_str());
 }
 
-bool WritePng(SDL_Renderer* renderer, int w, int h, const std::string& path)
+// What only the editor shows over the game's pictures: warp numbers, stele anchors, the free end of a belt, the
+// focus mark and the cell under the pointer.
+void DrawMarks(ImDrawList* dl, const EBoard& cell, bool hovered)
 {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    const ImVec2 a{kOrigin.x + cell.X * kCell, kOrigin.y + cell.Y * kCell};
+    const ImVec2 b{a.x + kCell, a.y + kCell};
+    if (cell.PanelB_Comp && cell.PanelB_TextShown && cell.PanelB_Value == cell.INDEX)
+        Label(dl, {a.x + 4, a.y + 2}, IM_COL32(200, 230, 255, 255), "S" + std::to_string(cell.PanelB_Comp->Defence));
+    if (cell.PanelT_Comp && cell.PanelT_TextShown)
+        Label(dl, {a.x + kCell - 18, b.y - 18}, IM_COL32(255, 240, 120, 255), std::to_string(cell.PanelT_Value));
+    if (cell.PanelUn_Comp && cell.PanelUn_Img_Sub.shown)
+    {
+        const auto& info = cell.m_ConveyerBeltInfo;
+        const ImVec2 end = SideMid(a, info.Type == ConveyerBeltType::Start ? info.Dir_In : info.Dir_Out);
+        dl->AddCircleFilled(
+            end, 7.f, info.Type == ConveyerBeltType::Start ? IM_COL32(90, 220, 120, 255) : IM_COL32(240, 90, 70, 255));
+        dl->AddCircle(end, 7.f, IM_COL32(255, 255, 255, 255), 0, 2.f);
+    }
+    if (cell.Etc_Comp) dl->AddCircle({b.x - 10, a.y + 10}, 6.f, IM_COL32(255, 230, 0, 255), 0, 3.f);
+    if (cell.Drop_EBoard.visible && cell.Drop_EBoard.enabled[DropEBoard::Drop_Last])
+        Label(dl, {a.x + 4, b.y - 18}, IM_COL32(255, 255, 255, 255), "list");
+    if (hovered) dl->AddRect({a.x + 1, a.y + 1}, {b.x - 1, b.y - 1}, IM_COL32(255, 255, 255, 200), 4.f, 0, 2.f);
+}
+
+bool WritePng(SDL_Renderer* renderer, const SDL_Rect& area, const std::string& path)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
-    const bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0 &&
+    const bool ok = SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0 &&
                     IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
     return ok;
@@ -187,6 +191,15 @@ int RunEditorView(const EditorViewOptions& options, std::optional<EditorPlay>& p
     ImGui_ImplSDL2_InitForSDLRenderer(window);
     ImGui_ImplSDLRenderer_Init(renderer);
 
+    const GameLooks looks = GameLooks::FromTemplates(options.assetsDir / "templates");
+    std::optional<SpriteTextures> textures;
+    textures.emplace(renderer,
+                     [sprites = eng::FolderSpriteLookup(options.assetsDir / "sprites"),
+                      root = eng::FolderSpriteLookup(options.assetsDir)](std::string_view name)
+                     {
+                         if (auto file = sprites(name)) return file;
+                         return root(name);
+                     });
     std::mt19937 rng(12345);
     int hovered = -1;
     bool quit = false, wantPlay = false, confirmPending = false, newPending = false;
@@ -230,8 +243,12 @@ int RunEditorView(const EditorViewOptions& options, std::optional<EditorPlay>& p
 
         ImDrawList* dl = ImGui::GetBackgroundDrawList();
         dl->AddRectFilled({0, 0}, {static_cast<float>(W), static_cast<float>(H)}, IM_COL32(36, 28, 48, 255));
+        dl->AddRectFilled({kOrigin.x - 6, kOrigin.y - 6}, {kOrigin.x + 9 * kCell + 6, kOrigin.y + 9 * kCell + 6},
+                          IM_COL32(24, 18, 34, 255), 10.f);
+        for (const SpriteDraw& d : looks.Draws(ed.Cells()))
+            DrawSprite(dl, *textures, d);
         for (const EBoard& cell : ed.Cells())
-            DrawCell(dl, cell);
+            DrawMarks(dl, cell, cell.INDEX == hovered);
 
         ImGui::SetNextWindowPos({8, kOrigin.y + 9 * kCell + 8});
         ImGui::SetNextWindowSize({W - 16.f, 300});
@@ -366,10 +383,15 @@ int RunEditorView(const EditorViewOptions& options, std::optional<EditorPlay>& p
         ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
         ++frame;
         if (options.frames && frame >= *options.frames) quit = true;
-        if (quit && !options.screenshot.empty() && !WritePng(renderer, W, H, options.screenshot))
+        if (quit && !options.screenshot.empty() && !WritePng(renderer, {0, 0, W, H}, options.screenshot))
             eng::LogWarn("Editor", "screenshot not written: " + options.screenshot);
+        const SDL_Rect grid{static_cast<int>(kOrigin.x) - 6, static_cast<int>(kOrigin.y) - 6,
+                            static_cast<int>(9 * kCell) + 12, static_cast<int>(9 * kCell) + 12};
+        if (quit && !options.gridScreenshot.empty() && !WritePng(renderer, grid, options.gridScreenshot))
+            eng::LogWarn("Editor", "grid screenshot not written: " + options.gridScreenshot);
         SDL_RenderPresent(renderer);
     }
+    textures.reset(); // before the renderer that owns them
     ImGui_ImplSDLRenderer_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();

@@ -14,6 +14,7 @@ struct EditorViewOptions
     int stage = 1;
     std::optional<long long> frames; // quit after this many frames
     std::string screenshot;          // PNG of the last frame
+    std::string gridScreenshot;      // PNG of the grid alone in the last frame
 };
 
 // The editor's window: draws the model with ImGui and feeds it the mouse and keys. Returns the exit code; when

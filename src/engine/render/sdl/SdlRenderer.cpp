@@ -348,6 +348,46 @@ TextureId SdlRenderer::TextureFromImage(const Image& image)
     return AddTexture(s, "an image");
 }
 
+SDL_Surface* DecodeSpriteSurface(const SpriteFile& file, std::string_view spriteName, int pixelWidth, int pixelHeight)
+{
+    const std::string name(spriteName);
+    // The SVG decoder leaks a little on input that is no SVG at all; such bytes never reach it.
+    if (file.extension == "svg" && file.bytes.find("<svg") == std::string::npos)
+    {
+        LogWarn(kTag, "sprite '" + name + "' is not an SVG document");
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+    if (rw == nullptr)
+    {
+        LogWarn(kTag, "sprite '" + name + "' unreadable: " + SdlError());
+        return nullptr;
+    }
+    SDL_Surface* s = nullptr;
+    if (file.extension == "svg")
+    {
+        s = IMG_LoadSizedSVG_RW(rw, std::max(0, pixelWidth), std::max(0, pixelHeight));
+        SDL_RWclose(rw);
+    }
+    else if (file.extension == "png")
+    {
+        s = IMG_LoadTyped_RW(rw, 1, "PNG");
+    }
+    else
+    {
+        SDL_RWclose(rw);
+        LogWarn(kTag, "sprite '" + name + "' has an unsupported kind '" + file.extension + "'");
+        return nullptr;
+    }
+    if (s == nullptr || s->w <= 0 || s->h <= 0)
+    {
+        LogWarn(kTag, "sprite '" + name + "' could not be decoded: " + SdlError());
+        if (s != nullptr) SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
 TextureId SdlRenderer::LoadTexture(std::string_view spriteName, int pixelWidth, int pixelHeight)
 {
     pixelWidth = std::max(0, pixelWidth);
@@ -362,40 +402,8 @@ TextureId SdlRenderer::LoadTexture(std::string_view spriteName, int pixelWidth, 
         LogWarn(kTag, "sprite not found: '" + name + "'");
         return 0;
     }
-    // The SVG decoder leaks a little on input that is no SVG at all; such bytes never reach it.
-    if (file->extension == "svg" && file->bytes.find("<svg") == std::string::npos)
-    {
-        LogWarn(kTag, "sprite '" + name + "' is not an SVG document");
-        return 0;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(file->bytes.data(), static_cast<int>(file->bytes.size()));
-    if (rw == nullptr)
-    {
-        LogWarn(kTag, "sprite '" + name + "' unreadable: " + SdlError());
-        return 0;
-    }
-    SDL_Surface* s = nullptr;
-    if (file->extension == "svg")
-    {
-        s = IMG_LoadSizedSVG_RW(rw, pixelWidth, pixelHeight);
-        SDL_RWclose(rw);
-    }
-    else if (file->extension == "png")
-    {
-        s = IMG_LoadTyped_RW(rw, 1, "PNG");
-    }
-    else
-    {
-        SDL_RWclose(rw);
-        LogWarn(kTag, "sprite '" + name + "' has an unsupported kind '" + file->extension + "'");
-        return 0;
-    }
-    if (s == nullptr || s->w <= 0 || s->h <= 0)
-    {
-        LogWarn(kTag, "sprite '" + name + "' could not be decoded: " + SdlError());
-        if (s != nullptr) SDL_FreeSurface(s);
-        return 0;
-    }
+    SDL_Surface* s = DecodeSpriteSurface(*file, name, pixelWidth, pixelHeight);
+    if (s == nullptr) return 0;
     const TextureId id = AddTexture(s, "sprite '" + name + "'");
     m_cache.Store(spriteName, pixelWidth, pixelHeight, id);
     return id;

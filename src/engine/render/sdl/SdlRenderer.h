@@ -46,6 +46,12 @@ struct SdlRendererOptions
 // [x] software renderer when headless, when asked, or when M3_SOFTWARE_RENDER=1 (vsync only on the GPU path)
 // [x] depth-style masks: a masked draw is not drawn where a mask rectangle lies nearer (drawn in clipped parts)
 // [ ] alpha masks (a sprite mask is its rectangle); textures sample clamped (repeat by splitting quads)
+// Decodes a sprite file into a new surface: an SVG drawn at the pixel size (0 = its own size; one side 0 keeps the
+// aspect), a PNG as it is. Null and one log line when the bytes are no usable sprite; the caller frees the surface.
+// Other SDL renderers (the editor's window) draw the game's sprites through this too.
+[[nodiscard]] SDL_Surface* DecodeSpriteSurface(const SpriteFile& file, std::string_view spriteName, int pixelWidth,
+                                               int pixelHeight);
+
 class SdlRenderer final : public IRenderer
 {
 public:
