@@ -31,6 +31,7 @@ namespace
 {
 
 namespace fs = std::filesystem;
+constexpr int kMaxUnseen = 40; // stages a kind may go unused once it has come in
 using m3::AutoPlayer;
 using m3::PlayOutcome;
 
@@ -58,6 +59,32 @@ std::set<std::string> KindsOf(const m3::Stage& s)
     spawns(s.Bear_SpawnCnt, "JellyBear");
     if (s.isUseGravity) kinds.insert("board gravity");
     return kinds;
+}
+
+// The kind a player learns, for the check that no kind is forgotten: the colours, the combinations of two
+// specials, the food and the parts of one block are each one thing to learn; the plain board is none.
+std::string LearntKind(const std::string& kind)
+{
+    static const std::set<std::string> colours = {"Red", "Yellow", "Green", "Blue", "Purple", "Orange"};
+    static const std::set<std::string> specials = {"Line", "Cross", "Bomb", "Rainbow"};
+    static const std::set<std::string> food = {"StrawberryCake", "ChocolatePiece", "MintCake",
+                                               "Parfait",        "WhiteCake",      "Hamburger"};
+    static const std::map<std::string, std::string> parts = {
+        {"piece Line_Y", "piece Line_X"},           {"panel Cake_B", "panel Cake_A"},
+        {"panel Cake_C", "panel Cake_A"},           {"panel Cake_D", "panel Cake_A"},
+        {"panel JewelTree_B", "panel JewelTree_A"}, {"panel JewelTree_C", "panel JewelTree_A"},
+        {"panel JewelTree_D", "panel JewelTree_A"}, {"panel Warp_Out", "panel Warp_In"},
+        {"panel Stele_Hide", "panel Stele"}};
+    if (kind == "panel Default_Empty" || kind == "panel Default_Full" || kind == "piece Normal") return {};
+    if (const auto part = parts.find(kind); part != parts.end()) return part->second;
+    if (kind.rfind("goal ", 0) != 0) return kind;
+    const std::string name = kind.substr(5);
+    if (colours.count(name)) return "goal colour";
+    if (food.count(name)) return "goal food";
+    const std::size_t bar = name.find('_');
+    if (bar != std::string::npos && specials.count(name.substr(0, bar)) && specials.count(name.substr(bar + 1)))
+        return "goal combination";
+    return kind;
 }
 
 // One autoplayed run to make: which stage (by its place in the list of made stages), who plays, which seed, and
@@ -245,6 +272,7 @@ int main(int argc, char** argv)
     std::vector<m3::Stage> stages;
     std::vector<const m3::StageDescription*> made;
     std::map<std::string, int> firstUse;
+    std::map<std::string, std::vector<int>> uses;
     for (const m3::StageDescription& d : *descriptions)
     {
         if (d.number < from || d.number > to) continue;
@@ -256,7 +284,11 @@ int main(int argc, char** argv)
             continue;
         }
         for (const std::string& k : KindsOf(stage.Value()))
+        {
             firstUse.emplace(k, d.number);
+            if (const std::string learnt = LearntKind(k); !learnt.empty())
+                if (uses[learnt].empty() || uses[learnt].back() != d.number) uses[learnt].push_back(d.number);
+        }
         stages.push_back(stage.Value());
         made.push_back(&d);
     }
@@ -464,6 +496,19 @@ int main(int argc, char** argv)
         std::sort(byStage.begin(), byStage.end());
         for (const auto& [n, k] : byStage)
             std::printf("%-34s %d\n", k.c_str(), n);
+        // A kind the player has learnt should come back before it is forgotten; the run after its last use up to
+        // the last stage listed counts too.
+        std::printf("\nkinds unseen for more than %d stages once they came in\n", kMaxUnseen);
+        int gaps = 0;
+        for (const auto& [k, used] : uses)
+        {
+            std::vector<int> at = used;
+            at.push_back(numbers.back() + 1);
+            for (std::size_t i = 1; i < at.size(); ++i)
+                if (at[i] - at[i - 1] - 1 > kMaxUnseen)
+                    std::printf("  %s: not used on stages %d to %d\n", k.c_str(), at[i - 1] + 1, at[i] - 1), ++gaps;
+        }
+        std::printf("  %d gap(s)\n", gaps);
     }
     return failures == 0 ? 0 : 1;
 }
