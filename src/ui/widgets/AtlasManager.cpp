@@ -62,7 +62,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 45> kMatchSp
     {"Food_04", "pieces/food_4"},
     {"Food_05", "pieces/food_5"},
     {"Food_06", "pieces/food_6"},
-    {"Mission_Bear", "pieces/jellybear"},
+    {"Mission_Bear", "ui/sprites/hud/goals/jellybear"},
     {"panel_icecream_01", "panels/icecream_block_1"},
     {"panel_jam", "panels/jam_1"},
     {"panel_Stele", "panels/stele_1"},
