@@ -4,6 +4,7 @@
 #include "core/IAdManager.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "stage/Stage.h"
@@ -11,6 +12,8 @@
 #include "ui/widgets/GoalItem.h"
 #include "ui/windows/LevelFlow.h"
 #include "ui/windows/WindowManager.h"
+
+#include <algorithm>
 
 namespace m3
 {
@@ -23,6 +26,13 @@ void MissionWindow::OnCreated()
     m_mission.clear();
     for (int i = 0; i < MissionManager::MaxMissionCount; ++i)
         m_mission.push_back(Part("Panel/Goals/Goal" + std::to_string(i)));
+    // The layout spaces the slots evenly; the window centres however many goals a stage has on that spacing.
+    const auto anchored = [](const eng::Object* o)
+    {
+        const eng::RectTransform* rt = o ? o->Get<eng::RectTransform>() : nullptr;
+        return rt ? rt->AnchoredPosition() : eng::Vec2{};
+    };
+    if (m_mission.size() > 1) m_goalPitch = anchored(m_mission[1]).x - anchored(m_mission[0]).x;
     BindButton("Panel/PlayButton", [this] { Click_MissionPop(); });
     BindButton("Panel/CloseButton", [this] { Click_MissionPop(); });
     BindButton("Panel/AdButton", [this] { AdView(); });
@@ -72,11 +82,17 @@ void MissionWindow::MissioninfoSetting(const Stage& stage)
         eng::LogError("ui", "미션이 세팅되어 있지 않습니다.!");
         return;
     }
-    for (std::size_t i = 0; i < stage.missionInfo.size() && i < m_mission.size(); ++i)
+    const std::size_t shown = std::min(stage.missionInfo.size(), m_mission.size());
+    for (std::size_t i = 0; i < shown; ++i)
     {
         eng::Object* slot = m_mission[i];
         if (!slot) continue;
         slot->SetActive(true);
+        if (auto* rt = slot->Get<eng::RectTransform>())
+        {
+            const float offset = static_cast<float>(i) - static_cast<float>(shown - 1) / 2.0f;
+            rt->SetAnchoredPosition({offset * m_goalPitch, rt->AnchoredPosition().y});
+        }
         if (auto* image = slot->Get<eng::UiImage>())
             image->sprite = AtlasManager::GetSprite(GoalItem::GetMissionSpriteName(stage.missionInfo[i].kind));
         if (eng::Object* text = slot->FindChild("Count"))

@@ -30,6 +30,7 @@ public:
     eng::UiText* m_missionTxt = nullptr;
     eng::Object* m_adObject = nullptr;
     std::vector<eng::Object*> m_mission; // goal slots, each with an image and a child text
+    float m_goalPitch = 96.0f;           // distance between two goal slots, read from the layout
     bool m_isReward = false;
     std::function<void()> play; // starts play; run once when the window has closed
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/ClearBooking.h"
 #include "core/SceneContext.h"
 #include "core/TableDataManager.h"
 #include "engine/core/Random.h"
@@ -19,16 +20,22 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Engine.h"
 #include "engine/text/TextEngine.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiContext.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "stage/Stage.h"
 #include "support/GoldenImage.h"
 #include "ui/windows/AdRewardWindow.h"
+#include "ui/windows/GameContinueWindow.h"
+#include "ui/windows/GameResultWindow.h"
+#include "ui/windows/MissionWindow.h"
 #include "ui/windows/NormalWindow.h"
 #include "ui/windows/NoticeWindow.h"
 #include "ui/windows/OneButtonWindow.h"
+#include "ui/windows/PauseWindow.h"
 #include "ui/windows/TwoButtonWindow.h"
 #include "ui/windows/UiWindowLayouts.h"
 #include "ui/windows/WindowManager.h"
@@ -61,7 +68,14 @@ protected:
     {
         ASSERT_TRUE(renderer);
         ASSERT_TRUE(text.IsReady());
-        renderer->SetSpriteLookup(eng::FolderSpriteLookup(kSource / "assets"));
+        // Pieces and board sprites (the goals' icons) by their short names, the rest by their path under assets/.
+        renderer->SetSpriteLookup(
+            [sprites = eng::FolderSpriteLookup(kSource / "assets/sprites"),
+             root = eng::FolderSpriteLookup(kSource / "assets")](std::string_view name)
+            {
+                if (auto file = sprites(name)) return file;
+                return root(name);
+            });
         renderer->SetClearColor({0.0f, 0.0f, 0.0f, 1.0f});
         std::ifstream file(kSource / "assets/Table/Text.txt", std::ios::binary);
         std::stringstream all;
@@ -153,6 +167,62 @@ TEST_F(WindowGolden, AdRewardWindowRevealedWithAnAdPrize)
         engine->Step();
     ASSERT_EQ(w->GetPhase(), AdRewardWindow::Phase::Revealed);
     ExpectGolden("ad_reward_window");
+}
+
+// "Give Up" inside the panel's frame, not on its bottom border.
+TEST_F(WindowGolden, ContinueWindowKeepsItsButtonsInsideThePanel)
+{
+    auto* w = wm->Open<GameContinueWindow>(WindowIds::game_continue_window, true);
+    ASSERT_NE(w, nullptr);
+    w->SetUI(GameContinueType::MovePlus, 0);
+    ExpectGolden("game_continue_window");
+}
+
+// Three stars below the title ribbon; the middle one, the largest, overlaps neither the ribbon nor the score.
+TEST_F(WindowGolden, ResultWindowShowsItsStarsBelowTheTitle)
+{
+    auto* w = wm->Open<GameResultWindow>(WindowIds::game_result_window, true);
+    ASSERT_NE(w, nullptr);
+    w->Show(ClearBooking::Unbooked({.stage = 4, .score = 30530, .scoreStar2 = 1000, .scoreStar3 = 3000}));
+    for (int i = 0; i < 240; ++i) // all three stars have landed
+        engine->Step();
+    ExpectGolden("game_result_window");
+}
+
+// One goal in the middle of its well, two goals side by side about the middle; the caption on one line.
+TEST_F(WindowGolden, GoalsWindowCentresItsGoals)
+{
+    for (int goals : {1, 2})
+    {
+        SCOPED_TRACE(goals);
+        auto* w = wm->Open<MissionWindow>(WindowIds::mission_window, true);
+        ASSERT_NE(w, nullptr);
+        Stage stage;
+        stage.missionInfo = {{MissionType::OrderN, MissionKind::Red, 41}, {MissionType::OrderN, MissionKind::Blue, 12}};
+        stage.missionInfo.resize(static_cast<std::size_t>(goals));
+        w->MissioninfoSetting(stage);
+        ExpectGolden("mission_window_" + std::to_string(goals));
+        wm->Close(w);
+        for (int i = 0; i < 30; ++i)
+            engine->Step();
+    }
+}
+
+// In German both small buttons keep the same text size: "Neu starten" is not shrunk beside "Beenden".
+TEST_F(WindowGolden, PauseWindowInGermanFitsBothButtonTexts)
+{
+    tables.SetCurrentLanguage(Language::DE);
+    auto* w = wm->Open<PauseWindow>(WindowIds::pause_window, true);
+    ASSERT_NE(w, nullptr);
+    ExpectGolden("pause_window_de");
+    const auto fitted = [w](const char* path)
+    {
+        eng::Object* o = w->GetObject().FindChild(path);
+        const eng::TextLayout* layout = o ? o->Get<eng::UiText>()->Layout() : nullptr;
+        return layout ? layout->sizePx : 0;
+    };
+    EXPECT_GT(fitted("Panel/ReplayButton/Label"), 0);
+    EXPECT_EQ(fitted("Panel/ReplayButton/Label"), fitted("Panel/QuitButton/Label"));
 }
 
 // Every window class the game registers has a shipped layout whose parts it finds: it opens, and its dialog
