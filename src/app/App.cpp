@@ -10,6 +10,7 @@
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/Platform.h"
+#include "board/MatchManager.h"
 #include "board/MovePlayer.h"
 #include "core/GameManager.h"
 #include "core/SceneContext.h"
@@ -38,7 +39,18 @@
 
 namespace m3
 {
-int RunApp(const Options& options)
+namespace
+{
+
+#ifdef M3_DEVELOPER_BUILD
+constexpr bool kDeveloperBuild = true;
+#else
+constexpr bool kDeveloperBuild = false;
+#endif
+
+} // namespace
+
+int RunApp(const Options& options, std::optional<int>* editorStage)
 {
     std::unique_ptr<Platform> platform = Platform::Create(options);
     if (!platform) return 1;
@@ -88,6 +100,18 @@ int RunApp(const Options& options)
     };
     contextFor(engine.GetScene());
     GameSceneHandles game;
+    const bool hasEditor = editorStage && (options.editor || kDeveloperBuild);
+    const auto build = [&](SceneContext& sceneContext, const Options& with)
+    {
+        game = BuildGameScene(sceneContext, p, with, services);
+        const PlayScene* play = game.stages ? game.stages->Play() : nullptr;
+        if (hasEditor && play && play->match)
+            play->match->onGoToEditor = [&p, editorStage](int stage)
+            {
+                *editorStage = stage;
+                p.quitRequested = true;
+            };
+    };
     engine.beforeInput = [&]
     {
         p.BeforeFrame();
@@ -131,15 +155,11 @@ int RunApp(const Options& options)
     else if (options.stage)
     {
         // Straight into the stage, as a play from the editor starts: no splash, no loading screen.
-        game = BuildGameScene(*context, p, options, services);
+        build(*context, options);
     }
     else
     {
-        BuildSplash(*context,
-                    [&] {
-                        engine.LoadScene([&](eng::Scene& scene)
-                                         { game = BuildGameScene(contextFor(scene), p, options, services); });
-                    });
+        BuildSplash(*context, [&] { engine.LoadScene([&](eng::Scene& scene) { build(contextFor(scene), options); }); });
     }
     input.PrepareScene(engine.GetScene());
     // After a full reset the game starts again from the loading screen over the emptied store; the stage of the
@@ -147,10 +167,7 @@ int RunApp(const Options& options)
     Options restartOptions = options;
     restartOptions.stage.reset();
     services.onRestart = [&]
-    {
-        engine.LoadScene([&](eng::Scene& scene)
-                         { game = BuildGameScene(contextFor(scene), p, restartOptions, services); });
-    };
+    { engine.LoadScene([&](eng::Scene& scene) { build(contextFor(scene), restartOptions); }); };
 
     if (script)
         script->cellToScreen = [&](int x, int y) -> std::optional<eng::Vec2>

@@ -38,7 +38,16 @@ int main(int argc, char** argv)
 {
     m3::Options options;
     if (auto code = m3::ParseOptions(argc, argv, options)) return *code;
-    if (options.editor)
-        if (auto code = RunEditorFirst(options)) return *code;
-    return m3::RunApp(options);
+    // Editor and game take turns: Play in the editor starts the game on the edited stage, and the game's editor
+    // button comes back to the editor on the stage it was playing (which then reads the stage Play wrote).
+    for (;;)
+    {
+        if (options.editor)
+            if (auto code = RunEditorFirst(options)) return *code;
+        std::optional<int> editorStage;
+        const int code = m3::RunApp(options, &editorStage);
+        if (!editorStage) return code;
+        options.editor = true;
+        options.stage = *editorStage;
+    }
 }

@@ -161,6 +161,11 @@ public:
     void BoardPosionSetting();
     void ShowGravity();
     void EndGame();
+    // Leaves the stage for the level editor on this stage. Only a run that has the editor sets the hand-off
+    // (a developer build, or a game started with the editor); without it the editor button stays hidden.
+    void GoToEditor();
+    [[nodiscard]] bool HasEditor() const { return static_cast<bool>(onGoToEditor); }
+    std::function<void(int stage)> onGoToEditor;
     void SetBackground(int stageIndex);
     void SetBackgroundSize(); // fits the backdrop to the camera; again on every resolution change
 

@@ -420,6 +420,16 @@ void MatchManager::ShowGravity()
         if (head->GetObject().ActiveInHierarchy() && head->m_GravityDisplayer) head->m_GravityDisplayer->Play();
 }
 
+void MatchManager::GoToEditor()
+{
+    if (!onGoToEditor)
+    {
+        Util::Debug::LogWarning("GoToEditor: this run has no level editor");
+        return;
+    }
+    onGoToEditor(m_StageIndex);
+}
+
 void MatchManager::EndGame()
 {
     if (m_gameField) m_gameField->SetActive(false);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "board/MatchManager.h"
 #include "core/GameManager.h"
 #include "core/IAdManager.h"
 #include "core/IAnalytics.h"
@@ -249,6 +250,7 @@ void UI_ThreeMatch::StartUI()
     ended = false;
     if (endCatcher) endCatcher->enabled = false;
     if (m_threeMatchObject) m_threeMatchObject->SetActive(true);
+    if (m_editorButton) m_editorButton->SetActive(match && match->HasEditor());
     ApplyTexts(); // the text table is loaded by now, in the chosen language
 }
 

@@ -291,6 +291,7 @@ private:
     const eng::Object* SelectCashItemObject = nullptr;
     eng::Object* m_jellyMonText = nullptr;
     eng::Object* m_pauseButton = nullptr;
+    eng::Object* m_editorButton = nullptr; // shown only when the run has the level editor
     eng::Object* m_adButton = nullptr;
     eng::UiImage* m_adIcon = nullptr;
     Pool m_hammerPool, m_bombPool, m_thunderPool;

@@ -84,6 +84,13 @@ void UI_ThreeMatch::BuildBoosters(eng::Object& root)
     m_pauseButton = root.FindChild("HUD/Pause");
     if (eng::Button* b = m_pauseButton ? m_pauseButton->Get<eng::Button>() : nullptr)
         b->onClick.Subscribe([this] { ButtonClick(*m_pauseButton); });
+    m_editorButton = root.FindChild("HUD/Editor");
+    if (eng::Button* b = m_editorButton ? m_editorButton->Get<eng::Button>() : nullptr)
+        b->onClick.Subscribe(
+            [this]
+            {
+                if (match) match->GoToEditor();
+            });
     m_adButton = root.FindChild("HUD/AdClick");
     if (m_adButton)
     {

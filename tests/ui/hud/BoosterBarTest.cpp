@@ -13,6 +13,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/TemplateLoader.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiLayouts.h"
@@ -433,3 +434,23 @@ TEST_F(BoosterBar, PauseOpensOnlyInWaitWithoutASwapOrABoosterOnItsWay)
 }
 
 } // namespace
+
+// The level editor's button: hidden in a run without the editor; in a run with it, a press hands over the stage
+// being played.
+TEST_F(BoosterBar, TheEditorButtonShowsOnlyWithTheEditorAndHandsOverTheStage)
+{
+    Start();
+    eng::Object* button = root->FindChild("HUD/Editor");
+    ASSERT_NE(button, nullptr);
+    hud->StartUI();
+    EXPECT_FALSE(button->ActiveSelf());
+    h.Match().GoToEditor(); // without the hand-off: nothing happens
+
+    std::vector<int> handed;
+    h.Match().onGoToEditor = [&](int stage) { handed.push_back(stage); };
+    h.Match().m_StageIndex = 37;
+    hud->StartUI();
+    EXPECT_TRUE(button->ActiveSelf());
+    button->Get<eng::Button>()->onClick();
+    EXPECT_EQ(handed, std::vector<int>{37});
+}
