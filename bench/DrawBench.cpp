@@ -1,20 +1,39 @@
 // The cost of drawing what a player sees, through the real SDL renderer (software, no window), at the logical size
-// and at twice it: a stage waiting with its hint, a stage in play, the heaviest pair of specials, and a still
-// board, which the renderer must skip. Counters per frame: output pixels rasterised (overdraw counted), draw calls
-// handed to SDL, the overdraw (pixels rasterised per pixel drawn again), heap allocations, and the slowest frame.
+// and at twice it: the world map left alone, a stage waiting with its hint, a stage in play, the heaviest pair of
+// specials, and a still board, which the renderer must skip. Counters per frame: output pixels rasterised (overdraw
+// counted), draw calls handed to SDL, the overdraw (pixels rasterised per pixel drawn again), heap allocations, and the
+// slowest frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "FrameLoop.h"
 #include "StagePlay.h"
+#include "app/AppInput.h"
+#include "app/GameScene.h"
+#include "app/Options.h"
+#include "app/Platform.h"
 #include "board/Board.h"
+#include "core/GameData.h"
+#include "core/GameManager.h"
+#include "core/SecurityPlayerPrefs.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/IRenderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
+#include "engine/storage/SqliteKeyValueStore.h"
+#include "engine/ui/UiContext.h"
 #include "pieces/Item.h"
+#include "services/LocalConsentSdk.h"
+#include "services/LocalGameServices.h"
+#include "services/LocalShellServices.h"
+#include "ui/windows/WindowManager.h"
 
 namespace
 {
@@ -78,10 +97,10 @@ struct DrawnPlay
 };
 
 // Runs one frame per iteration through `step` and adds the drawing counters and the slowest frame.
-template <class Step> void MeasureDrawnFrames(benchmark::State& state, DrawnPlay& d, Step step)
+template <class Step> void MeasureDrawnFrames(benchmark::State& state, const eng::SdlRenderer& renderer, Step step)
 {
-    const eng::SdlRenderer::Stats before = d.renderer->DrawStats();
-    const int rasterisedBefore = d.renderer->RasterisedFrames();
+    const eng::SdlRenderer::Stats before = renderer.DrawStats();
+    const int rasterisedBefore = renderer.RasterisedFrames();
     double worst = 0.0;
     bench::MeasureFrames(state,
                          [&]
@@ -92,17 +111,170 @@ template <class Step> void MeasureDrawnFrames(benchmark::State& state, DrawnPlay
                                  std::chrono::steady_clock::now() - t0;
                              worst = std::max(worst, took.count());
                          });
-    const eng::SdlRenderer::Stats& after = d.renderer->DrawStats();
+    const eng::SdlRenderer::Stats& after = renderer.DrawStats();
     const double frames = static_cast<double>(state.iterations() ? state.iterations() : 1);
     const auto pixels = static_cast<double>(after.pixels - before.pixels);
     const auto damaged = static_cast<double>(after.damagedPixels - before.damagedPixels);
     state.counters["pixels_per_frame"] = pixels / frames;
     state.counters["draw_calls_per_frame"] = static_cast<double>(after.drawCalls - before.drawCalls) / frames;
     state.counters["overdraw"] = damaged > 0.0 ? pixels / damaged : 0.0;
-    state.counters["rasterised_share"] =
-        static_cast<double>(d.renderer->RasterisedFrames() - rasterisedBefore) / frames;
+    state.counters["rasterised_share"] = static_cast<double>(renderer.RasterisedFrames() - rasterisedBefore) / frames;
     state.counters["worst_frame_ms"] = worst;
 }
+
+// The game as it starts for a player who accepted the terms and the consent form at an earlier start, from its
+// loading screen on, drawn every frame into a software renderer of `width` x `height` pixels.
+struct DrawnGame
+{
+    struct Folder // removed last, once the stores in it are closed
+    {
+        std::filesystem::path path;
+        ~Folder()
+        {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    } folder;
+    std::filesystem::path data;
+    m3::Options options;
+    std::unique_ptr<m3::Platform> platform;
+    eng::SdlRenderer* renderer = nullptr;
+    eng::Engine engine;
+    eng::DrawList list;
+    m3::LocalShellServices services;
+    eng::RecordingUrlOpener urls;
+    std::unique_ptr<eng::UiContext> uiContext;
+    std::unique_ptr<m3::SceneContext> context;
+    std::optional<m3::SceneContext::Bind> bound;
+    std::unique_ptr<m3::AppInput> input;
+    m3::GameSceneHandles game;
+    std::string failure;
+
+    DrawnGame(int width, int height)
+    {
+        char pattern[] = "/tmp/m3_bench_map_XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+        {
+            failure = "no data folder";
+            return;
+        }
+        data = pattern;
+        folder.path = data;
+        if (!SeedSave())
+        {
+            failure = "the save could not be prepared";
+            return;
+        }
+        options.headless = true;
+        options.dataDir = data.string();
+        platform = m3::Platform::Create(options);
+        if (!platform)
+        {
+            failure = "no platform";
+            return;
+        }
+        m3::Platform& p = *platform;
+        // The platform's own surface is the logical size; the bench draws at the size it measures.
+        auto sdl = eng::SdlRenderer::Create({.headless = true, .width = width, .height = height});
+        if (!sdl)
+        {
+            failure = "no software renderer";
+            return;
+        }
+        sdl->SetSpriteLookup(
+            [sprites = eng::FolderSpriteLookup(p.assetsDir / "sprites"),
+             root = eng::FolderSpriteLookup(p.assetsDir)](std::string_view name)
+            {
+                if (auto file = sprites(name)) return file;
+                return root(name);
+            });
+        renderer = sdl.get();
+        p.sdl = renderer;
+        p.renderer = std::move(sdl);
+        services.urlOpener = &urls;
+        uiContext = std::make_unique<eng::UiContext>(eng::UiContext{p.renderer.get(), p.text.get(), &p.random});
+        context = p.ContextFor(engine.GetScene(), &services, uiContext.get());
+        bound.emplace(*context);
+        engine.beforeInput = [this]
+        {
+            platform->BeforeFrame();
+            services.Tick();
+            if (game.gameServicesPlatform) game.gameServicesPlatform->Tick();
+        };
+        input = std::make_unique<m3::AppInput>(p, engine, *uiContext);
+        engine.draw = [this](eng::Scene& scene)
+        {
+            list.Clear();
+            eng::DrawContext ctx{
+                list, [this](std::string_view name, int w, int h) { return renderer->LoadTexture(name, w, h); },
+                platform->worldCamera.PixelsPerUnit(), renderer->PixelScale()};
+            scene.Draw(ctx);
+            renderer->Draw(list, platform->worldCamera, platform->uiCamera);
+        };
+        game = m3::BuildGameScene(*context, p, options, services);
+        input->PrepareScene(engine.GetScene());
+    }
+    DrawnGame(const DrawnGame&) = delete;
+    DrawnGame& operator=(const DrawnGame&) = delete;
+
+    [[nodiscard]] bool OnIdleMap() const
+    {
+        return game.game && game.game->GetGameState() == m3::GAMESTATE::WorldMap && game.windows &&
+               game.windows->OpenWindows().empty();
+    }
+
+private:
+    // What an earlier start left behind: the terms agreed to, the first start-up's stage behind, and every consent
+    // purpose accepted.
+    [[nodiscard]] bool SeedSave() const
+    {
+        auto store = eng::SqliteKeyValueStore::Open(data / "m3.db", "game");
+        const eng::Settings settings = eng::Settings::Load(std::string(M3_SOURCE_DIR) + "/assets/config/settings.json");
+        const auto secrets = m3::SecurityPlayerPrefs::Secrets::FromSettings(settings);
+        if (!store || !secrets) return false;
+        m3::SecurityPlayerPrefs prefs(*store, *secrets);
+        prefs.SetInt("GamePlayAgreement", 1);
+        m3::GameData record;
+        record.gameOption.GamePlayFirst = false;
+        if (!record.SaveData(prefs) || !prefs.Save()) return false;
+        auto platformPrefs = eng::SqliteKeyValueStore::Open(data / "m3.db", "platform_prefs");
+        if (!platformPrefs) return false;
+        m3::LocalConsentSdk sdk;
+        sdk.prefs = platformPrefs.get();
+        m3::LocalConsentSdk::Choices all;
+        all.purposes.fill(true);
+        all.features.fill(true);
+        all.vendor = true;
+        sdk.Store(all);
+        return platformPrefs->Flush();
+    }
+};
+
+// The world map with nothing touched: what a player sees between stages, most of the time the game is open.
+void BM_DrawIdleMap(benchmark::State& state)
+{
+    DrawnGame g(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!g.failure.empty())
+    {
+        state.SkipWithError(g.failure.c_str());
+        return;
+    }
+    for (int i = 0; i < 1800 && !g.OnIdleMap(); ++i)
+        g.engine.Step();
+    if (!g.OnIdleMap())
+    {
+        const std::string why = "the world map did not come up (state " +
+                                std::to_string(g.game.game ? static_cast<int>(g.game.game->GetGameState()) : -1) +
+                                ", " + std::to_string(g.game.windows ? g.game.windows->OpenWindows().size() : 0) +
+                                " windows open)";
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    for (int i = 0; i < 700; ++i) // the map's entrance ends and what stays put settles into the renderer's layer
+        g.engine.Step();
+    MeasureDrawnFrames(state, *g.renderer, [&] { g.engine.Step(); });
+}
+BENCHMARK(BM_DrawIdleMap)->Args({540, 960})->Args({1080, 1920})->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 // A stage waiting for the player with its hint showing: three pieces pulse and rock, eyes blink, nothing else moves.
 void BM_DrawStageWaitingWithHint(benchmark::State& state)
@@ -122,7 +294,7 @@ void BM_DrawStageWaitingWithHint(benchmark::State& state)
     }
     for (int i = 0; i < 600; ++i) // what stays put settles into the renderer's layer
         d.p.engine.Step();
-    MeasureDrawnFrames(state, d, [&] { d.p.engine.Step(); });
+    MeasureDrawnFrames(state, *d.renderer, [&] { d.p.engine.Step(); });
 }
 BENCHMARK(BM_DrawStageWaitingWithHint)
     ->Args({540, 960})
@@ -143,7 +315,7 @@ void BM_DrawRunningStage(benchmark::State& state)
     d.WarmUp(44, 4);
     for (int i = 0; i < 700; ++i) // what stays put (the backdrop, the board) settles into the renderer's layer
         d.PlayFrame();
-    MeasureDrawnFrames(state, d, [&] { d.PlayFrame(); });
+    MeasureDrawnFrames(state, *d.renderer, [&] { d.PlayFrame(); });
 }
 // A fixed count of frames: the set-up is long, and one run of it gives steady figures.
 BENCHMARK(BM_DrawRunningStage)->Args({540, 960})->Args({1080, 1920})->Iterations(600)->Unit(benchmark::kMillisecond);
@@ -186,7 +358,7 @@ void BM_DrawHeaviestPair(benchmark::State& state)
     };
     for (int i = 0; i < 700; ++i) // the textures load and the board settles into the renderer's layer
         frame();
-    MeasureDrawnFrames(state, d, frame);
+    MeasureDrawnFrames(state, *d.renderer, frame);
 }
 BENCHMARK(BM_DrawHeaviestPair)->Args({540, 960})->Args({1080, 1920})->Iterations(600)->Unit(benchmark::kMillisecond);
 
@@ -207,7 +379,7 @@ void BM_StillBoardFrame(benchmark::State& state)
         mm.HintTimeInit();
         d.p.engine.Step();
     }
-    MeasureDrawnFrames(state, d,
+    MeasureDrawnFrames(state, *d.renderer,
                        [&]
                        {
                            mm.HintTimeInit(); // the player just touched the board: no hint comes up

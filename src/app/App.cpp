@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/WindowLoop.h"
 #include "engine/ui/Canvas.h"
@@ -187,12 +188,15 @@ int RunApp(const Options& options, std::optional<int>* editorStage)
     if (!p.windowed && limit < 0) eng::LogWarn("app", "headless without --frames runs until the game quits");
     const eng::RealClock realClock;
     eng::WindowLoop windowLoop(realClock);
+    bool eventWaiting = false; // an event woke the loop before its frame was due
     while (!p.quitRequested && (limit < 0 || frames < limit))
     {
         if (p.windowed)
         {
-            // Real time in fixed 1/60 s frames, drawn once per pass; then sleep until the next frame is due.
-            windowLoop.RunPass(
+            // Real time in fixed 1/60 s frames, drawn once per pass; then wait until the next pass is due, or
+            // until input comes. A picture that stayed the same lets the loop rest (see WindowLoop).
+            const int rasterised = p.sdl ? p.sdl->RasterisedFrames() : -1;
+            const int ran = windowLoop.RunPass(
                 [&](bool draw)
                 {
                     drawFrame = draw;
@@ -202,8 +206,20 @@ int RunApp(const Options& options, std::optional<int>* editorStage)
                 },
                 limit < 0 ? -1 : limit - frames);
             drawFrame = true;
-            const double wait = windowLoop.SecondsToNextFrame();
-            if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(std::min(wait, 0.05)));
+            if (ran > 0)
+            {
+                windowLoop.NoteStill(p.sdl && p.sdl->RasterisedFrames() == rasterised);
+                eventWaiting = false; // the frames run took the window's events
+            }
+            const double wait = std::min(windowLoop.SecondsToNextPass(), 0.05);
+            if (wait <= 0.0) continue;
+            if (eventWaiting) // it stays in the queue until the next frame: waiting for it again would spin
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            else if (p.WaitForEvents(wait))
+            {
+                windowLoop.Wake();
+                eventWaiting = true;
+            }
             continue;
         }
         engine.Step(eng::kFrameDt);

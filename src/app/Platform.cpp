@@ -13,7 +13,10 @@
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "engine/text/FontSet.h"
 
+#include <chrono>
+#include <cmath>
 #include <csignal>
+#include <thread>
 
 namespace m3
 {
@@ -137,6 +140,19 @@ eng::ScreenFacts Platform::Screen() const
     if (sdl && windowed) window = sdl->CurrentLetterbox().windowSize;
     return eng::ScreenFacts::Letterboxed(static_cast<int>(window.x), static_cast<int>(window.y), eng::kLogicalWidth,
                                          eng::kLogicalHeight);
+}
+
+bool Platform::WaitForEvents(double seconds)
+{
+    if (seconds <= 0.0) return false;
+    if (!windowed)
+    {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        return false;
+    }
+    // Whole milliseconds, rounded up: waking before the frame is due would only mean waiting again.
+    const int ms = static_cast<int>(std::ceil(seconds * 1000.0));
+    return SDL_WaitEventTimeout(nullptr, ms) == 1;
 }
 
 void Platform::BeforeFrame()

@@ -57,6 +57,9 @@ struct Platform
     // Once a frame, before input: a quit signal (SIGTERM, SIGINT) becomes quitRequested, and saves that another
     // program's lock held back are tried again.
     void BeforeFrame();
+    // Waits up to `seconds`, back at once when the window has an event waiting (left in the queue for the input).
+    // Returns whether one came.
+    bool WaitForEvents(double seconds);
     // The window now and the part the letterboxed picture fills; 540 x 960 for both without a window.
     [[nodiscard]] eng::ScreenFacts Screen() const;
     // Null with a log line when something the game cannot run without is missing (no secrets for the saves).

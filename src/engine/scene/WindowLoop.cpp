@@ -40,4 +40,15 @@ double WindowLoop::SecondsToNextFrame() const
     return std::max(0.0, m_frameDt - elapsed);
 }
 
+void WindowLoop::NoteStill(bool still) { m_stillPasses = still ? std::min(m_stillPasses + 1, kRestPasses) : 0; }
+
+void WindowLoop::Wake() { m_stillPasses = 0; }
+
+double WindowLoop::SecondsToNextPass() const
+{
+    const double elapsed = m_pending + std::max(0.0, m_clock.Seconds() - m_last);
+    const int frames = Resting() ? std::min(kRestFrames, m_maxSteps) : 1; // a rest never drops a frame
+    return std::max(0.0, m_frameDt * frames - elapsed);
+}
+
 } // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/ui/UiAncestry.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/scene/Object.h"
 #include "engine/ui/Canvas.h"
@@ -10,6 +11,10 @@
 
 namespace eng
 {
+
+template <class T> constexpr bool kTaggedExactly = std::is_final_v<T>&& HasOwnTypeTag<T>::value;
+static_assert(kTaggedExactly<CanvasGroup> && kTaggedExactly<RectMask> && kTaggedExactly<SpriteMask> &&
+              kTaggedExactly<Canvas>);
 
 Rect IntersectRects(const Rect& a, const Rect& b)
 {
@@ -31,24 +36,33 @@ UiAncestry ResolveUiAncestry(const Object& o)
         a.clip = a.hasClip ? IntersectRects(a.clip, r) : r;
         a.hasClip = true;
     };
+    // Run for every element drawn and every button each frame: the four kinds looked for are final classes, so
+    // their type tags tell them apart by a pointer compare, where dynamic_casts compared type names.
     for (const Object* p = &o; p; p = p->Parent())
     {
         for (const auto& c : p->Components())
         {
-            const Component* comp = c.get();
-            if (const auto* g = dynamic_cast<const CanvasGroup*>(comp))
+            Component* comp = c.get();
+            const void* tag = comp->TypeTag();
+            if (tag == &kComponentTypeTag<CanvasGroup>)
             {
+                const auto* g = static_cast<const CanvasGroup*>(comp);
                 a.alpha *= g->alpha;
                 a.interactable = a.interactable && g->interactable;
                 a.blocksRaycasts = a.blocksRaycasts && g->blocksRaycasts;
             }
-            else if (p != &o)
+            else if (tag == &kComponentTypeTag<RectMask>)
             {
-                if (const auto* m = dynamic_cast<const RectMask*>(comp); m && m->enabled) clipTo(m->CanvasRect());
-                if (const auto* s = dynamic_cast<const SpriteMask*>(comp); s && s->enabled) clipTo(s->SpaceRect());
+                const auto* m = static_cast<const RectMask*>(comp);
+                if (p != &o && m->enabled) clipTo(m->CanvasRect());
             }
-            if (auto* canvas = dynamic_cast<const Canvas*>(comp))
-                a.canvas = const_cast<Canvas*>(canvas); // the tree is the caller's; only the lookup is const
+            else if (tag == &kComponentTypeTag<SpriteMask>)
+            {
+                const auto* s = static_cast<const SpriteMask*>(comp);
+                if (p != &o && s->enabled) clipTo(s->SpaceRect());
+            }
+            else if (tag == &kComponentTypeTag<Canvas>)
+                a.canvas = static_cast<Canvas*>(comp); // the tree is the caller's; only the lookup is const
         }
         if (a.canvas) return a;
     }

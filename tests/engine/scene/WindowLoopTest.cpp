@@ -80,4 +80,50 @@ TEST(WindowLoop, ALimitEndsThePassOnADrawnFrame)
     EXPECT_EQ(steps, 1);
 }
 
+TEST(WindowLoop, RestsOnAStillPictureAndWakesOnAChangeOrInput)
+{
+    constexpr double kFrame = 0.25;
+    Paced p;
+    auto stillPasses = [&](int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            EXPECT_EQ(p.Pass(kFrame).size(), 1u);
+            p.loop.NoteStill(true);
+        }
+    };
+    stillPasses(eng::WindowLoop::kRestPasses - 1);
+    EXPECT_FALSE(p.loop.Resting());
+    EXPECT_NEAR(p.loop.SecondsToNextPass(), kFrame, 1e-9);
+    stillPasses(1);
+    ASSERT_TRUE(p.loop.Resting());
+    EXPECT_NEAR(p.loop.SecondsToNextPass(), kFrame * eng::WindowLoop::kRestFrames, 1e-9);
+    // Resting, the frames due are all stepped in one pass: none is lost, only the last draws.
+    std::vector<bool> batch(eng::WindowLoop::kRestFrames, false);
+    batch.back() = true;
+    EXPECT_EQ(p.Pass(kFrame * eng::WindowLoop::kRestFrames), batch);
+
+    p.loop.NoteStill(false); // the picture changed
+    EXPECT_FALSE(p.loop.Resting());
+    EXPECT_NEAR(p.loop.SecondsToNextPass(), kFrame, 1e-9);
+
+    stillPasses(eng::WindowLoop::kRestPasses);
+    ASSERT_TRUE(p.loop.Resting());
+    p.now += kFrame * 0.5; // input halfway through a frame: the next pass comes when that frame is due
+    p.loop.Wake();
+    EXPECT_FALSE(p.loop.Resting());
+    EXPECT_NEAR(p.loop.SecondsToNextPass(), kFrame * 0.5, 1e-9);
+}
+
+TEST(WindowLoop, ARestNeverOutlastsTheStepsAPassMayRun)
+{
+    double now = 0.0;
+    const eng::RealClock clock{[&now] { return now; }};
+    eng::WindowLoop loop{clock, 0.25f, 2}; // fewer steps a pass than a rest's frames
+    for (int i = 0; i < eng::WindowLoop::kRestPasses; ++i)
+        loop.NoteStill(true);
+    ASSERT_TRUE(loop.Resting());
+    EXPECT_NEAR(loop.SecondsToNextPass(), 0.5, 1e-9); // waiting longer would drop frames as a stall
+}
+
 } // namespace
