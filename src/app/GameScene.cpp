@@ -8,6 +8,7 @@
 
 #include "app/Options.h"
 #include "app/Platform.h"
+#include "board/MatchManager.h"
 #include "core/GameManager.h"
 #include "core/Loading.h"
 #include "core/MenuManager.h"
@@ -46,6 +47,7 @@
 #include "ui/flow/GameWalletDisplays.h"
 #include "ui/flow/HudServices.h"
 #include "ui/flow/StageRunner.h"
+#include "ui/hud/RewardBox.h"
 #include "ui/hud/UI_ThreeMatch.h"
 #include "ui/screens/MenuLayout.h"
 #include "ui/screens/ShellScreens.h"
@@ -313,6 +315,7 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     stage.localize = [tables](int id) { return tables->GetLocalizeText(id); };
     stage.sound = [sound](std::string_view clip) { sound->PlayEffect(clip); };
     eng::Object* hudRoot = nullptr;
+    RewardBox* rewardBox = nullptr;
     if (layouts)
     {
         // The head-up display's canvas lies in front of the board.
@@ -321,6 +324,19 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
         {
             hudRoot = made.Value();
             stage.Build(*made.Value());
+            // The gift box floats over the board inside the display, so it goes away with it.
+            if (eng::Object* hudObject = made.Value()->FindChild("HUD"))
+            {
+                if (auto box = layouts->Instantiate(scene, "ui/RewardBox", hudObject))
+                {
+                    rewardBox = &box.Value()->Add<RewardBox>();
+                    // Its own numbers, apart from the board's: a seed plays the same with or without a box.
+                    rewardBox->SeedRandom(options.seed * 2654435761u + 0x6b6f78u);
+                    rewardBox->Build(*box.Value());
+                }
+                else
+                    eng::LogWarn("ui", "no reward box: " + box.Error().message);
+            }
             if (auto* canvas = made.Value()->Get<eng::Canvas>())
             {
                 if (!canvas->context) canvas->context = context.ui;
@@ -425,6 +441,12 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     handles.services = &services;
     handles.stages = std::make_unique<StageRunner>(
         context, StageRunnerSettings::From(p.settings, p.assetsDir / "templates"), gm, stage);
+    if (const PlayScene* play = handles.stages->Play(); play && rewardBox)
+    {
+        rewardBox->match = play->match;
+        play->match->RewardBox = rewardBox;
+    }
+    handles.rewardBox = rewardBox;
     handles.windows = &windows;
     // Purchases go to the sandbox store, which confirms each in its own window and takes no money.
     SandboxStore& store = root.Add<SandboxStore>();
@@ -505,6 +527,7 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
     handles.walletDisplays->hud = &stage;
     handles.hudServices = std::make_unique<HudServices>(gm, windows);
     stage.services = handles.hudServices.get();
+    if (rewardBox) rewardBox->services = handles.hudServices.get();
     handles.hud = &stage;
     handles.tutorial = &tutorial;
     tutorial.services = handles.hudServices.get();

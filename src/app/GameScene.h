@@ -17,6 +17,7 @@ struct Platform;
 class GameManager;
 class LocalShellServices;
 class SceneContext;
+class RewardBox;
 class StageRunner;
 class TimeManager;
 class SystemDeviceClock;
@@ -72,6 +73,7 @@ struct GameSceneHandles
     std::unique_ptr<GameWalletDisplays> walletDisplays; // what the wallet refreshes
     std::unique_ptr<HudServices> hudServices;           // the stage display's wallet and windows
     UI_ThreeMatch* hud = nullptr;                       // the stage display (scene-owned)
+    RewardBox* rewardBox = nullptr;                     // the gift box over the stage (scene-owned); may be null
     TutorialManager* tutorial = nullptr;                // the tutorial (scene-owned)
     AnalyticsManager* analytics = nullptr;              // owned by the scene
     std::unique_ptr<IAnalyticsSink> analyticsSink;      // "analytics.jsonl" in the data folder

@@ -16,6 +16,7 @@
 #include "board/IMatchWindows.h"
 #include "board/IPlayServices.h"
 #include "board/IPlaySound.h"
+#include "board/IRewardBox.h"
 #include "board/IceCreamStep.h"
 #include "board/MagicColorStep.h"
 #include "board/MatchingStep.h"
@@ -251,6 +252,7 @@ bool MatchManager::StartGame(const Stage& stage)
     if (m_missionMgr) m_missionMgr->MissionSetting(m_CSD);
     const bool window = m_windows && m_windows->OpenMissionWindow(m_CSD, [this] { OnMissionWindowClosed(); });
     if (!LayBoard()) return false;
+    if (RewardBox) RewardBox->ReStart();
     SetMatchState(MatchState::PrepareGame);
     IsPlaytimeChk = true;
     GameStartTime = m_services ? m_services->RealtimeSinceStartup() : 0.0;

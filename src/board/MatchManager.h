@@ -36,6 +36,7 @@ class IMatchUi;
 class IMatchWindows;
 class IPlaySound;
 class IPlayServices;
+class IRewardBox;
 class PlayContext;
 class BaseStep;
 class MissionManager;
@@ -60,6 +61,7 @@ public:
     IPlaySound* m_sound = nullptr;                     // may be null: nothing is heard
     IMatchWindows* m_windows = nullptr;                // may be null: the stage ends on the display's own feeds
     IPlayServices* m_services = nullptr;               // may be null: nothing is reported
+    IRewardBox* RewardBox = nullptr;                   // may be null: no gift box flies over the stage
     const eng::PointerDispatcher* m_pointer = nullptr; // may be null: taps never skip the bonus time
     eng::SpriteRenderer* m_Background = nullptr;       // the backdrop; may be null
     std::vector<std::string> m_backSprite;             // backdrops, a new one every 10 stages

@@ -492,4 +492,32 @@ TEST(App, StageEndsReachTheAnalyticsFileAndThePushTokenOnlyTheAttributionFile)
     std::filesystem::remove_all(dir);
 }
 
+// With seed 16 the first attempt at stage 23 has the gift box: it comes in after its drawn wait (about 81 s) and
+// hovers mid-board from about frame 5280 to 5700. Tapped there, its window opens over the stage; opened and
+// taken without the ad, it pays its one to five coins and nothing else.
+TEST(App, TheRewardBoxOverAStageOpensItsGiftWindowWhichPaysItsCoins)
+{
+    const std::filesystem::path dir = TestDir("m3-app-reward-box");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "tap.txt") << "5400 tap RewardBox\n";
+    std::ofstream(dir / "take.txt") << "5400 tap RewardBox\n5480 tap OnClickOpen\n5600 tap OnClickRecv\n";
+    const nlohmann::json shown =
+        RunHeadless(dir / "shown", dir / "a.json", 5460, 23, {}, 0, false, 16, (dir / "tap.txt").string());
+    EXPECT_EQ(shown["windows"], nlohmann::json::array({"ad_reward_window"}));
+    EXPECT_EQ(shown["wallet"]["coin"], 0);
+    const auto events = EventsIn(dir / "shown" / "analytics.jsonl");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Ad_Location RewardBox_Validate=1 Stage=23"), 1);
+
+    const nlohmann::json taken =
+        RunHeadless(dir / "taken", dir / "b.json", 5660, 23, {}, 0, false, 16, (dir / "take.txt").string());
+    EXPECT_EQ(taken["windows"], nlohmann::json::array());
+    const int coins = taken["wallet"]["coin"];
+    EXPECT_GE(coins, 1);
+    EXPECT_LE(coins, 5);
+    EXPECT_EQ(taken["wallet"]["boosters"], shown["wallet"]["boosters"]);
+    EXPECT_EQ(taken["step"], "Wait"); // the stage plays on under it
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace

@@ -18,9 +18,9 @@ using Language = TableDataManager::Language;
 // Every text id the game's screens, windows, notices and notifications ask for.
 const std::set<int> kUsedTextIds = {0,   1,   2,   3,   5,   6,   7,   10,  18,  19,  21,  23,  25,  26,  27,
                                     28,  29,  34,  35,  36,  37,  38,  39,  40,  42,  43,  44,  45,  47,  48,
-                                    49,  50,  80,  81,  82,  83,  91,  92,  93,  119, 150, 151, 152, 153, 160,
-                                    161, 184, 185, 186, 187, 188, 190, 191, 192, 193, 194, 195, 196, 199, 239,
-                                    240, 241, 242, 243, 250, 251, 252, 271, 272, 288, 289, 436, 675};
+                                    49,  50,  80,  81,  82,  83,  84,  91,  92,  93,  119, 150, 151, 152, 153,
+                                    160, 161, 184, 185, 186, 187, 188, 190, 191, 192, 193, 194, 195, 196, 199,
+                                    239, 240, 241, 242, 243, 250, 251, 252, 271, 272, 288, 289, 436, 675};
 
 const Language kOwnColumns[] = {Language::KO, Language::EN, Language::JA, Language::ZH_TW, Language::ZH_CN,
                                 Language::RU, Language::DE, Language::PL, Language::FR,    Language::IT,

@@ -153,6 +153,10 @@ private:
         void LogEvent_CashItem_B(int stage, int n) override { Log("CashItem_B", {stage, n}); }
         void LogEvent_CashItem_L(int stage, int n) override { Log("CashItem_L", {stage, n}); }
         void LogEvent_PlayTime(int stage, int s) override { Log("PlayTime", {stage, s}); }
+        void LogEvent_AdLocation(int stage, std::string_view location) override
+        {
+            calls.push_back("AdLocation(" + std::to_string(stage) + "," + std::string(location) + ")");
+        }
     };
     StageEvents m_analytics{calls};
 };

@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "core/GameManager.h"
+#include "core/TableDataManager.h"
+#include "engine/core/Log.h"
+#include "ui/windows/AdRewardWindow.h"
 #include "ui/windows/ItemBuyWindow.h"
 #include "ui/windows/NoticeWindow.h"
 #include "ui/windows/OneButtonWindow.h"
@@ -65,6 +68,18 @@ void HudServices::OpenOneButton(int titleId, int bodyId, int count, const std::s
 {
     if (auto* w = m_windows.Open<OneButtonWindow>(WindowIds::one_button_window, true))
         w->SetUI(titleId, bodyId, count, icon, std::move(ok));
+}
+
+std::vector<FreeBox>* HudServices::FreeBoxRows()
+{
+    TableDataManager* tables = m_game.tables ? m_game.tables : TableDataManager::Instance();
+    return tables ? &tables->m_FreeBoxlist : nullptr;
+}
+
+void HudServices::OpenRewardBox(int coins, const FreeBoxPrize& prize)
+{
+    if (!AdRewardWindow::OpenRewardBox(m_windows, coins, prize))
+        eng::LogWarn("ui", "the reward box's window did not open; its gift is lost with the box");
 }
 
 } // namespace m3

@@ -25,6 +25,8 @@ public:
     void OpenNotice(int textId) override;
     void OpenTwoButton(int titleId, int bodyId, int count, const std::string& icon, std::function<void()> ok) override;
     void OpenOneButton(int titleId, int bodyId, int count, const std::string& icon, std::function<void()> ok) override;
+    [[nodiscard]] std::vector<FreeBox>* FreeBoxRows() override; // the loaded table's
+    void OpenRewardBox(int coins, const FreeBoxPrize& prize) override;
 
 private:
     GameManager& m_game;

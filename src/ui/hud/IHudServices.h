@@ -1,6 +1,10 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "core/FreeBox.h"
+#include "core/FreeBoxDraw.h"
 
 namespace m3
 {
@@ -8,7 +12,8 @@ namespace m3
 class IAdManager;
 
 // What the booster bar, the pause button and the ad button ask of the game around the head-up display: the
-// player's booster stock and slot locks, and the windows they open. The shell wires the real wallet and window
+// player's booster stock and slot locks, and the windows they open; the reward box asks for its prize table and
+// its gift window. The shell wires the real wallet and window
 // manager; tests record the calls.
 class IHudServices
 {
@@ -33,6 +38,11 @@ public:
     // The one-button notice with an icon; ok runs on its button.
     virtual void OpenOneButton(int titleId, int bodyId, int count, const std::string& icon,
                                std::function<void()> ok) = 0;
+
+    // The reward box's prize rows ("Table/05_freeBox"); the draw writes their running sums. Null: no table.
+    [[nodiscard]] virtual std::vector<FreeBox>* FreeBoxRows() = 0;
+    // The gift window of the reward box: the coins to take, and the prize a rewarded ad adds.
+    virtual void OpenRewardBox(int coins, const FreeBoxPrize& prize) = 0;
 };
 
 } // namespace m3

@@ -48,7 +48,7 @@ public:
     static constexpr int kDoubleOfferText = 82;
     static constexpr int kExtraOfferText = 83;
     static constexpr int kTakeText = 10;
-    static constexpr int kOpenText = 403;
+    static constexpr int kOpenText = 84;
     static constexpr float kSlotY = 170.0f;
     static constexpr float kSlotX = 120.0f;
     static constexpr float kButtonsY = -260.0f;

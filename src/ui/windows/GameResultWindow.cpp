@@ -166,12 +166,14 @@ void GameResultWindow::Show(const ClearBooking& booking)
         if (eng::RectTransform* rt = m_back->GetObject().Get<eng::RectTransform>())
             rt->SetSizeDelta({rt->SizeDelta().x, kBackHeight});
     WindowManager::SetActive(m_ad, false);
+    LevelFlow::BottomBanner(true);
     UpdateAssets();
 }
 
 void GameResultWindow::OnActivated()
 {
     BackBaseWindow::OnActivated();
+    if (IAdManager* ads = LevelFlow::Ads()) ads->Banner_Top_Hide();
     StartRoutine(FirstStar());
     StartRoutine(CoolDown());
 }
@@ -183,6 +185,7 @@ void GameResultWindow::OnDeactivated()
     BackBaseWindow::OnDeactivated();
     if (IAnalytics* analytics = IAnalytics::Instance(); analytics && granted)
         analytics->LogEvent_AdLocation(stage, "AdditionalCoin_Validate");
+    LevelFlow::BottomBanner(false);
 }
 
 void GameResultWindow::ReservesLabel(int value)
@@ -484,7 +487,14 @@ void GameResultWindow::PlayExit()
 
 void GameResultWindow::RestoreAdPanel()
 {
+    LevelFlow::BottomBanner(true);
     if (m_adChk) WindowManager::SetActive(m_ad, true);
+}
+
+void GameResultWindow::HideAdPanel()
+{
+    WindowManager::SetActive(m_ad, false);
+    LevelFlow::BottomBanner(false);
 }
 
 void GameResultWindow::OnClickExchangesStar()
@@ -504,7 +514,7 @@ void GameResultWindow::OnClickExchangesStar()
                 eng::LogInfo("ui", "no reward window: the star exchange keeps its stars");
                 return;
             }
-            WindowManager::SetActive(m_ad, false);
+            HideAdPanel();
             // The reward window grants the two boosters; the stars are paid only once the player takes them.
             reward->SetItem(Localize(AdRewardWindow::kTitleText), Localize(AdRewardWindow::kInfoText),
                             AdRewardWindow::Booster(m_exchangesItme0), AdRewardWindow::Booster(m_exchangesItme1), 1, 1,
@@ -566,7 +576,7 @@ void GameResultWindow::OnClickAdItem()
                         eng::LogInfo("ui", "no reward window: the gift is kept for later");
                         return;
                     }
-                    WindowManager::SetActive(m_ad, false);
+                    HideAdPanel();
                     reward->SetItem(Localize(AdRewardWindow::kTitleText), Localize(AdRewardWindow::kInfoText),
                                     AdRewardWindow::ItemType::Gold, AdRewardWindow::Booster(m_exchangesItme1),
                                     PlayerAssetManager::RESULT_AD_COIN, 1,
@@ -591,7 +601,7 @@ void GameResultWindow::OnClickReservesCoin()
     Defer(
         [this]
         {
-            WindowManager::SetActive(m_ad, false);
+            HideAdPanel();
             WindowManager* wm = Manager();
             BaseWindow* piggy = wm ? wm->Open<BaseWindow>(WindowIds::reserves_coin_window, true) : nullptr;
             if (!piggy)

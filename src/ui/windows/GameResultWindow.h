@@ -111,7 +111,8 @@ private:
     void ReservesLabel(int value);
     void Pulse(eng::Object* o, bool on);
     void SetButton(eng::Object* button, bool enabled);
-    void RestoreAdPanel();
+    void HideAdPanel();    // before a window over this one: the ad panel and the bottom banner go
+    void RestoreAdPanel(); // after it: the bottom banner back unless ad-free, the ad panel when m_adChk
     eng::Routine FirstStar();
     eng::Routine CoinStep(bool bSound);
     eng::Routine CoolDown();

@@ -29,6 +29,19 @@ IAdManager* Ads()
     return wm ? wm->ads : nullptr;
 }
 
+void BottomBanner(bool show)
+{
+    IAdManager* ads = Ads();
+    if (!ads) return;
+    if (!show)
+    {
+        ads->Banner_Bottom_Hide();
+        return;
+    }
+    const GameManager* gm = Game();
+    if (!(gm && gm->m_GameData.IsAdFree())) (void)ads->Banner_Bottom_Show();
+}
+
 int StageIndex()
 {
     const MatchManager* mm = Match();

@@ -21,7 +21,9 @@ namespace LevelFlow
 [[nodiscard]] MatchManager* Match();
 [[nodiscard]] std::optional<PlayerAssetManager> Wallet(); // the player's wallet with the shell's displays
 [[nodiscard]] IAdManager* Ads();                          // the window manager's ad manager
-[[nodiscard]] int StageIndex();                           // the stage being played; 0 off a stage
+// The medium rectangle at the bottom: hidden, or shown unless the player bought the ad-free state.
+void BottomBanner(bool show);
+[[nodiscard]] int StageIndex(); // the stage being played; 0 off a stage
 // The price at position `pos` of the buy-price list; 0 (logged) when the table has no such row.
 [[nodiscard]] int BuyPriceAt(int pos);
 [[nodiscard]] bool InThreeMatch(); // the game state is the stage

@@ -93,6 +93,8 @@ public:
         opened.push_back("one_button_window " + std::to_string(title) + " " + std::to_string(body) + " " + icon);
         okAction = std::move(ok);
     }
+    [[nodiscard]] std::vector<m3::FreeBox>* FreeBoxRows() override { return nullptr; }
+    void OpenRewardBox(int, const m3::FreeBoxPrize&) override {}
 
     std::array<int, 3> stock{2, 2, 2};
     std::array<bool, 3> covers{false, false, false};

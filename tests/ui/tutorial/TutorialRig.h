@@ -42,6 +42,8 @@ public:
     void OpenNotice(int) override {}
     void OpenTwoButton(int, int, int, const std::string&, std::function<void()>) override {}
     void OpenOneButton(int, int, int, const std::string&, std::function<void()>) override {}
+    [[nodiscard]] std::vector<m3::FreeBox>* FreeBoxRows() override { return nullptr; }
+    void OpenRewardBox(int, const m3::FreeBoxPrize&) override {}
     std::array<bool, 3> covers{true, true, true};
     int saves = 0;
 };

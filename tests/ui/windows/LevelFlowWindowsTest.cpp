@@ -2,6 +2,7 @@
 // the result window's deferred presses and the gift's cool-down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -358,6 +359,40 @@ TEST_F(ResultWindow, TheStarExchangePaysTwoDifferentBoostersAndTakesItsStarsOnly
     EXPECT_EQ(Wallet().GetItemCount(second), before[second] + 1);
     EXPECT_EQ(w->m_exchangesItme0, -1);
     EXPECT_EQ(w->m_exchangesItme1, -1);
+}
+
+// The medium rectangle stands under the result window; the gift box's window covers it, so it goes for as long as
+// that window is open and comes back after, never for an ad-free player; the stage's top banner stays away.
+TEST_F(ResultWindow, TheBottomBannerMakesWayForTheGiftBoxAndComesBackUnlessAdFree)
+{
+    for (const bool adFree : {false, true})
+    {
+        SCOPED_TRACE(adFree ? "ad-free" : "with ads");
+        game->m_GameData.gameOption.AdsFree = adFree;
+        rewarded.banners.clear();
+        GameResultWindow* w = Open(5000);
+        ASSERT_NE(w, nullptr);
+        RunUntilStarsEnd(*w);
+        const auto& b = rewarded.banners;
+        EXPECT_NE(std::find(b.begin(), b.end(), "top hide"), b.end());
+        EXPECT_EQ(std::count(b.begin(), b.end(), "bottom show") > 0, !adFree);
+        ASSERT_FALSE(b.empty());
+        EXPECT_EQ(b.back(), adFree ? "top hide" : "bottom show");
+
+        Wallet().AddStar(Wallet().GetMaxExchangesStar(), true);
+        w->OnClickExchangesStar();
+        auto* box = wm->GetWindow<AdRewardWindow>(WindowIds::ad_reward_window);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(b.back(), "bottom hide");
+        TakeReward(*box, [this](int n) { Frames(n); });
+        EXPECT_EQ(b.back(), adFree ? "bottom hide" : "bottom show");
+        Frames(60); // the gift box's window closes over the result window
+
+        w->Close();
+        Frames(60);
+        EXPECT_FALSE(wm->IsActive(WindowIds::game_result_window));
+        EXPECT_EQ(b.back(), "bottom hide");
+    }
 }
 
 TEST_F(ResultWindow, TheGiftPaysItsCoinsAndABoosterThenCoolsDown)

@@ -166,6 +166,15 @@ struct RewardedAds final : IAdManager
         placements.emplace_back(placement);
         pending = std::move(onResult);
     }
+    // The banner calls, in order: "top hide", "bottom show", "bottom hide".
+    std::vector<std::string> banners;
+    bool Banner_Bottom_Show() override
+    {
+        banners.emplace_back("bottom show");
+        return true;
+    }
+    void Banner_Top_Hide() override { banners.emplace_back("top hide"); }
+    void Banner_Bottom_Hide() override { banners.emplace_back("bottom hide"); }
 };
 
 struct FakeTutorial final : ITutorialManager
