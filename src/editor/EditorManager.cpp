@@ -232,16 +232,29 @@ EditorManager::SaveResult EditorManager::SaveStage(bool confirm)
         m_LastMessage = "Set " + std::to_string(m_Set) + " has no folder";
         return SaveResult::Failed;
     }
+    // Every fault at once, so one round of fixing is enough: what the game's loader refuses, then what it would
+    // load but could not play as laid out.
+    m_Refusals.clear();
+    for (const StageLoadError& fault : StageCheck::AllFaults(out))
+        m_Refusals.push_back(fault.Describe());
+    for (const StageLoadError& fault : StageCheck::DesignFaults(out))
+        m_Refusals.push_back(fault.field + ": " + fault.detail);
     std::string refusal;
-    if (const auto fault = StageCheck::Validate(out))
-        refusal = "The stage check refuses this stage: " + fault->Describe();
+    if (!m_Refusals.empty())
+    {
+        refusal = "The stage check refuses this stage (" + std::to_string(m_Refusals.size()) +
+                  (m_Refusals.size() == 1 ? " fault" : " faults") + "):";
+        for (const std::string& r : m_Refusals)
+            refusal += "\n- " + r;
+        refusal += "\n";
+    }
     if (!refusal.empty() && !confirm)
     {
         // Only a file that still loads and passes is worth protecting.
         std::error_code ec;
         if (std::filesystem::exists(*file, ec))
         {
-            m_LastMessage = refusal + ". Save again to overwrite " + file->string();
+            m_LastMessage = refusal + "Save again to overwrite " + file->string();
             return SaveResult::NeedsConfirmation;
         }
     }
@@ -252,7 +265,7 @@ EditorManager::SaveResult EditorManager::SaveStage(bool confirm)
         return SaveResult::Failed;
     }
     m_LastSaved = std::move(out);
-    m_LastMessage = (refusal.empty() ? std::string() : refusal + ". ") + "Saved " + file->string();
+    m_LastMessage = refusal + "Saved " + file->string();
     eng::LogInfo(kTag, m_LastMessage);
     return SaveResult::Saved;
 }

@@ -114,6 +114,8 @@ public:
 
     [[nodiscard]] const std::vector<int>& DragPath() const { return List_EBoard; }
     [[nodiscard]] const std::string& LastMessage() const { return m_LastMessage; }
+    // The faults the last save found, one line each (empty when the stage passed).
+    [[nodiscard]] const std::vector<std::string>& Refusals() const { return m_Refusals; }
 
     Stage CSD;
     Palette m_Palette;
@@ -140,6 +142,7 @@ private:
     std::vector<std::pair<PanelType, int>> m_PanelCounts;
     std::string m_TextInfo;
     std::string m_LastMessage;
+    std::vector<std::string> m_Refusals;
     Stage m_LastSaved;
 
     bool isDown = false;

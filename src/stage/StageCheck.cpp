@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,8 @@ namespace m3
 {
 namespace
 {
+
+using Faults = StageCheck::Faults;
 
 constexpr int kMaxX = MatchDefine::MaxX;
 constexpr int kMaxY = MatchDefine::MaxY;
@@ -69,19 +73,22 @@ StageLoadError Fault(std::string field, std::string detail)
     return StageLoadError{StageLoadFailure::BadField, std::move(field), std::move(detail)};
 }
 
-std::optional<StageLoadError> CheckDropDirs(const Stage& stage)
+void CheckDropDirs(const Stage& stage, Faults& out)
 {
     const std::size_t count = stage.DropDirs.size();
     if (stage.isUseGravity ? count != kCellCount : (count != 0 && count != kCellCount))
-        return Fault("DropDirs", "expected " + std::to_string(kCellCount) + " entries, got " + std::to_string(count));
+    {
+        out.push_back(
+            Fault("DropDirs", "expected " + std::to_string(kCellCount) + " entries, got " + std::to_string(count)));
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i)
     {
         const auto& sides = stage.DropDirs[i];
         // List only marks a list-drop start and is taken out at set-up: a real side must remain.
         if (std::none_of(sides.begin(), sides.end(), [](DROP_DIR d) { return d != DROP_DIR::List; }))
-            return Fault("DropDirs[" + std::to_string(i) + "]", "no fall side");
+            out.push_back(Fault("DropDirs[" + std::to_string(i) + "]", "no fall side"));
     }
-    return std::nullopt;
 }
 
 // The neighbour a side names, or -1 off the grid (and for List, which names no side).
@@ -108,9 +115,9 @@ int FeedingCell(int cell, DROP_DIR side)
 // Cells whose fall sides feed each other in a loop (two cells side by side, each fed from the other, or a longer
 // ring) pass an empty place round the loop for ever: the refill never ends, so the board never settles. Holes pass
 // pieces on, so they count like any cell.
-std::optional<StageLoadError> CheckFeedLoops(const Stage& stage)
+void CheckFeedLoops(const Stage& stage, Faults& out)
 {
-    if (stage.DropDirs.size() != kCellCount) return std::nullopt;
+    if (stage.DropDirs.size() != kCellCount) return;
     enum class Mark : std::uint8_t
     {
         New,
@@ -138,9 +145,12 @@ std::optional<StageLoadError> CheckFeedLoops(const Stage& stage)
             const int from = FeedingCell(cell, sides[next++]);
             if (from < 0) continue;
             if (marks[static_cast<std::size_t>(from)] == Mark::Open)
-                return Fault("DropDirs[" + std::to_string(cell) + "]",
-                             "cell " + std::to_string(cell) + " is fed from cell " + std::to_string(from) +
-                                 ", which is fed from it in turn: pieces would be passed round for ever");
+            {
+                out.push_back(Fault("DropDirs[" + std::to_string(cell) + "]",
+                                    "cell " + std::to_string(cell) + " is fed from cell " + std::to_string(from) +
+                                        ", which is fed from it in turn: pieces would be passed round for ever"));
+                return; // one loop is enough to name; the others follow from the same sides
+            }
             if (marks[static_cast<std::size_t>(from)] == Mark::New)
             {
                 marks[static_cast<std::size_t>(from)] = Mark::Open;
@@ -148,28 +158,25 @@ std::optional<StageLoadError> CheckFeedLoops(const Stage& stage)
             }
         }
     }
-    return std::nullopt;
 }
 
 // With one or two colours nearly every refill makes a new line, so the board cascades without end and the opening
 // clean-up cannot settle. No colour at all is refused when the board is laid out (a fresh record has none).
-std::optional<StageLoadError> CheckColours(const Stage& stage)
+void CheckColours(const Stage& stage, Faults& out)
 {
     const auto colours = std::count(stage.appearColor.begin(), stage.appearColor.end(), true);
     if (colours == 1 || colours == 2)
-        return Fault("appearColor", std::to_string(colours) + (colours == 1 ? " colour" : " colours") +
-                                        ": fewer than three cannot give a board without matches");
-    return std::nullopt;
+        out.push_back(Fault("appearColor", std::to_string(colours) + (colours == 1 ? " colour" : " colours") +
+                                               ": fewer than three cannot give a board without matches"));
 }
 
 // Every move left is played out as a special in bonus time: a limit far beyond any stage keeps a cleared stage
 // running for hours.
-std::optional<StageLoadError> CheckMoves(const Stage& stage)
+void CheckMoves(const Stage& stage, Faults& out)
 {
     if (stage.limit_Move > StageCheck::kMaxMoves)
-        return Fault("limit_Move", std::to_string(stage.limit_Move) + " moves, more than the " +
-                                       std::to_string(StageCheck::kMaxMoves) + " a stage may give");
-    return std::nullopt;
+        out.push_back(Fault("limit_Move", std::to_string(stage.limit_Move) + " moves, more than the " +
+                                              std::to_string(StageCheck::kMaxMoves) + " a stage may give"));
 }
 
 // The neighbour on a belt side, or -1 off the grid: the cell a fall from that side would come from.
@@ -187,7 +194,7 @@ ConveyerBeltDir Opposite(ConveyerBeltDir side)
 // Belt cells must form chains: a start, middle cells, an end, each cell handing its piece to the next through
 // facing sides, all with the chain's index. A cell outside such a chain lifts a piece that no cell takes over, or
 // waits for one that never comes.
-std::optional<StageLoadError> CheckBelts(const Stage& stage)
+void CheckBelts(const Stage& stage, Faults& out)
 {
     std::array<std::optional<ConveyerBeltInfo>, kCellCount> belts{};
     bool any = false;
@@ -198,12 +205,16 @@ std::optional<StageLoadError> CheckBelts(const Stage& stage)
         {
             if (layers[layer].paneltype != PanelType::ConveyerBelt) continue;
             auto info = ConveyerBeltInfo::Parse(layers[layer].addData.value_or(std::string()));
-            if (!info) return Fault(Layer(cell, layer, "addData"), "not a belt record");
+            if (!info)
+            {
+                out.push_back(Fault(Layer(cell, layer, "addData"), "not a belt record"));
+                continue;
+            }
             belts[static_cast<std::size_t>(cell)] = info;
             any = true;
         }
     }
-    if (!any) return std::nullopt;
+    if (!any) return;
     auto beltAt = [&](int cell) -> const ConveyerBeltInfo*
     {
         return cell < 0                                ? nullptr
@@ -219,6 +230,7 @@ std::optional<StageLoadError> CheckBelts(const Stage& stage)
         const ConveyerBeltInfo* n = beltAt(BeltNeighbour(cell, side));
         return n && n->Type != never && n->WaropIndex == b.WaropIndex && n->*back == Opposite(side);
     };
+    const std::size_t before = out.size();
     for (int cell = 0; cell < kCellCount; ++cell)
     {
         const ConveyerBeltInfo* b = beltAt(cell);
@@ -226,11 +238,13 @@ std::optional<StageLoadError> CheckBelts(const Stage& stage)
         const std::string name = "belt cell " + std::to_string(cell);
         if (b->Type != ConveyerBeltType::Start &&
             !linked(*b, cell, b->Dir_In, ConveyerBeltType::End, &ConveyerBeltInfo::Dir_Out))
-            return Fault(field(cell), name + " takes its pieces from no belt cell of its chain");
+            out.push_back(Fault(field(cell), name + " takes its pieces from no belt cell of its chain"));
         if (b->Type != ConveyerBeltType::End &&
             !linked(*b, cell, b->Dir_Out, ConveyerBeltType::Start, &ConveyerBeltInfo::Dir_In))
-            return Fault(field(cell), name + " hands its pieces to no belt cell of its chain");
+            out.push_back(Fault(field(cell), name + " hands its pieces to no belt cell of its chain"));
     }
+    // The walk below follows the links, so it runs only when every one of them holds.
+    if (out.size() != before) return;
     // Each cell hands on to exactly one and takes from exactly one, so a walk from every start ends at an end;
     // a cell no walk reaches lies on a ring of middle cells.
     std::array<bool, kCellCount> onChain{};
@@ -249,17 +263,16 @@ std::optional<StageLoadError> CheckBelts(const Stage& stage)
     }
     for (int cell = 0; cell < kCellCount; ++cell)
         if (beltAt(cell) && !onChain[static_cast<std::size_t>(cell)])
-            return Fault(field(cell), "belt cell " + std::to_string(cell) + " is on no chain from a start to an end");
-    return std::nullopt;
+            out.push_back(
+                Fault(field(cell), "belt cell " + std::to_string(cell) + " is on no chain from a start to an end"));
 }
 
-std::optional<StageLoadError> CheckFocus(const Stage& stage)
+void CheckFocus(const Stage& stage, Faults& out)
 {
     for (std::size_t i = 0; i < stage.focus.size(); ++i)
         if (stage.focus[i] < 0 || stage.focus[i] >= kCellCount)
-            return Fault("focus[" + std::to_string(i) + "]",
-                         "cell " + std::to_string(stage.focus[i]) + " outside the grid");
-    return std::nullopt;
+            out.push_back(Fault("focus[" + std::to_string(i) + "]",
+                                "cell " + std::to_string(stage.focus[i]) + " outside the grid"));
 }
 
 // A stele origin carries its shape in defence; every other covered cell names the origin in value.
@@ -328,12 +341,20 @@ std::optional<StageLoadError> CheckQuarter(const Stage& stage, int cell, std::si
 
 std::optional<StageLoadError> StageCheck::Validate(const Stage& stage)
 {
-    if (auto fault = CheckDropDirs(stage)) return fault;
-    if (auto fault = CheckFeedLoops(stage)) return fault;
-    if (auto fault = CheckColours(stage)) return fault;
-    if (auto fault = CheckMoves(stage)) return fault;
-    if (auto fault = CheckBelts(stage)) return fault;
-    if (auto fault = CheckFocus(stage)) return fault;
+    Faults faults = AllFaults(stage);
+    if (faults.empty()) return std::nullopt;
+    return std::move(faults.front());
+}
+
+StageCheck::Faults StageCheck::AllFaults(const Stage& stage)
+{
+    Faults out;
+    CheckDropDirs(stage, out);
+    CheckFeedLoops(stage, out);
+    CheckColours(stage, out);
+    CheckMoves(stage, out);
+    CheckBelts(stage, out);
+    CheckFocus(stage, out);
     for (int cell = 0; cell < kCellCount; ++cell)
     {
         const auto& layers = stage.panels[static_cast<std::size_t>(cell)].listinfo;
@@ -341,14 +362,117 @@ std::optional<StageLoadError> StageCheck::Validate(const Stage& stage)
         {
             const PanelData& panel = layers[layer];
             // A layer record without its kind would reach the panel factory as a kind it has no template for.
-            if (PanelTypeName(panel.paneltype).empty()) return Fault(Layer(cell, layer, "paneltype"), "missing");
+            if (PanelTypeName(panel.paneltype).empty())
+            {
+                out.push_back(Fault(Layer(cell, layer, "paneltype"), "missing"));
+                continue;
+            }
             std::optional<StageLoadError> fault = panel.paneltype == PanelType::Stele
                                                       ? CheckStele(stage, cell, layer, panel)
                                                       : CheckQuarter(stage, cell, layer, panel.paneltype);
-            if (fault) return fault;
+            if (fault) out.push_back(std::move(*fault));
         }
     }
-    return std::nullopt;
+    return out;
+}
+
+} // namespace m3
+
+namespace m3
+{
+namespace
+{
+
+// What a goal needs on the board to be reachable at all: the obstacle it counts, or the exit or start it needs.
+// Goals of colours, specials and spawned pieces are always reachable.
+std::vector<PanelType> NeededFor(MissionKind kind)
+{
+    switch (kind)
+    {
+    case MissionKind::Bread:
+        return {PanelType::Bread_Block};
+    case MissionKind::LollyCage:
+        return {PanelType::Lolly_Cage};
+    case MissionKind::IceCage:
+        return {PanelType::Ice_Cage};
+    case MissionKind::Cracker:
+        return {PanelType::Cracker};
+    case MissionKind::Bottle:
+        return {PanelType::Bottle_Cage};
+    case MissionKind::S_Tree:
+        return {PanelType::S_Tree};
+    case MissionKind::Wafer:
+        return {PanelType::Wafer_floor};
+    case MissionKind::Jam:
+        return {PanelType::Jam};
+    case MissionKind::Stele:
+        return {PanelType::Stele};
+    case MissionKind::IceCream:
+        return {PanelType::IceCream_Block, PanelType::IceCream_Creator};
+    case MissionKind::Bear:
+        return {PanelType::JellyBearStart};
+    case MissionKind::StrawberryCake:
+    case MissionKind::ChocolatePiece:
+    case MissionKind::MintCake:
+    case MissionKind::Parfait:
+    case MissionKind::WhiteCake:
+    case MissionKind::Hamburger:
+        return {PanelType::FoodArrive};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+StageCheck::Faults StageCheck::DesignFaults(const Stage& stage)
+{
+    Faults out;
+    std::map<int, std::pair<std::vector<int>, std::vector<int>>> warps; // number -> entrances, exits
+    std::set<PanelType> present;
+    for (int cell = 0; cell < kCellCount; ++cell)
+        for (const PanelData& p : stage.panels[static_cast<std::size_t>(cell)].listinfo)
+        {
+            present.insert(p.paneltype);
+            if (p.paneltype == PanelType::Warp_In) warps[p.value].first.push_back(cell);
+            if (p.paneltype == PanelType::Warp_Out) warps[p.value].second.push_back(cell);
+        }
+    auto cells = [](const std::vector<int>& list)
+    {
+        std::string text;
+        for (int c : list)
+            text += (text.empty() ? "" : ", ") + std::to_string(c);
+        return text;
+    };
+    for (const auto& [number, ends] : warps)
+    {
+        const auto& [ins, outs] = ends;
+        const std::string field = "warp " + std::to_string(number);
+        if (outs.empty())
+            out.push_back(
+                Fault(field, "entrance at cell " + cells(ins) + " has no exit numbered " + std::to_string(number)));
+        else if (ins.empty())
+            out.push_back(
+                Fault(field, "exit at cell " + cells(outs) + " has no entrance numbered " + std::to_string(number)));
+        else if (ins.size() > 1 || outs.size() > 1)
+            out.push_back(Fault(field, "number " + std::to_string(number) + " is used by entrances at cells " +
+                                           cells(ins) + " and exits at cells " + cells(outs) +
+                                           "; pair them one to one"));
+    }
+    const bool bearPiece = std::find(stage.items.begin(), stage.items.end(), ItemType::JellyBear) != stage.items.end();
+    for (std::size_t i = 0; i < stage.missionInfo.size(); ++i)
+    {
+        const MissionInfo& goal = stage.missionInfo[i];
+        if (goal.count <= 0) continue;
+        const std::vector<PanelType> needed = NeededFor(goal.kind);
+        if (needed.empty() || (goal.kind == MissionKind::Bear && bearPiece)) continue;
+        if (std::any_of(needed.begin(), needed.end(), [&](PanelType t) { return present.count(t) != 0; })) continue;
+        out.push_back(Fault("missionInfo[" + std::to_string(i) + "]",
+                            "the goal " + std::string(MissionKindName(goal.kind)) + " x" + std::to_string(goal.count) +
+                                " needs a " + std::string(PanelTypeName(needed.front())) +
+                                " on the board, and there is none: the stage can never be cleared"));
+    }
+    return out;
 }
 
 } // namespace m3

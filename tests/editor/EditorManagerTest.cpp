@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -196,6 +197,74 @@ TEST_F(EditorManagerTest, ARefusedStageIsNotWrittenOverAFileWithoutConfirmation)
     EXPECT_EQ(fs::file_size(file), before);
     EXPECT_EQ(ed->SaveStage(true), EditorManager::SaveResult::Saved);
     EXPECT_NE(fs::file_size(file), before);
+}
+
+// Save names every fault the checks find, not only the first: each on its own, then all of them together.
+TEST_F(EditorManagerTest, SaveListsEveryRefusal)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> make;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"a cake without its other parts", [&] { Cell(10).SetPanel(Any(PanelType::Cake_A), true); },
+         "Cake_A without its parts B, C and D"},
+        {"a jewel tree part without its first part", [&] { Cell(50).SetPanel(Any(PanelType::JewelTree_B), true); },
+         "JewelTree_B without its JewelTree_A"},
+        {"a stele whose anchor was removed",
+         [&]
+         {
+             ed->SetSelectComp(P(PanelType::Stele, 3));
+             ed->PointerDown(60, MouseButton::Left);
+             ed->PointerUp(60);
+             Cell(60).DeletePanel(P(PanelType::Stele, 3));
+         },
+         "no stele origin at cell 60"},
+        {"a warp entrance without its exit",
+         [&]
+         {
+             Cell(30).SetPanel(P(PanelType::Warp_In), true);
+             Cell(31).SetPanel(P(PanelType::Warp_Out), true);
+             Cell(31).PanelT_Value = 4;
+             Cell(31).SaveCopyData();
+         },
+         "entrance at cell 30 has no exit numbered 0"},
+        {"a goal the board cannot meet",
+         [&] {
+             ed->CSD.missionInfo.push_back({MissionType::OrderS, MissionKind::Bread, 5});
+         },
+         "the goal Bread x5 needs a Bread_Block"},
+    };
+    auto saveSays = [&](const Case& c)
+    {
+        EXPECT_NE(ed->SaveStage(true), EditorManager::SaveResult::Failed) << c.name;
+        const auto& r = ed->Refusals();
+        EXPECT_TRUE(std::any_of(r.begin(), r.end(),
+                                [&](const std::string& line) { return line.find(c.says) != std::string::npos; }))
+            << c.name << ":\n"
+            << ed->LastMessage();
+        EXPECT_NE(ed->LastMessage().find(c.says), std::string::npos) << c.name;
+    };
+    Plain();
+    ASSERT_EQ(ed->SaveStage(), EditorManager::SaveResult::Saved) << ed->LastMessage();
+    EXPECT_TRUE(ed->Refusals().empty());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Plain();
+        ed->CSD.missionInfo.clear();
+        c.make();
+        saveSays(c);
+    }
+    Plain();
+    ed->CSD.missionInfo.clear();
+    for (const Case& c : cases)
+        c.make();
+    for (const Case& c : cases)
+        saveSays(c);
+    EXPECT_GE(ed->Refusals().size(), cases.size());
 }
 
 TEST_F(EditorManagerTest, AStageThatDoesNotLoadKeepsTheGrid)

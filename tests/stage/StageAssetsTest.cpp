@@ -9,6 +9,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/resources/Resources.h"
 #include "stage/DataManager.h"
+#include "stage/StageCheck.h"
 
 namespace m3
 {
@@ -118,6 +119,9 @@ TEST(StageAssets, EveryStageLoadsAndIsWinnable)
                 EXPECT_FALSE(on) << "cell " << i << " lies in a column that never refills";
         }
         EXPECT_GE(onBoard, 30);
+        // Warps paired one to one, and no goal for something the board does not hold.
+        for (const StageLoadError& fault : StageCheck::DesignFaults(s))
+            ADD_FAILURE() << fault.field << ": " << fault.detail;
 
         const auto colours = std::count(s.appearColor.begin(), s.appearColor.end(), true);
         EXPECT_GE(colours, MatchDefine::AppearColorMin);

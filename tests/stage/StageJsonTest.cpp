@@ -438,6 +438,51 @@ TEST(StageJson, ComplexShapesWithAllTheirPartsLoad)
     EXPECT_EQ(read.Value(), s);
 }
 
+// The author's view of the check: every fault in the loader's order (its first is the loader's refusal), and the
+// faults of a stage that loads but plays wrong.
+TEST(StageCheck, AllFaultsComeInTheLoadersOrderAndDesignFaultsNameWhatCannotWork)
+{
+    Stage s = GoldenStage();
+    auto add = [&](int x, int y, PanelType type, int value) {
+        s.panels[Cell(x, y)].listinfo.push_back({type, 0, value, std::nullopt});
+    };
+    EXPECT_TRUE(StageCheck::AllFaults(s).empty());
+    EXPECT_TRUE(StageCheck::DesignFaults(s).empty());
+    add(3, 3, PanelType::Cake_D, 0);
+    add(7, 7, PanelType::JewelTree_C, 0);
+    add(5, 5, PanelType::Stele, Cell(4, 4)); // names an anchor that is not there
+    const auto faults = StageCheck::AllFaults(s);
+    ASSERT_EQ(faults.size(), 3u);
+    EXPECT_EQ(faults[0].field, "panels[" + std::to_string(Cell(3, 3)) + "].listinfo[2].paneltype");
+    EXPECT_EQ(StageCheck::Validate(s)->Describe(), faults[0].Describe());
+    EXPECT_NE(faults[1].detail.find("no stele origin"), std::string::npos); // cell order: (5, 5) before (7, 7)
+    EXPECT_NE(faults[2].detail.find("JewelTree_A"), std::string::npos);
+
+    Stage d = GoldenStage();
+    auto warp = [&](int x, int y, PanelType type, int number) {
+        d.panels[Cell(x, y)].listinfo.push_back({type, 0, number, std::nullopt});
+    };
+    warp(0, 0, PanelType::Warp_In, 1);
+    warp(0, 5, PanelType::Warp_Out, 1); // a good pair
+    warp(1, 0, PanelType::Warp_In, 2);  // no exit
+    warp(2, 5, PanelType::Warp_Out, 3); // no entrance
+    warp(3, 0, PanelType::Warp_In, 4);
+    warp(4, 0, PanelType::Warp_In, 4);
+    warp(3, 5, PanelType::Warp_Out, 4); // two entrances to one exit
+    d.missionInfo = {{MissionType::Wafer, MissionKind::Wafer, 10},
+                     {MissionType::OrderN, MissionKind::Red, 10},
+                     {MissionType::Food, MissionKind::Parfait, 2}};
+    std::vector<std::string> seen;
+    for (const StageLoadError& f : StageCheck::DesignFaults(d))
+        seen.push_back(f.field + ": " + f.detail);
+    ASSERT_EQ(seen.size(), 5u) << ::testing::PrintToString(seen);
+    EXPECT_NE(seen[0].find("warp 2: entrance at cell 1 has no exit"), std::string::npos) << seen[0];
+    EXPECT_NE(seen[1].find("warp 3: exit at cell 47 has no entrance"), std::string::npos) << seen[1];
+    EXPECT_NE(seen[2].find("entrances at cells 3, 4"), std::string::npos) << seen[2];
+    EXPECT_NE(seen[3].find("missionInfo[0]: the goal Wafer x10 needs a Wafer_floor"), std::string::npos) << seen[3];
+    EXPECT_NE(seen[4].find("missionInfo[2]: the goal Parfait x2 needs a FoodArrive"), std::string::npos) << seen[4];
+}
+
 TEST(StageJson, FallSidesThatMeetWithoutALoopLoad)
 {
     // Pieces come in from both side edges and from the top, and meet in the middle column.

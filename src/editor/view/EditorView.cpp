@@ -325,7 +325,12 @@ int RunEditorView(const EditorViewOptions& options, std::optional<EditorPlay>& p
         if (ImGui::Button("Rotate falls")) ed.RotStage_Drop();
         ImGui::SameLine();
         if (ImGui::Button("Play")) wantPlay = true;
+        // The last message, with every fault a save found, in a box of its own that scrolls when it is long.
+        ImGui::BeginChild("message", {0, 86}, true);
+        if (!ed.Refusals().empty()) ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 190, 120, 255));
         ImGui::TextWrapped("%s", ed.LastMessage().c_str());
+        if (!ed.Refusals().empty()) ImGui::PopStyleColor();
+        ImGui::EndChild();
         bool columns = ed.ToggleOn();
         if (ImGui::Checkbox(columns ? "Spawn lines: columns (X)" : "Spawn lines: rows (Y)", &columns))
             ed.SetToggleSwitch(columns);
