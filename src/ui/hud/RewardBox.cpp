@@ -74,6 +74,13 @@ void RewardBox::Init()
 
 void RewardBox::Update(const eng::FrameTime& time)
 {
+    if (isPaly && match && BoxShown())
+    {
+        // Once the goals are met or the stage is lost the box makes way: its window would open over the bonus
+        // time and end up under the stage's last windows.
+        const MatchState s = match->m_MatchState;
+        if (s == MatchState::BonusTime || s == MatchState::GameClear || s == MatchState::GameFail) Close();
+    }
     if (isPaly || Count >= MaxCount || !match) return;
     // A lesson on the board has the player's whole attention: the wait does not run meanwhile.
     if (match->m_ui && match->m_ui->IsTutorial()) return;

@@ -246,6 +246,32 @@ TEST_F(RewardBoxFlight, ATapOpensTheGiftWindowWithOneToFiveCoinsAndTheRowsPrize)
     }
 }
 
+TEST_F(RewardBoxFlight, TheBoxMakesWayWhenTheStageIsWonOrLost)
+{
+    Start(23, 0, 30);
+    for (const m3::MatchState end : {m3::MatchState::BonusTime, m3::MatchState::GameClear, m3::MatchState::GameFail})
+    {
+        SCOPED_TRACE(static_cast<int>(end));
+        draws.PushInt(0);
+        draws.PushInt(30);
+        box->ReStart();
+        Seconds(31.0f);
+        ASSERT_TRUE(box->BoxShown());
+        // A shuffle is part of the play: the box stays.
+        h.Match().m_MatchState = m3::MatchState::Shuffling;
+        h.Step(1);
+        EXPECT_TRUE(box->BoxShown());
+        h.Match().m_MatchState = end;
+        h.Step(1);
+        h.Match().m_MatchState = m3::MatchState::Playing;
+        EXPECT_FALSE(box->BoxShown());
+        box->m_RewardBoxObj->Get<eng::Button>()->Click();
+        EXPECT_TRUE(services.opened.empty());
+        Seconds(30.0f);
+        EXPECT_FALSE(box->BoxShown());
+    }
+}
+
 // The box draws from a source of its own: an attempt with a box flying and tapped plays exactly as one without.
 TEST(RewardBoxPlay, AFlightAndATapLeaveThePlaysNumbersAsTheyWere)
 {
