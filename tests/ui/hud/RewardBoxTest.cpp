@@ -17,7 +17,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiLayouts.h"
 #include "support/PlayHarness.h"
-#include "ui/hud/IHudServices.h"
+#include "ui/hud/QuietHudServices.h"
 #include "ui/hud/RewardBox.h"
 
 namespace
@@ -34,21 +34,9 @@ constexpr const char* kMap = "R G B Y R G\n"
                              "R G B Y R G\n"
                              "G B Y R G B\n";
 
-class BoxServices final : public m3::IHudServices
+class BoxServices final : public test::QuietHudServices
 {
 public:
-    [[nodiscard]] int GetItemCount(int) const override { return 0; }
-    [[nodiscard]] bool SubItem(int, int) override { return false; }
-    [[nodiscard]] bool IsCovered(int) const override { return false; }
-    void SetItemCover(int, bool) override {}
-    [[nodiscard]] bool IsAdFree() const override { return false; }
-    [[nodiscard]] m3::IAdManager* Ads() const override { return nullptr; }
-    [[nodiscard]] bool WindowLocksTouch() const override { return false; }
-    void OpenPauseWindow() override {}
-    void OpenItemBuyWindow(int) override {}
-    void OpenNotice(int) override {}
-    void OpenTwoButton(int, int, int, const std::string&, std::function<void()>) override {}
-    void OpenOneButton(int, int, int, const std::string&, std::function<void()>) override {}
     [[nodiscard]] std::vector<FreeBox>* FreeBoxRows() override { return &rows; }
     void OpenRewardBox(int coins, const FreeBoxPrize& prize) override { opened.emplace_back(coins, prize); }
 

@@ -15,7 +15,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiLayouts.h"
 #include "support/PlayHarness.h"
-#include "ui/hud/IHudServices.h"
+#include "ui/hud/QuietHudServices.h"
 #include "ui/hud/UI_ThreeMatch.h"
 #include "ui/tutorial/TutorialManager.h"
 
@@ -23,7 +23,7 @@ namespace test
 {
 
 // Booster stock and locks that count the saves of a lock change.
-class FakeServices final : public m3::IHudServices
+class FakeServices final : public QuietHudServices
 {
 public:
     [[nodiscard]] int GetItemCount(int) const override { return 3; }
@@ -35,15 +35,6 @@ public:
         ++saves;
     }
     [[nodiscard]] bool IsAdFree() const override { return true; }
-    [[nodiscard]] m3::IAdManager* Ads() const override { return nullptr; }
-    [[nodiscard]] bool WindowLocksTouch() const override { return false; }
-    void OpenPauseWindow() override {}
-    void OpenItemBuyWindow(int) override {}
-    void OpenNotice(int) override {}
-    void OpenTwoButton(int, int, int, const std::string&, std::function<void()>) override {}
-    void OpenOneButton(int, int, int, const std::string&, std::function<void()>) override {}
-    [[nodiscard]] std::vector<m3::FreeBox>* FreeBoxRows() override { return nullptr; }
-    void OpenRewardBox(int, const m3::FreeBoxPrize&) override {}
     std::array<bool, 3> covers{true, true, true};
     int saves = 0;
 };
