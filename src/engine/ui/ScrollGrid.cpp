@@ -232,9 +232,30 @@ void ScrollGrid::SetScrollOffset(float offset)
     UpdateShown();
 }
 
+float ScrollGrid::ItemCentreY(int index) const
+{
+    const int cols = std::max(1, columns);
+    return paddingTop + static_cast<float>(std::max(0, index) / cols) * RowPitch() + itemSize.y * 0.5f;
+}
+
+void ScrollGrid::ScrollTo(float offset, float seconds)
+{
+    m_velocity = 0.0f;
+    m_glideFrom = m_offset;
+    m_glideTo = std::clamp(offset, 0.0f, MaxScroll());
+    m_glideSeconds = seconds;
+    m_glideTime = 0.0f;
+    if (seconds <= 0.0f || m_glideTo == m_offset)
+    {
+        m_glideTime = -1.0f;
+        SetScrollOffset(m_glideTo);
+    }
+}
+
 void ScrollGrid::MoveToIndex(int index, float offset)
 {
     m_velocity = 0.0f;
+    m_glideTime = -1.0f;
     const int cols = std::max(1, columns);
     SetScrollOffset(static_cast<float>(std::max(0, index) / cols) * RowPitch() + offset);
 }
@@ -244,6 +265,7 @@ void ScrollGrid::OnUiBeginDrag(const UiPointerEvent&)
     m_dragging = true;
     m_velocity = 0.0f;
     m_dragUnits = 0.0f;
+    m_glideTime = -1.0f; // the finger takes over
 }
 
 void ScrollGrid::OnUiDrag(const UiPointerEvent& e)
@@ -266,11 +288,14 @@ void ScrollGrid::OnDeactivated()
     m_dragging = false;
     m_velocity = 0.0f;
     m_dragUnits = 0.0f;
+    if (IsGliding()) SetScrollOffset(m_glideTo); // a glide cut short by hiding the list lands at once
+    m_glideTime = -1.0f;
 }
 
 void ScrollGrid::OnUiScroll(const UiPointerEvent& e)
 {
     m_velocity = 0.0f;
+    m_glideTime = -1.0f;
     SetScrollOffset(m_offset - e.scroll.y * wheelStep);
 }
 
@@ -282,6 +307,14 @@ void ScrollGrid::Update(const FrameTime& t)
         const float measured = m_dragUnits / t.dt;
         m_velocity += (measured - m_velocity) * std::min(1.0f, t.dt * 10.0f);
         m_dragUnits = 0.0f;
+    }
+    else if (IsGliding())
+    {
+        m_glideTime += t.dt;
+        const float k = std::min(1.0f, m_glideTime / m_glideSeconds);
+        const float eased = 1.0f - (1.0f - k) * (1.0f - k) * (1.0f - k); // out-cubic: fast start, soft landing
+        SetScrollOffset(m_glideFrom + (m_glideTo - m_glideFrom) * eased);
+        if (k >= 1.0f) m_glideTime = -1.0f;
     }
     else if (m_velocity != 0.0f)
     {

@@ -15,7 +15,8 @@ namespace eng
 // A vertical list of rows of `columns` items that makes only the items in view, recycling those that leave it:
 // the object count stays bounded by the viewport however long the list is. The object's rectangle is the viewport
 // (give it a RectMask to clip); items go under a "Content" child that the grid makes. Scrolled by dragging (with
-// inertia after release) and by the wheel. Items come from the provider, which takes them from NewItem.
+// inertia after release, stopping at either end) and by the wheel, or moved by code at once or with an eased glide.
+// Items come from the provider, which takes them from NewItem.
 class ScrollGrid final : public ComponentT<ScrollGrid>, public UiPointerHandler
 {
 public:
@@ -60,6 +61,13 @@ public:
     [[nodiscard]] float ScrollOffset() const { return m_offset; } // 0 at the top
     void SetScrollOffset(float offset);                           // clamped
     [[nodiscard]] float MaxScroll() const;
+    [[nodiscard]] float ViewportHeight() const { return ViewHeight(); } // canvas units
+    // Content y (down from the content's top) of the centre of an item's cell.
+    [[nodiscard]] float ItemCentreY(int index) const;
+    // Glides to an offset (clamped) over `seconds`, easing out; a drag, the wheel or a jump by code stops it.
+    void ScrollTo(float offset, float seconds);
+    [[nodiscard]] bool IsGliding() const { return m_glideTime >= 0.0f; }
+    [[nodiscard]] float GlideTarget() const { return m_glideTo; }
     [[nodiscard]] float Velocity() const { return m_velocity; } // canvas units per second, + scrolls down
     [[nodiscard]] Object* Content() const;
 
@@ -101,6 +109,8 @@ private:
     float m_velocity = 0.0f;
     float m_dragUnits = 0.0f; // drag movement since the last update
     bool m_dragging = false;
+    float m_glideFrom = 0.0f, m_glideTo = 0.0f, m_glideSeconds = 0.0f;
+    float m_glideTime = -1.0f;    // < 0: no glide
     float m_shownForView = -1.0f; // the viewport height the shown items were picked for
     ObjectHandle m_content;
     std::vector<Shown> m_shown;

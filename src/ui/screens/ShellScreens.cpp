@@ -3,11 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera2D.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollGrid.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLayouts.h"
 #include "engine/ui/UiText.h"
+#include "ui/screens/MapScenery.h"
 #include "ui/screens/Splash.h"
 #include "ui/screens/StageItem.h"
 #include "ui/screens/StageItemManager.h"
@@ -85,6 +87,19 @@ ShellScreens BuildShellScreens(eng::Scene& scene, eng::Object& parent, const eng
                 StageItemManager& manager = list->Add<StageItemManager>();
                 manager.m_gridView = grid;
                 s.stageList = &manager;
+                // The scenery lies under the buttons, in the list's content space.
+                eng::Object& scenery = scene.Create("Scenery", list);
+                scenery.SetSiblingIndex(0);
+                s.scenery = &scenery.Add<MapScenery>();
+                s.scenery->grid = grid;
+                if (eng::Object* jump = screen->FindChild("JumpToCurrent"))
+                {
+                    jump->Add<ButtonControl>();
+                    manager.jumpButton = jump->GetHandle();
+                    if (auto* button = jump->Get<eng::Button>())
+                        (void)button->onClick.Subscribe([&manager] { manager.JumpToCurrent(); });
+                    jump->SetActive(false); // shown once the current stage is out of view
+                }
             }
             else
                 eng::LogWarn("ui", "ui/UI_WorldMap: StageList has no ScrollGrid");

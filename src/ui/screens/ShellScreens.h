@@ -13,6 +13,7 @@ struct UiContext;
 namespace m3
 {
 
+class MapScenery;
 class StageItemManager;
 class UI_Main;
 class UI_WorldMap;
@@ -23,6 +24,7 @@ struct ShellScreens
     UI_Main* main = nullptr;
     UI_WorldMap* map = nullptr;
     StageItemManager* stageList = nullptr; // null when the world map's layout is missing
+    MapScenery* scenery = nullptr;         // the scenery under the stage list; null with it
 };
 
 // Makes the two roots under parent and their screens from the layouts "ui/UI_Main" and "ui/UI_WorldMap" (each

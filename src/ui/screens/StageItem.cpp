@@ -1,16 +1,18 @@
 #include "ui/screens/StageItem.h"
 
-#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "core/GameManager.h"
 #include "core/StageSaveData.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollGrid.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "ui/screens/MapPath.h"
 #include "ui/screens/StageItemManager.h"
 
 namespace m3
@@ -18,7 +20,8 @@ namespace m3
 namespace
 {
 
-constexpr float kPathWidth = 150.0f; // how far the path swings to each side, canvas units
+constexpr std::uint64_t kShakeKey = 11; // the refusal's shake, apart from the button's own press tweens
+constexpr float kShakeSeconds = 0.4f;
 
 void Show(eng::Object* o, bool on)
 {
@@ -34,7 +37,7 @@ StageItem::~StageItem() = default;
 
 eng::Object* StageItem::Get(eng::ObjectHandle h) const { return h ? GetScene().Get(h) : nullptr; }
 
-float StageItem::NodeOffsetX(int stage) { return kPathWidth * std::sin(static_cast<float>(stage - 1) * 0.9f); }
+float StageItem::NodeOffsetX(int stage) { return MapPath::NodeX(stage); }
 
 void StageItem::Bind()
 {
@@ -112,21 +115,25 @@ void StageItem::Init(const StageData* data)
             slot->SetActive(lit);
     }
 
-    // The path winds: this stage's button swings to its side, and dots lead down to the next one.
+    // The road winds: this stage's button swings to its side, and dots along the road lead down to the next one.
     const float x = NodeOffsetX(stage);
-    if (eng::Object* node = Get(m_Node)) eng::RectTransform::Ensure(*node).SetAnchoredPosition({x, 0.0f});
+    if (eng::Object* node = Get(m_Node))
+    {
+        GetScene().Tweens().KillTarget(node->Key() + kShakeKey); // a recycled button stands still where it belongs
+        eng::RectTransform::Ensure(*node).SetAnchoredPosition({x, 0.0f});
+    }
     if (eng::Object* path = Get(m_Path))
     {
         const int last = manager ? manager->LastStage : stage;
         path->SetActive(stage < last);
         const float pitch =
             manager && manager->m_gridView ? manager->m_gridView->itemSize.y + manager->m_gridView->spacing.y : 150.0f;
-        const float nextX = NodeOffsetX(stage + 1);
         const auto& dots = path->Children();
         for (std::size_t i = 0; i < dots.size(); ++i)
         {
             const float t = static_cast<float>(i + 1) / static_cast<float>(dots.size() + 1);
-            eng::RectTransform::Ensure(*dots[i]).SetAnchoredPosition({x + (nextX - x) * t, -pitch * t});
+            const float u = static_cast<float>(stage) + t;
+            eng::RectTransform::Ensure(*dots[i]).SetAnchoredPosition({MapPath::RoadX(u), -pitch * t});
             if (auto* img = dots[i]->Get<eng::UiImage>())
                 img->color =
                     complete >= stage ? eng::Color{1.0f, 0.85f, 0.35f, 1.0f} : eng::Color{0.93f, 0.72f, 0.88f, 0.95f};
@@ -145,7 +152,25 @@ void StageItem::Update(const eng::FrameTime&)
 void StageItem::OnStageStartButtonClick()
 {
     if (!manager || !hasData) return;
-    (void)manager->StartStage(stageData.stageNum);
+    if (manager->StartStage(stageData.stageNum)) return;
+    if (manager->IsLocked(stageData.stageNum) && manager->game && manager->game->IsTouch) Refuse();
+}
+
+void StageItem::Refuse()
+{
+    eng::Object* node = Get(m_Node);
+    if (!node) return;
+    // A quick sideways "no": the button stays where it was, and the stage does not open.
+    eng::TweenRunner& tweens = GetScene().Tweens();
+    tweens.KillTarget(node->Key() + kShakeKey, eng::Complete::Yes);
+    tweens.Play(eng::ShakePosition(*node, kShakeSeconds, {14.0f, 0.0f, 0.0f}, 28).SetTarget(node->Key() + kShakeKey));
+    if (manager->sound) manager->sound("button_click");
+}
+
+bool StageItem::IsShaking() const
+{
+    const eng::Object* node = Get(m_Node);
+    return node && GetScene().Tweens().IsTweening(node->Key() + kShakeKey);
 }
 
 void StageItem::StarDisplay() { StartRoutine(IStarDisplay()); }
@@ -177,6 +202,7 @@ eng::Routine StageItem::IStarDisplay()
 
 void StageItem::OnDeactivated()
 {
+    if (eng::Object* node = Get(m_Node)) GetScene().Tweens().KillTarget(node->Key() + kShakeKey, eng::Complete::Yes);
     // A replay cut short (the item scrolled away and was recycled, or the map closed) must not leave the stage
     // buttons dead.
     if (!m_replaying) return;

@@ -20,7 +20,7 @@ class StageItemManager;
 // One stage button of the world map's list, on the grid's item template. Its children by name: "Node" (what
 // winds left and right along the path; its Button starts the stage) with "Back" (a cleared stage), "Cover"
 // (locked), "Select" (the next stage), "Label" and "Stars" (three slots "Star0".."Star2", each with a child, the
-// star itself); and "Path" (dots leading to the next stage).
+// star itself); and "Path" (dots along the road to the next stage).
 class StageItem final : public eng::ComponentT<StageItem>
 {
 public:
@@ -34,7 +34,8 @@ public:
     bool hasData = false;
 
     void Init(const StageData* data); // null hides the item
-    void OnStageStartButtonClick();
+    void OnStageStartButtonClick();   // starts an open stage; a locked one shakes its button with a sound
+    [[nodiscard]] bool IsShaking() const;
     void StarDisplay(); // replays the stars one by one
     [[nodiscard]] bool IsReplaying() const { return m_replaying; }
     // How far a stage's button sits from the list's middle: the path winds.
@@ -53,6 +54,7 @@ public:
 
 private:
     eng::Routine IStarDisplay();
+    void Refuse();
     void Bind();
     [[nodiscard]] eng::Object* Get(eng::ObjectHandle h) const;
 

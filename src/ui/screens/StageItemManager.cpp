@@ -1,11 +1,15 @@
 #include "ui/screens/StageItemManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "core/GameManager.h"
 #include "core/SceneContext.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/ScrollGrid.h"
+#include "engine/ui/UiText.h"
 #include "ui/screens/StageItem.h"
 
 namespace m3
@@ -78,12 +82,101 @@ eng::Routine StageItemManager::ListRoutine()
                          { return OnGetItemByIndex(grid, index, row, column); });
         co_await eng::NextFrame{};
         ListPostionSetting(target);
-        co_return;
+        // The first visit after a clear (a new player's first stage) glides and replays the stars like any other.
+        if (!endAction) co_return;
     }
-    if (endAction || notShown) ListPostionSetting(target);
+    else if (notShown && !endAction)
+        ListPostionSetting(target);
     if (target <= 0) co_return;
+    if (endAction)
+    {
+        // Back from a clear: glide from where the player left the map until the stage just played and the next
+        // one stand in the middle. From far away the glide starts a screen short of them, so it stays short.
+        const int next = std::min(target + 1, LastStage);
+        const float aim = CentringOffset(target, next);
+        const float reach = m_gridView->ViewportHeight();
+        if (std::fabs(m_gridView->ScrollOffset() - aim) > 2.0f * reach)
+            m_gridView->SetScrollOffset(aim + (m_gridView->ScrollOffset() < aim ? -reach : reach));
+        m_gridView->ScrollTo(aim, kGlideSeconds);
+        co_await eng::WaitWhile{[this] { return m_gridView->IsGliding(); }};
+    }
     co_await eng::WaitUntil{[this, target] { return FindStageToStageIndex(target) != nullptr; }};
     UpdateListAction();
+}
+
+int StageItemManager::CurrentStage() const { return std::clamp(CompleteStage + 1, 1, std::max(1, LastStage)); }
+
+float StageItemManager::CentringOffset(int a, int b) const
+{
+    if (!m_gridView) return 0.0f;
+    const float middle = (m_gridView->ItemCentreY(a - 1) + m_gridView->ItemCentreY(b - 1)) * 0.5f;
+    return std::clamp(middle - m_gridView->ViewportHeight() * 0.5f, 0.0f, m_gridView->MaxScroll());
+}
+
+void StageItemManager::CentreOn(int a, int b, float seconds)
+{
+    if (!m_gridView || !m_gridView->IsInitialized()) return;
+    m_gridView->ScrollTo(CentringOffset(a, b), seconds);
+}
+
+bool StageItemManager::IsStageInView(int stage) const
+{
+    if (!m_gridView || stage < 1 || stage > LastStage) return false;
+    const float y = m_gridView->ItemCentreY(stage - 1) - m_gridView->ScrollOffset();
+    return y >= 0.0f && y <= m_gridView->ViewportHeight();
+}
+
+void StageItemManager::JumpToCurrent()
+{
+    if (!m_gridView || !m_gridView->IsInitialized()) return;
+    if (sound) sound("button_click");
+    const int current = CurrentStage();
+    const float aim = CentringOffset(current, current);
+    // A long way off, the glide starts a screen short of the stage: quick, and still seen to travel.
+    const float reach = m_gridView->ViewportHeight();
+    if (std::fabs(m_gridView->ScrollOffset() - aim) > 2.0f * reach)
+        m_gridView->SetScrollOffset(aim + (m_gridView->ScrollOffset() < aim ? -reach : reach));
+    m_gridView->ScrollTo(aim, kGlideSeconds);
+}
+
+void StageItemManager::LateUpdate(const eng::FrameTime&) { ShowJumpButton(); }
+
+void StageItemManager::ShowJumpButton()
+{
+    eng::Object* button = jumpButton ? GetScene().Get(jumpButton) : nullptr;
+    if (!button || !m_gridView) return;
+    const int current = CurrentStage();
+    const bool gliding = m_gridView->IsGliding();
+    // A map standing still asks nothing more of the button.
+    const float offset = m_gridView->ScrollOffset(), view = m_gridView->ViewportHeight();
+    if (offset == m_jumpOffset && view == m_jumpView && current == m_jumpCurrent && gliding == m_jumpGliding &&
+        m_gridView->IsInitialized() == m_jumpReady)
+        return;
+    m_jumpCurrent = current;
+    m_jumpOffset = offset;
+    m_jumpView = view;
+    m_jumpGliding = gliding;
+    m_jumpReady = m_gridView->IsInitialized();
+    const bool show = m_jumpReady && !gliding && !IsStageInView(current);
+    if (button->ActiveSelf() != show) button->SetActive(show);
+    if (!show)
+    {
+        m_jumpShownFor = -1; // the label is written again when it shows
+        return;
+    }
+    // The arrow points the way to the stage: down the map when it lies below the view, up when above.
+    const bool below = m_gridView->ItemCentreY(current - 1) > m_gridView->ScrollOffset();
+    if (eng::Object* arrow = button->FindChild("Arrow"))
+    {
+        const float z = below ? 0.0f : 180.0f;
+        if (arrow->LocalEuler().z != z) arrow->SetLocalEuler({0.0f, 0.0f, z});
+    }
+    if (m_jumpShownFor != current)
+    {
+        m_jumpShownFor = current;
+        if (eng::Object* label = button->FindChild("Label"))
+            if (auto* text = label->Get<eng::UiText>()) text->SetText(std::to_string(current));
+    }
 }
 
 void StageItemManager::ListPostionSetting(int stage)

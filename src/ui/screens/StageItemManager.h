@@ -5,6 +5,7 @@
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 #include "ui/screens/StageData.h"
 
 namespace eng
@@ -20,8 +21,9 @@ class GameManager;
 class StageItem;
 
 // The world map's list of stages on the engine's recycling grid: builds one StageData per stage, scrolls to the
-// stage that matters on each visit (the one just played, or the last cleared) and replays the stars of a stage
-// just cleared. Stage taps start play through StartStage.
+// stage that matters on each visit (the one just played, or the last cleared), glides back from a clear until the
+// stage just played and the next one stand in the middle, and replays the cleared stage's stars. Stage taps start
+// play through StartStage; the jump button, shown while the current stage is out of view, glides back to it.
 class StageItemManager final : public eng::ComponentT<StageItemManager>
 {
 public:
@@ -40,6 +42,8 @@ public:
     int LastStage = kMapStages;                       // stages on the map (never past the last one that ships)
     bool IsGameEndAction = false;                     // a star replay is pending
     bool m_bfirstInit = true;                         // the grid is not set up yet
+    eng::ObjectHandle jumpButton;                     // shown while the current stage is out of view; may be null
+    static constexpr float kGlideSeconds = 0.7f;
 
     void Init(bool bRefresh); // rebuilds the stage data from the save
     [[nodiscard]] bool isLastStage() const { return CompleteStage == LastStage; }
@@ -60,11 +64,25 @@ public:
     void OnStageCleared(int stage, int currentStage);
     [[nodiscard]] int ListTargetStage() const; // the stage the last list routine scrolled to or waited for
 
-    void OnActivated() override; // each time the list is shown the list routine runs
+    [[nodiscard]] bool IsLocked(int stage) const { return stage > CompleteStage + 1 && stage <= LastStage; }
+    [[nodiscard]] int CurrentStage() const; // the next to play (the last stage once all are cleared)
+    // Glides (or with 0 seconds jumps) so that the middle of stages a and b stands in the middle of the view.
+    void CentreOn(int a, int b, float seconds);
+    [[nodiscard]] float CentringOffset(int a, int b) const; // the scroll offset CentreOn aims at
+    [[nodiscard]] bool IsStageInView(int stage) const;      // its button's centre is inside the view
+    void JumpToCurrent();                                   // the jump button's press
+
+    void OnActivated() override;                     // each time the list is shown the list routine runs
+    void LateUpdate(const eng::FrameTime&) override; // the jump button follows the view
 
 private:
     eng::Routine ListRoutine();
+    void ShowJumpButton();
     int m_target = 0;
+    int m_jumpShownFor = -1;                        // the stage the jump button's label shows
+    float m_jumpOffset = -1.0f, m_jumpView = -1.0f; // the view the jump button was last set for
+    int m_jumpCurrent = 0;
+    bool m_jumpGliding = false, m_jumpReady = false;
 };
 
 } // namespace m3

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "UiTestScene.h"
 #include "engine/scene/Engine.h"
@@ -151,6 +152,69 @@ TEST_F(ScrollGridFixture, DragScrollsAndCoastsToAStop)
     EXPECT_FLOAT_EQ(grid->ScrollOffset(), 0.0f);
     EXPECT_EQ(grid->Velocity(), 0.0f);
     EXPECT_NE(grid->GetShownItem(0), nullptr);
+}
+
+// A fling toward the end slows every frame and stops exactly at the last row, never past it.
+TEST_F(ScrollGridFixture, AFlingSlowsEveryFrameAndStopsAtTheEnd)
+{
+    Init(45); // 15 rows: 1090 units to scroll, less than the fling would coast
+    Drag(-150, 150, 3);
+    ASSERT_GT(grid->Velocity(), 1500.0f);
+    float speed = grid->Velocity();
+    float last = grid->ScrollOffset();
+    int frames = 0;
+    while (grid->Velocity() != 0.0f && frames < 600)
+    {
+        engine.Step();
+        ++frames;
+        EXPECT_LE(grid->ScrollOffset(), grid->MaxScroll());
+        EXPECT_GE(grid->ScrollOffset(), last); // no bounce back either
+        if (grid->Velocity() != 0.0f)
+        {
+            EXPECT_LT(grid->Velocity(), speed);
+        }
+        speed = grid->Velocity();
+        last = grid->ScrollOffset();
+    }
+    EXPECT_EQ(grid->Velocity(), 0.0f);
+    EXPECT_FLOAT_EQ(grid->ScrollOffset(), grid->MaxScroll());
+    EXPECT_NE(grid->GetShownItem(44), nullptr);
+}
+
+TEST_F(ScrollGridFixture, AGlideEasesToItsTargetAndTheFingerTakesOver)
+{
+    Init(300);
+    grid->ScrollTo(2000.0f, 0.5f);
+    std::vector<float> steps;
+    float before = grid->ScrollOffset();
+    while (grid->IsGliding() && steps.size() < 100)
+    {
+        engine.Step();
+        steps.push_back(grid->ScrollOffset() - before);
+        before = grid->ScrollOffset();
+    }
+    ASSERT_GE(steps.size(), 29u);
+    ASSERT_LE(steps.size(), 31u);
+    EXPECT_FLOAT_EQ(grid->ScrollOffset(), 2000.0f);
+    EXPECT_GT(steps.front(), steps.back() * 5.0f); // quick away, soft landing
+    EXPECT_NE(grid->GetShownItem(60), nullptr);
+
+    grid->ScrollTo(0.0f, 1.0f);
+    engine.Step();
+    const float taken = grid->ScrollOffset();
+    EXPECT_LT(taken, 2000.0f);
+    Drag(0, 10, 1); // a touch stops the glide where it is
+    EXPECT_FALSE(grid->IsGliding());
+    const float held = grid->ScrollOffset();
+    for (int i = 0; i < 30; ++i)
+        engine.Step();
+    EXPECT_NEAR(grid->ScrollOffset(), held, 60.0f); // at most the short drag's own coast
+    EXPECT_GT(grid->ScrollOffset(), 1000.0f);
+
+    grid->ScrollTo(1e6f, 0.2f); // clamped
+    for (int i = 0; i < 20; ++i)
+        engine.Step();
+    EXPECT_FLOAT_EQ(grid->ScrollOffset(), grid->MaxScroll());
 }
 
 TEST_F(ScrollGridFixture, HidingTheListMidDragStopsIt)

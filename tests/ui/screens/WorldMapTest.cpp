@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/TemplateLoader.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollGrid.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiLayouts.h"
@@ -340,12 +343,34 @@ TEST_F(MapFixture, AClearReplaysTheStarsOnceScrolledToTheStage)
     List().OnStageCleared(12, gm->m_GameData.gameInfo.currentStage);
     EXPECT_EQ(List().CompleteStage, 30);
     sounds.clear();
+    const float left = Grid().ScrollOffset(); // where the player left the map: stage 30 at the top
     gm->SetGameState(GAMESTATE::WorldMap);
-    Run(2);
-    // At the start position: stage 12's row at the top.
-    EXPECT_FLOAT_EQ(Grid().ScrollOffset(), 11 * (Grid().itemSize.y + Grid().spacing.y));
-    EXPECT_FALSE(gm->IsTouch);
+    // The view glides back, easing, until stage 12 and stage 13 stand in the middle; the stars wait for it.
+    const float aim = List().CentringOffset(12, 13);
+    const float pitch = Grid().itemSize.y + Grid().spacing.y;
+    EXPECT_NEAR(aim, 11.5f * pitch + Grid().paddingTop + Grid().itemSize.y * 0.5f - Grid().ViewportHeight() * 0.5f,
+                0.01f);
+    std::vector<float> path;
+    for (int i = 0; i < 120 && (path.empty() || Grid().IsGliding() || path.back() == left); ++i)
+    {
+        engine.Step();
+        path.push_back(Grid().ScrollOffset());
+    }
+    ASSERT_GT(path.size(), 20u); // seen to travel, not a jump
+    for (std::size_t i = 1; i < path.size(); ++i)
+        EXPECT_LE(path[i], path[i - 1]) << "the glide never turns back, frame " << i;
+    EXPECT_GT(path[path.size() / 2] - aim, 0.0f);
+    EXPECT_LT(left - path[1], left - path[path.size() / 2]);
+    EXPECT_FLOAT_EQ(Grid().ScrollOffset(), aim);
     ASSERT_NE(Item(12), nullptr);
+    ASSERT_NE(Item(13), nullptr);
+    const float view = Grid().ViewportHeight();
+    const float top12 = Grid().ItemCentreY(11) - aim, top13 = Grid().ItemCentreY(12) - aim;
+    EXPECT_NEAR((top12 + top13) * 0.5f, view * 0.5f, 0.01f);
+    EXPECT_TRUE(List().IsStageInView(12));
+    EXPECT_TRUE(List().IsStageInView(13));
+    EXPECT_EQ(StarSounds(), 0);
+    EXPECT_FALSE(gm->IsTouch);
     EXPECT_TRUE(Item(12)->IsReplaying());
     // One star sound per slot, 0.3 s apart; taps come back after the last.
     Run(17);
@@ -374,10 +399,102 @@ TEST_F(MapFixture, AReplayCutShortGivesTapsBack)
     gm->SetGameState(GAMESTATE::Main);
     List().OnStageCleared(2, 3);
     gm->SetGameState(GAMESTATE::WorldMap);
-    Run(3);
+    for (int i = 0; i < 120 && gm->IsTouch; ++i)
+        engine.Step();
     ASSERT_FALSE(gm->IsTouch);
     gm->SetGameState(GAMESTATE::Main); // the map is left mid-replay
     EXPECT_TRUE(gm->IsTouch);
+}
+
+TEST_F(MapFixture, ALockedStageShakesWithASoundAndDoesNotOpen)
+{
+    Cleared({2, 2});
+    OpenMap();
+    Grid().SetScrollOffset(0.0f);
+    ASSERT_NE(Item(5), nullptr);
+    eng::Object* node = Item(5)->GetObject().FindChild("Node");
+    const float rest = StageItem::NodeOffsetX(5);
+    ASSERT_FLOAT_EQ(eng::RectTransform::Ensure(*node).AnchoredPosition().x, rest);
+    node->Get<eng::Button>()->Click();
+    EXPECT_TRUE(Item(5)->IsShaking());
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "button_click"), 1);
+    float farthest = 0.0f;
+    for (int i = 0; i < 40; ++i)
+    {
+        engine.Step();
+        farthest = std::max(farthest, std::fabs(eng::RectTransform::Ensure(*node).AnchoredPosition().x - rest));
+    }
+    EXPECT_GT(farthest, 4.0f); // it was seen to shake
+    EXPECT_FALSE(Item(5)->IsShaking());
+    EXPECT_FLOAT_EQ(eng::RectTransform::Ensure(*node).AnchoredPosition().x, rest); // and came back to rest
+    EXPECT_EQ(gm->GetGameState(), GAMESTATE::WorldMap);
+    EXPECT_TRUE(stages.started.empty());
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "play_click"), 0);
+
+    // A button recycled mid-shake stands where its new stage belongs.
+    node->Get<eng::Button>()->Click();
+    engine.Step();
+    Grid().SetScrollOffset(Grid().MaxScroll());
+    Grid().SetScrollOffset(0.0f);
+    for (int stage = 1; stage <= 5; ++stage)
+    {
+        ASSERT_NE(Item(stage), nullptr);
+        EXPECT_FALSE(Item(stage)->IsShaking()) << stage;
+        EXPECT_FLOAT_EQ(eng::RectTransform::Ensure(*Item(stage)->GetObject().FindChild("Node")).AnchoredPosition().x,
+                        StageItem::NodeOffsetX(stage))
+            << stage;
+    }
+    // The next stage still opens.
+    Item(3)->GetObject().FindChild("Node")->Get<eng::Button>()->Click();
+    Run(2);
+    EXPECT_EQ(stages.started, std::vector<int>{3});
+}
+
+TEST_F(MapFixture, TheJumpButtonShowsWhileTheCurrentStageIsAwayAndGlidesBackToIt)
+{
+    gm->lastStage = 300;
+    List().LastStage = 300;
+    Cleared(std::vector<int>(20, 3));
+    OpenMap();
+    eng::Object* jump = engine.GetScene().Get(List().jumpButton);
+    ASSERT_NE(jump, nullptr);
+    ASSERT_TRUE(List().IsStageInView(21));
+    EXPECT_FALSE(jump->ActiveSelf());
+    struct Case
+    {
+        const char* name;
+        float offset;
+        float arrow; // 0 points down the map, 180 up
+    };
+    const float pitch = Grid().itemSize.y + Grid().spacing.y;
+    for (const Case& c : {Case{"the current stage lies above", 150.0f * pitch, 180.0f},
+                          Case{"the current stage lies below", 0.0f, 0.0f}, Case{"the far end", 1e9f, 180.0f}})
+    {
+        SCOPED_TRACE(c.name);
+        Grid().SetScrollOffset(c.offset);
+        engine.Step();
+        ASSERT_FALSE(List().IsStageInView(21));
+        ASSERT_TRUE(jump->ActiveSelf());
+        EXPECT_FLOAT_EQ(jump->FindChild("Arrow")->LocalEuler().z, c.arrow);
+        EXPECT_EQ(jump->FindChild("Label")->Get<eng::UiText>()->Text(), "21");
+        sounds.clear();
+        jump->Get<eng::Button>()->Click();
+        EXPECT_EQ(sounds, std::vector<std::string>{"button_click"});
+        int frames = 0;
+        while (Grid().IsGliding() && frames < 120)
+        {
+            engine.Step();
+            ++frames;
+        }
+        EXPECT_GT(frames, 10); // a glide, not a cut
+        EXPECT_LE(frames, 60); // and quick from anywhere on the map
+        EXPECT_FLOAT_EQ(Grid().ScrollOffset(), List().CentringOffset(21, 21));
+        EXPECT_NEAR(Grid().ItemCentreY(20) - Grid().ScrollOffset(), Grid().ViewportHeight() * 0.5f, 0.01f);
+        engine.Step();
+        EXPECT_FALSE(jump->ActiveSelf());
+        ASSERT_NE(Item(21), nullptr);
+        EXPECT_TRUE(Item(21)->SelectShown());
+    }
 }
 
 TEST(Splash, HandsOverAfterNineTenthsOfASecond)
