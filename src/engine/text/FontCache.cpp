@@ -13,7 +13,6 @@ namespace
 {
 
 constexpr std::string_view kTag = "Text";
-constexpr std::size_t kMaxOpenFonts = 48;
 constexpr std::uintmax_t kMaxFontFileBytes = 128u << 20;
 constexpr int kProbeSizePx = 16; // size of the font used only to ask which glyphs a file has
 

@@ -30,6 +30,9 @@ public:
     [[nodiscard]] _TTF_Font* Get(int fileId, int faceIndex, int sizePx, bool bold, int outlinePx);
     [[nodiscard]] bool HasGlyph(int fileId, int faceIndex, char32_t c);
     void Trim(); // closes the least recently used fonts above the cap
+    // Each open font keeps its own cache of rasterised glyphs, so capping the fonts bounds the glyphs kept too.
+    static constexpr std::size_t kMaxOpenFonts = 48;
+    [[nodiscard]] std::size_t OpenFonts() const { return m_fonts.size(); }
 
 private:
     struct File

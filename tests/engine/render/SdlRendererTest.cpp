@@ -305,6 +305,70 @@ TEST_F(SdlRendererTest, PngSpritesKeepTheirSizeAndCachingIsByNameAndSize)
     EXPECT_NE(renderer->LoadTexture("demo/star", 128, 128), big);
 }
 
+// A sprite no frame draws for a while gives its pixels back; its id stays good, and drawing it again shows it as
+// before. Textures made from images belong to their owner and stay. A sprite whose file went away meanwhile
+// draws nothing rather than a plain quad.
+TEST(SdlRendererSprites, IdleSpritesAreReleasedAndComeBackUnderTheirId)
+{
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "m3_render_idle_sprites";
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(std::string(M3_SOURCE_DIR) + "/assets/sprites/demo/circle.svg", dir / "circle.svg",
+                               std::filesystem::copy_options::overwrite_existing);
+    constexpr int kIdle = 100;
+    auto renderer = eng::SdlRenderer::Create({.headless = true, .spriteIdleDraws = kIdle});
+    ASSERT_NE(renderer, nullptr);
+    const eng::SpriteLookup demo = eng::FolderSpriteLookup(std::string(M3_SOURCE_DIR) + "/assets/sprites");
+    const eng::SpriteLookup temp = eng::FolderSpriteLookup(dir);
+    renderer->SetSpriteLookup([&](std::string_view name) { return name == "gone" ? temp("circle") : demo(name); });
+    renderer->SetClearColor({0.0f, 0.0f, 1.0f, 1.0f});
+    const eng::Camera2D world{{0, 0}, 8.0f};
+    const eng::Camera2D ui = eng::Camera2D::ForCanvas({540, 960});
+
+    const eng::TextureId circle = renderer->LoadTexture("demo/circle", 120, 120);
+    const eng::TextureId gone = renderer->LoadTexture("gone", 120, 120);
+    eng::Image image;
+    image.width = 2;
+    image.height = 2;
+    image.pixels.assign(16, 255);
+    const eng::TextureId fromImage = renderer->TextureFromImage(image);
+    ASSERT_TRUE(circle != 0 && gone != 0 && fromImage != 0);
+    ASSERT_EQ(renderer->TexturesHeld(), 3u);
+
+    eng::DrawList list;
+    const QuadIn left = Box(-4.0f, -3.0f, -2.0f, -1.0f); // screen x 30..150, y 540..660
+    const QuadIn right = Box(1.0f, -3.0f, 3.0f, -1.0f);  // screen x 330..450
+    auto drawFrames = [&](int n, bool withSprites)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            list.Clear();
+            list.AddQuad(0, DrawSpace::World, 0.0f, Box(-4.5f, 7.0f, -4.0f, 8.0f).c, {1, 0, 0, 1});
+            if (withSprites)
+            {
+                list.AddQuad(circle, DrawSpace::World, 0.0f, left.c, {});
+                list.AddQuad(gone, DrawSpace::World, 0.0f, right.c, {});
+            }
+            renderer->Draw(list, world, ui);
+        }
+    };
+    drawFrames(kIdle * 2, true);
+    EXPECT_EQ(renderer->TexturesHeld(), 3u) << "sprites drawn every frame stay";
+    drawFrames(kIdle * 2, false);
+    EXPECT_EQ(renderer->TexturesHeld(), 1u) << "only the image's texture outlives the idle sprites";
+    EXPECT_EQ(renderer->TextureSize(circle), (Vec2{120, 120})) << "a released sprite keeps its id and size";
+
+    std::filesystem::remove(dir / "circle.svg"); // the second sprite cannot be made again
+    drawFrames(1, true);
+    EXPECT_EQ(renderer->TexturesHeld(), 2u);
+    const std::filesystem::path shot = dir / "shot.png";
+    ASSERT_TRUE(renderer->Screenshot(shot));
+    const Png png(shot);
+    ASSERT_TRUE(png.IsLoaded());
+    ExpectColour(png, 90, 600, {0x20, 0xc0, 0x40, 255}); // the circle again, where it was
+    ExpectColour(png, 390, 600, {0, 0, 255, 255});       // the lost one: nothing drawn over the clear
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(SdlRendererTest, BrokenOrMissingSpritesGiveZeroWithOneLogLineEach)
 {
     std::vector<std::string> warnings;

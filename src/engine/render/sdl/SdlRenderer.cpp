@@ -293,6 +293,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& optio
     SDL_RenderSetLogicalSize(r->m_renderer, kCanvasW, kCanvasH);
     SDL_SetRenderDrawBlendMode(r->m_renderer, SDL_BLENDMODE_BLEND);
     r->m_keepsFrame = r->m_isSoftware;
+    r->m_spriteIdleDraws = static_cast<std::uint64_t>(std::max(1, options.spriteIdleDraws));
     return r;
 }
 
@@ -300,7 +301,7 @@ SdlRenderer::~SdlRenderer()
 {
     if (m_window != nullptr) SDL_DelEventWatch(&SdlRenderer::WatchWindowEvents, this);
     for (auto& [id, t] : m_textures)
-        SDL_DestroyTexture(t.texture);
+        if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
     if (m_layer != nullptr) SDL_DestroyTexture(m_layer);
     if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
     if (m_surface != nullptr) SDL_FreeSurface(m_surface);
@@ -311,21 +312,33 @@ SdlRenderer::~SdlRenderer()
 // ---------------------------------------------------------------------------------------------------------------
 // textures
 
-TextureId SdlRenderer::AddTexture(SDL_Surface* surface, std::string_view what)
+SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* surface, std::string_view what)
 {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(m_renderer, surface);
-    const Vec2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
-    const std::optional<Vec2> inset = OpaqueInset(surface);
     SDL_FreeSurface(surface);
     if (tex == nullptr)
     {
         LogWarn(kTag, "texture creation failed for " + std::string(what) + ": " + SdlError());
-        return 0;
+        return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    return tex;
+}
+
+TextureId SdlRenderer::AddTexture(SDL_Surface* surface, std::string_view what)
+{
+    const Vec2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    const std::optional<Vec2> inset = OpaqueInset(surface);
+    SDL_Texture* tex = MakeTexture(surface, what);
+    if (tex == nullptr) return 0;
     const TextureId id = m_nextId++;
-    m_textures[id] = {tex, size, inset.has_value(), inset.value_or(Vec2{})};
+    Texture& t = m_textures[id];
+    t.texture = tex;
+    t.size = size;
+    t.opaque = inset.has_value();
+    t.opaqueInset = inset.value_or(Vec2{});
+    t.lastDraw = m_draws;
     return id;
 }
 
@@ -388,23 +401,67 @@ SDL_Surface* DecodeSpriteSurface(const SpriteFile& file, std::string_view sprite
     return s;
 }
 
+SDL_Surface* SdlRenderer::DecodeSprite(std::string_view spriteName, int pixelWidth, int pixelHeight) const
+{
+    const std::string name(spriteName);
+    std::optional<SpriteFile> file = m_lookup ? m_lookup(spriteName) : std::nullopt;
+    if (!file)
+    {
+        LogWarn(kTag, "sprite not found: '" + name + "'");
+        return nullptr;
+    }
+    // The SVG decoder leaks a little on input that is no SVG at all; such bytes never reach it.
+    if (file->extension == "svg" && file->bytes.find("<svg") == std::string::npos)
+    {
+        LogWarn(kTag, "sprite '" + name + "' is not an SVG document");
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(file->bytes.data(), static_cast<int>(file->bytes.size()));
+    if (rw == nullptr)
+    {
+        LogWarn(kTag, "sprite '" + name + "' unreadable: " + SdlError());
+        return nullptr;
+    }
+    SDL_Surface* s = nullptr;
+    if (file->extension == "svg")
+    {
+        s = IMG_LoadSizedSVG_RW(rw, pixelWidth, pixelHeight);
+        SDL_RWclose(rw);
+    }
+    else if (file->extension == "png")
+    {
+        s = IMG_LoadTyped_RW(rw, 1, "PNG");
+    }
+    else
+    {
+        SDL_RWclose(rw);
+        LogWarn(kTag, "sprite '" + name + "' has an unsupported kind '" + file->extension + "'");
+        return nullptr;
+    }
+    if (s == nullptr || s->w <= 0 || s->h <= 0)
+    {
+        LogWarn(kTag, "sprite '" + name + "' could not be decoded: " + SdlError());
+        if (s != nullptr) SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
 TextureId SdlRenderer::LoadTexture(std::string_view spriteName, int pixelWidth, int pixelHeight)
 {
     pixelWidth = std::max(0, pixelWidth);
     pixelHeight = std::max(0, pixelHeight);
     if (const std::optional<TextureId> known = m_cache.Find(spriteName, pixelWidth, pixelHeight)) return *known;
 
-    const std::string name(spriteName);
     m_cache.Store(spriteName, pixelWidth, pixelHeight, 0); // a miss is logged once, not every frame
-    std::optional<SpriteFile> file = m_lookup ? m_lookup(spriteName) : std::nullopt;
-    if (!file)
-    {
-        LogWarn(kTag, "sprite not found: '" + name + "'");
-        return 0;
-    }
-    SDL_Surface* s = DecodeSpriteSurface(*file, name, pixelWidth, pixelHeight);
+    SDL_Surface* s = DecodeSprite(spriteName, pixelWidth, pixelHeight);
     if (s == nullptr) return 0;
-    const TextureId id = AddTexture(s, "sprite '" + name + "'");
+    const TextureId id = AddTexture(s, "sprite '" + std::string(spriteName) + "'");
+    if (id == 0) return 0;
+    Texture& t = m_textures[id];
+    t.sprite = std::string(spriteName);
+    t.pixelW = pixelWidth;
+    t.pixelH = pixelHeight;
     m_cache.Store(spriteName, pixelWidth, pixelHeight, id);
     return id;
 }
@@ -413,9 +470,47 @@ void SdlRenderer::ReleaseTexture(TextureId id)
 {
     const auto it = m_textures.find(id);
     if (it == m_textures.end()) return;
-    SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
     m_cache.Forget(id);
     m_textures.erase(it);
+}
+
+std::size_t SdlRenderer::TexturesHeld() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(m_textures.begin(), m_textures.end(), [](const auto& t) { return t.second.texture != nullptr; }));
+}
+
+// Sprites are shared by name and pixel size and stay as long as frames draw them. One that no frame drew for a
+// while (a window closed, a screen left, an effect over) gives its pixels back but keeps its id, size and
+// opacity: whatever still holds the id draws it again, and that draw rasterises it anew.
+void SdlRenderer::HoldTextures(const DrawList& list)
+{
+    TextureId last = 0; // runs of one texture are common (pieces, tiles)
+    for (const DrawCommand& c : list.Commands())
+    {
+        if (c.texture == 0 || c.texture == last) continue;
+        last = c.texture;
+        const auto it = m_textures.find(c.texture);
+        if (it == m_textures.end()) continue;
+        Texture& t = it->second;
+        t.lastDraw = m_draws;
+        if (t.texture != nullptr || t.sprite.empty()) continue;
+        SDL_Surface* surface = DecodeSprite(t.sprite, t.pixelW, t.pixelH);
+        if (surface != nullptr) t.texture = MakeTexture(surface, "sprite '" + t.sprite + "'");
+        if (t.texture == nullptr) t.sprite.clear(); // broken now: tried once, then left undrawn
+    }
+}
+
+void SdlRenderer::ReleaseIdleSprites()
+{
+    if (m_draws % 60 != 0) return;
+    for (auto& [id, t] : m_textures)
+    {
+        if (t.texture == nullptr || t.sprite.empty() || m_draws - t.lastDraw < m_spriteIdleDraws) continue;
+        SDL_DestroyTexture(t.texture);
+        t.texture = nullptr;
+    }
 }
 
 Vec2 SdlRenderer::TextureSize(TextureId id) const
@@ -761,6 +856,9 @@ void SdlRenderer::Draw(const DrawList& list, const Camera2D& world, const Camera
     OutputSize(w, h);
     const bool whole = m_mustRedraw || !m_hasFrame || w != m_lastW || h != m_lastH || m_clearColor != m_lastClear ||
                        !SameCamera(world, m_lastWorld) || !SameCamera(ui, m_lastUi);
+    ++m_draws;
+    HoldTextures(list);
+    ReleaseIdleSprites();
     DrawOrder(list, m_order);
     Describe(list, world, ui, m_info);
     for (std::uint32_t k = 0; k < m_order.size(); ++k)
@@ -883,6 +981,7 @@ void SdlRenderer::DrawCommandIn(std::uint32_t index, const SDL_Rect& clip, float
             return;
         }
         tex = it->second.texture;
+        if (tex == nullptr) return; // a sprite that could not be made again: nothing, not a plain quad
     }
     const Camera2D& cam = c.space == DrawSpace::World ? m_lastWorld : m_lastUi;
     m_scratch.resize(c.vertexCount);

@@ -30,6 +30,9 @@ struct SdlRendererOptions
     std::string title = "m3";
     int width = 0; // pixels of the headless surface or of the window at start; 0 = the default size
     int height = 0;
+    // A sprite's texture that no frame drew for this many draws gives its pixels back; the next draw that names
+    // it rasterises it again under the same id.
+    int spriteIdleDraws = 1800;
 };
 
 // Draws through SDL2's renderer straight into the window at its own pixel size: layout and input keep the
@@ -45,6 +48,7 @@ struct SdlRendererOptions
 // [x] screenshot of the last frame at the window's pixel size, headless or windowed
 // [x] software renderer when headless, when asked, or when M3_SOFTWARE_RENDER=1 (vsync only on the GPU path)
 // [x] depth-style masks: a masked draw is not drawn where a mask rectangle lies nearer (drawn in clipped parts)
+// [x] sprite textures no frame drew for a while are released and made again, under the same id, when drawn again
 // [ ] alpha masks (a sprite mask is its rectangle); textures sample clamped (repeat by splitting quads)
 // Decodes a sprite file into a new surface: an SVG drawn at the pixel size (0 = its own size; one side 0 keeps the
 // aspect), a PNG as it is. Null and one log line when the bytes are no usable sprite; the caller frees the surface.
@@ -85,6 +89,7 @@ public:
     [[nodiscard]] const Stats& DrawStats() const { return m_stats; }
     [[nodiscard]] bool KeepsFrame() const { return m_keepsFrame; }         // draws only the damage into the kept frame
     [[nodiscard]] std::size_t LayerDraws() const { return m_layerLength; } // draws held in the layer; 0 = none
+    [[nodiscard]] std::size_t TexturesHeld() const;                        // textures whose pixels are in memory now
 
     [[nodiscard]] bool IsHeadless() const { return m_window == nullptr; }
     [[nodiscard]] bool IsSoftware() const { return m_isSoftware; }
@@ -97,14 +102,24 @@ private:
     SdlRenderer();
     struct Texture
     {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr; // null while released (a sprite no frame drew for a while) or broken
         Vec2 size;
         bool opaque = false; // every texel at full alpha inside the inset
         Vec2 opaqueInset;    // share of the width and height along each edge that may be transparent
+        // A sprite's name and pixel size, to rasterise it again once released; empty for textures from images,
+        // which only their owner releases.
+        std::string sprite;
+        int pixelW = 0;
+        int pixelH = 0;
+        std::uint64_t lastDraw = 0; // the draw that last used it
     };
     struct CommandInfo; // one command of a frame: its key, where it draws, what it hides
-    TextureId AddTexture(SDL_Surface* surface, std::string_view what); // takes the surface
-    void OutputSize(int& w, int& h) const;                             // pixels of the window or the surface
+    TextureId AddTexture(SDL_Surface* surface, std::string_view what);     // takes the surface
+    SDL_Texture* MakeTexture(SDL_Surface* surface, std::string_view what); // takes the surface; null on failure
+    [[nodiscard]] SDL_Surface* DecodeSprite(std::string_view name, int pixelW, int pixelH) const; // null, logged
+    void HoldTextures(const DrawList& list); // the list's sprites in memory again, and marked as drawn now
+    void ReleaseIdleSprites();
+    void OutputSize(int& w, int& h) const; // pixels of the window or the surface
     void Describe(const DrawList& list, const Camera2D& world, const Camera2D& ui, std::vector<CommandInfo>& out) const;
     void FindDamage(const DrawList& list, const Camera2D& world, const Camera2D& ui); // against the kept frame
     void AddDamage(const SDL_Rect& r);
@@ -132,6 +147,8 @@ private:
     std::map<TextureId, Texture> m_textures;
     SpriteTextureCache m_cache;
     TextureId m_nextId = 1;
+    std::uint64_t m_draws = 0;
+    std::uint64_t m_spriteIdleDraws = 1800;
     std::vector<std::uint32_t> m_order;
     std::vector<std::uint32_t> m_lastOrder;
     std::vector<CommandInfo> m_info;
