@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "stage/ConveyerBeltInfo.h"
 #include "stage/DataManager.h"
+#include "stage/FileWrite.h"
+#include "stage/RecordJson.h"
 #include "stage/StageCheck.h"
 
 namespace m3::editor
@@ -432,6 +434,30 @@ std::optional<Stage> EditorManager::PlayGame(bool confirm)
 {
     if (SaveStage(confirm) != SaveResult::Saved) return std::nullopt;
     return m_LastSaved;
+}
+
+EditorManager::SaveResult EditorManager::PlayGameInto(const std::filesystem::path& dir, bool confirm)
+{
+    const SaveResult saved = SaveStage(confirm);
+    if (saved != SaveResult::Saved) return saved;
+    const Stage& stage = m_LastSaved;
+    // The game's loader would refuse it and the play would end before it began: say so here instead.
+    if (const auto fault = StageCheck::Validate(stage))
+    {
+        m_LastMessage += "\nNot played: the game cannot load this stage (" + fault->Describe() + ")";
+        return SaveResult::Failed;
+    }
+    // The game reads this folder before its packed stages, so it plays exactly what was edited.
+    const auto folder = dir / "Data" / "Stage";
+    const auto text = RecordJson::Write(stage);
+    const auto file = folder / (std::to_string(m_Stage) + ".json");
+    if (!text || !WriteWholeFile(file, *text))
+    {
+        m_LastMessage = "The stage to play could not be written to " + file.string();
+        eng::LogWarn(kTag, m_LastMessage);
+        return SaveResult::Failed;
+    }
+    return SaveResult::Saved;
 }
 
 std::array<bool, 9>& EditorManager::SetFlags(int row, Stage& s) const

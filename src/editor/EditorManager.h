@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
@@ -83,6 +84,10 @@ public:
     void RotStage_Drop();
     // Saves and hands the edited stage to the game; nullopt when the save did not happen.
     std::optional<Stage> PlayGame(bool confirm = false);
+    // SaveStage, then the saved record as "Data/Stage/<stage>.json" under dir, the folder the game is started on
+    // (its resources are searched there first). Saved: the game may start there. A stage the game's loader
+    // refuses is saved (when confirmed) but not handed over: Failed, and LastMessage says why.
+    SaveResult PlayGameInto(const std::filesystem::path& dir, bool confirm = false);
 
     void SetStageNumber(int stage) { m_Stage = stage; }
     void SetSetNumber(int set) { m_Set = set; }

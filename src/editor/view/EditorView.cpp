@@ -324,7 +324,7 @@ int RunEditorView(const EditorViewOptions& options, std::optional<EditorPlay>& p
         ImGui::SameLine();
         if (ImGui::Button("Rotate falls")) ed.RotStage_Drop();
         ImGui::SameLine();
-        if (ImGui::Button("Play")) wantPlay = true;
+        if (ImGui::Button(confirmPending ? "Play anyway" : "Play")) wantPlay = true;
         // The last message, with every fault a save found, in a box of its own that scrolls when it is long.
         ImGui::BeginChild("message", {0, 86}, true);
         if (!ed.Refusals().empty()) ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 190, 120, 255));
@@ -366,19 +366,14 @@ int RunEditorView(const EditorViewOptions& options, std::optional<EditorPlay>& p
         {
             wantPlay = false;
             ed.SetStageNumber(stageField);
-            if (auto stage = ed.PlayGame(confirmPending))
+            const auto dir = options.outDir / "play";
+            const auto result = ed.PlayGameInto(dir, confirmPending);
+            // A refusal asks first, as Save does: Play again (or Save anyway) goes ahead.
+            confirmPending = result == EditorManager::SaveResult::NeedsConfirmation;
+            if (result == EditorManager::SaveResult::Saved)
             {
-                // The game reads this folder before its packed stages, so it plays exactly what was edited.
-                const auto dir = options.outDir / "play";
-                std::error_code ec;
-                std::filesystem::create_directories(dir / "Data" / "Stage", ec);
-                const auto text = RecordJson::Write(*stage);
-                std::ofstream out(dir / "Data" / "Stage" / (std::to_string(stageField) + ".json"), std::ios::binary);
-                if (text && out << *text)
-                {
-                    play = EditorPlay{dir, stageField};
-                    quit = true;
-                }
+                play = EditorPlay{dir, stageField};
+                quit = true;
             }
         }
 
