@@ -2,6 +2,7 @@
 // and sets their star scores and difficulty labels from what the play reached.
 #include "CurvePlot.h"
 #include "StageDescription.h"
+#include "StageKinds.h"
 #include "StageMaker.h"
 #include "StagePlayer.h"
 #include "StageStars.h"
@@ -31,61 +32,8 @@ namespace
 {
 
 namespace fs = std::filesystem;
-constexpr int kMaxUnseen = 40; // stages a kind may go unused once it has come in
 using m3::AutoPlayer;
 using m3::PlayOutcome;
-
-// The kinds a stage uses: its pieces, its layers, its goals and its board rules, by name.
-std::set<std::string> KindsOf(const m3::Stage& s)
-{
-    std::set<std::string> kinds;
-    for (m3::ItemType t : s.items)
-        if (t != m3::ItemType::None) kinds.insert("piece " + std::string(m3::ItemTypeName(t)));
-    for (const m3::Pannels& cell : s.panels)
-        for (const m3::PanelData& d : cell.listinfo)
-            kinds.insert("panel " + std::string(m3::PanelTypeName(d.paneltype)));
-    for (const m3::MissionInfo& m : s.missionInfo)
-        kinds.insert("goal " + std::string(m3::MissionKindName(m.kind)));
-    auto spawns = [&](int count, const char* name)
-    {
-        if (count > 0) kinds.insert(std::string("piece ") + name);
-    };
-    spawns(s.Spiral_SpawnCnt, "Spiral");
-    spawns(s.Donut_SpawnCnt, "Donut");
-    spawns(s.TimeBomb_SpawnCnt, "TimeBomb");
-    spawns(s.Mystery_SpawnCnt, "Mystery");
-    spawns(s.Chameleon_SpawnCnt, "Chameleon");
-    spawns(s.Key_SpawnCnt, "Key");
-    spawns(s.Bear_SpawnCnt, "JellyBear");
-    if (s.isUseGravity) kinds.insert("board gravity");
-    return kinds;
-}
-
-// The kind a player learns, for the check that no kind is forgotten: the colours, the combinations of two
-// specials, the food and the parts of one block are each one thing to learn; the plain board is none.
-std::string LearntKind(const std::string& kind)
-{
-    static const std::set<std::string> colours = {"Red", "Yellow", "Green", "Blue", "Purple", "Orange"};
-    static const std::set<std::string> specials = {"Line", "Cross", "Bomb", "Rainbow"};
-    static const std::set<std::string> food = {"StrawberryCake", "ChocolatePiece", "MintCake",
-                                               "Parfait",        "WhiteCake",      "Hamburger"};
-    static const std::map<std::string, std::string> parts = {
-        {"piece Line_Y", "piece Line_X"},           {"panel Cake_B", "panel Cake_A"},
-        {"panel Cake_C", "panel Cake_A"},           {"panel Cake_D", "panel Cake_A"},
-        {"panel JewelTree_B", "panel JewelTree_A"}, {"panel JewelTree_C", "panel JewelTree_A"},
-        {"panel JewelTree_D", "panel JewelTree_A"}, {"panel Warp_Out", "panel Warp_In"},
-        {"panel Stele_Hide", "panel Stele"}};
-    if (kind == "panel Default_Empty" || kind == "panel Default_Full" || kind == "piece Normal") return {};
-    if (const auto part = parts.find(kind); part != parts.end()) return part->second;
-    if (kind.rfind("goal ", 0) != 0) return kind;
-    const std::string name = kind.substr(5);
-    if (colours.count(name)) return "goal colour";
-    if (food.count(name)) return "goal food";
-    const std::size_t bar = name.find('_');
-    if (bar != std::string::npos && specials.count(name.substr(0, bar)) && specials.count(name.substr(bar + 1)))
-        return "goal combination";
-    return kind;
-}
 
 // One autoplayed run to make: which stage (by its place in the list of made stages), who plays, which seed, and
 // the move limit to play it with.
@@ -272,7 +220,7 @@ int main(int argc, char** argv)
     std::vector<m3::Stage> stages;
     std::vector<const m3::StageDescription*> made;
     std::map<std::string, int> firstUse;
-    std::map<std::string, std::vector<int>> uses;
+    std::vector<std::pair<int, std::set<std::string>>> kindsByStage;
     for (const m3::StageDescription& d : *descriptions)
     {
         if (d.number < from || d.number > to) continue;
@@ -283,12 +231,9 @@ int main(int argc, char** argv)
             ++failures;
             continue;
         }
-        for (const std::string& k : KindsOf(stage.Value()))
-        {
+        kindsByStage.emplace_back(d.number, m3::KindsOf(stage.Value()));
+        for (const std::string& k : kindsByStage.back().second)
             firstUse.emplace(k, d.number);
-            if (const std::string learnt = LearntKind(k); !learnt.empty())
-                if (uses[learnt].empty() || uses[learnt].back() != d.number) uses[learnt].push_back(d.number);
-        }
         stages.push_back(stage.Value());
         made.push_back(&d);
     }
@@ -496,19 +441,11 @@ int main(int argc, char** argv)
         std::sort(byStage.begin(), byStage.end());
         for (const auto& [n, k] : byStage)
             std::printf("%-34s %d\n", k.c_str(), n);
-        // A kind the player has learnt should come back before it is forgotten; the run after its last use up to
-        // the last stage listed counts too.
-        std::printf("\nkinds unseen for more than %d stages once they came in\n", kMaxUnseen);
-        int gaps = 0;
-        for (const auto& [k, used] : uses)
-        {
-            std::vector<int> at = used;
-            at.push_back(numbers.back() + 1);
-            for (std::size_t i = 1; i < at.size(); ++i)
-                if (at[i] - at[i - 1] - 1 > kMaxUnseen)
-                    std::printf("  %s: not used on stages %d to %d\n", k.c_str(), at[i - 1] + 1, at[i] - 1), ++gaps;
-        }
-        std::printf("  %d gap(s)\n", gaps);
+        std::printf("\nkinds unseen for more than %d stages once they came in\n", m3::kMaxUnseen);
+        const auto gaps = m3::UnseenGaps(kindsByStage, numbers.empty() ? 0 : numbers.back(), m3::kMaxUnseen);
+        for (const m3::KindGap& g : gaps)
+            std::printf("  %s: not used on stages %d to %d\n", g.kind.c_str(), g.from, g.to);
+        std::printf("  %zu gap(s)\n", gaps.size());
     }
     return failures == 0 ? 0 : 1;
 }
