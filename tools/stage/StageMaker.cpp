@@ -750,11 +750,12 @@ void GravityWord(Build& b, const std::string& word)
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
         {
+            // A cell names the side it is fed from: pieces that fall left come in from the right.
             DROP_DIR d = DROP_DIR::U;
             if (word == "left")
-                d = DROP_DIR::L;
-            else if (word == "right")
                 d = DROP_DIR::R;
+            else if (word == "right")
+                d = DROP_DIR::L;
             else if (word == "up")
                 d = DROP_DIR::D;
             else if (word == "split") // the left half falls down, the right half rises

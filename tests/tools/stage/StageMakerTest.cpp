@@ -109,6 +109,33 @@ TEST(StageMaker, ChosenCellsSeedsAndCentredPieces)
     EXPECT_EQ(hi, 4);
 }
 
+// gravity= names the way pieces fall; each cell keeps the side it is fed from, so a board that falls left is fed
+// from the right, and the split and inward boards differ between their halves.
+TEST(StageMaker, GravityFeedsEachCellFromTheSideOppositeItsFall)
+{
+    struct Case
+    {
+        const char* word;
+        DROP_DIR leftHalf;
+        DROP_DIR middle;
+        DROP_DIR rightHalf;
+    };
+    const Case cases[] = {
+        {"down", DROP_DIR::U, DROP_DIR::U, DROP_DIR::U},  {"up", DROP_DIR::D, DROP_DIR::D, DROP_DIR::D},
+        {"left", DROP_DIR::R, DROP_DIR::R, DROP_DIR::R},  {"right", DROP_DIR::L, DROP_DIR::L, DROP_DIR::L},
+        {"split", DROP_DIR::U, DROP_DIR::U, DROP_DIR::D}, {"inward", DROP_DIR::L, DROP_DIR::U, DROP_DIR::R},
+    };
+    for (const Case& c : cases)
+    {
+        auto made = StageMaker::Make(Line(std::string("5 gravity=") + c.word + " goal=Red:10"), 1);
+        ASSERT_TRUE(made.Ok()) << c.word << ": " << made.Error();
+        const auto& dirs = made.Value().DropDirs;
+        EXPECT_EQ(dirs[4 * 9 + 1], std::vector<DROP_DIR>{c.leftHalf}) << c.word;
+        EXPECT_EQ(dirs[4 * 9 + 4], std::vector<DROP_DIR>{c.middle}) << c.word;
+        EXPECT_EQ(dirs[4 * 9 + 7], std::vector<DROP_DIR>{c.rightHalf}) << c.word;
+    }
+}
+
 // Shapes, holes and obstacles are laid out mirrored, the same for the same seed, and the goals on layers count
 // what the board holds, as the game counts them at the start.
 TEST(StageMaker, BoardsAreMirroredAndLayerGoalsCountTheBoard)

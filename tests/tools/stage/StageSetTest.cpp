@@ -4,11 +4,14 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "StageDescription.h"
+#include "StageKinds.h"
 #include "StageMaker.h"
 #include "StagePlayer.h"
 #include "StageStars.h"
@@ -153,6 +156,23 @@ TEST(StageSet, EveryFileIsWhatTheToolMakesFromTheList)
         EXPECT_LT(shipped.Value().scoreStar1, shipped.Value().scoreStar2);
         EXPECT_LT(shipped.Value().scoreStar2, shipped.Value().scoreStar3);
     }
+}
+
+// The campaign brings each kind back before a player forgets it: no learnt kind goes unused for longer than the
+// limit anywhere on the map, up to the last stage.
+TEST(StageSet, NoKindGoesUnusedTooLongOnceItCameIn)
+{
+    const auto list = ShippedList();
+    ASSERT_TRUE(list.has_value());
+    std::vector<std::pair<int, std::set<std::string>>> stages;
+    for (const StageDescription& d : *list)
+    {
+        auto made = StageMaker::Make(d, 1);
+        ASSERT_TRUE(made.Ok()) << made.Error();
+        stages.emplace_back(d.number, KindsOf(made.Value()));
+    }
+    for (const KindGap& g : UnseenGaps(stages, kLastStage, kMaxUnseen))
+        ADD_FAILURE() << g.kind << " is not used on stages " << g.from << " to " << g.to;
 }
 
 // Measuring is part of making: for a spread of stages (the first and last, and one in each fifty), making the
