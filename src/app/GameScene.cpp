@@ -47,6 +47,7 @@
 #include "ui/flow/GameWalletDisplays.h"
 #include "ui/flow/HudServices.h"
 #include "ui/flow/StageRunner.h"
+#include "ui/flow/WorldMapUI.h"
 #include "ui/hud/RewardBox.h"
 #include "ui/hud/UI_ThreeMatch.h"
 #include "ui/screens/MenuLayout.h"
@@ -348,6 +349,7 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
             eng::LogWarn("ui", "no head-up display: " + made.Error().message);
     }
     // After the head-up display's, so that its canvas, always shown, stays the scene's first.
+    WorldMapUI* mapBar = nullptr;
     const ShellScreens screens =
         BuildShellScreens(scene, root, layouts ? &*layouts : nullptr, context.ui, &p.worldCamera);
     UI_Main& main = *screens.main;
@@ -368,6 +370,8 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
                 const StageItemManager* list = StageItemManager::Instance();
                 return list && list->isLastStage();
             };
+        // The top bar shows with the world map too, behind the menu's fan.
+        mapBar = WorldMapUI::Build(scene, *layouts, &map.GetObject(), context.ui);
     }
     main.game = &gm;
     main.startStage = options.stage;
@@ -522,7 +526,14 @@ GameSceneHandles BuildGameScene(SceneContext& context, Platform& p, const Option
                                                     : WindowIds::rate_window);
     };
     handles.walletDisplays = std::make_unique<GameWalletDisplays>(gm);
-    handles.walletDisplays->map = &map;
+    if (mapBar)
+    {
+        mapBar->game = &gm;
+        mapBar->windows = &windows;
+        mapBar->sound = [sound](std::string_view clip) { sound->PlayEffect(clip); };
+        map.bar = mapBar;
+    }
+    handles.walletDisplays->bar = mapBar;
     handles.walletDisplays->windows = &windows;
     handles.walletDisplays->hud = &stage;
     handles.hudServices = std::make_unique<HudServices>(gm, windows);

@@ -376,7 +376,11 @@ ShopCredit GameManager::CreditStoreProduct(int productKind, bool addCoins)
     const TimeManager* time = TimeManager::Instance();
     const ShopCredit credit = CreditProduct(static_cast<ProductKind>(productKind), tables->m_ShopList, m_GameData,
                                             *wallet, *prefs, time && time->IsHotTime(), addCoins);
-    if (walletDisplays) walletDisplays->UpdateAssets();
+    if (walletDisplays)
+    {
+        walletDisplays->UpdateAssets();
+        if (credit.adsFree) walletDisplays->UpdateAdRemoveBtn();
+    }
     return credit;
 }
 

@@ -14,6 +14,7 @@ public:
     virtual void GoldSetting(int amount) = 0;               // world-map bar: count a coin gain up
     virtual void CashItemUpdate(int idx) = 0;               // stage display: one booster slot
     virtual void UpdateReservesCoin() = 0;                  // result window: its piggy-bank display
+    virtual void UpdateAdRemoveBtn() = 0;                   // world-map bar: the remove-ads button
 };
 
 } // namespace m3

@@ -11,9 +11,9 @@ namespace m3
 
 class IAdManager;
 
-// The desktop's stand-in for what the world map asks of the ads, its windows and its top bar: every call is
-// recorded; the banner and ad calls go to the ad manager, the screen view to the analytics and pop-ups to the
-// window manager when wired.
+// What the world map asks of the ads, the analytics and its pop-up windows: every call is recorded; the banner
+// and ad calls go to the ad manager, the screen view to the analytics and pop-ups to the window manager when
+// wired.
 class LocalWorldMapServices final : public IWorldMapServices
 {
 public:
@@ -26,9 +26,6 @@ public:
     void LogScreen(std::string_view screen, int value) override;
     void AdInit() override;
     void OpenPopup(MapPopup popup) override;
-    void SetBackground(int stage) override { requests.push_back("SetBackground " + std::to_string(stage)); }
-    void UpdateAssets() override { requests.emplace_back("UpdateAssets"); }
-    void ShopEvent(bool hotTime) override { requests.push_back(hotTime ? "ShopEvent on" : "ShopEvent off"); }
 };
 
 } // namespace m3

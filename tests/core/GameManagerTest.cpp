@@ -94,6 +94,7 @@ struct RecordingDisplays final : m3::IWalletDisplays
     void GoldSetting(int amount) override { calls.push_back("GoldSetting " + std::to_string(amount)); }
     void CashItemUpdate(int idx) override { calls.push_back("CashItemUpdate " + std::to_string(idx)); }
     void UpdateReservesCoin() override { calls.push_back("UpdateReservesCoin"); }
+    void UpdateAdRemoveBtn() override { calls.push_back("UpdateAdRemoveBtn"); }
 };
 
 struct Root final : eng::ComponentT<Root, m3::UI_Base>, m3::ILoadingScreen

@@ -22,6 +22,7 @@ struct RecordingDisplays final : IWalletDisplays
     void GoldSetting(int amount) override { calls.push_back("GoldSetting " + std::to_string(amount)); }
     void CashItemUpdate(int idx) override { calls.push_back("CashItemUpdate " + std::to_string(idx)); }
     void UpdateReservesCoin() override { calls.push_back("UpdateReservesCoin"); }
+    void UpdateAdRemoveBtn() override { calls.push_back("UpdateAdRemoveBtn"); }
 };
 
 class Wallet : public ::testing::Test

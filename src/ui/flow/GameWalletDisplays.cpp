@@ -1,9 +1,8 @@
 #include "ui/flow/GameWalletDisplays.h"
 
 #include "core/GameManager.h"
+#include "ui/flow/WorldMapUI.h"
 #include "ui/hud/UI_ThreeMatch.h"
-#include "ui/screens/IWorldMapServices.h"
-#include "ui/screens/UI_WorldMap.h"
 #include "ui/windows/GameResultWindow.h"
 #include "ui/windows/WindowManager.h"
 
@@ -14,13 +13,17 @@ bool GameWalletDisplays::IsWorldMapState() const { return m_game.GetGameState() 
 
 void GameWalletDisplays::UpdateAssets()
 {
-    if (map && map->services) map->services->UpdateAssets();
+    if (bar) bar->UpdateAssets();
 }
 
 void GameWalletDisplays::GoldSetting(int amount)
 {
-    (void)amount; // the wallet already holds the gain
-    UpdateAssets();
+    if (bar) bar->GoldSetting(amount);
+}
+
+void GameWalletDisplays::UpdateAdRemoveBtn()
+{
+    if (bar) bar->UpdateAdRemoveBtn();
 }
 
 void GameWalletDisplays::CashItemUpdate(int idx)

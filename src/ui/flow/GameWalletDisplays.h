@@ -6,25 +6,24 @@ namespace m3
 
 class GameManager;
 class UI_ThreeMatch;
-class UI_WorldMap;
 class WindowManager;
+class WorldMapUI;
 
-// The displays the wallet refreshes, as the game has them today: the world map's read-outs (through the map's
-// services, which stand in for its top bar), the stage display's booster slots, and the result window's piggy bank
-// while that window is shown.
+// The displays the wallet refreshes: the world map's top bar, the stage display's booster slots, and the result
+// window's piggy bank while that window is shown.
 class GameWalletDisplays final : public IWalletDisplays
 {
 public:
     explicit GameWalletDisplays(GameManager& game) : m_game(game) {}
 
-    UI_WorldMap* map = nullptr;       // borrowed; may be null: no map read-outs
+    WorldMapUI* bar = nullptr;        // borrowed; may be null: no map read-outs
     WindowManager* windows = nullptr; // borrowed; may be null: no result window
     UI_ThreeMatch* hud = nullptr;     // borrowed; may be null: no booster slots
 
     [[nodiscard]] bool IsWorldMapState() const override;
     void UpdateAssets() override;
-    // The bar has no count-up yet: the gain shows as the new total at once.
-    void GoldSetting(int amount) override;
+    void GoldSetting(int amount) override; // the bar counts the gain up
+    void UpdateAdRemoveBtn() override;
     void CashItemUpdate(int idx) override;
     void UpdateReservesCoin() override;
 

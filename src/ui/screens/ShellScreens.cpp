@@ -24,7 +24,6 @@ namespace
 {
 
 constexpr int kTextLoading = 675;
-constexpr int kTextWorldMap = 801;
 
 // A screen's layout at the scene root with its canvas set up; null (logged) when it cannot be made.
 eng::Object* MakeScreen(eng::Scene& scene, const eng::UiLayouts* layouts, eng::UiContext* context,
@@ -104,8 +103,6 @@ ShellScreens BuildShellScreens(eng::Scene& scene, eng::Object& parent, const eng
             else
                 eng::LogWarn("ui", "ui/UI_WorldMap: StageList has no ScrollGrid");
         }
-        if (eng::Object* title = screen->FindChild("TopBar/Ribbon/Title"))
-            title->Add<TextLocalization>().TextIndex = kTextWorldMap;
         screen->SetActive(false); // shown with the world map
     }
     s.main->stageList = s.stageList;

@@ -63,21 +63,18 @@ void UI_WorldMap::StartUI()
             if (services) services->OpenPopup(MapPopup::Rate);
             time->SetRateStage();
         }
-        if (services)
-        {
-            services->AdInit();
-            services->SetBackground(complete + 1);
-        }
+        if (services) services->AdInit();
+        if (bar) bar->SetBackground(complete + 1);
     }
     UpdateUI();
 }
 
 void UI_WorldMap::UpdateUI()
 {
-    if (services)
+    if (bar)
     {
-        services->UpdateAssets();
-        services->ShopEvent(time && time->IsHotTime());
+        bar->UpdateAssets();
+        bar->ShopEvent(time && time->IsHotTime());
     }
     if (playBgm) playBgm("intro_bgm");
 }

@@ -6,6 +6,7 @@
 #include "core/UI_Base.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "ui/screens/IWorldMapBar.h"
 #include "ui/screens/IWorldMapServices.h"
 
 namespace m3
@@ -30,6 +31,7 @@ public:
     GameManager* game = nullptr;
     TimeManager* time = nullptr;
     IWorldMapServices* services = nullptr;
+    IWorldMapBar* bar = nullptr; // the top bar
     StageItemManager* stageList = nullptr;
     eng::ObjectHandle screen; // the layout's screen, shown with the root
     std::function<void(std::string_view clip)> playBgm;

@@ -23,6 +23,7 @@
 #include "ui/windows/AdRewardWindow.h"
 #include "ui/windows/LevelFlow.h"
 #include "ui/windows/ResultStarAni.h"
+#include "ui/windows/StarExchange.h"
 #include "ui/windows/WindowManager.h"
 
 namespace m3
@@ -504,34 +505,19 @@ void GameResultWindow::OnClickExchangesStar()
         {
             const auto wallet = LevelFlow::Wallet();
             if (!wallet || !wallet->IsExchangesStar()) return;
-            if (m_exchangesItme0 < 0) m_exchangesItme0 = m_random.Range(0, 3);
-            while (m_exchangesItme1 < 0 || m_exchangesItme1 == m_exchangesItme0)
-                m_exchangesItme1 = m_random.Range(0, 3);
+            StarExchange::Draw(m_random, m_exchangesItme0, m_exchangesItme1);
             WindowManager* wm = Manager();
-            auto* reward = wm ? wm->Open<AdRewardWindow>(WindowIds::ad_reward_window, true) : nullptr;
-            if (!reward)
-            {
-                eng::LogInfo("ui", "no reward window: the star exchange keeps its stars");
+            if (!wm) return;
+            if (!StarExchange::Open(*wm, m_exchangesItme0, m_exchangesItme1,
+                                    [this]
+                                    {
+                                        UpdateAssets();
+                                        m_exchangesItme0 = -1;
+                                        m_exchangesItme1 = -1;
+                                        RestoreAdPanel();
+                                    }))
                 return;
-            }
             HideAdPanel();
-            // The reward window grants the two boosters; the stars are paid only once the player takes them.
-            reward->SetItem(Localize(AdRewardWindow::kTitleText), Localize(AdRewardWindow::kInfoText),
-                            AdRewardWindow::Booster(m_exchangesItme0), AdRewardWindow::Booster(m_exchangesItme1), 1, 1,
-                            [this](int, int, int)
-                            {
-                                if (auto paying = LevelFlow::Wallet())
-                                {
-                                    if (paying->SubStar(paying->GetMaxExchangesStar(), true, true))
-                                        paying->AddExchangesStar(1, true);
-                                    else
-                                        eng::LogWarn("ui", "star exchange: the stars were gone before it paid");
-                                }
-                                UpdateAssets();
-                                m_exchangesItme0 = -1;
-                                m_exchangesItme1 = -1;
-                                RestoreAdPanel();
-                            });
         });
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/GameManager.h"
 #include "core/IAdManager.h"
+#include "core/IAnalytics.h"
 #include "core/IStore.h"
 #include "core/NumberText.h"
 #include "core/PlayerAssetManager.h"
@@ -18,9 +19,11 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Tweens.h"
 #include "engine/ui/UiText.h"
+#include "ui/widgets/CoinCountUp.h"
 #include "ui/windows/GameContinueWindow.h"
 #include "ui/windows/LevelFlow.h"
 #include "ui/windows/NoticeWindow.h"
+#include "ui/windows/StorePurchase.h"
 #include "ui/windows/TwoButtonWindow.h"
 #include "ui/windows/WindowManager.h"
 
@@ -223,6 +226,7 @@ void ShopWindow::UpdateItemCount()
 
 void ShopWindow::OnInit()
 {
+    if (IAnalytics* analytics = IAnalytics::Instance()) analytics->LogEvent_AdLocation(0, "Shop_Validate");
     if (eng::UiText* t = TextPart("Panel/Ribbon/Title")) t->SetText(Localize(kTitleText));
     if (eng::UiText* t = TextPart("Panel/Rows/Row0/Title")) t->SetText(Localize(kRemoveAdsText));
     for (ShopItem& item : items)
@@ -263,15 +267,7 @@ void ShopWindow::OnDeactivated()
         if (IAdManager* ads = LevelFlow::Ads()) (void)ads->Banner_Top_Show();
 }
 
-int ShopWindow::CountUpStep(int amount)
-{
-    if (amount < 100) return 20;
-    if (amount < 500) return 50;
-    if (amount <= 5000) return 200;
-    if (amount < 50000) return 1000;
-    if (amount < 500000) return 10000;
-    return 50000;
-}
+int ShopWindow::CountUpStep(int amount) { return CoinCountUp::Step(amount); }
 
 void ShopWindow::GoldSetting(int rewardmoney)
 {
@@ -287,29 +283,21 @@ void ShopWindow::GoldSetting(int rewardmoney)
             if (auto* cont = wm->GetWindow<GameContinueWindow>(WindowIds::game_continue_window)) cont->nowGoldSetting();
     }
     if (GetObject().ActiveInHierarchy())
-        (void)StartRoutine(CountUp());
+        CountUp();
     else if (m_nowGold)
         m_nowGold->SetText(wallet->GetCoinSting());
 }
 
-eng::Routine ShopWindow::CountUp()
+void ShopWindow::CountUp()
 {
-    if (!m_nowGold) co_return;
-    m_nowGold->style.sizePx = m_defultFontSize + 20;
     m_moveGab = CountUpStep(m_addCoin);
-    int shown = m_nowCoin;
-    int left = m_addCoin;
-    while (left > 0)
-    {
-        shown += m_moveGab;
-        left -= m_moveGab;
-        m_nowGold->SetText(std::to_string(shown));
-        co_await eng::NextFrame{};
-    }
-    co_await eng::NextFrame{};
-    std::optional<PlayerAssetManager> wallet = LevelFlow::Wallet();
-    m_nowGold->style.sizePx = m_defultFontSize;
-    m_nowGold->SetText(wallet ? wallet->GetCoinSting() : std::to_string(m_nowCoin + m_addCoin));
+    StopRoutine(m_countUp);
+    m_countUp = StartRoutine(CoinCountUp::Run(m_nowGold, m_nowCoin, m_addCoin, m_defultFontSize + 20, m_defultFontSize,
+                                              [total = m_nowCoin + m_addCoin]
+                                              {
+                                                  std::optional<PlayerAssetManager> wallet = LevelFlow::Wallet();
+                                                  return wallet ? wallet->GetCoinSting() : std::to_string(total);
+                                              }));
 }
 
 eng::Routine ShopWindow::CoolDown()
@@ -367,27 +355,11 @@ eng::Routine ShopWindow::FreeCoinAd()
 void ShopWindow::BuyRow(const ShopList& row)
 {
     if (row.productkind == 0) return;
-    GameManager* gm = LevelFlow::Game();
-    if (!gm || !gm->store)
-    {
-        eng::LogWarn("shop", "no store to buy from");
-        return;
-    }
     const int product = row.productkind;
     std::string title = row.gold > 0 ? "x" + NumberText::FormatN0(row.gold) : Localize(kTitleText);
     if (row.productkind == static_cast<int>(ProductKind::free_ads)) title = Localize(kRemoveAdsText);
     if (row.productkind == static_cast<int>(ProductKind::coin_box)) title = Localize(kPiggyText);
-    gm->store->Purchase(product, title, row.price,
-                        [product](PurchaseResult result)
-                        {
-                            if (result != PurchaseResult::Success) return; // nothing was bought
-                            WindowManager* wm = WindowManager::instance();
-                            ShopWindow* shop = wm ? wm->GetWindow<ShopWindow>(WindowIds::shop_window) : nullptr;
-                            if (shop)
-                                shop->CreditAfterPurchase(product);
-                            else if (GameManager* game = GameManager::Instance())
-                                (void)game->CreditStoreProduct(product, true);
-                        });
+    StorePurchase::Buy(product, title, row.price);
 }
 
 void ShopWindow::BuyRemoveAds()
@@ -397,14 +369,15 @@ void ShopWindow::BuyRemoveAds()
     BuyRow((*table)[static_cast<std::size_t>(restore.itemindex)]);
 }
 
-void ShopWindow::CreditAfterPurchase(int productKind)
+ShopCredit ShopWindow::CreditAfterPurchase(int productKind)
 {
     GameManager* gm = LevelFlow::Game();
-    if (!gm) return;
+    if (!gm) return {};
     const ShopCredit credit = gm->CreditStoreProduct(productKind, false);
     if (credit.adsFree) RestoreSetting();
     if (credit.granted && credit.grant.coins > 0) GoldSetting(credit.grant.coins);
     UpdateItemCount();
+    return credit;
 }
 
 } // namespace m3

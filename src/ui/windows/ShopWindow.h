@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ShopCredit.h"
 #include "core/ShopList.h"
 #include "engine/routine/Routine.h"
 #include "ui/windows/BackBaseWindow.h"
@@ -109,11 +110,14 @@ public:
     // The count-up's step for a gain.
     [[nodiscard]] static int CountUpStep(int amount);
 
+    // Credits a product the store reported bought, counting its coins up here. What it did is returned.
+    ShopCredit CreditAfterPurchase(int productKind);
+
 private:
-    void CreditAfterPurchase(int productKind);
-    eng::Routine CountUp();
+    void CountUp();
     eng::Routine CoolDown();
     eng::Routine FreeCoinAd();
+    eng::RoutineId m_countUp;
 };
 
 } // namespace m3

@@ -5,6 +5,7 @@
 #include "engine/ui/ModalDimmer.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/windows/AchievementsWindow.h"
+#include "ui/windows/AdRemoveWindow.h"
 #include "ui/windows/AdRewardWindow.h"
 #include "ui/windows/AgreementWindow.h"
 #include "ui/windows/ConsentWindow.h"
@@ -24,6 +25,7 @@
 #include "ui/windows/OptionWindow.h"
 #include "ui/windows/PauseWindow.h"
 #include "ui/windows/RateWindow.h"
+#include "ui/windows/ReservesCoinWindow.h"
 #include "ui/windows/ShopWindow.h"
 #include "ui/windows/StoreWindow.h"
 #include "ui/windows/TwoButtonWindow.h"
@@ -75,6 +77,8 @@ void RegisterWindowClasses(WindowManager& manager)
     manager.RegisterWindow<StoreWindow>(WindowIds::store_window);
     manager.RegisterWindow<AdRewardWindow>(WindowIds::ad_reward_window);
     manager.RegisterWindow<DailyRewardWindow>(WindowIds::daily_reward_window);
+    manager.RegisterWindow<AdRemoveWindow>(WindowIds::ad_free_window);
+    manager.RegisterWindow<ReservesCoinWindow>(WindowIds::reserves_coin_window);
 }
 
 } // namespace m3

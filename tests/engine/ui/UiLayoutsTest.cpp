@@ -156,8 +156,9 @@ TEST(UiLayoutAssets, EveryLayoutInTheAssetsLoads)
     eng::Resources resources({{}, {}, assets});
     eng::TemplateLoader loader;
     eng::RegisterUiComponents(loader);
-    // The windows' close-animation parts (the game's window layout tests load them with the real ones).
-    for (const char* part : {"Banner", "Child", "Parent"})
+    // The windows' close-animation parts and the map bar's pulses and safe area (the game's layout tests load
+    // them with the real ones).
+    for (const char* part : {"Banner", "Child", "Parent", "ScaleAnimator", "AutoSetAnchorPosForIphonex"})
         loader.Register(
             part,
             [](const nlohmann::json&) -> eng::Result<std::unique_ptr<eng::Component>, std::string>

@@ -68,7 +68,8 @@ struct AgreeingLink final : ITimeServerLink
     }
 };
 
-struct RecordingMapServices final : IWorldMapServices
+// The map's services and its top bar, recorded in one list.
+struct RecordingMapServices final : IWorldMapServices, IWorldMapBar
 {
     std::vector<std::string> calls;
     std::vector<MapPopup> popups;
@@ -128,6 +129,7 @@ struct MapFixture : ::testing::Test
         screens.main->game = gm;
         screens.map->game = gm;
         screens.map->services = &mapServices;
+        screens.map->bar = &mapServices;
         screens.stageList->game = gm;
         screens.stageList->sound = [this](std::string_view s) { sounds.emplace_back(s); };
         gm->SetGameState(GAMESTATE::Main);

@@ -10,6 +10,7 @@
 #include "board/MissionManager.h"
 #include "core/ClearBooking.h"
 #include "core/GameData.h"
+#include "core/NumberText.h"
 #include "core/PlayerAssetManager.h"
 #include "core/PrefsFixture.h"
 #include "core/ShellServices.h"
@@ -20,7 +21,7 @@
 #include "engine/ui/UiText.h"
 #include "ui/flow/GamePlayServices.h"
 #include "ui/flow/GameWalletDisplays.h"
-#include "ui/screens/IWorldMapServices.h"
+#include "ui/flow/WorldMapUI.h"
 #include "ui/screens/UI_WorldMap.h"
 #include "ui/windows/AdRewardWindow.h"
 #include "ui/windows/GameContinueWindow.h"
@@ -535,22 +536,13 @@ TEST_F(LevelFlow, AWatchedAdInTheGoalsWindowAddsThreeMovesBeforePlay)
 // while it is shown, and leaves a closed one alone; on the world map the map's read-outs are refreshed.
 TEST_F(ResultWindow, TheWalletRefreshesTheShownResultWindowsPiggyBankAndTheMapsReadOuts)
 {
-    struct MapBar final : IWorldMapServices
-    {
-        int assets = 0;
-        void Banner_Top_Hide() override {}
-        void LogScreen(std::string_view, int) override {}
-        void AdInit() override {}
-        void OpenPopup(MapPopup) override {}
-        void SetBackground(int) override {}
-        void UpdateAssets() override { ++assets; }
-        void ShopEvent(bool) override {}
-    } bar;
-    UI_WorldMap& map = scene.Create("WorldMap").Add<UI_WorldMap>();
-    map.services = &bar;
+    WorldMapUI& bar = scene.Create("WorldMapUI").Add<WorldMapUI>();
+    bar.game = game;
+    bar.m_myCoin = &scene.Create("Coins", &bar.GetObject()).Add<eng::UiText>();
+    bar.m_reservesCoin = &scene.Create("Piggy", &bar.GetObject()).Add<eng::UiText>();
     GameWalletDisplays displays(*game);
     displays.windows = wm;
-    displays.map = &map;
+    displays.bar = &bar;
     game->walletDisplays = &displays;
     PlayerAssetManager wallet(game->m_GameData, prefs, &displays);
 
@@ -562,23 +554,26 @@ TEST_F(ResultWindow, TheWalletRefreshesTheShownResultWindowsPiggyBankAndTheMapsR
     EXPECT_EQ(w->m_reservesCoinLabel->Text(), "300\n/3,000");
     EXPECT_FALSE(displays.IsWorldMapState());
 
-    bar.assets = 0;
     ASSERT_TRUE(wallet.UpdateReservesCoin(1250, true));
     EXPECT_EQ(w->m_reservesCoinLabel->Text(), "1,250\n/3,000");
-    ASSERT_TRUE(wallet.UpdateReservesCoin(4000, true)); // full: the count alone
+    EXPECT_EQ(bar.m_reservesCoin->Text(), "1,250/3,000"); // the map's read-outs follow every change, shown or not
+    ASSERT_TRUE(wallet.UpdateReservesCoin(4000, true));   // full: the count alone
     EXPECT_EQ(w->m_reservesCoinLabel->Text(), "3,000");
-    EXPECT_EQ(bar.assets, 2); // the map's read-outs follow every change, shown or not
+    EXPECT_EQ(bar.m_reservesCoin->Text(), "3,000");
 
     wm->Close(w);
     ASSERT_TRUE(wallet.UpdateReservesCoin(40, true));
     EXPECT_EQ(w->m_reservesCoinLabel->Text(), "3,000"); // a closed window is not written to
+    EXPECT_EQ(bar.m_reservesCoin->Text(), "40/3,000");
 
     game->SetGameState(GAMESTATE::WorldMap);
     EXPECT_TRUE(displays.IsWorldMapState());
-    bar.assets = 0;
-    wallet.AddCoin(150, true);         // on the map the gain goes to the bar
+    const int before = wallet.GetCoin();
+    wallet.AddCoin(150, true); // on the map the gain goes to the bar, which counts it up
+    EXPECT_EQ(bar.m_myCoin->Text(), std::to_string(before + 50));
     EXPECT_TRUE(wallet.AddItem(1, 2)); // no booster slot to refresh yet
-    EXPECT_EQ(bar.assets, 1);
+    Frames(6);
+    EXPECT_EQ(bar.m_myCoin->Text(), NumberText::FormatN0(before + 150));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/IAnalytics.h"
 #include "core/PrefsFixture.h"
 #include "core/TableDataManager.h"
 #include "engine/storage/KeyValueStore.h"
@@ -176,6 +177,29 @@ TEST_F(Shop, FreeCoinsNeedAReadyAdAndWaitOutTheirCoolDown)
     EXPECT_TRUE(wm->IsActive(W::notice_window));
     EXPECT_FALSE(wm->IsActive(W::two_button_window));
     EXPECT_EQ(Coins(), 0);
+}
+
+// Every open of the shop is reported as a validation point, outside a stage with stage 0.
+TEST_F(Shop, EachOpenIsReportedAsShopValidate)
+{
+    struct Recorder final : IAnalytics
+    {
+        std::vector<std::pair<int, std::string>> events;
+        void LogEvent_AdLocation(int stage, std::string_view location) override
+        {
+            events.emplace_back(stage, std::string(location));
+        }
+    } recorder;
+    context.analytics = &recorder;
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_NE(wm->Open<ShopWindow>(W::shop_window, true), nullptr);
+        wm->Close(wm->GetWindow<ShopWindow>(W::shop_window));
+        Frames(30);
+    }
+    context.analytics = nullptr;
+    const std::pair<int, std::string> expected{0, "Shop_Validate"};
+    EXPECT_EQ(recorder.events, (std::vector<std::pair<int, std::string>>{expected, expected}));
 }
 
 } // namespace
