@@ -91,13 +91,8 @@ eng::Routine StageItemManager::ListRoutine()
     if (endAction)
     {
         // Back from a clear: glide from where the player left the map until the stage just played and the next
-        // one stand in the middle. From far away the glide starts a screen short of them, so it stays short.
-        const int next = std::min(target + 1, LastStage);
-        const float aim = CentringOffset(target, next);
-        const float reach = m_gridView->ViewportHeight();
-        if (std::fabs(m_gridView->ScrollOffset() - aim) > 2.0f * reach)
-            m_gridView->SetScrollOffset(aim + (m_gridView->ScrollOffset() < aim ? -reach : reach));
-        m_gridView->ScrollTo(aim, kGlideSeconds);
+        // one stand in the middle.
+        GlideTo(CentringOffset(target, std::min(target + 1, LastStage)));
         co_await eng::WaitWhile{[this] { return m_gridView->IsGliding(); }};
     }
     co_await eng::WaitUntil{[this, target] { return FindStageToStageIndex(target) != nullptr; }};
@@ -131,12 +126,16 @@ void StageItemManager::JumpToCurrent()
     if (!m_gridView || !m_gridView->IsInitialized()) return;
     if (sound) sound("button_click");
     const int current = CurrentStage();
-    const float aim = CentringOffset(current, current);
-    // A long way off, the glide starts a screen short of the stage: quick, and still seen to travel.
+    GlideTo(CentringOffset(current, current));
+}
+
+void StageItemManager::GlideTo(float offset)
+{
+    // A long way off, the glide starts a screen short of its end: quick, and still seen to travel.
     const float reach = m_gridView->ViewportHeight();
-    if (std::fabs(m_gridView->ScrollOffset() - aim) > 2.0f * reach)
-        m_gridView->SetScrollOffset(aim + (m_gridView->ScrollOffset() < aim ? -reach : reach));
-    m_gridView->ScrollTo(aim, kGlideSeconds);
+    if (std::fabs(m_gridView->ScrollOffset() - offset) > 2.0f * reach)
+        m_gridView->SetScrollOffset(offset + (m_gridView->ScrollOffset() < offset ? -reach : reach));
+    m_gridView->ScrollTo(offset, kGlideSeconds);
 }
 
 void StageItemManager::LateUpdate(const eng::FrameTime&) { ShowJumpButton(); }

@@ -78,6 +78,7 @@ public:
 private:
     eng::Routine ListRoutine();
     void ShowJumpButton();
+    void GlideTo(float offset); // the grid must be set
     int m_target = 0;
     int m_jumpShownFor = -1;                        // the stage the jump button's label shows
     float m_jumpOffset = -1.0f, m_jumpView = -1.0f; // the view the jump button was last set for

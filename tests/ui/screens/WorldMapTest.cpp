@@ -165,6 +165,12 @@ struct MapFixture : ::testing::Test
     StageItemManager& List() { return *screens.stageList; }
     eng::ScrollGrid& Grid() { return *List().m_gridView; }
     StageItem* Item(int stage) { return List().FindStageToStageIndex(stage); }
+    void Press(int stage) { Item(stage)->GetObject().FindChild("Node")->Get<eng::Button>()->Click(); }
+    void SetLastStage(int stage)
+    {
+        gm->lastStage = stage;
+        List().LastStage = stage;
+    }
     int StarSounds() const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), "star_c")); }
 };
 
@@ -210,8 +216,7 @@ TEST_F(MapFixture, ItemsShowLocksStarsAndTheNextStageFromTheSave)
 // stars on the map and no "next" marker, both after the clear and at the next start.
 TEST_F(MapFixture, TheLastStageShowsClearedWithItsStars)
 {
-    gm->lastStage = 3;
-    List().LastStage = 3;
+    SetLastStage(3);
     Cleared({3, 3});
     OpenMap();
     EXPECT_EQ(List().CompleteStage, 2);
@@ -255,8 +260,7 @@ TEST_F(MapFixture, AFreshSaveMarksStageOneAndDoesNotScroll)
 
 TEST_F(MapFixture, ScrollingRecyclesRowsAndFillsThemForTheirStage)
 {
-    gm->lastStage = 300;
-    List().LastStage = 300;
+    SetLastStage(300);
     Cleared({3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3});
     OpenMap();
     ASSERT_EQ(Grid().ItemCount(), 300);
@@ -301,8 +305,7 @@ TEST_F(MapFixture, ScrollingRecyclesRowsAndFillsThemForTheirStage)
 
 TEST_F(MapFixture, TheListEndsAtTheLastShippedStageAndOnlyOpenStagesStart)
 {
-    gm->lastStage = 16;
-    List().LastStage = 16;
+    SetLastStage(16);
     Cleared({2, 2, 2});
     OpenMap();
     EXPECT_EQ(Grid().ItemCount(), 16);
@@ -327,15 +330,14 @@ TEST_F(MapFixture, AStageButtonClickStartsItsStage)
     Cleared({1});
     OpenMap();
     ASSERT_NE(Item(2), nullptr);
-    Item(2)->GetObject().FindChild("Node")->Get<eng::Button>()->Click();
+    Press(2);
     Run(2);
     EXPECT_EQ(stages.started, std::vector<int>{2});
 }
 
 TEST_F(MapFixture, AClearReplaysTheStarsOnceScrolledToTheStage)
 {
-    gm->lastStage = 300;
-    List().LastStage = 300;
+    SetLastStage(300);
     std::vector<int> stars(30, 3);
     Cleared(stars);
     OpenMap();
@@ -447,15 +449,14 @@ TEST_F(MapFixture, ALockedStageShakesWithASoundAndDoesNotOpen)
             << stage;
     }
     // The next stage still opens.
-    Item(3)->GetObject().FindChild("Node")->Get<eng::Button>()->Click();
+    Press(3);
     Run(2);
     EXPECT_EQ(stages.started, std::vector<int>{3});
 }
 
 TEST_F(MapFixture, TheJumpButtonShowsWhileTheCurrentStageIsAwayAndGlidesBackToIt)
 {
-    gm->lastStage = 300;
-    List().LastStage = 300;
+    SetLastStage(300);
     Cleared(std::vector<int>(20, 3));
     OpenMap();
     eng::Object* jump = engine.GetScene().Get(List().jumpButton);
