@@ -44,6 +44,8 @@ public:
     // Game services (the player's cloud copy and the two screens). Each is asked of the platform as it stands;
     // the callers sign in first where it is needed.
     virtual void OpenSavedGame(bool save) = 0; // save: write the cloud copy; else load it
+    // After a purchase: the cloud copy is written while signed in, without a notice; signed out, nothing.
+    virtual void SaveToCloudQuietly() {}
     virtual void ShowLeaderboards() = 0;
     virtual void ShowAchievements() = 0;
     virtual void SetPendingScreen(bool leaderboard) = 0; // open that screen once the sign-in started now succeeds

@@ -83,6 +83,13 @@ void LocalShellServices::OpenSavedGame(bool save)
                                     true, true, true);
 }
 
+void LocalShellServices::SaveToCloudQuietly()
+{
+    requests.emplace_back("SaveToCloudQuietly");
+    if (gameServices)
+        gameServices->OpenSavedGame(GameServicesManager::kSavedGameName, SaveGameType::Save, false, false, true);
+}
+
 void LocalShellServices::ShowLeaderboards()
 {
     requests.emplace_back("ShowLeaderboards");

@@ -82,6 +82,7 @@ public:
     void QuitApplication() override;
     void RestartGame() override;
     void OpenSavedGame(bool save) override;
+    void SaveToCloudQuietly() override;
     void ShowLeaderboards() override;
     void ShowAchievements() override;
     void SetPendingScreen(bool leaderboard) override;

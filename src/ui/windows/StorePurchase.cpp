@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/IAdManager.h"
 #include "core/IStore.h"
+#include "core/ShellServices.h"
 #include "core/ShopCredit.h"
 #include "core/TableDataManager.h"
 #include "engine/core/Log.h"
@@ -41,8 +42,11 @@ void StorePurchase::Buy(int productKind, const std::string& title, const std::st
                                 credit = shop->CreditAfterPurchase(productKind);
                             else if (game)
                                 credit = game->CreditStoreProduct(productKind, true);
-                            if (!credit.adsFree) return;
-                            if (IAdManager* ads = LevelFlow::Ads()) ads->BannerDestory();
+                            if (credit.adsFree)
+                                if (IAdManager* ads = LevelFlow::Ads()) ads->BannerDestory();
+                            // The purchase is kept in the cloud copy too, so a new device gets it back.
+                            if (IShellServices* services = game ? game->services : nullptr)
+                                services->SaveToCloudQuietly();
                         });
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiLayouts.h"
 #include "engine/ui/UiText.h"
+#include "services/LocalShellServices.h"
 #include "services/SandboxStore.h"
 #include "ui/flow/GameWalletDisplays.h"
 #include "ui/flow/WorldMapUI.h"
@@ -215,6 +216,8 @@ TEST_F(MapBar, TheStarExchangeOffersTwoDifferentBoostersAndPaysItsStarsOnlyWhenT
 
 TEST_F(MapBar, TheRemoveAdsButtonHidesOnceTheAdFreeStateIsBoughtAndOnlyThen)
 {
+    LocalShellServices shell;
+    game->services = &shell;
     bar->GetObject().SetActive(false);
     bar->GetObject().SetActive(true);
     ASSERT_TRUE(bar->m_adRemoveBtn->ActiveSelf());
@@ -232,6 +235,8 @@ TEST_F(MapBar, TheRemoveAdsButtonHidesOnceTheAdFreeStateIsBoughtAndOnlyThen)
         EXPECT_EQ(bar->m_adRemoveBtn->ActiveSelf(), !bought);
     }
     EXPECT_TRUE(GameData::LoadData(prefs)->IsAdFree());
+    EXPECT_EQ(shell.requests, std::vector<std::string>{"SaveToCloudQuietly"}); // the purchase goes to the cloud copy
+    game->services = nullptr;
     bar->GetObject().SetActive(false); // a later visit keeps it hidden
     bar->GetObject().SetActive(true);
     EXPECT_FALSE(bar->m_adRemoveBtn->ActiveSelf());
