@@ -107,11 +107,15 @@ int RunApp(const Options& options, std::optional<int>* editorStage)
         game = BuildGameScene(sceneContext, p, with, services);
         const PlayScene* play = game.stages ? game.stages->Play() : nullptr;
         if (hasEditor && play && play->match)
+        {
             play->match->onGoToEditor = [&p, editorStage](int stage)
             {
                 *editorStage = stage;
                 p.quitRequested = true;
             };
+            // A stage started from the command line is already on screen by now.
+            if (game.hud) game.hud->UpdateEditorButton();
+        }
     };
     engine.beforeInput = [&]
     {

@@ -129,7 +129,9 @@ TEST_F(EditorLook, CellsShowTheGamesSprites)
              Case{"panels/conveyer_belt_straight", 1, 5, 0, false},
              Case{"panels/conveyer_belt_corner", 2, 5, 0, false}, // in from the left, out at the bottom
              Case{"panels/conveyer_belt_corner", 2, 6, 90, true}, // end: in from the top, out to the right
-             Case{"panels/warp_out", 2, 3, 0, false}, Case{"panels/ice_cage_2", 4, 8, 0, false},
+             Case{"panels/warp_out", 2, 2.5f, 0, false},          // on the top edge of (2, 3), where pieces come in
+             Case{"panels/warp_in", 2, 7.5f, 0,
+                  false}, // on the bottom edge of (2, 7), where they leave Case{"panels/ice_cage_2", 4, 8, 0, false},
              Case{"panels/default_full_0", 0, 0, 0, false}, // even cells
              Case{"panels/default_full_1", 1, 0, 0, false}, // odd cells
              Case{"pieces/normal_red", 0.0556f, 0.0556f, 0, false},

@@ -191,6 +191,27 @@ void GameLooks::DrawPanel(std::vector<SpriteDraw>& out, const EBoard& cell, Pane
         d.flippedX = cell.PanelUn_Img.flippedX;
         out.push_back(d);
         return;
+    case PanelType::Warp_In:
+    case PanelType::Warp_Out:
+    {
+        // On the edge the pieces pass, turned with the cell's fall: an entrance where they leave the cell, an exit
+        // where they come in.
+        DROP_DIR dir = DROP_DIR::U;
+        for (DROP_DIR d : cell.Drop_EBoard.DropComps())
+            if (d != DROP_DIR::List)
+            {
+                dir = d;
+                break;
+            }
+        static constexpr float kEdge[4][2] = {{0, 0.5f}, {0, -0.5f}, {0.5f, 0}, {-0.5f, 0}}; // U, D, L, R (y down)
+        static constexpr float kTurn[4] = {0, 180, 90, -90};
+        const auto i = static_cast<std::size_t>(dir);
+        const float sign = type == PanelType::Warp_In ? 1.f : -1.f;
+        d = Centred(sprite, cx + sign * kEdge[i][0], cy + sign * kEdge[i][1], look.size, look.size);
+        d.rotationZ = kTurn[i];
+        out.push_back(d);
+        return;
+    }
     case PanelType::Cake_A:
     case PanelType::Cake_B:
     case PanelType::Cake_C:

@@ -205,20 +205,30 @@ int RunEditorView(const EditorViewOptions& options, std::optional<EditorPlay>& p
     bool quit = false, wantPlay = false, confirmPending = false, newPending = false;
     int stageField = options.stage;
     long long frame = 0;
+    std::optional<ImVec2> pointer; // the last pointer position the window's events gave
     while (!quit)
     {
+        const Uint32 frameStart = SDL_GetTicks();
         SDL_Event ev;
         while (SDL_PollEvent(&ev))
         {
             ImGui_ImplSDL2_ProcessEvent(&ev);
+            if (ev.type == SDL_MOUSEMOTION)
+                pointer = ImVec2(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+            if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP)
+                pointer = ImVec2(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+            if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_LEAVE) pointer.reset();
             if (ev.type == SDL_QUIT) quit = true;
             if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_KP_ENTER) wantPlay = true;
         }
         ed.isControl = (SDL_GetModState() & KMOD_LCTRL) != 0;
         ImGui_ImplSDLRenderer_NewFrame();
         ImGui_ImplSDL2_NewFrame();
-        ImGui::NewFrame();
+        // The window's own pointer events say where the pointer is; the backend's global query can lag behind
+        // them (it may answer from a cache that synthetic pointer input never refreshes).
         ImGuiIO& io = ImGui::GetIO();
+        if (pointer) io.MousePos = *pointer;
+        ImGui::NewFrame();
 
         // The grid's pointer events: enter and exit as the pointer moves, a press on a cell, a release anywhere.
         int over = -1;
@@ -390,6 +400,9 @@ int RunEditorView(const EditorViewOptions& options, std::optional<EditorPlay>& p
         if (quit && !options.gridScreenshot.empty() && !WritePng(renderer, grid, options.gridScreenshot))
             eng::LogWarn("Editor", "grid screenshot not written: " + options.gridScreenshot);
         SDL_RenderPresent(renderer);
+        // About 30 frames a second, plenty for editing: the software renderer would otherwise spin a core.
+        if (!options.frames)
+            if (const Uint32 spent = SDL_GetTicks() - frameStart; spent < 33) SDL_Delay(33 - spent);
     }
     textures.reset(); // before the renderer that owns them
     ImGui_ImplSDLRenderer_Shutdown();

@@ -250,8 +250,13 @@ void UI_ThreeMatch::StartUI()
     ended = false;
     if (endCatcher) endCatcher->enabled = false;
     if (m_threeMatchObject) m_threeMatchObject->SetActive(true);
-    if (m_editorButton) m_editorButton->SetActive(match && match->HasEditor());
+    UpdateEditorButton();
     ApplyTexts(); // the text table is loaded by now, in the chosen language
+}
+
+void UI_ThreeMatch::UpdateEditorButton()
+{
+    if (m_editorButton) m_editorButton->SetActive(match && match->HasEditor());
 }
 
 void UI_ThreeMatch::EndUI()
@@ -847,6 +852,7 @@ void UI_ThreeMatch::Tutorial_End()
 void UI_ThreeMatch::UI_Init()
 {
     ended = false;
+    UpdateEditorButton();
     ClearMissionItemAnim();
     MovesAnimationSetting(false);
     if (m_StageClear) m_StageClear->SetActive(false);

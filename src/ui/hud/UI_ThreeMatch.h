@@ -125,9 +125,12 @@ public:
 
     // ---- Boosters, pause and the ad button ----
     void ButtonClick(const eng::Object& obj); // by the pressed object's name: "Pause", "C_Item1".."C_Item3"
-    void CashItemSelect(CashItem c);          // arms a booster, or disarms with None
-    void OnClickItemBlock() override;         // the dark overlay: disarms at any step
-    void CashItemUse(Board& board) override;  // the armed booster hits this cell
+    // The editor button is shown only when the match manager has a hand-off to the editor; at StartUI, at every
+    // stage start, and when the run sets the hand-off after the display has started.
+    void UpdateEditorButton();
+    void CashItemSelect(CashItem c);         // arms a booster, or disarms with None
+    void OnClickItemBlock() override;        // the dark overlay: disarms at any step
+    void CashItemUse(Board& board) override; // the armed booster hits this cell
     // The play's tutorial questions, answered by the tutorial.
     [[nodiscard]] bool IsTutorial() const override;
     [[nodiscard]] bool Tutorial_Start(int stage, int startPage, int endPage) override;
