@@ -1,8 +1,11 @@
 #include "engine/ui/HoleOverlay.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/OverlayHole.h"
 #include "engine/ui/UiAncestry.h"
 
@@ -47,6 +50,32 @@ bool HoleOverlay::InHole(Vec2 local) const
 
 bool HoleOverlay::HitsLocal(Vec2 local) const { return RectContains(LocalRect(), local) && !InHole(local); }
 
+void HoleOverlay::SnapToPixels(const DrawArgs& args, std::vector<float>& xs, std::vector<float>& ys)
+{
+    // Parts whose shared edge falls inside an output pixel both cover that pixel (or neither does), and the shade
+    // then shows a line twice as dark (or a gap) across the screen. Grid lines on whole output pixels leave none.
+    const float scale = args.context.pixelScale;
+    const auto toPixels = [&](float x, float y)
+    {
+        const Vec3 p = args.world.Apply({x, y, 0.0f});
+        const Vec2 screen = args.canvas.CanvasToScreen({p.x, p.y});
+        return Vec2{screen.x * scale, screen.y * scale};
+    };
+    const Vec2 origin = toPixels(0.0f, 0.0f);
+    const Vec2 alongX = toPixels(1.0f, 0.0f);
+    const Vec2 alongY = toPixels(0.0f, 1.0f);
+    const float sx = alongX.x - origin.x;
+    const float sy = alongY.y - origin.y;
+    // A turned shade has no pixel grid of its own; it is drawn as laid out.
+    if (std::fabs(sx) < 1e-6f || std::fabs(sy) < 1e-6f || std::fabs(alongX.y - origin.y) > 1e-4f ||
+        std::fabs(alongY.x - origin.x) > 1e-4f)
+        return;
+    for (float& x : xs)
+        x = (std::round(origin.x + x * sx) - origin.x) / sx;
+    for (float& y : ys)
+        y = (std::round(origin.y + y * sy) - origin.y) / sy;
+}
+
 void HoleOverlay::DrawGraphic(const DrawArgs& args)
 {
     const Rect r = args.rect;
@@ -70,6 +99,7 @@ void HoleOverlay::DrawGraphic(const DrawArgs& args)
         m_ys.push_back(h.y);
         m_ys.push_back(h.y + h.h);
     }
+    SnapToPixels(args, m_xs, m_ys);
     std::sort(m_xs.begin(), m_xs.end());
     m_xs.erase(std::unique(m_xs.begin(), m_xs.end()), m_xs.end());
     std::sort(m_ys.begin(), m_ys.end());

@@ -26,6 +26,7 @@ protected:
 
 private:
     void CollectHoles(const Object& o, const Affine& toLocal) const;
+    static void SnapToPixels(const DrawArgs& args, std::vector<float>& xs, std::vector<float>& ys);
 
     mutable std::vector<Rect> m_holes; // scratch, capacity kept between frames
     std::vector<float> m_xs;

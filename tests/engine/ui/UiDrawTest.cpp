@@ -252,6 +252,37 @@ TEST_F(UiDrawFixture, ShadeIsDrawnEverywhereButInItsHoles)
     EXPECT_TRUE(overlay.HitsLocal({-30, 0}));
 }
 
+// Holes at fractional positions: every part of the shade still starts and ends on a whole output pixel, so two
+// parts never share a pixel row (a line of double shade) nor leave one out, at either pixel scale.
+TEST_F(UiDrawFixture, ShadePartsMeetOnWholeOutputPixels)
+{
+    eng::Object& shade = uitest::MakeRect(scene, root, "Shade", {0.25f, 0.0f}, {100, 100});
+    shade.Add<eng::HoleOverlay>();
+    eng::Object& h = scene.Create("Hole", &shade);
+    h.Add<eng::OverlayHole>().size = {20.45f, 20.2f};
+    h.SetLocalPosition({-10.3f, -10.6f, 0});
+    for (float pixelScale : {1.0f, 1.5f})
+    {
+        SCOPED_TRACE(pixelScale);
+        Draw(pixelScale);
+        ASSERT_GT(list.Commands().size(), 1u);
+        float area = 0.0f;
+        for (std::size_t i = 0; i < list.Commands().size(); ++i)
+        {
+            area += Area(i);
+            const eng::DrawCommand& c = list.Commands()[i];
+            for (std::uint32_t v = 0; v < c.vertexCount; ++v)
+            {
+                const Vec2 p = canvas.CanvasToScreen(list.Vertices()[c.firstVertex + v].pos);
+                EXPECT_NEAR(p.x * pixelScale, std::round(p.x * pixelScale), 1e-3f) << "command " << i;
+                EXPECT_NEAR(p.y * pixelScale, std::round(p.y * pixelScale), 1e-3f) << "command " << i;
+            }
+        }
+        // The parts tile the shade less the hole, each within a pixel of where it was laid out.
+        EXPECT_NEAR(area, 100 * 100 - 20.45f * 20.2f, (4 * 100 + 4 * 21) * 0.5f / pixelScale);
+    }
+}
+
 TEST_F(UiDrawFixture, DimmerCoversTheCanvasWhateverItsRectangle)
 {
     eng::Object& window = uitest::MakeRect(scene, root, "Window", {100, 100}, {50, 50});
