@@ -363,7 +363,7 @@ void MatchManager::SetBackgroundSize()
 {
     if (m_gameMgr)
     {
-        m_cameraHalfHeight = m_gameMgr->m_cameraSize;
+        m_cameraHalfHeight = m_gameMgr->MatchCameraHalfHeight();
         if (m_gameMgr->m_currentScreenWidth > 0 && m_gameMgr->m_currentScreenHeight > 0)
             m_screenSize = {static_cast<float>(m_gameMgr->m_currentScreenWidth),
                             static_cast<float>(m_gameMgr->m_currentScreenHeight)};

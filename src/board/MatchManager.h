@@ -67,6 +67,7 @@ public:
     std::vector<std::string> m_backSprite;             // backdrops, a new one every 10 stages
     float m_cameraHalfHeight = 5.9f;                   // the board camera's orthographic half height
     eng::Vec2 m_screenSize{540.0f, 960.0f};            // the screen the camera fills
+    float m_boardZoom = 1.0f;                          // below 1 when a wide board has the view zoomed out
     // The shell; may be null. When set, its camera size and screen replace the two above, and its resolution
     // changes refit the backdrop while this manager is active.
     const GameManager* m_gameMgr = nullptr;
@@ -124,6 +125,7 @@ public:
     std::function<eng::Result<Stage, StageLoadError>(int stage)> loadStage; // StartGame(int) reads stages here
     std::function<void(int stage, bool isFail)> stageFinished;              // the saved stage record (fail streak)
     std::function<void(int stage)> stageCleared; // the shell's progress: the next stage opens, the map replays stars
+    std::function<void(float zoom)> viewZoom;    // the shell's board camera: below 1 shows more of the world
     bool regenRunning = false;                   // the opening fill is still running
     bool shuffleFailedAtSetUp = false;           // the opening board had no move and could not be shuffled
 
@@ -161,6 +163,8 @@ public:
     int RunCleanup();                          // passes until one changes nothing (bounded)
     void MarkOpeningMatches();                 // marks the runs the clean-up may not recolour for the first match pass
     void BoardPosionSetting();
+    [[nodiscard]] float BoardFitZoom(int columns) const;          // the view's zoom (1 or less) for a board this wide
+    [[nodiscard]] float BoardZoom() const { return m_boardZoom; } // the current stage's zoom: 1 = normal view
     void ShowGravity();
     void EndGame();
     // Leaves the stage for the level editor on this stage. Only a run that has the editor sets the hand-off

@@ -10,6 +10,7 @@
 #include "board/MatchMasks.h"
 #include "board/MissionManager.h"
 #include "board/PlayContext.h"
+#include "core/GameManager.h"
 #include "core/ObjectPool.h"
 #include "core/Util.h"
 #include "engine/core/Log.h"
@@ -406,12 +407,33 @@ void MatchManager::BoardPosionSetting()
         ++bottom;
     TopEmptyCnt = t;
     BottomEmptyCnt = bottom;
+    // Zoom the board's camera out before reading where the head-up display's anchors fall in the world.
+    if (viewZoom)
+    {
+        const float zoom = BoardFitZoom(MatchDefine::MaxX - l - r);
+        viewZoom(zoom);
+        m_boardZoom = zoom;
+    }
+    SetBackgroundSize();
     const float yTop = m_ui ? m_ui->TopAnchorY() : 0.0f;
     const float yBottom = m_ui ? m_ui->BottomAnchorY() : 0.0f;
     const float half = 0.72f * 0.5f;
     m_gameField->SetLocalPosition({static_cast<float>(r - l) * half - 2.88f,
                                    static_cast<float>(t - bottom) * half + (yTop + yBottom) / 2.0f + 0.1f + 2.88f,
                                    0.0f});
+}
+
+float MatchManager::BoardFitZoom(int columns) const
+{
+    // A board nine cells wide is wider, outline included, than a tall phone's screen: the board's camera shows a
+    // little more of the world so that the outline and a thin margin stay on screen. Only the view changes; the
+    // play's world (positions, distances, flight times) stays the same. Narrower boards keep the normal view.
+    constexpr float kOutlineAndMargin = 0.26f; // world units beyond the outer cells' edges, each side
+    const float halfHeight = m_gameMgr ? m_gameMgr->m_cameraSize : m_cameraHalfHeight; // the normal view's
+    if (m_screenSize.x <= 0.0f || m_screenSize.y <= 0.0f || columns <= 0) return 1.0f;
+    const float visible = 2.0f * halfHeight * m_screenSize.x / m_screenSize.y;
+    const float needed = static_cast<float>(columns) * 0.72f + 2.0f * kOutlineAndMargin;
+    return std::min(1.0f, visible / needed);
 }
 
 void MatchManager::ShowGravity()
@@ -433,6 +455,8 @@ void MatchManager::GoToEditor()
 void MatchManager::EndGame()
 {
     if (m_gameField) m_gameField->SetActive(false);
+    m_boardZoom = 1.0f;
+    if (viewZoom) viewZoom(1.0f);
     if (onLeaveStage) onLeaveStage();
 }
 

@@ -69,6 +69,7 @@ eng::Result<PlayScene, std::string> BuildPlayScene(eng::Scene& scene, const Play
     mm.stageFailCount = options.stageFailCount;
     mm.stageFinished = options.stageFinished;
     mm.stageCleared = options.stageCleared;
+    mm.viewZoom = options.viewZoom;
     mm.m_windows = options.windows;
     mm.loadStage = options.loadStage;
     mm.m_missionMgr = play.missions;

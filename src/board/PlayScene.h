@@ -56,6 +56,7 @@ struct PlaySceneOptions
     std::function<int(int stage)> stageFailCount;
     std::function<void(int stage, bool isFail)> stageFinished; // the saved stage record's fail streak
     std::function<void(int stage)> stageCleared;               // the shell's progress after a clear
+    std::function<void(float zoom)> viewZoom; // zooms the board's camera out (below 1) for a wide board; 1 = normal
 };
 
 // The objects of a built play scene (all owned by the scene).

@@ -99,12 +99,21 @@ void GameManager::CheckScreen(bool force)
     m_currentScreenWidth = now.screenWidth;
     m_currentScreenHeight = now.screenHeight;
     m_cameraSize = CameraSizeFor(now.screenWidth, now.screenHeight);
-    if (m_matchCamera) m_matchCamera->SetHalfHeight(m_cameraSize);
+    if (m_matchCamera) m_matchCamera->SetHalfHeight(MatchCameraHalfHeight());
     if (m_uguiCamera) m_uguiCamera->SetHalfHeight(m_cameraSize);
     if (!force) ResolutionChange();
 }
 
 void GameManager::LateUpdate(const eng::FrameTime&) { CheckScreen(false); }
+
+void GameManager::SetMatchZoom(float zoom)
+{
+    const float clamped = zoom > 0.0f ? std::min(zoom, 1.0f) : 1.0f;
+    if (clamped == m_matchZoom) return;
+    m_matchZoom = clamped;
+    if (m_matchCamera) m_matchCamera->SetHalfHeight(MatchCameraHalfHeight());
+    ResolutionChange(); // whoever converts through the board's camera takes the new view
+}
 
 void GameManager::Begin()
 {

@@ -78,6 +78,11 @@ public:
     int m_currentScreenHeight = 0;
     bool IsRequestNotificationPermission = false;
     float m_cameraSize = 5.9f; // orthographic half-height of the board and interface cameras
+    float m_matchZoom = 1.0f;  // the board camera's zoom: its half-height is m_cameraSize / m_matchZoom
+
+    // Zooms the board's camera out (zoom below 1) so that a wide board fits; 1 is the normal view.
+    void SetMatchZoom(float zoom);
+    [[nodiscard]] float MatchCameraHalfHeight() const { return m_cameraSize / m_matchZoom; }
     bool startupDone = false;
 
     GameManager() = default;

@@ -319,6 +319,41 @@ TEST(StageSetUp, TheCellsAreMadeOnceAndReusedForEveryStage)
         EXPECT_TRUE(b->GetObject().ActiveSelf());
 }
 
+// The view zooms out only for a board whose outline would not fit the screen's width, just enough that it does,
+// and a narrower stage after it gets the normal view back.
+TEST(StageSetUp, AWideBoardIsSeenZoomedOutUntilItsOutlineFits)
+{
+    test::PlayHarness h;
+    std::vector<float> zooms;
+    h.Match().viewZoom = [&zooms](float z) { zooms.push_back(z); };
+    const m3::MatchManager& mm = h.Match();
+    const float visible = 2.0f * mm.m_cameraHalfHeight * mm.m_screenSize.x / mm.m_screenSize.y;
+    struct Case
+    {
+        const char* map;
+        int columns;
+    };
+    for (const Case& c :
+         {Case{"R G B Y R G B Y R\nG B Y R G B Y R G\n", 9}, Case{"R G B Y R G B\nG B Y R G B Y\n", 7},
+          Case{"_ R G B Y R G B Y\n_ G B Y R G B Y R\n", 8}, Case{"R G B Y R G B Y R\nG B Y R G B Y R G\n", 9}})
+    {
+        SCOPED_TRACE(c.map);
+        ASSERT_TRUE(h.LoadMap(c.map));
+        ASSERT_FALSE(zooms.empty());
+        const float zoom = zooms.back();
+        const float board = static_cast<float>(c.columns) * 0.72f;
+        EXPECT_FLOAT_EQ(zoom, h.Match().BoardZoom());
+        if (board + 0.52f <= visible)
+            EXPECT_EQ(zoom, 1.0f);
+        else
+        {
+            EXPECT_LT(zoom, 1.0f);
+            EXPECT_NEAR(visible / zoom, board + 0.52f, 1e-3f); // the outline and its margin just fit
+        }
+    }
+    EXPECT_LT(zooms[0], 1.0f); // the nine-wide board did need it
+}
+
 TEST(StageSetUp, ANewStageStartsWithoutTheLastOnesTutorialSeeds)
 {
     test::PlayHarness h;

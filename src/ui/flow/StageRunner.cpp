@@ -39,6 +39,7 @@ StageRunner::StageRunner(SceneContext& context, const StageRunnerSettings& setti
     m_options.windows = &m_windows;
     m_options.services = &m_playServices;
     m_options.game = &game; // the backdrop follows the shell's camera and screen
+    m_options.viewZoom = [&game](float zoom) { game.SetMatchZoom(zoom); };
     m_playServices.onNowPlayStage = [this](int stage)
     {
         if (stageList) stageList->OnStageStarted(stage);

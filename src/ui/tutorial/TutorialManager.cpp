@@ -236,32 +236,36 @@ void TutorialManager::Tutorial_Set(const std::vector<TutorialInfo>& list)
     if (m_skipLabel) m_skipLabel->SetText(Text(kTextSkip));
 
     const eng::Vec3 field = MatchMgr && MatchMgr->m_gameField ? MatchMgr->m_gameField->WorldPosition() : eng::Vec3{};
-    const float gx = field.x / kWorldCell;
-    const float gy = field.y / kWorldCell;
-    auto cornerOf = [gx, gy](float cx, float cy) -> eng::Vec2 {
-        return {(gx + cx) * kCell - kHalfCell, (gy - cy) * kCell - kHalfCell};
+    // A nine-wide board is seen zoomed out a little to fit the screen: its cells, and so their holes, look smaller.
+    const float zoom = MatchMgr ? MatchMgr->BoardZoom() : 1.0f;
+    const float cell = kCell * zoom;
+    const float halfCell = kHalfCell * zoom;
+    const float gx = field.x / kWorldCell * cell;
+    const float gy = field.y / kWorldCell * cell;
+    auto cornerOf = [gx, gy, cell, halfCell](float cx, float cy) -> eng::Vec2 {
+        return {gx + cx * cell - halfCell, gy - cy * cell - halfCell};
     };
     auto addFocus = [this, &focus](const BoardInfo& b)
     {
         if (!b.focus) return;
-        if (Board* cell = CellOf(b); cell && cell->GetItem()) focus.push_back(cell->GetItem());
+        if (Board* board = CellOf(b); board && board->GetItem()) focus.push_back(board->GetItem());
     };
     if (page.m_MaskAll)
     {
         for (int y = 0; y < 9; ++y)
             for (int x = 0; x < 9; ++x)
             {
-                const Board* cell = MatchMgr ? MatchMgr->GetBoard(x, y) : nullptr;
-                if (!cell || cell->IsEmptyPanel()) continue;
+                const Board* board = MatchMgr ? MatchMgr->GetBoard(x, y) : nullptr;
+                if (!board || board->IsEmptyPanel()) continue;
                 const eng::Vec2 c = cornerOf(static_cast<float>(x), static_cast<float>(y));
-                AddHole({c.x, c.y, 0.0f}, {kCell, kCell});
+                AddHole({c.x, c.y, 0.0f}, {cell, cell});
             }
         for (const BoardInfo& b : page.List_MaskBoard)
         {
             const eng::Vec2 c = cornerOf(static_cast<float>(b.X()), static_cast<float>(b.Y()));
             if (b.touch)
             {
-                m_touchPoints.push_back({c.x + b.addPos.x + kHalfCell, c.y - b.addPos.y, -10.0f});
+                m_touchPoints.push_back({c.x + b.addPos.x + halfCell, c.y - b.addPos.y, -10.0f});
                 ++TouchedCount;
             }
             addFocus(b);
@@ -273,10 +277,10 @@ void TutorialManager::Tutorial_Set(const std::vector<TutorialInfo>& list)
         {
             const eng::Vec2 c = cornerOf(static_cast<float>(b.X()), static_cast<float>(b.Y()));
             const eng::Vec3 corner{c.x + b.addPos.x, c.y - b.addPos.y, 0.0f};
-            AddHole(corner, {kCell + b.addSize.x, kCell + b.addSize.y});
+            AddHole(corner, {cell + b.addSize.x, cell + b.addSize.y});
             if (b.touch)
             {
-                m_touchPoints.push_back({corner.x + kHalfCell, corner.y, corner.z - 10.0f});
+                m_touchPoints.push_back({corner.x + halfCell, corner.y, corner.z - 10.0f});
                 ++TouchedCount;
             }
             addFocus(b);
