@@ -88,6 +88,11 @@ void UI_ThreeMatch::Build(eng::Object& root)
     m_objPanel = root.FindChild("HUD/Panel");
     m_topPoint = root.FindChild("HUD/TopPoint");
     m_bottomPoint = root.FindChild("HUD/BottomPoint");
+    m_topBar = root.FindChild("HUD/TopBar");
+    if (const eng::RectTransform* rt = m_topBar ? m_topBar->Get<eng::RectTransform>() : nullptr)
+        m_topBarY = rt->AnchoredPosition().y;
+    if (const eng::RectTransform* rt = m_topPoint ? m_topPoint->Get<eng::RectTransform>() : nullptr)
+        m_topPointY = rt->AnchoredPosition().y;
     m_moveCountText = Find<eng::UiText>(root, "HUD/TopBar/Moves/Count");
     m_movesLabel = Find<eng::UiText>(root, "HUD/TopBar/Moves/Label");
     m_movePlusAni = root.FindChild("HUD/TopBar/Moves/Plus");

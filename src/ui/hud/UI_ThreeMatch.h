@@ -161,6 +161,7 @@ public:
     [[nodiscard]] eng::Vec2 PanelPointOfCell(const Board& board) const;
 
     static constexpr float kBannerRetrySeconds = 1.0f;
+    static constexpr float kBannerStrip = 50.0f; // canvas units the top banner takes (the standard 50-high strip)
     static constexpr int kBannerRetries = 100;
 
     // ---- What the display shows (tests, state dump) ----
@@ -241,12 +242,16 @@ private:
     void AdReward();
     eng::Routine Co_Banner();
     void StartBanner();
+    void ReserveBannerStrip(bool reserve); // moves the top bar (and the board's top edge) below the ad banner
     [[nodiscard]] std::string AdRewardIcon() const;
     [[nodiscard]] int DrawAdReward();
 
     eng::Object* m_threeMatchObject = nullptr;
     eng::Object* m_topPoint = nullptr;
     eng::Object* m_bottomPoint = nullptr;
+    eng::Object* m_topBar = nullptr;
+    float m_topBarY = 0.0f; // the layout's places of the top bar and the board's top anchor, without a banner
+    float m_topPointY = 0.0f;
     eng::Object* m_objPanel = nullptr;
     eng::UiText* m_moveCountText = nullptr;
     eng::UiText* m_movesLabel = nullptr;

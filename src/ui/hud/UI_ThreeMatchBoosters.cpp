@@ -540,10 +540,22 @@ void UI_ThreeMatch::StartBanner()
     if (m_bannerRoutine != eng::RoutineId{}) StopRoutine(m_bannerRoutine);
     m_bannerRoutine = {};
     IAdManager* ads = services ? services->Ads() : nullptr;
+    ReserveBannerStrip(ads && !services->IsAdFree());
     if (!ads) return;
     ads->Init();
     if (services->IsAdFree() || ads->Banner_Top_Show()) return;
     m_bannerRoutine = StartRoutine(Co_Banner());
+}
+
+void UI_ThreeMatch::ReserveBannerStrip(bool reserve)
+{
+    // The banner comes a moment after the stage opens: its strip is kept free from the start, so that neither the
+    // top bar nor the board has to move when it shows, and nothing of the bar is hidden under it.
+    const float inset = reserve ? kBannerStrip : 0.0f;
+    if (eng::RectTransform* rt = m_topBar ? m_topBar->Get<eng::RectTransform>() : nullptr)
+        rt->SetAnchoredPosition({rt->AnchoredPosition().x, m_topBarY - inset});
+    if (eng::RectTransform* rt = m_topPoint ? m_topPoint->Get<eng::RectTransform>() : nullptr)
+        rt->SetAnchoredPosition({rt->AnchoredPosition().x, m_topPointY - inset});
 }
 
 eng::Routine UI_ThreeMatch::Co_Banner()

@@ -15,6 +15,7 @@
 #include "engine/scene/TemplateLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiLayouts.h"
 #include "pieces/Item.h"
@@ -412,6 +413,33 @@ TEST_F(BoosterBar, BannerRetryGivesUpAfterAHundredChecksOrEndsOnAShownBanner)
     services.adFree = true;
     hud->UI_Init();
     EXPECT_FALSE(hud->BannerRetrying()) << "no banner for an ad-free player";
+}
+
+// Where a banner may come the top bar and the board's top edge sit below its strip from the start; an ad-free
+// player's stage keeps the whole height.
+TEST_F(BoosterBar, TheTopBarKeepsClearOfTheBannerStrip)
+{
+    eng::Object* bar = root->FindChild("HUD/TopBar");
+    ASSERT_NE(bar, nullptr);
+    const auto screenTop = [&](const eng::Object& o)
+    {
+        const eng::Canvas* canvas = eng::Canvas::Of(o);
+        return canvas
+            ->LocalToScreen(o,
+                            {0.0f, o.Get<eng::RectTransform>()->GetRect().y + o.Get<eng::RectTransform>()->GetRect().h})
+            .y;
+    };
+    services.adFree = true;
+    hud->UI_Init();
+    const float freeTop = screenTop(*bar);
+    const float freeAnchor = hud->TopAnchorY();
+    services.adFree = false;
+    hud->UI_Init();
+    EXPECT_NEAR(screenTop(*bar) - freeTop, 50.0f, 0.5f) << "screen y runs down";
+    EXPECT_LT(hud->TopAnchorY(), freeAnchor) << "the board's top edge moves down with the bar";
+    services.adFree = true;
+    hud->UI_Init();
+    EXPECT_NEAR(screenTop(*bar), freeTop, 0.5f);
 }
 
 TEST_F(BoosterBar, PauseOpensOnlyInWaitWithoutASwapOrABoosterOnItsWay)
