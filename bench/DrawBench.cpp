@@ -302,8 +302,10 @@ BENCHMARK(BM_DrawStageWaitingWithHint)
     ->Iterations(3000)
     ->Unit(benchmark::kMicrosecond);
 
-// A running stage: pieces swap, burst, fall and refill every frame. After 40 moves have grown the pools (not
-// drawn, to keep the set-up short) and 4 drawn ones have loaded the textures, each iteration is one frame.
+// A running stage: pieces swap, burst, fall and refill every frame. After 100 moves have grown the pools (not
+// drawn, to keep the set-up short) and 20 drawn ones have loaded the textures, each iteration is one frame. The
+// pools grow whenever the play reaches a new peak of effects at once, rarer the longer it has run: what is left
+// of allocations per frame here is that growth, and it falls with a longer warm-up.
 void BM_DrawRunningStage(benchmark::State& state)
 {
     DrawnPlay d(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -312,7 +314,7 @@ void BM_DrawRunningStage(benchmark::State& state)
         state.SkipWithError(d.failure.c_str());
         return;
     }
-    d.WarmUp(44, 4);
+    d.WarmUp(120, 20);
     for (int i = 0; i < 700; ++i) // what stays put (the backdrop, the board) settles into the renderer's layer
         d.PlayFrame();
     MeasureDrawnFrames(state, *d.renderer, [&] { d.PlayFrame(); });
@@ -342,7 +344,7 @@ void BM_DrawHeaviestPair(benchmark::State& state)
         return ra && rb;
     };
     d.drawing = false;
-    for (int round = 0; round < 3; ++round) // the effects' pools grow
+    for (int round = 0; round < 12; ++round) // the effects' pools grow
     {
         if (!d.p.RunUntilWait(1200) || !pair())
         {
@@ -356,7 +358,7 @@ void BM_DrawHeaviestPair(benchmark::State& state)
         if (d.p.Waiting()) (void)pair();
         d.p.engine.Step();
     };
-    for (int i = 0; i < 700; ++i) // the textures load and the board settles into the renderer's layer
+    for (int i = 0; i < 2400; ++i) // the textures load and the board settles into the renderer's layer
         frame();
     MeasureDrawnFrames(state, *d.renderer, frame);
 }

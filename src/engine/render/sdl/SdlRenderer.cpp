@@ -571,8 +571,10 @@ int SdlRenderer::WatchWindowEvents(void* self, SDL_Event* event)
 // or Mesa's llvmpipe behind the GL renderer) pays for in every pixel. Re-drawing only what changed, with the
 // draws that lie under an opaque cover skipped, makes a frame cost about the pixels that changed on both. Where
 // the pixels are drawn by the CPU the frame stays in the window's own surface and only the damaged rectangles
-// are pushed to the window; a GPU's back buffer holds nothing certain after a present, so there a changed frame
-// is drawn whole, with the same culling, which a GPU does well within a frame.
+// are pushed to the window. On a GPU a changed frame is drawn whole, with the same culling: after a present the
+// back buffer holds nothing certain (SDL's renderer cannot ask the swap chain for its buffer age), and keeping
+// the frame in a target texture instead would add a full-screen copy to every present, which is about what the
+// GPU's whole redraw of a few hundred quads costs; a still frame is neither drawn nor presented there either.
 
 namespace
 {

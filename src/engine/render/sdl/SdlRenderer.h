@@ -32,7 +32,7 @@ struct SdlRendererOptions
     int height = 0;
     // A sprite's texture that no frame drew for this many draws gives its pixels back; the next draw that names
     // it rasterises it again under the same id.
-    int spriteIdleDraws = 1800;
+    int spriteIdleDraws = 3600;
 };
 
 // Draws through SDL2's renderer straight into the window at its own pixel size: layout and input keep the
@@ -148,7 +148,7 @@ private:
     SpriteTextureCache m_cache;
     TextureId m_nextId = 1;
     std::uint64_t m_draws = 0;
-    std::uint64_t m_spriteIdleDraws = 1800;
+    std::uint64_t m_spriteIdleDraws = 3600;
     std::vector<std::uint32_t> m_order;
     std::vector<std::uint32_t> m_lastOrder;
     std::vector<CommandInfo> m_info;
