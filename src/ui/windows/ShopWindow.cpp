@@ -356,7 +356,9 @@ void ShopWindow::BuyRow(const ShopList& row)
 {
     if (row.productkind == 0) return;
     const int product = row.productkind;
-    std::string title = row.gold > 0 ? "x" + NumberText::FormatN0(row.gold) : Localize(kTitleText);
+    // The confirmation names what the row gives now: its sale amount in hot time.
+    const int coins = GrantOf(row, HotTime()).coins;
+    std::string title = coins > 0 ? "x" + NumberText::FormatN0(coins) : Localize(kTitleText);
     if (row.productkind == static_cast<int>(ProductKind::free_ads)) title = Localize(kRemoveAdsText);
     if (row.productkind == static_cast<int>(ProductKind::coin_box)) title = Localize(kPiggyText);
     StorePurchase::Buy(product, title, row.price);

@@ -11,6 +11,8 @@
 #include "core/IAnalytics.h"
 #include "core/PrefsFixture.h"
 #include "core/TableDataManager.h"
+#include "core/TimeManager.h"
+#include "core/TimePlatform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UiText.h"
 #include "services/SandboxStore.h"
@@ -177,6 +179,31 @@ TEST_F(Shop, FreeCoinsNeedAReadyAdAndWaitOutTheirCoolDown)
     EXPECT_TRUE(wm->IsActive(W::notice_window));
     EXPECT_FALSE(wm->IsActive(W::two_button_window));
     EXPECT_EQ(Coins(), 0);
+}
+
+// In hot time a coin pack is offered and paid at its sale amount: the confirmation names it, the wallet gets it.
+TEST_F(Shop, InHotTimeAPackIsConfirmedAndPaidAtItsSaleAmount)
+{
+    struct EveningClock final : IDeviceClock
+    {
+        std::int64_t UtcMilliseconds() override { return (1798243200LL + 20 * 3600 + 1800) * 1000; } // 20:30
+        std::int64_t LocalOffsetSeconds(std::int64_t) override { return 0; }
+    } clock;
+    TimeManager& time = scene.Create("TimeManager").Add<TimeManager>();
+    time.clock = &clock;
+    time.prefs = &prefs;
+    time.Init();
+    ASSERT_TRUE(time.IsHotTime());
+    auto* shop = wm->Open<ShopWindow>(W::shop_window, true);
+    ASSERT_NE(shop, nullptr);
+    const ShopList& pack = tables->m_ShopList[2]; // gold_2: 1,600 coins, 2,400 on sale
+    ASSERT_EQ(pack.salegold, 2400);
+    shop->BuyRow(pack);
+    ASSERT_FALSE(store->requests.empty());
+    EXPECT_EQ(store->requests.back().title, "x2,400");
+    wm->GetWindow<StoreWindow>(W::store_window)->StoreConfirm();
+    Frames(40);
+    EXPECT_EQ(Coins(), 2400);
 }
 
 // Every open of the shop is reported as a validation point, outside a stage with stage 0.
