@@ -1,6 +1,17 @@
 #include "editor/Palette.h"
 
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string_view>
 #include <utility>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/JsonParse.h"
+#include "engine/core/Log.h"
 
 namespace m3::editor
 {
@@ -243,6 +254,146 @@ std::vector<DROP_DIR> DropEBoard::DropComps() const
         if (enabled[i]) dirs.push_back(kGives[i]);
     if (dirs.empty()) dirs.push_back(DROP_DIR::U);
     return dirs;
+}
+
+} // namespace m3::editor
+
+namespace m3::editor
+{
+namespace
+{
+
+constexpr const char* kTag = "Editor";
+
+std::optional<PanelSort> PanelSortFromName(std::string_view name)
+{
+    static constexpr std::pair<std::string_view, PanelSort> kNames[] = {
+        {"B_Default", PanelSort::B_Default}, {"B_Bottom", PanelSort::B_Bottom}, {"I_Back", PanelSort::I_Back},
+        {"I_Front", PanelSort::I_Front},     {"B_Upper", PanelSort::B_Upper},
+    };
+    for (const auto& [n, v] : kNames)
+        if (n == name) return v;
+    return std::nullopt;
+}
+
+std::string Text(const nlohmann::json& row, const char* key)
+{
+    const auto it = row.find(key);
+    return it != row.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// One entry from its row, or the reason it is not one.
+std::variant<Comp, std::string> EntryFrom(const nlohmann::json& row)
+{
+    if (!row.is_object()) return std::string("not an object");
+    if (row.contains("item"))
+    {
+        const auto type = ItemTypeFromName(Text(row, "item"));
+        const auto colour = ColorTypeFromName(row.contains("color") ? Text(row, "color") : "None");
+        if (!type || *type == ItemType::None) return "unknown piece kind '" + Text(row, "item") + "'";
+        if (!colour) return "unknown colour '" + Text(row, "color") + "'";
+        return Item(*type, *colour);
+    }
+    if (row.contains("panel"))
+    {
+        const auto type = PanelTypeFromName(Text(row, "panel"));
+        if (!type) return "unknown panel kind '" + Text(row, "panel") + "'";
+        const auto defence = row.find("defence");
+        if (defence == row.end() || !defence->is_number_integer()) return std::string("no whole-number defence");
+        const auto sort = PanelSortFromName(row.contains("sort") ? Text(row, "sort") : "B_Default");
+        if (!sort) return "unknown sort '" + Text(row, "sort") + "'";
+        const auto d = defence->get<std::int64_t>();
+        if (d < -1 || d > 99) return "defence " + std::to_string(d) + " outside -1 to 99";
+        return Panel(*type, static_cast<int>(d), *sort);
+    }
+    if (row.contains("drop"))
+    {
+        const auto dir = DROP_DIRFromName(Text(row, "drop"));
+        if (!dir) return "unknown fall direction '" + Text(row, "drop") + "'";
+        return Drop(*dir);
+    }
+    if (row.contains("etc"))
+    {
+        if (Text(row, "etc") != "Focus") return "unknown mark '" + Text(row, "etc") + "'";
+        Comp c;
+        c.m_CompType = CompType::Etc;
+        c.m_EtcType = EtcType::Focus;
+        return c;
+    }
+    return std::string("neither item, panel, drop nor etc");
+}
+
+} // namespace
+
+Palette Palette::FromFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    nlohmann::json j;
+    std::string error;
+    if (!in || !eng::ParseJson(text.str(), j, error) || !j.is_object() || !j.contains("buttons") ||
+        !j["buttons"].is_array())
+    {
+        eng::LogWarn(kTag, "palette " + file.string() + " does not read (" + (in ? error : "no file") +
+                               "); using the built-in palette");
+        return Standard();
+    }
+    Palette p;
+    int skipped = 0;
+    std::size_t index = 0;
+    for (const auto& button : j["buttons"])
+    {
+        ++index;
+        const std::string name = button.is_object() ? Text(button, "name") : std::string();
+        const auto rows = button.is_object() ? button.find("entries") : button.end();
+        if (name.empty() || rows == button.end() || !rows->is_array())
+        {
+            eng::LogWarn(kTag, "palette button " + std::to_string(index) + " skipped: it needs a name and entries");
+            ++skipped;
+            continue;
+        }
+        std::vector<Comp> entries;
+        std::size_t rowIndex = 0;
+        for (const auto& row : *rows)
+        {
+            ++rowIndex;
+            auto entry = EntryFrom(row);
+            if (auto* why = std::get_if<std::string>(&entry))
+            {
+                eng::LogWarn(kTag,
+                             "palette button '" + name + "' row " + std::to_string(rowIndex) + " skipped: " + *why);
+                ++skipped;
+                continue;
+            }
+            entries.push_back(std::get<Comp>(entry));
+        }
+        if (!entries.empty()) p.AddButton(name, entries);
+    }
+    // What the cells themselves fall back on: the plain cell, the hole, the random plain piece, each direction and
+    // the focus mark. Without them painting would leave cells it cannot draw or write.
+    std::vector<Comp> missing;
+    const CompRegistry& reg = p.Registry();
+    for (PanelType t : {PanelType::Default_Full, PanelType::Default_Empty})
+        if (!reg.GetPanelComp(t, -1)) missing.push_back(Panel(t, -1, PanelSort::B_Default));
+    if (!reg.GetItemComp(ItemType::Normal, ColorType::Rnd)) missing.push_back(Item(ItemType::Normal, ColorType::Rnd));
+    for (DROP_DIR d : {DROP_DIR::U, DROP_DIR::D, DROP_DIR::L, DROP_DIR::R, DROP_DIR::List})
+        if (!reg.GetDropComp(d)) missing.push_back(Drop(d));
+    if (!reg.GetEtcComp(EtcType::Focus))
+    {
+        Comp c;
+        c.m_CompType = CompType::Etc;
+        missing.push_back(c);
+    }
+    if (!missing.empty())
+    {
+        eng::LogWarn(kTag, "palette " + file.string() + " lacks " + std::to_string(missing.size()) +
+                               " entries the cells need; they are added under 'Required'");
+        p.AddButton("Required", missing);
+    }
+    eng::LogInfo(kTag, "palette " + file.string() + ": " + std::to_string(p.Buttons().size()) + " buttons" +
+                           (skipped ? ", " + std::to_string(skipped) + " bad rows skipped" : std::string()));
+    return p;
 }
 
 } // namespace m3::editor

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,6 +113,10 @@ public:
     // The shipped palette: every piece kind and colour, panel kind and strength a stage holds, the five fall
     // directions and the focus mark, in a fixed order that never depends on anything but this table.
     [[nodiscard]] static Palette Standard();
+    // The palette of a data file (assets/editor/palette.json): buttons in file order, each with its entries. A bad
+    // row is logged and skipped; a file that does not read gives Standard(); entries the cells cannot do without
+    // (plain cell, hole, random plain piece, the directions, the focus mark) are added when the file lacks them.
+    [[nodiscard]] static Palette FromFile(const std::filesystem::path& file);
 
     Palette() = default;
     Palette(Palette&&) = default;

@@ -16,7 +16,7 @@ namespace
 constexpr std::string_view kTag = "DataManager";
 constexpr std::string_view kMysteryDataPath = "Data/Stage/Item/MysteryData";
 constexpr std::string_view kSTreeDataPath = "Data/Stage/Item/S_TreeData";
-constexpr int kSetCount = 26; // one folder letter per set, A to Z
+constexpr int kSetCount = DataManager::kSetCount;
 
 StageLoadFailure FromZipError(eng::ZipError error)
 {

@@ -24,6 +24,7 @@ class DataManager
 {
 public:
     static constexpr std::string_view Path_Stage = "Assets/Data/Stage/"; // the editor's folder, under saveRoot
+    static constexpr int kSetCount = 26; // data sets the editor saves into, one folder letter each, A to Z
 
     // resources is borrowed and must outlive this object. zipCode is the archive password setting (hex digit
     // pairs); saveRoot is the folder the editor's files go under (empty = the working folder).

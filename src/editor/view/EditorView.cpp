@@ -166,8 +166,8 @@ int RunEditorView(const EditorViewOptions& options, std::optional<EditorPlay>& p
 {
     const eng::Resources resources({options.overrideDir, {}, options.assetsDir});
     const DataManager data(resources, "", options.outDir);
-    EditorManager ed(Palette::Standard(), PanelRules::FromTemplates(options.assetsDir / "templates" / "panels"), &data,
-                     0, options.stage);
+    EditorManager ed(Palette::FromFile(options.assetsDir / "editor" / "palette.json"),
+                     PanelRules::FromTemplates(options.assetsDir / "templates" / "panels"), &data, 0, options.stage);
     ed.LoadStage();
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
@@ -204,6 +204,7 @@ int RunEditorView(const EditorViewOptions& options, std::optional<EditorPlay>& p
     int hovered = -1;
     bool quit = false, wantPlay = false, confirmPending = false, newPending = false;
     int stageField = options.stage;
+    int setField = ed.SetNumber();
     long long frame = 0;
     std::optional<ImVec2> pointer; // the last pointer position the window's events gave
     while (!quit)
@@ -261,7 +262,7 @@ int RunEditorView(const EditorViewOptions& options, std::optional<EditorPlay>& p
             DrawMarks(dl, cell, cell.INDEX == hovered);
 
         ImGui::SetNextWindowPos({8, kOrigin.y + 9 * kCell + 8});
-        ImGui::SetNextWindowSize({W - 16.f, 300});
+        ImGui::SetNextWindowSize({W - 16.f, 190});
         ImGui::Begin("Palette", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize);
         int id = 0;
         for (CompManager& button : ed.m_Palette.Buttons())
@@ -304,8 +305,8 @@ int RunEditorView(const EditorViewOptions& options, std::optional<EditorPlay>& p
         ImGui::TextDisabled("Ctrl+wheel numbers warps; the wheel turns belt ends.");
         ImGui::End();
 
-        ImGui::SetNextWindowPos({8, kOrigin.y + 9 * kCell + 316});
-        ImGui::SetNextWindowSize({W - 16.f, H - (kOrigin.y + 9 * kCell + 324)});
+        ImGui::SetNextWindowPos({8, kOrigin.y + 9 * kCell + 206});
+        ImGui::SetNextWindowSize({W - 16.f, H - (kOrigin.y + 9 * kCell + 214)});
         ImGui::Begin("Stage", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize);
         ImGui::SetNextItemWidth(120);
         if (ImGui::InputInt("Stage", &stageField)) stageField = std::clamp(stageField, 1, 9999);
@@ -335,6 +336,15 @@ int RunEditorView(const EditorViewOptions& options, std::optional<EditorPlay>& p
         if (ImGui::Button("Rotate falls")) ed.RotStage_Drop();
         ImGui::SameLine();
         if (ImGui::Button(confirmPending ? "Play anyway" : "Play")) wantPlay = true;
+        // The data set names the folder the stages are saved into (A, B, ...).
+        ImGui::SetNextItemWidth(120);
+        if (ImGui::InputInt("Set", &setField))
+        {
+            setField = std::clamp(setField, 0, DataManager::kSetCount - 1);
+            ed.SetSetNumber(setField);
+        }
+        ImGui::SameLine();
+        ImGui::TextDisabled("saves into folder %c", static_cast<char>('A' + setField));
         // The last message, with every fault a save found, in a box of its own that scrolls when it is long.
         ImGui::BeginChild("message", {0, 86}, true);
         if (!ed.Refusals().empty()) ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 190, 120, 255));
