@@ -26,9 +26,9 @@
 #include "ui/windows/AdRemoveWindow.h"
 #include "ui/windows/AdRewardWindow.h"
 #include "ui/windows/ReservesCoinWindow.h"
+#include "ui/windows/ShopFixture.h"
 #include "ui/windows/ShopWindow.h"
 #include "ui/windows/StoreWindow.h"
-#include "ui/windows/WindowFixture.h"
 
 namespace m3::test
 {
@@ -37,35 +37,20 @@ namespace
 
 using W = WindowIds;
 
-class MapBar : public WalletWindowFixture
+class MapBar : public ShopFixture
 {
 protected:
     eng::Resources resources{{{}, {}, std::filesystem::path(M3_SOURCE_DIR) / "assets"}};
     eng::TemplateLoader loader;
     std::optional<eng::UiLayouts> uiLayouts;
-    TableDataManager* tables = TableDataManager::Instance();
-    SandboxStore* store = nullptr;
     std::unique_ptr<GameWalletDisplays> displays;
     eng::ScriptedRandom draws;
     WorldMapUI* bar = nullptr;
 
     void SetUp() override
     {
-        WalletWindowFixture::SetUp();
-        Ship({"shop_window", "store_window", "ad_free_window", "reserves_coin_window", "ad_reward_window",
-              "notice_window", "two_button_window"});
-        tables->m_ShopList.clear();
-        tables->Load_Shop(ShippedFile("Table/01_store.txt"));
-        game->tables = tables;
-        game->GameDataLoad();
-        store = &scene.Create("Store").Add<SandboxStore>();
-        store->confirm = [this](const SandboxStore::Request& r, std::function<void(bool)> answer)
-        {
-            auto* w = wm->Open<StoreWindow>(W::store_window, true);
-            ASSERT_NE(w, nullptr);
-            w->SetUI(r.title, r.price, std::move(answer));
-        };
-        game->store = store;
+        ShopFixture::SetUp();
+        Ship({"ad_free_window", "reserves_coin_window", "ad_reward_window"});
         eng::RegisterUiComponents(loader);
         RegisterWidgetComponents(loader);
         uiLayouts.emplace(resources, loader);
@@ -82,7 +67,7 @@ protected:
     void TearDown() override
     {
         game->walletDisplays = nullptr;
-        tables->m_ShopList.clear();
+        ShopFixture::TearDown();
     }
     GameData& Data() { return game->m_GameData; }
     void Click(std::string_view path)
@@ -91,14 +76,6 @@ protected:
         auto* b = o ? o->Get<eng::Button>() : nullptr;
         ASSERT_NE(b, nullptr) << path;
         b->Click();
-    }
-    // Confirms the sandbox store's question and lets it answer.
-    void Confirm()
-    {
-        auto* confirm = wm->GetWindow<StoreWindow>(W::store_window);
-        ASSERT_TRUE(confirm && wm->IsActive(W::store_window));
-        confirm->StoreConfirm();
-        Frames(40);
     }
     static bool Pulsing(const eng::Object* o)
     {
@@ -223,7 +200,7 @@ TEST_F(MapBar, TheRemoveAdsButtonHidesOnceTheAdFreeStateIsBoughtAndOnlyThen)
     ASSERT_TRUE(bar->m_adRemoveBtn->ActiveSelf());
     for (const PurchaseResult outcome : {PurchaseResult::Failure, PurchaseResult::Cancel, PurchaseResult::Success})
     {
-        store->outcome = outcome;
+        sandbox->outcome = outcome;
         Click("SafeArea/OnClickAdRmove");
         auto* offer = wm->GetWindow<AdRemoveWindow>(W::ad_free_window);
         ASSERT_TRUE(offer && wm->IsActive(W::ad_free_window));
@@ -283,7 +260,7 @@ TEST_F(MapBar, ThePiggyBankBreaksOnlyWhenFullAndPaysOnlyOnSuccess)
     auto* piggy = wm->GetWindow<ReservesCoinWindow>(W::reserves_coin_window);
     for (const PurchaseResult outcome : {PurchaseResult::Cancel, PurchaseResult::Failure, PurchaseResult::Success})
     {
-        store->outcome = outcome;
+        sandbox->outcome = outcome;
         const int coins = Data().gameAsset.MyGold;
         if (!wm->IsActive(W::reserves_coin_window)) Click("SafeArea/TopBar/Piggy/OnClickReservesCoin");
         piggy->ButtonClick();

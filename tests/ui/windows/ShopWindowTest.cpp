@@ -16,9 +16,9 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UiText.h"
 #include "services/SandboxStore.h"
+#include "ui/windows/ShopFixture.h"
 #include "ui/windows/ShopWindow.h"
 #include "ui/windows/StoreWindow.h"
-#include "ui/windows/WindowFixture.h"
 
 namespace m3::test
 {
@@ -73,34 +73,9 @@ TEST(ShopCountUp, TheStepFollowsTheGain)
         EXPECT_EQ(ShopWindow::CountUpStep(amount), step) << amount;
 }
 
-class Shop : public WindowFixture
+class Shop : public ShopFixture
 {
 protected:
-    eng::MemoryKeyValueStore kv;
-    SecurityPlayerPrefs prefs{kv, TestSecrets()};
-    TableDataManager* tables = TableDataManager::Instance();
-    SandboxStore* store = nullptr;
-
-    void SetUp() override
-    {
-        WindowFixture::SetUp();
-        for (W id : {W::shop_window, W::store_window, W::notice_window, W::two_button_window})
-            layouts.texts["ui/" + std::string(WindowIdName(id))] = AssetLayout(WindowIdName(id));
-        tables->m_ShopList.clear();
-        tables->Load_Shop(ShippedFile("Table/01_store.txt"));
-        game->prefs = &prefs;
-        game->tables = tables;
-        game->GameDataLoad();
-        store = &scene.Create("Store").Add<SandboxStore>();
-        store->confirm = [this](const SandboxStore::Request& r, std::function<void(bool)> answer)
-        {
-            auto* w = wm->Open<StoreWindow>(W::store_window, true);
-            ASSERT_NE(w, nullptr);
-            w->SetUI(r.title, r.price, std::move(answer));
-        };
-        game->store = store;
-    }
-    void TearDown() override { tables->m_ShopList.clear(); }
     int Coins() const { return game->m_GameData.gameAsset.MyGold; }
 };
 
@@ -118,7 +93,7 @@ TEST_F(Shop, APricedRowIsCreditedOnlyWhenTheStoreReportsSuccess)
     for (const Case c : {Case{PurchaseResult::Success, false, 0}, Case{PurchaseResult::Failure, true, 0},
                          Case{PurchaseResult::Cancel, true, 0}, Case{PurchaseResult::Success, true, 500}})
     {
-        store->outcome = c.outcome;
+        sandbox->outcome = c.outcome;
         const int before = Coins();
         shop->BuyRow(coins500);
         auto* confirm = wm->GetWindow<StoreWindow>(W::store_window);
@@ -131,8 +106,8 @@ TEST_F(Shop, APricedRowIsCreditedOnlyWhenTheStoreReportsSuccess)
         Frames(40);
         EXPECT_EQ(Coins(), before + c.gained);
     }
-    EXPECT_EQ(store->answers, (std::vector<PurchaseResult>{PurchaseResult::Cancel, PurchaseResult::Failure,
-                                                           PurchaseResult::Cancel, PurchaseResult::Success}));
+    EXPECT_EQ(sandbox->answers, (std::vector<PurchaseResult>{PurchaseResult::Cancel, PurchaseResult::Failure,
+                                                             PurchaseResult::Cancel, PurchaseResult::Success}));
     EXPECT_EQ(GameData::LoadData(prefs)->gameAsset.MyGold, 500);
 }
 
@@ -199,8 +174,8 @@ TEST_F(Shop, InHotTimeAPackIsConfirmedAndPaidAtItsSaleAmount)
     const ShopList& pack = tables->m_ShopList[2]; // gold_2: 1,600 coins, 2,400 on sale
     ASSERT_EQ(pack.salegold, 2400);
     shop->BuyRow(pack);
-    ASSERT_FALSE(store->requests.empty());
-    EXPECT_EQ(store->requests.back().title, "x2,400");
+    ASSERT_FALSE(sandbox->requests.empty());
+    EXPECT_EQ(sandbox->requests.back().title, "x2,400");
     wm->GetWindow<StoreWindow>(W::store_window)->StoreConfirm();
     Frames(40);
     EXPECT_EQ(Coins(), 2400);
