@@ -665,31 +665,66 @@ COMBO_PIECES = {"Line_Line": ["Line_X", "Line_Y"], "Bomb_Line": ["Bomb", "Line_X
                 "Rainbow_Bomb": ["Rainbow", "Bomb"], "Rainbow_Cross": ["Rainbow", "Line_C"],
                 "Rainbow_Rainbow": ["Rainbow"], "Line": ["Line_X", "Line_Y"]}
 MAX_CELLS = 12
-# The talk box sits above the board, just under the goals, or over its lower rows, away from what it shows.
-TALK_TOP = 180.0
-TALK_BOTTOM = -250.0
 COLOURS = ["RED", "YELLOW", "GREEN", "BLUE", "PURPLE", "ORANGE"]
+
+# How the guided swap of a page reaches what it teaches: "on" kinds are hit by a match that takes in their cell,
+# "beside" kinds by a match next to them; the specials of a combination are swapped with each other and a rainbow
+# with a plain piece beside it. Kinds left out are shown without a swap (they fall, move or wait for a key).
+ON_KINDS = {"Ice_Cage", "Lolly_Cage", "Wafer_floor", "Jam", "Stele", "Stele_Hide", "Bomb", "Line_C", "TimeBomb",
+            "Mystery", "Chameleon"}
+BESIDE_KINDS = {"Bread_Block", "Cracker", "Cake_A", "Cake_B", "Cake_C", "Cake_D", "S_Tree", "IceCream_Block",
+                "Spiral"}
+# Layers a piece can be swapped on, and those a caged piece still matches under.
+FREE_LAYERS = {"Default_Full", "Wafer_floor", "Jam", "Stele", "Stele_Hide"}
+MATCH_LAYERS = FREE_LAYERS | {"Ice_Cage", "Lolly_Cage"}
+# Pieces whose colour a page may set: they are set off by a match of their colour.
+COLOURED = {"Normal", "Bomb", "Line_C", "Line_X", "Line_Y", "TimeBomb", "Mystery", "Chameleon"}
+
+# Screen layout of the stage (540 x 960, y down), as the board and the talk box are placed: the board's used rows
+# and columns are centred on (270, 514) with 58.75 px a cell; the talk box of height h is centred at 480 - h,
+# 480 x 170, the guide stands on its upper corner (150 x 150) and the buttons hang from its lower edge.
+PITCH = 58.75
+BOARD_X, BOARD_Y = 270.0, 514.0
+TALK_TOP = 180.0     # just under the goals
+TALK_BOTTOM = -250.0  # over the lowest rows
+TALK_STEPS = [TALK_BOTTOM + 10.0 * i for i in range(int((TALK_TOP - TALK_BOTTOM) / 10.0) + 1)]
 
 
 def load_stage(n):
     return json.loads((STAGES / f"{n}.json").read_text())
 
 
+def layers(stage, i):
+    return [p["paneltype"] for p in stage["panels"][i]["listinfo"]]
+
+
 def playable(stage, i):
-    kinds = [p["paneltype"] for p in stage["panels"][i]["listinfo"]]
-    return "Default_Empty" not in kinds
+    return "Default_Empty" not in layers(stage, i)
 
 
 def plain(stage, i):
-    kinds = [p["paneltype"] for p in stage["panels"][i]["listinfo"]]
-    return kinds == ["Default_Full"] and stage["items"][i] == "Normal" and stage["colors"][i] == "Rnd"
+    return layers(stage, i) == ["Default_Full"] and stage["items"][i] == "Normal" and stage["colors"][i] == "Rnd"
+
+
+def movable(stage, i):
+    """A plain piece of random colour that a swap may move."""
+    return set(layers(stage, i)) <= FREE_LAYERS and stage["items"][i] == "Normal" and stage["colors"][i] == "Rnd"
+
+
+def matchable(stage, i):
+    """A piece whose colour a page may set and that bursts in a match where it stands."""
+    return set(layers(stage, i)) <= MATCH_LAYERS and stage["items"][i] in COLOURED and stage["colors"][i] == "Rnd"
+
+
+def inside(x, y):
+    return 0 <= x <= 8 and 0 <= y <= 8
 
 
 def cells_of(stage, category, kind):
     out = []
     for i in range(81):
         if category == "panel":
-            hit = any(p["paneltype"] == kind for p in stage["panels"][i]["listinfo"])
+            hit = kind in layers(stage, i)
         elif category == "piece":
             hit = stage["items"][i] == kind
         elif category == "goal":
@@ -701,17 +736,25 @@ def cells_of(stage, category, kind):
     return out
 
 
+def kind_at(stage, x, y):
+    i = x + 9 * y
+    return set(layers(stage, i)) | {stage["items"][i]}
+
+
+def palette(stage):
+    return [c for c, on in zip(COLOURS, stage["appearColor"]) if on]
+
+
 def swap_page(stage, run):
     """The first place where a vertical run of `run` pieces can be made by swapping in from the right."""
-    palette = [c for c, on in zip(COLOURS, stage["appearColor"]) if on]
-    a, b = palette[0], palette[1]
-    above = 1 if run == 3 else 1
+    a, b = palette(stage)[:2]
+    above = 1
     below = run - 1 - above
     for y in range(9):
         for x in range(8):
             col = [(x, y + d) for d in range(-above, below + 1)]
             need = col + [(x + 1, y)]
-            if any(cx < 0 or cy < 0 or cx > 8 or cy > 8 for cx, cy in need):
+            if any(not inside(cx, cy) for cx, cy in need):
                 continue
             if not all(plain(stage, cx + 9 * cy) for cx, cy in need):
                 continue
@@ -723,8 +766,191 @@ def swap_page(stage, run):
             board = [{"coordinate": [x, y], "touch": True, "focus": True},
                      {"coordinate": [x + 1, y], "touch": True, "focus": True}]
             board += [{"coordinate": [cx, cy]} for cx, cy in col if (cx, cy) != (x, y)]
-            return board, paint, y
+            return board, paint
     raise SystemExit(f"no room for a taught swap of {run}")
+
+
+def hit_swap(stage, kinds, cells):
+    """A swap whose match of three takes in (an "on" kind) or touches (a "beside" kind) one of `cells`.
+
+    Returns (kind cell, the two swapped cells, the other two cells of the match, paint) or None. The swap moves a
+    piece sideways into the middle or an end of a line of three. The finger keeps off the board's rim where it
+    can: the swap nearest the middle of the board wins."""
+    on = bool(kinds & ON_KINDS)
+    cx, cy = board_span(stage)
+    best = None
+    for kx, ky in cells:
+        a, b = match_colours(stage, kx, ky)
+        lines = []
+        for dx, dy in ((1, 0), (0, 1)):
+            for start in range(-2, 1):
+                line = [(kx + dx * (start + k), ky + dy * (start + k)) for k in range(3)]
+                if on:
+                    lines.append((line, (dx, dy)))
+                else:
+                    # A line beside the kind: shifted off it by one across the line's direction.
+                    for side in (-1, 1):
+                        lines.append(([(x + dy * side, y + dx * side) for x, y in line], (dx, dy)))
+        for line, (dx, dy) in lines:
+            if any(not inside(x, y) or not matchable(stage, x + 9 * y) for x, y in line):
+                continue
+            if not on and (kx, ky) in line:
+                continue
+            for p in line:
+                if p == (kx, ky) or not movable(stage, p[0] + 9 * p[1]):
+                    continue
+                for side in (-1, 1):
+                    q = (p[0] + dy * side, p[1] + dx * side)  # across the line
+                    if not inside(*q) or q in line or q == (kx, ky) or not movable(stage, q[0] + 9 * q[1]):
+                        continue
+                    rest = [c for c in line if c != p]
+                    score = sum(abs(c[0] - cx) + abs(c[1] - cy) for c in (p, q))
+                    if best is not None and score >= best[0]:
+                        continue
+                    paint = [{"coordinate": list(p), "color": b}, {"coordinate": list(q), "color": a}]
+                    paint += [{"coordinate": list(c), "color": a} for c in rest]
+                    best = (score, ((kx, ky), (p, q), rest, paint))
+    return best[1] if best else None
+
+
+def match_colours(stage, x, y):
+    """The colour of the taught match and another one for the piece swapped out: a cracker only breaks for a piece of
+    its own colour (kept in its strength)."""
+    pal = palette(stage)
+    a = pal[0]
+    for p in stage["panels"][x + 9 * y]["listinfo"]:
+        if p["paneltype"] == "Cracker" and 1 <= p.get("defence", 0) <= len(COLOURS):
+            a = COLOURS[p["defence"] - 1]
+    return a, next(c for c in pal if c != a)
+
+
+def pair_swap(stage, cells):
+    """Two specials side by side, nearest the middle first."""
+    order = sorted(cells, key=lambda c: (abs(c[0] - 4) + abs(c[1] - 4), c[1], c[0]))
+    for c in order:
+        for d in ((1, 0), (0, 1), (-1, 0), (0, -1)):
+            o = (c[0] + d[0], c[1] + d[1])
+            if o in cells:
+                return c, o
+    return None
+
+
+def rainbow_swap(stage, cells):
+    """A rainbow and a plain piece beside it."""
+    for c in cells:
+        for d in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            o = (c[0] + d[0], c[1] + d[1])
+            if inside(*o) and movable(stage, o[0] + 9 * o[1]):
+                return c, o
+    return None
+
+
+def board_span(stage):
+    used = [i for i in range(81) if playable(stage, i)]
+    xs = [i % 9 for i in used]
+    ys = [i // 9 for i in used]
+    return (min(xs) + max(xs)) / 2.0, (min(ys) + max(ys)) / 2.0
+
+
+def cell_rect(stage, c):
+    cx, cy = board_span(stage)
+    x = BOARD_X + (c[0] - cx) * PITCH
+    y = BOARD_Y + (c[1] - cy) * PITCH
+    h = PITCH / 2.0
+    return (x - h, y - h, x + h, y + h)
+
+
+def talk_rects(h, guide):
+    """What the talk box of height h covers: the box with its buttons, and the guide on its upper corner."""
+    top = 480.0 - h - 85.0
+    out = [(30.0, top, 510.0, top + 170.0 + 36.0)]
+    if guide == "Right":
+        out.append((395.0, top - 95.0, 545.0, top))
+    elif guide == "Left":
+        out.append((-5.0, top - 95.0, 145.0, top))
+    return out
+
+
+def overlaps(r, s, margin=4.0):
+    return r[0] < s[2] - margin and s[0] < r[2] - margin and r[1] < s[3] - margin and s[1] < r[3] - margin
+
+
+def covered(stage, cells, h, guide="Right"):
+    boxes = talk_rects(h, guide)
+    return [c for c in cells if any(overlaps(cell_rect(stage, c), b) for b in boxes)]
+
+
+def place_talk(stage, must, extra):
+    """The talk box's height that leaves the cells in `must` and most of `extra` in sight, and the cells of `extra`
+    left in sight. The box keeps to the top or the bottom where it can."""
+    best = None
+    for h in sorted(TALK_STEPS, key=lambda v: (min(abs(v - TALK_TOP), abs(v - TALK_BOTTOM)), -v)):
+        hidden_must = len(covered(stage, must, h))
+        hidden = len(covered(stage, extra, h))
+        score = (hidden_must, hidden)
+        if best is None or score < best[0]:
+            best = (score, h)
+        if score == (0, 0):
+            break
+    h = best[1]
+    seen = [c for c in extra if c not in covered(stage, extra, h)]
+    return h, seen
+
+
+def shown_kind_cells(tkey, stage, cells):
+    """The cells of the taught kind a page opens: all of them up to a dozen; for warps, a few columns whose
+    entrance and exit both show."""
+    if tkey == "warp":
+        ins = [c for c in cells if "Warp_In" in kind_at(stage, *c)]
+        outs = [c for c in cells if "Warp_Out" in kind_at(stage, *c)]
+        cols = sorted(set(x for x, _ in ins) & set(x for x, _ in outs), key=lambda x: abs(x - 4))[:3]
+        if cols:
+            return [c for c in ins + outs if c[0] in cols]
+    return cells[:MAX_CELLS]
+
+
+def entry(c, touch=False):
+    e = {"coordinate": list(c)}
+    if touch:
+        e["touch"] = True
+        e["focus"] = True
+    return e
+
+
+def kind_page(page, tkey, stage, cells):
+    """Opens the cells of a taught kind and, where a swap reaches it, teaches that swap."""
+    kinds = set()
+    for c in cells:
+        kinds |= kind_at(stage, *c)
+    kinds &= ON_KINDS | BESIDE_KINDS | set(sum(COMBO_PIECES.values(), [])) | {"Rainbow"}
+    swap = None
+    must = []
+    if tkey in ("combo", "rainbow_rainbow"):
+        pair = pair_swap(stage, cells)
+        if pair:
+            swap, must = pair, list(pair)
+    elif tkey == "rainbow":
+        pair = rainbow_swap(stage, cells)
+        if pair:
+            swap, must = pair, list(pair)
+    elif kinds & (ON_KINDS | BESIDE_KINDS):
+        hit = hit_swap(stage, kinds, cells)
+        if hit:
+            kind_cell, swap, rest, paint = hit
+            must = [swap[0], swap[1]] + rest + ([kind_cell] if kind_cell not in rest else [])
+            page["List_Paint"] = paint
+    shown = shown_kind_cells(tkey, stage, cells)
+    extra = [c for c in shown if c not in must]
+    h, seen = place_talk(stage, must, extra)
+    if not must and not seen:
+        seen = extra  # nothing fits beside the box: show them all the same
+    board = []
+    if swap:
+        board += [entry(swap[0], True), entry(swap[1], True)]
+    board += [entry(c) for c in must if not swap or c not in swap]
+    board += [entry(c) for c in seen]
+    page["List_MaskBoard"] = board
+    page["m_TalkBox_Hight"] = h
 
 
 def main():
@@ -759,10 +985,11 @@ def main():
         for tkey, cells in by_stage[stage_no].items():
             page = {"m_Stage": stage_no, "m_Page": page_no, "m_TextTableIndex": ids[tkey]}
             if tkey in ("swap", "line"):
-                board, paint, y = swap_page(stage, 3 if tkey == "swap" else 4)
+                board, paint = swap_page(stage, 3 if tkey == "swap" else 4)
                 page["List_MaskBoard"] = board
                 page["List_Paint"] = paint
-                page["m_TalkBox_Hight"] = TALK_TOP if y >= 4 else TALK_BOTTOM
+                cells = [tuple(b["coordinate"]) for b in board]
+                page["m_TalkBox_Hight"] = place_talk(stage, cells, [])[0]
             elif tkey in BOOSTER_TEXT:
                 idx = BOOSTER_TEXT.index(tkey)
                 page["List_MaskTarget"] = [{"type": "ThreeMatch", "index": 0, "arrow": True, "bound": [112, 112]}]
@@ -770,10 +997,7 @@ def main():
                 page["CharacterPosition"] = "Left"
                 targets.append({"Stage": stage_no, "Page": page_no, "Index": 0, "Obj": f"HUD/C_Item{idx + 1}"})
             elif cells:
-                shown = cells[:MAX_CELLS]
-                page["List_MaskBoard"] = [{"coordinate": [x, y]} for x, y in shown]
-                low = sum(y for _, y in shown) / len(shown) >= 4
-                page["m_TalkBox_Hight"] = TALK_TOP if low else TALK_BOTTOM
+                kind_page(page, tkey, stage, cells)
             else:
                 page["m_MaskAll"] = True
                 page["m_TalkBox_Hight"] = TALK_BOTTOM

@@ -4,6 +4,7 @@
 #include "ui/tutorial/TutorialManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "board/Board.h"
@@ -124,6 +125,7 @@ void TutorialManager::Build(eng::Object& root)
     Btn_Skip = root.FindChild("Root/Skip");
     m_nextLabel = LabelOf(Btn_Next);
     m_skipLabel = LabelOf(Btn_Skip);
+    if (const auto* rt = Btn_Next ? Btn_Next->Get<eng::RectTransform>() : nullptr) m_buttonY = rt->AnchoredPosition().y;
     PF_Mask = root.FindChild("Templates/PF_Mask");
     if (eng::Button* b = Btn_Next ? Btn_Next->Get<eng::Button>() : nullptr)
         b->onClick.Subscribe([this] { OnClick_Next(); });
@@ -229,6 +231,7 @@ void TutorialManager::Tutorial_Set(const std::vector<TutorialInfo>& list)
             if (m_talkText) m_talkText->SetText(Text(page.m_TextTableIndex));
         }
     }
+    PlaceButtons(page.m_TextTableIndex >= 1);
 
     m_touchPoints.clear();
     std::vector<Item*> focus;
@@ -309,7 +312,11 @@ void TutorialManager::Tutorial_Set(const std::vector<TutorialInfo>& list)
             const float off = t.bound.y * 0.5f + 50.0f;
             const eng::Vec3 at{centre.x, centre.y + (page.m_ArrowBottom ? -off : off), centre.z};
             PlaceOnLayer(*Arrow, at);
-            Arrow->SetLocalEuler({0.0f, 0.0f, page.m_ArrowBottom ? 90.0f : 270.0f});
+            // The picture carries the arrow's direction: a turned interface picture is drawn as a mirror image of
+            // it, which would point the arrow away from its target.
+            Arrow->SetLocalEuler({0.0f, 0.0f, 0.0f});
+            if (auto* img = Arrow->Get<eng::UiImage>())
+                img->sprite = page.m_ArrowBottom ? "ui/sprites/tutorial/arrow_up" : "ui/sprites/tutorial/arrow_down";
             const eng::Vec3 lp = Arrow->LocalPosition();
             GetScene().Tweens().Play(
                 eng::LocalMoveTo(*Arrow, {lp.x, lp.y + (page.m_ArrowBottom ? -20.0f : 20.0f), lp.z}, 0.4f)
@@ -406,11 +413,14 @@ void TutorialManager::Paint(const TutorialInfo& page)
         const int y = static_cast<int>(p.coordinate.y);
         Board* cell = MatchMgr->GetBoard(x, y);
         Item* piece = cell ? cell->GetItem() : nullptr;
-        if (!piece || piece->m_ItemType != ItemType::Normal)
+        // Plain pieces and the coloured kinds a match sets off (specials, time bombs, mystery pieces, chameleons).
+        const bool colours = piece && piece->m_Color != ColorType::None && piece->m_ItemType != ItemType::Rainbow &&
+                             piece->m_ItemType != ItemType::Ghost && piece->m_ItemType != ItemType::JellyMon;
+        if (!colours)
         {
             eng::LogWarn(kTag, "stage " + std::to_string(page.m_Stage) + " page " + std::to_string(page.m_Page) +
                                    " colours cell " + std::to_string(x) + "," + std::to_string(y) +
-                                   ", which holds no plain piece; left as it is");
+                                   ", which holds no coloured piece; left as it is");
             continue;
         }
         piece->SetColor(p.color);
@@ -440,6 +450,19 @@ void TutorialManager::Paint(const TutorialInfo& page)
             }
         if (!changed) break;
     }
+}
+
+void TutorialManager::PlaceButtons(bool underTalkBox)
+{
+    // The buttons sit on the talk box's lower edge, so what the guide says and how to go on are read together
+    // and the rest of the screen stays free for what the page shows.
+    float y = m_buttonY;
+    const auto* box = TalkBox ? TalkBox->Get<eng::RectTransform>() : nullptr;
+    const auto* root = Root ? Root->Get<eng::RectTransform>() : nullptr;
+    if (underTalkBox && box && root) y = box->AnchoredPosition().y + root->Size().y * 0.5f - box->Size().y * 0.5f;
+    for (eng::Object* b : {Btn_Next, Btn_Skip})
+        if (auto* rt = b ? b->Get<eng::RectTransform>() : nullptr)
+            rt->SetAnchoredPosition({rt->AnchoredPosition().x, y});
 }
 
 eng::Object* TutorialManager::FindTarget(int stage, int page, int index) const
@@ -708,6 +731,40 @@ std::vector<eng::Rect> TutorialManager::HoleRects() const
     for (const eng::Object* hole : List_Mask)
         if (const auto* h = hole->Get<eng::OverlayHole>())
             out.push_back({hole->LocalPosition().x, hole->LocalPosition().y, h->size.x, h->size.y});
+    return out;
+}
+
+std::vector<eng::Rect> TutorialManager::HoleScreenRects() const
+{
+    std::vector<eng::Rect> out;
+    const eng::Canvas* canvas = Root ? eng::Canvas::Of(*Root) : nullptr;
+    if (!canvas) return out;
+    for (const eng::Rect& r : HoleRects())
+    {
+        const eng::Vec3 a = LayerToRoot({r.x, r.y, 0.0f});
+        const eng::Vec3 b = LayerToRoot({r.x + r.w, r.y + r.h, 0.0f});
+        const eng::Vec2 p = canvas->LocalToScreen(*Root, {a.x, a.y});
+        const eng::Vec2 q = canvas->LocalToScreen(*Root, {b.x, b.y});
+        out.push_back({std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y)});
+    }
+    return out;
+}
+
+std::vector<eng::Rect> TutorialManager::TalkScreenRects() const
+{
+    std::vector<eng::Rect> out;
+    const eng::Canvas* canvas = Root ? eng::Canvas::Of(*Root) : nullptr;
+    if (!canvas) return out;
+    for (const eng::Object* o : {TalkBox, Char_Left, Char_Right, Btn_Next, Btn_Skip})
+    {
+        const auto* rt = o && o->ActiveInHierarchy() ? o->Get<eng::RectTransform>() : nullptr;
+        if (!rt) continue;
+        eng::Vec3 c[4];
+        rt->GetCanvasCorners(c);
+        const eng::Vec2 p = canvas->CanvasToScreen({c[0].x, c[0].y});
+        const eng::Vec2 q = canvas->CanvasToScreen({c[2].x, c[2].y});
+        out.push_back({std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y)});
+    }
     return out;
 }
 

@@ -89,6 +89,9 @@ public:
     [[nodiscard]] const std::vector<eng::Vec3>& TouchPoints() const { return m_touchPoints; } // layer units
     // The holes of the shown page, as rectangles of the layer's space (corner, size).
     [[nodiscard]] std::vector<eng::Rect> HoleRects() const;
+    // The same holes, and what stands over the board (talk box, guide, buttons), as rectangles of the screen.
+    [[nodiscard]] std::vector<eng::Rect> HoleScreenRects() const;
+    [[nodiscard]] std::vector<eng::Rect> TalkScreenRects() const;
     [[nodiscard]] bool RootShown() const;
     [[nodiscard]] bool NextShown() const;
     [[nodiscard]] bool SkipShown() const;
@@ -114,6 +117,7 @@ private:
     [[nodiscard]] std::string Text(int id) const;
     void Sound(std::string_view clip) const;
     void Paint(const TutorialInfo& page);
+    void PlaceButtons(bool underTalkBox);
     [[nodiscard]] eng::Object* FindTarget(int stage, int page, int index) const;
     void StopFinger();
     void StopArrow();
@@ -141,6 +145,7 @@ private:
     eng::Object* Btn_Skip = nullptr;
     eng::UiText* m_nextLabel = nullptr;
     eng::UiText* m_skipLabel = nullptr;
+    float m_buttonY = 0.0f; // the buttons' height when no talk box is shown
     eng::Object* Char_Left = nullptr;
     eng::Object* Char_Right = nullptr;
     eng::Object* PF_Mask = nullptr; // the hole template

@@ -56,7 +56,15 @@ std::set<int> PaintedStages()
     const nlohmann::json book = nlohmann::json::parse(ReadText(kAssets / "tutorial" / "pages.json"), nullptr, false);
     if (book.is_discarded() || !book.contains("List_TutoInfo")) return painted;
     for (const nlohmann::json& page : book["List_TutoInfo"])
-        if (page.contains("List_Paint") && !page["List_Paint"].empty()) painted.insert(page.value("m_Stage", 0));
+    {
+        if (!page.contains("List_Paint") || page["List_Paint"].empty()) continue;
+        // Only a page that teaches a swap may colour cells: the swap is what the colours are for.
+        int touches = 0;
+        for (const nlohmann::json& cell : page.value("List_MaskBoard", nlohmann::json::array()))
+            touches += cell.value("touch", false) ? 1 : 0;
+        EXPECT_EQ(touches, 2) << "stage " << page.value("m_Stage", 0) << " colours cells but teaches no swap";
+        painted.insert(page.value("m_Stage", 0));
+    }
     return painted;
 }
 
@@ -71,7 +79,6 @@ TEST_P(StageBlock, EveryStageLoadsStartsCleanEndsAndCanBeCleared)
     const StagePlayer player(Scratch("m3-stage-block-" + std::to_string(GetParam())));
     const int first = GetParam() * kBlock + 1;
     const std::set<int> painted = PaintedStages();
-    EXPECT_LE(painted.size(), 4u); // only the swap-teaching pages paint
     for (int n = first; n < first + kBlock; ++n)
     {
         SCOPED_TRACE("stage " + std::to_string(n));

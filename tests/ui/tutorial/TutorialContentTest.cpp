@@ -15,6 +15,7 @@
 #include "board/Board.h"
 #include "board/MatchManager.h"
 #include "engine/resources/Resources.h"
+#include "obstacles/Panel.h"
 #include "pieces/Item.h"
 #include "stage/DataManager.h"
 #include "ui/tutorial/TutorialInfo.h"
@@ -97,6 +98,24 @@ TEST(TutorialContent, UnlocksAndTargetsNameRealStagesAndSlots)
         EXPECT_TRUE(t.Obj == "HUD/C_Item1" || t.Obj == "HUD/C_Item2" || t.Obj == "HUD/C_Item3") << t.Obj;
 }
 
+// What a cell holds beyond a plain piece on a plain floor: its layers with their strength and a piece other than a
+// plain one. A taught swap that reaches what its page shows changes this for one of the page's cells.
+std::string CellKinds(const m3::Board& cell)
+{
+    std::string out;
+    for (const m3::Panel* p : cell.Panels())
+        if (p->m_PanelType != m3::PanelType::Default_Full)
+            out += std::string(m3::PanelTypeName(p->m_PanelType)) + ":" + std::to_string(p->Defence) + " ";
+    if (const m3::Item* item = cell.GetItem(); item && item->m_ItemType != m3::ItemType::Normal)
+        out += std::string(m3::ItemTypeName(item->m_ItemType));
+    return out;
+}
+
+bool Overlap(const eng::Rect& a, const eng::Rect& b, float margin)
+{
+    return a.x < b.x + b.w - margin && b.x < a.x + a.w - margin && a.y < b.y + b.h - margin && b.y < a.y + a.h - margin;
+}
+
 // Plays each tutorial stage's opening through its pages, as a player following the finger would.
 class TutorialStages : public test::TutorialRig, public ::testing::WithParamInterface<std::uint32_t>
 {
@@ -145,6 +164,21 @@ TEST_P(TutorialStages, EveryPageOpensCellsOfItsBoardAndEveryTaughtSwapMatches)
                     }
                 }
             }
+            // Once the talk box has slid in, it, its guide and its buttons leave every opened cell in sight (a page
+            // that opens the whole board is let off).
+            int frames = 0;
+            ASSERT_TRUE(h.RunUntil([&] { return ++frames > 20; }, 40));
+            if (!page.m_MaskAll)
+            {
+                const std::vector<eng::Rect> holes = tut->HoleScreenRects();
+                for (const eng::Rect& t : tut->TalkScreenRects())
+                    for (std::size_t i = 0; i < holes.size(); ++i)
+                        EXPECT_FALSE(Overlap(t, holes[i], 6.0f))
+                            << "the talk box covers opened cell " << i << " at " << holes[i].x << "," << holes[i].y;
+            }
+            std::vector<std::string> before;
+            for (const m3::BoardInfo& b : page.List_MaskBoard)
+                before.push_back(CellKinds(*h.Cell(b.X(), b.Y())));
             tut->AutoPlay();
             ASSERT_TRUE(h.RunUntil([&] { return !tut->isTutorial() || (h.InWait() && !tut->PageEnding()); }, 1200))
                 << h.DumpBoard();
@@ -152,13 +186,26 @@ TEST_P(TutorialStages, EveryPageOpensCellsOfItsBoardAndEveryTaughtSwapMatches)
             {
                 ++swaps;
                 EXPECT_EQ(h.Match().m_CSD.limit_Move, moves - 1) << "the taught swap made no match\n" << h.DumpBoard();
+                // A page that shows a kind teaches a swap that reaches it.
+                bool shows = false;
+                bool reached = false;
+                for (std::size_t i = 0; i < before.size(); ++i)
+                {
+                    const m3::BoardInfo& b = page.List_MaskBoard[i];
+                    shows = shows || !before[i].empty();
+                    reached = reached || CellKinds(*h.Cell(b.X(), b.Y())) != before[i];
+                }
+                if (shows)
+                {
+                    EXPECT_TRUE(reached) << "the taught swap missed what the page shows\n" << h.DumpBoard();
+                }
             }
         }
         EXPECT_FALSE(tut->isTutorial());
         hud->EndUI();
         hud->StartUI();
     }
-    EXPECT_GE(swaps, 2) << "the first swap and the first line piece are taught by a swap";
+    EXPECT_GE(swaps, 20) << "the kinds a match or a swap reaches are taught by a swap";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TutorialStages, ::testing::Values(1u, 2u, 3u));
