@@ -403,48 +403,13 @@ SDL_Surface* DecodeSpriteSurface(const SpriteFile& file, std::string_view sprite
 
 SDL_Surface* SdlRenderer::DecodeSprite(std::string_view spriteName, int pixelWidth, int pixelHeight) const
 {
-    const std::string name(spriteName);
     std::optional<SpriteFile> file = m_lookup ? m_lookup(spriteName) : std::nullopt;
     if (!file)
     {
-        LogWarn(kTag, "sprite not found: '" + name + "'");
+        LogWarn(kTag, "sprite not found: '" + std::string(spriteName) + "'");
         return nullptr;
     }
-    // The SVG decoder leaks a little on input that is no SVG at all; such bytes never reach it.
-    if (file->extension == "svg" && file->bytes.find("<svg") == std::string::npos)
-    {
-        LogWarn(kTag, "sprite '" + name + "' is not an SVG document");
-        return nullptr;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(file->bytes.data(), static_cast<int>(file->bytes.size()));
-    if (rw == nullptr)
-    {
-        LogWarn(kTag, "sprite '" + name + "' unreadable: " + SdlError());
-        return nullptr;
-    }
-    SDL_Surface* s = nullptr;
-    if (file->extension == "svg")
-    {
-        s = IMG_LoadSizedSVG_RW(rw, pixelWidth, pixelHeight);
-        SDL_RWclose(rw);
-    }
-    else if (file->extension == "png")
-    {
-        s = IMG_LoadTyped_RW(rw, 1, "PNG");
-    }
-    else
-    {
-        SDL_RWclose(rw);
-        LogWarn(kTag, "sprite '" + name + "' has an unsupported kind '" + file->extension + "'");
-        return nullptr;
-    }
-    if (s == nullptr || s->w <= 0 || s->h <= 0)
-    {
-        LogWarn(kTag, "sprite '" + name + "' could not be decoded: " + SdlError());
-        if (s != nullptr) SDL_FreeSurface(s);
-        return nullptr;
-    }
-    return s;
+    return DecodeSpriteSurface(*file, spriteName, pixelWidth, pixelHeight);
 }
 
 TextureId SdlRenderer::LoadTexture(std::string_view spriteName, int pixelWidth, int pixelHeight)
