@@ -67,22 +67,4 @@ std::string FormatFloat(float value)
     return std::string(buffer.data(), end);
 }
 
-std::string FormatN0(std::int64_t value)
-{
-    const bool negative = value < 0;
-    // Work on the unsigned magnitude so that the most negative value does not overflow.
-    std::uint64_t magnitude =
-        negative ? static_cast<std::uint64_t>(-(value + 1)) + 1 : static_cast<std::uint64_t>(value);
-    const std::string digits = std::to_string(magnitude);
-    std::string out;
-    out.reserve(digits.size() + digits.size() / 3 + 1);
-    if (negative) out.push_back('-');
-    for (std::size_t i = 0; i < digits.size(); ++i)
-    {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
-        out.push_back(digits[i]);
-    }
-    return out;
-}
-
 } // namespace m3::NumberText

@@ -13,7 +13,6 @@ namespace m3::NumberText
 [[nodiscard]] std::optional<std::int64_t> ParseInt64(std::string_view text);
 [[nodiscard]] std::optional<float> ParseFloat(std::string_view text); // finite values only
 
-[[nodiscard]] std::string FormatFloat(float value);     // the shortest text that reads back the same float
-[[nodiscard]] std::string FormatN0(std::int64_t value); // thousands separators: 1234567 -> "1,234,567"
+[[nodiscard]] std::string FormatFloat(float value); // the shortest text that reads back the same float
 
 } // namespace m3::NumberText

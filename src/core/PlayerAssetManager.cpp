@@ -5,7 +5,7 @@
 
 #include "core/GameData.h"
 #include "core/IWalletDisplays.h"
-#include "core/NumberText.h"
+#include "core/NumberFormat.h"
 #include "engine/core/Log.h"
 
 namespace m3
@@ -51,7 +51,7 @@ void PlayerAssetManager::RefreshItem(int idx)
 // --- coins ---------------------------------------------------------------------------------------------------------
 
 int PlayerAssetManager::GetCoin() const { return m_data.gameAsset.MyGold; }
-std::string PlayerAssetManager::GetCoinSting() const { return NumberText::FormatN0(GetCoin()); }
+std::string PlayerAssetManager::GetCoinSting() const { return FormatN0(GetCoin()); }
 bool PlayerAssetManager::IsCoin(int amount) const { return GetCoin() >= amount; }
 
 void PlayerAssetManager::AddCoin(int amount, bool isSave)
@@ -77,7 +77,7 @@ bool PlayerAssetManager::SubCoin(int amount, bool isSave)
 // --- stars ---------------------------------------------------------------------------------------------------------
 
 int PlayerAssetManager::GetStar() const { return m_data.gameAsset.MyStar; }
-std::string PlayerAssetManager::GetStarSting() const { return NumberText::FormatN0(GetStar()); }
+std::string PlayerAssetManager::GetStarSting() const { return FormatN0(GetStar()); }
 bool PlayerAssetManager::IsStar(int amount) const { return GetStar() >= amount; }
 
 void PlayerAssetManager::AddStar(int amount, bool isSave)
@@ -120,7 +120,7 @@ bool PlayerAssetManager::IsExchangesStar() const { return GetStar() >= GetMaxExc
 // --- piggy bank ----------------------------------------------------------------------------------------------------
 
 int PlayerAssetManager::GetReservesCoin() const { return m_data.gameAsset.MyReservesGold; }
-std::string PlayerAssetManager::GetReservesCoinSting() const { return NumberText::FormatN0(GetReservesCoin()); }
+std::string PlayerAssetManager::GetReservesCoinSting() const { return FormatN0(GetReservesCoin()); }
 bool PlayerAssetManager::IsMaxReservesCoin() const { return GetReservesCoin() >= RESERVES_COIN_MAX; }
 
 void PlayerAssetManager::AddReservesCoin(int amount, bool isSave)

@@ -118,8 +118,6 @@ std::string FormatArg::ToString(std::string_view format) const
     return FormatReal(std::get<double>(m_value), *s);
 }
 
-std::string FormatN0(long long value) { return FormatInteger(value, NumberFormat{1, 0, true}); }
-
 std::string FormatList(std::string_view pattern, std::span<const FormatArg> args)
 {
     std::string out;

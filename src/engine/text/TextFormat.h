@@ -25,9 +25,6 @@ private:
     std::variant<long long, double, std::string> m_value;
 };
 
-// Whole number with a comma between each group of three digits: 12345 -> "12,345", -1000 -> "-1,000".
-[[nodiscard]] std::string FormatN0(long long value);
-
 // Replaces {i} by argument i and {i:format} by argument i in that format. Formats: zeros give the minimum number of
 // integer digits ("00": 5 -> "05"), a point and zeros the decimals ("0.0"), "N<d>" thousands separators with d
 // decimals. "{{" and "}}" are literal braces. A placeholder with a bad index or an unknown format is left as written,

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "core/NumberText.h"
+#include "core/NumberFormat.h"
 #include "core/PlayerAssetManager.h"
 #include "core/SceneContext.h"
 #include "engine/core/Log.h"
@@ -113,14 +113,12 @@ void WorldMapUI::UpdateAssets()
     if (!wallet) return;
     // A count-up that runs settles on the total itself.
     if (m_myCoin && !m_countUp) m_myCoin->SetText(wallet->GetCoinSting());
-    if (m_myStar)
-        m_myStar->SetText(NumberText::FormatN0(wallet->GetStar()) + "/" +
-                          NumberText::FormatN0(wallet->GetMaxExchangesStar()));
+    if (m_myStar) m_myStar->SetText(FormatN0(wallet->GetStar()) + "/" + FormatN0(wallet->GetMaxExchangesStar()));
     const bool full = wallet->IsMaxReservesCoin();
     if (m_reservesCoin)
         m_reservesCoin->SetText(full ? wallet->GetReservesCoinSting()
                                      : wallet->GetReservesCoinSting() + "/" +
-                                           NumberText::FormatN0(PlayerAssetManager::RESERVES_COIN_MAX));
+                                           FormatN0(PlayerAssetManager::RESERVES_COIN_MAX));
     Pulse(m_reserveGoinTween, full);
     Pulse(m_statGiftTween, wallet->IsExchangesStar());
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/NumberFormat.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
@@ -96,7 +97,7 @@ void GoalItem::SetLabel(int num, bool per, bool eff)
             if (per)
                 m_count->SetFormatted("{0}%", num);
             else
-                m_count->SetFormatted("{0}", num);
+                m_count->SetText(FormatN0(num));
         }
     }
     if (m_check) m_check->SetActive(done);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/NumberFormat.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
@@ -16,6 +17,8 @@ namespace
 // Two spaces apart, so no character's outline reaches into its neighbour's cell.
 constexpr std::string_view kStripText = "0  1  2  3  4  5  6  7  8  9  ,  .  +  -  %  x";
 constexpr std::size_t kMaxChars = 31;
+constexpr char kNarrowSpaceCode = '\x01';
+constexpr float kNarrowSpaceWidth = 0.35f; // of a digit's advance: a thin gap between digit groups
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
 } // namespace
@@ -52,12 +55,25 @@ eng::UiText& NumberText::MakeStrip(const eng::UiText& label, eng::Object& parent
 void NumberText::SetText(std::string_view text)
 {
     m_length = 0;
-    for (const char c : text)
-        if (m_length < kMaxChars && kCharacters.find(c) != std::string_view::npos) m_text[m_length++] = c;
+    for (std::size_t i = 0; i < text.size() && m_length < kMaxChars; ++i)
+    {
+        if (text.substr(i).starts_with(kNarrowSpace))
+        {
+            m_text[m_length++] = kNarrowSpaceCode;
+            i += kNarrowSpace.size() - 1;
+        }
+        else if (text[i] != kNarrowSpaceCode && kCharacters.find(text[i]) != std::string_view::npos)
+            m_text[m_length++] = text[i];
+    }
 }
 
 void NumberText::SetNumber(long long value, bool thousands)
 {
+    if (thousands)
+    {
+        SetText(FormatN0(value));
+        return;
+    }
     char digits[24];
     const bool negative = value < 0;
     const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value) : value;
@@ -67,10 +83,7 @@ void NumberText::SetNumber(long long value, bool thousands)
     m_length = 0;
     if (negative) m_text[m_length++] = '-';
     for (std::size_t i = 0; i < count && m_length < kMaxChars; ++i)
-    {
-        if (thousands && i > 0 && (count - i) % 3 == 0 && m_length < kMaxChars) m_text[m_length++] = ',';
         m_text[m_length++] = digits[i];
-    }
 }
 
 void NumberText::SetNumber(std::string_view prefix, long long value)
@@ -111,6 +124,8 @@ void NumberText::Measure()
         out.advance = g.rect.w / ppu;
         out.present = true;
     }
+    // The narrow space draws nothing: it is a gap, a fraction of a digit wide.
+    m_glyphs[kCharacters.find(kNarrowSpaceCode)].advance = m_glyphs[0].advance * kNarrowSpaceWidth;
 }
 
 void NumberText::DrawGraphic(const DrawArgs& args)

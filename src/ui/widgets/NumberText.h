@@ -21,7 +21,8 @@ namespace m3
 class NumberText final : public eng::ComponentT<NumberText, eng::Graphic>
 {
 public:
-    static constexpr std::string_view kCharacters = "0123456789,.+-%x";
+    // The characters numbers use; '\x01' stands for the narrow no-break space some languages group digits with.
+    static constexpr std::string_view kCharacters = "0123456789,.+-%x\x01";
 
     eng::UiText* label = nullptr; // borrowed: its alpha (fades) and alignment apply
     eng::UiText* strip = nullptr; // borrowed: the rasterised characters; null draws nothing
@@ -32,7 +33,7 @@ public:
     static eng::UiText& MakeStrip(const eng::UiText& label, eng::Object& parent);
 
     void SetText(std::string_view text);                      // characters outside kCharacters are dropped; 31 at most
-    void SetNumber(long long value, bool thousands);          // decimal; with thousands separators as "N0" writes them
+    void SetNumber(long long value, bool thousands);          // decimal; grouped as the chosen language groups digits
     void SetNumber(std::string_view prefix, long long value); // "+5", "x3"
     [[nodiscard]] std::string_view Text() const { return {m_text.data(), m_length}; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/NumberFormat.h"
 #include "core/SecurityPlayerPrefs.h"
 #include "core/ServiceAchivement.h"
 #include "core/TableDataManager.h"
@@ -85,11 +86,11 @@ void AchievementsWindow::OnInit()
         const int i = static_cast<int>(k);
         if (eng::UiText* t = TextPart(row + "Name")) t->SetText(Localize(kTextLadder + i));
         if (eng::UiText* t = TextPart(row + "Goal"))
-            t->SetText(ladder.next ? eng::Format(Localize(kTextGoal + i), eng::FormatN0(*ladder.next))
+            t->SetText(ladder.next ? eng::Format(Localize(kTextGoal + i), FormatN0(*ladder.next))
                                    : Localize(kTextAllDone));
         if (eng::UiText* t = TextPart(row + "Count"))
             t->SetText(ladder.next && ladder.value
-                           ? eng::FormatN0(std::min(*ladder.value, *ladder.next)) + " / " + eng::FormatN0(*ladder.next)
+                           ? FormatN0(std::min(*ladder.value, *ladder.next)) + " / " + FormatN0(*ladder.next)
                            : std::string{});
         if (eng::UiText* t = TextPart(row + "Unlocked/Text"))
             t->SetText(std::to_string(ladder.unlocked) + " / " + std::to_string(ladder.total));

@@ -1,6 +1,7 @@
 #include "ui/windows/AdRewardWindow.h"
 
 #include "core/IAdManager.h"
+#include "core/NumberFormat.h"
 #include "core/PlayerAssetManager.h"
 #include "core/SoundManager.h"
 #include "engine/core/Log.h"
@@ -23,7 +24,7 @@ namespace
 constexpr float kMoveTime = 0.1f;
 constexpr const char* kAdPlacement = "AdRewardWindow";
 
-std::string CountText(int count) { return "x" + std::to_string(count); }
+std::string CountText(int count) { return "x" + FormatN0(count); }
 
 // Hidden parts are laid out again from their rectangle when they show, so the rectangle moves too.
 void Place(eng::Object* o, eng::Vec3 p)

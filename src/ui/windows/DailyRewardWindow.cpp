@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "core/NumberFormat.h"
 #include "core/TableDataManager.h"
 #include "core/TimeManager.h"
 #include "engine/core/Log.h"
@@ -74,7 +75,7 @@ void DailyRewardWindow::ShowGrant()
     else if (DailyRewardtype == 0)
     {
         picture = "gold_02";
-        label = std::to_string(DailyRewardcnt);
+        label = FormatN0(DailyRewardcnt);
     }
     if (m_dailyRewardSpr)
     {

@@ -4,8 +4,8 @@
 #include "board/MissionManager.h"
 #include "core/IAdManager.h"
 #include "core/IAnalytics.h"
+#include "core/NumberFormat.h"
 #include "engine/scene/Object.h"
-#include "engine/text/TextFormat.h"
 #include "engine/ui/UiText.h"
 #include "stage/MatchDefine.h"
 #include "ui/windows/LevelFlow.h"
@@ -42,7 +42,7 @@ void GameContinueWindow::SetUI(GameContinueType continueType, int failCnt)
     m_continueGold = LevelFlow::BuyPriceAt(failCnt == 1 ? 1 : failCnt == 2 ? 2 : 3);
     const int stage = LevelFlow::StageIndex();
     if (m_title) m_title->SetText(Localize(kTitleText) + " " + std::to_string(stage));
-    if (m_continueGoldLabel) m_continueGoldLabel->SetText(eng::FormatN0(m_continueGold));
+    if (m_continueGoldLabel) m_continueGoldLabel->SetText(FormatN0(m_continueGold));
     if (m_nowgold)
     {
         const auto wallet = LevelFlow::Wallet();

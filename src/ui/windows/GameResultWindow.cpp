@@ -1,5 +1,6 @@
 // Sections: set-up | showing the booking | star animation | buttons | offers
 #include "ui/windows/GameResultWindow.h"
+#include "core/NumberFormat.h"
 
 #include <cmath>
 
@@ -31,7 +32,7 @@ namespace m3
 namespace
 {
 
-std::string Thousands(long long v) { return eng::FormatN0(v); }
+std::string Thousands(long long v) { return FormatN0(v); }
 
 eng::Vec2 Anchored(const eng::Object* o)
 {

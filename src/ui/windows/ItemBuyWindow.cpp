@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/IAnalytics.h"
 #include "core/IWalletDisplays.h"
+#include "core/NumberFormat.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/UiText.h"
 #include "ui/windows/LevelFlow.h"
@@ -33,7 +34,7 @@ void ItemBuyWindow::SetItem(int itemkind)
     if (m_titleTxt) m_titleTxt->SetText(Localize(kTitleText));
     if (m_buyLabel) m_buyLabel->SetText(Localize(kBuyText));
     m_itemPrice = LevelFlow::BuyPriceAt(itemkind + 4);
-    if (m_itemPriceLabel) m_itemPriceLabel->SetText(std::to_string(m_itemPrice));
+    if (m_itemPriceLabel) m_itemPriceLabel->SetText(FormatN0(m_itemPrice));
 }
 
 void ItemBuyWindow::itembuy()

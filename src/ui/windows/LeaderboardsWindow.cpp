@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/NumberFormat.h"
 #include "engine/text/TextFormat.h"
 #include "engine/ui/UiText.h"
 #include "ui/windows/IGameServicesRecords.h"
@@ -33,7 +34,7 @@ void LeaderboardsWindow::OnInit()
         const std::string row = "Panel/Rows/Row" + std::to_string(i) + "/";
         if (eng::UiText* t = TextPart(row + "Name")) t->SetText(Localize(kTextBoard + static_cast<int>(i)));
         const std::optional<std::int64_t> best = records ? records->BestScore(kBoards[i]) : std::nullopt;
-        if (eng::UiText* t = TextPart(row + "Best")) t->SetText(best ? eng::FormatN0(*best) : Localize(kTextNoScore));
+        if (eng::UiText* t = TextPart(row + "Best")) t->SetText(best ? FormatN0(*best) : Localize(kTextNoScore));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "board/MissionManager.h"
 #include "core/IAdManager.h"
+#include "core/NumberFormat.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/RectTransform.h"
@@ -96,7 +97,7 @@ void MissionWindow::MissioninfoSetting(const Stage& stage)
         if (auto* image = slot->Get<eng::UiImage>())
             image->sprite = AtlasManager::GetSprite(GoalItem::GetMissionSpriteName(stage.missionInfo[i].kind));
         if (eng::Object* text = slot->FindChild("Count"))
-            if (auto* t = text->Get<eng::UiText>()) t->SetText(std::to_string(stage.missionInfo[i].count));
+            if (auto* t = text->Get<eng::UiText>()) t->SetText(FormatN0(stage.missionInfo[i].count));
     }
     const IAdManager* ads = LevelFlow::Ads();
     WindowManager::SetActive(m_adObject, ads && ads->IsAdRewardedReady());

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "core/NumberFormat.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
@@ -67,7 +68,7 @@ void OneButtonWindow::SetUI(const std::string& titleText, const std::string& not
     m_oKButtonAction = std::move(oKAction);
     if (m_titleText) m_titleText->SetText(titleText);
     if (m_noticeText) m_noticeText->SetText(noticeText);
-    if (m_countText) m_countText->SetText(count < 0 ? std::string() : "+" + std::to_string(count));
+    if (m_countText) m_countText->SetText(count < 0 ? std::string() : "+" + FormatN0(count));
     if (imageName.empty())
     {
         if (m_imageSprite) m_imageSprite->GetObject().SetActive(false);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/NumberText.h"
+#include "core/NumberFormat.h"
 #include "core/ShopList.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
@@ -36,9 +36,8 @@ void ReservesCoinWindow::OnInit()
     const int coins = wallet ? wallet->GetReservesCoin() : 0;
     const bool full = wallet && wallet->IsMaxReservesCoin();
     if (m_CoinLabel)
-        m_CoinLabel->SetText(full ? NumberText::FormatN0(coins)
-                                  : NumberText::FormatN0(coins) + " / " +
-                                        NumberText::FormatN0(PlayerAssetManager::RESERVES_COIN_MAX));
+        m_CoinLabel->SetText(full ? FormatN0(coins)
+                                  : FormatN0(coins) + " / " + FormatN0(PlayerAssetManager::RESERVES_COIN_MAX));
     if (m_noticLabel) m_noticLabel->SetText(Localize(full ? kFullText : kFillingText));
     if (m_fill)
         m_fill->fillAmount = std::clamp(

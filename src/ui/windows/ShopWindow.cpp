@@ -8,7 +8,7 @@
 #include "core/IAdManager.h"
 #include "core/IAnalytics.h"
 #include "core/IStore.h"
-#include "core/NumberText.h"
+#include "core/NumberFormat.h"
 #include "core/PlayerAssetManager.h"
 #include "core/ProductKind.h"
 #include "core/ShellServices.h"
@@ -92,11 +92,11 @@ void ShopItem::ItemSettting(bool isSale)
                                   : text->GetObject();
         if (isSale && sale != 0)
         {
-            text->SetText("x<s>" + NumberText::FormatN0(normal) + "</s>\n" + NumberText::FormatN0(sale));
+            text->SetText("x<s>" + FormatN0(normal) + "</s>\n" + FormatN0(sale));
             onSale = true;
         }
         else if (normal != 0)
-            text->SetText("x" + NumberText::FormatN0(normal));
+            text->SetText("x" + FormatN0(normal));
         else
             text->SetText("");
         Show(&holder, normal != 0 || (isSale && sale != 0));
@@ -211,7 +211,7 @@ void ShopWindow::UpdateItemCount()
         const auto idx = static_cast<std::size_t>(k);
         const int count = wallet->GetItemCount(k);
         eng::UiText* label = m_itemCountLabels[idx];
-        if (label) label->SetText(std::to_string(count));
+        if (label) label->SetText(FormatN0(count));
         if (count != m_itemCount[idx] && label)
         {
             eng::Object& o = label->GetObject();
@@ -248,7 +248,7 @@ void ShopWindow::OnInit()
         {
             m_itemCount[static_cast<std::size_t>(k)] = wallet->GetItemCount(k);
             if (eng::UiText* label = m_itemCountLabels[static_cast<std::size_t>(k)])
-                label->SetText(std::to_string(m_itemCount[static_cast<std::size_t>(k)]));
+                label->SetText(FormatN0(m_itemCount[static_cast<std::size_t>(k)]));
         }
 }
 
@@ -296,7 +296,7 @@ void ShopWindow::CountUp()
                                               [total = m_nowCoin + m_addCoin]
                                               {
                                                   std::optional<PlayerAssetManager> wallet = LevelFlow::Wallet();
-                                                  return wallet ? wallet->GetCoinSting() : std::to_string(total);
+                                                  return wallet ? wallet->GetCoinSting() : FormatN0(total);
                                               }));
 }
 
@@ -358,7 +358,7 @@ void ShopWindow::BuyRow(const ShopList& row)
     const int product = row.productkind;
     // The confirmation names what the row gives now: its sale amount in hot time.
     const int coins = GrantOf(row, HotTime()).coins;
-    std::string title = coins > 0 ? "x" + NumberText::FormatN0(coins) : Localize(kTitleText);
+    std::string title = coins > 0 ? "x" + FormatN0(coins) : Localize(kTitleText);
     if (row.productkind == static_cast<int>(ProductKind::free_ads)) title = Localize(kRemoveAdsText);
     if (row.productkind == static_cast<int>(ProductKind::coin_box)) title = Localize(kPiggyText);
     StorePurchase::Buy(product, title, row.price);

@@ -2,27 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
-
 namespace
 {
-
-TEST(FormatN0, GroupsThousandsWithCommas)
-{
-    const std::pair<long long, const char*> cases[] = {
-        {0, "0"},
-        {999, "999"},
-        {1000, "1,000"},
-        {12345, "12,345"},
-        {1234567, "1,234,567"},
-        {-1000, "-1,000"},
-        {-999, "-999"},
-        {LLONG_MAX, "9,223,372,036,854,775,807"},
-        {LLONG_MIN, "-9,223,372,036,854,775,808"},
-    };
-    for (const auto& [value, expected] : cases)
-        EXPECT_EQ(eng::FormatN0(value), expected) << value;
-}
 
 TEST(Format, FillsPlaceholdersWithTheirFormats)
 {

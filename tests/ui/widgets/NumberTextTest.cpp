@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/NumberFormat.h"
 #include "engine/render/null/NullRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -132,6 +133,35 @@ TEST_F(NumberTextDraw, DrawsACharacterPerQuadFromAStripRasterisedOnce)
     const auto [first3, count3] = Draw();
     ASSERT_GT(count3, 0u);
     EXPECT_FLOAT_EQ(list.Vertices()[first3].color.a, 0.25f);
+}
+
+// In French the groups are set apart by a narrow space: the label keeps it as one character, draws no quad for
+// it and leaves a gap narrower than a digit, so "30 530" is wider than "30530" but not by a whole digit.
+TEST_F(NumberTextDraw, TheNarrowSpaceOfFrenchNumbersIsAThinGap)
+{
+    const auto span = [this]
+    {
+        const auto [first, count] = Draw();
+        float lo = 1e9f, hi = -1e9f;
+        for (std::size_t v = first; v < first + count; ++v)
+        {
+            lo = std::min(lo, list.Vertices()[v].pos.x);
+            hi = std::max(hi, list.Vertices()[v].pos.x);
+        }
+        return std::pair{count, hi - lo};
+    };
+    number->SetText("30530");
+    const auto [plainQuads, plain] = span();
+    number->SetText(m3::FormatN0(30530, m3::Language::FR));
+    EXPECT_EQ(number->Text().size(), 6u);
+    const auto [frenchQuads, french] = span();
+    EXPECT_EQ(frenchQuads, plainQuads) << "the space draws nothing";
+    number->SetText("305300");
+    const auto [sixQuads, six] = span();
+    EXPECT_GT(french, plain);
+    EXPECT_LT(french - plain, six - plain);
+    number->SetText(m3::FormatN0(30530, m3::Language::DE));
+    EXPECT_EQ(number->Text(), "30.530");
 }
 
 } // namespace

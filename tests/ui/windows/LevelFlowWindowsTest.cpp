@@ -10,7 +10,7 @@
 #include "board/MissionManager.h"
 #include "core/ClearBooking.h"
 #include "core/GameData.h"
-#include "core/NumberText.h"
+#include "core/NumberFormat.h"
 #include "core/PlayerAssetManager.h"
 #include "core/PrefsFixture.h"
 #include "core/ShellServices.h"
@@ -573,7 +573,7 @@ TEST_F(ResultWindow, TheWalletRefreshesTheShownResultWindowsPiggyBankAndTheMapsR
     EXPECT_EQ(bar.m_myCoin->Text(), std::to_string(before + 50));
     EXPECT_TRUE(wallet.AddItem(1, 2)); // no booster slot to refresh yet
     Frames(6);
-    EXPECT_EQ(bar.m_myCoin->Text(), NumberText::FormatN0(before + 150));
+    EXPECT_EQ(bar.m_myCoin->Text(), FormatN0(before + 150));
 }
 
 } // namespace
