@@ -28,11 +28,13 @@
 #include "engine/render/IRenderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/storage/SqliteKeyValueStore.h"
+#include "engine/ui/ScrollGrid.h"
 #include "engine/ui/UiContext.h"
 #include "pieces/Item.h"
 #include "services/LocalConsentSdk.h"
 #include "services/LocalGameServices.h"
 #include "services/LocalShellServices.h"
+#include "ui/screens/StageItemManager.h"
 #include "ui/windows/WindowManager.h"
 
 namespace
@@ -275,6 +277,42 @@ void BM_DrawIdleMap(benchmark::State& state)
     MeasureDrawnFrames(state, *g.renderer, [&] { g.engine.Step(); });
 }
 BENCHMARK(BM_DrawIdleMap)->Args({540, 960})->Args({1080, 1920})->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// The world map gliding down through its regions, a screen a second: the scenery, the road and the buttons of the
+// stretch in view are laid out anew as they come in, and every frame is damaged everywhere.
+void BM_DrawScrollingMap(benchmark::State& state)
+{
+    DrawnGame g(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!g.failure.empty())
+    {
+        state.SkipWithError(g.failure.c_str());
+        return;
+    }
+    const auto onMap = [&] { return g.game.game && g.game.game->GetGameState() == m3::GAMESTATE::WorldMap; };
+    for (int i = 0; i < 1800 && !onMap(); ++i)
+        g.engine.Step();
+    m3::StageItemManager* list = m3::StageItemManager::Instance();
+    if (!onMap() || !list || !list->m_gridView || !g.game.windows)
+    {
+        state.SkipWithError("the world map did not come up");
+        return;
+    }
+    for (int i = 0; i < 120; ++i)
+        g.engine.Step();
+    g.game.windows->CloseAll(); // a visit's gift or offer (they depend on the hour) is not what is measured
+    for (int i = 0; i < 10; ++i)
+        g.engine.Step();
+    eng::ScrollGrid& grid = *list->m_gridView;
+    const float step = grid.ViewportHeight() / 60.0f;
+    MeasureDrawnFrames(state, *g.renderer,
+                       [&]
+                       {
+                           const float next = grid.ScrollOffset() + step;
+                           grid.SetScrollOffset(next > grid.MaxScroll() ? 0.0f : next);
+                           g.engine.Step();
+                       });
+}
+BENCHMARK(BM_DrawScrollingMap)->Args({540, 960})->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
 // A stage waiting for the player with its hint showing: three pieces pulse and rock, eyes blink, nothing else moves.
 void BM_DrawStageWaitingWithHint(benchmark::State& state)

@@ -102,6 +102,27 @@ MapDecor MapPath::DecorSize(std::string_view sprite)
     return {sprite, {64, 64}};
 }
 
+int MapPath::GroundMarksFor(int stage, std::span<Placed, 5> out)
+{
+    std::uint32_t state = Mix(static_cast<std::uint32_t>(stage) * 40503U + 17U);
+    const auto across = [&state](float half) { return (Unit(state) * 2.0f - 1.0f) * (kHalfWidth - half); };
+    const auto along = [&state] { return (Unit(state) - 0.5f) * 0.9f; };
+    int n = 0;
+    if (Unit(state) < 0.7f)
+    {
+        const float x = across(65.0f);
+        out[static_cast<std::size_t>(n++)] = {{"patch", {130, 44}}, x, along()};
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        const float x = across(13.0f);
+        out[static_cast<std::size_t>(n++)] = {{"tuft", {26, 16}}, x, along()};
+    }
+    const float x = across(6.0f);
+    out[static_cast<std::size_t>(n++)] = {{"pebble", {12, 10}}, x, along()};
+    return n;
+}
+
 int MapPath::SceneryFor(int stage, float pitch, std::span<Placed, 3> out)
 {
     const MapRegion& region = RegionOf(stage);

@@ -12,8 +12,8 @@ namespace m3
 struct MapRegion
 {
     int firstStage;                          // the region runs to the next region's first stage
-    eng::Color ground;                       // base colour of the ground
-    eng::Color pattern;                      // tint of the ground's tufts and patches
+    eng::Color ground;                       // the ground's colour
+    eng::Color pattern;                      // the tint of the tufts, patches and pebbles on it
     eng::Color roadEdge;                     // the road's kerb
     eng::Color roadFill;                     // the road's surface
     bool sea;                                // waves along both sides of the screen
@@ -59,6 +59,9 @@ public:
     };
     static int SceneryFor(int stage, float pitch, std::span<Placed, 3> out);
     [[nodiscard]] static MapDecor DecorSize(std::string_view sprite);
+    // The marks on the ground of stage `stage`'s stretch (a patch, tufts, a pebble): a texture for the plain
+    // ground, tinted with the region's pattern colour. Road and buttons are drawn over them.
+    static int GroundMarksFor(int stage, std::span<Placed, 5> out);
 };
 
 } // namespace m3

@@ -17,9 +17,9 @@ namespace m3
 namespace
 {
 
-constexpr float kMargin = 140.0f;        // laid out beyond the view, so tall scenery never pops in at an edge
-constexpr float kPatternHeight = 300.0f; // one tile of the ground's tufts
-constexpr float kEdgeHeight = 64.0f;     // the wavy seam where a region begins
+constexpr float kMargin = 140.0f;    // laid out beyond the view, so tall scenery never pops in at an edge
+constexpr float kSeaStrip = 56.0f;   // the waves' width at each side
+constexpr float kEdgeHeight = 64.0f; // the wavy seam where a region begins
 constexpr const char* kSprites = "ui/sprites/map/scenery/";
 
 // Places a rectangle by its top centre, in content units down from the content's top.
@@ -32,17 +32,24 @@ void Put(eng::Object& o, float x, float top, float w, float h)
     rt.SetAnchoredPosition({x, -top});
 }
 
-void Paint(eng::Object& o, std::string sprite, eng::Color color)
+// Only a changed name is written: a steady pool takes no new strings as the map scrolls.
+void Paint(eng::Object& o, const std::string& sprite, eng::Color color)
 {
     eng::UiImage* img = o.Get<eng::UiImage>();
     if (!img) return;
-    img->sprite = std::move(sprite);
+    if (img->sprite != sprite) img->sprite = sprite;
     img->color = color;
 }
 
 } // namespace
 
 void MapScenery::OnCreated() { Build(); }
+
+const std::string& MapScenery::SpritePath(std::string_view name)
+{
+    m_path.assign(kSprites).append(name);
+    return m_path;
+}
 
 void MapScenery::Build()
 {
@@ -58,7 +65,7 @@ void MapScenery::Build()
     eng::Object& ground = scene.Create("Ground", &self);
     Put(ground, 0.0f, 0.0f, 0.0f, 0.0f);
     m_base.parent = layer("Base", ground);
-    m_pattern.parent = layer("Pattern", ground);
+    m_marks.parent = layer("Marks", ground);
     m_sea.parent = layer("Sea", ground);
     m_edge.parent = layer("Edge", ground);
     eng::Object& road = scene.Create("Road", &self);
@@ -126,18 +133,26 @@ void MapScenery::Relayout()
     const int first = std::max(1, static_cast<int>(std::floor((offset - kMargin - firstY) / pitch + 1.0f)));
     const int last =
         std::min(stageCount, static_cast<int>(std::ceil((offset + view + kMargin - firstY) / pitch + 1.0f)));
-    if (first == m_laidFirst && last == m_laidLast && view == m_laidView && stageCount == m_laidCount) return;
+    if (first == m_laidFirst && last == m_laidLast && view == m_laidView && stageCount == m_laidCount && stageCount > 0)
+        return;
     m_laidFirst = first;
     m_laidLast = last;
     m_laidView = view;
     m_laidCount = stageCount;
-    for (PoolList* pool : {&m_base, &m_pattern, &m_sea, &m_edge, &m_decor})
+    for (PoolList* pool : {&m_base, &m_marks, &m_sea, &m_edge, &m_decor})
         pool->used = 0;
 
     const float spanTop = std::max(0.0f, yOf(static_cast<float>(first) - 1.0f));
     // Past the last stage the list still has its bottom padding: the ground runs on under it.
     const float spanBottom = yOf(static_cast<float>(last) + 1.5f);
     const std::span<const MapRegion> regions = MapPath::Regions();
+    if (stageCount == 0)
+    {
+        // Until the list has its stages, the first region's ground fills the view, so no backdrop shows through.
+        eng::Object& base = Take(m_base);
+        Put(base, 0.0f, offset, MapPath::kHalfWidth * 2.0f, view);
+        Paint(base, m_none, regions.front().ground);
+    }
     for (std::size_t i = 0; i < regions.size() && last >= first; ++i)
     {
         const MapRegion& region = regions[i];
@@ -148,34 +163,42 @@ void MapScenery::Relayout()
                                  : spanBottom + kMargin;
         const float a = std::max(top, spanTop), b = std::min(bottom, spanBottom);
         if (b <= a) continue;
+        // Plain and opaque: it costs a fill, and the renderer draws nothing that lies under it.
         eng::Object& base = Take(m_base);
         Put(base, 0.0f, a, MapPath::kHalfWidth * 2.0f, b - a);
-        Paint(base, "", region.ground);
+        Paint(base, m_none, region.ground);
         if (i > 0 && top >= spanTop && top <= spanBottom)
         {
             // The new region's ground laps up over the old one in a wavy seam.
             eng::Object& edge = Take(m_edge);
             Put(edge, 0.0f, top - kEdgeHeight * 0.7f, MapPath::kHalfWidth * 2.0f, kEdgeHeight);
-            Paint(edge, std::string(kSprites) + "edge", region.ground);
+            Paint(edge, SpritePath("edge"), region.ground);
         }
-    }
-    for (int tile = static_cast<int>(spanTop / kPatternHeight); tile * kPatternHeight < spanBottom; ++tile)
-    {
-        const float top = tile * kPatternHeight;
-        const float middle = top + kPatternHeight * 0.5f;
-        const int stage = std::clamp(static_cast<int>(std::lround((middle - firstY) / pitch + 1.0f)), 1, stageCount);
-        eng::Object& o = Take(m_pattern);
-        Put(o, 0.0f, top, MapPath::kHalfWidth * 2.0f, kPatternHeight);
-        Paint(o, std::string(kSprites) + (tile % 2 ? "pattern_b" : "pattern_a"), MapPath::RegionOf(stage).pattern);
     }
     std::vector<std::pair<float, MapPath::Placed>> decor;
     for (int stage = first; stage <= last; ++stage)
     {
+        std::array<MapPath::Placed, 5> marks{};
+        const int m = MapPath::GroundMarksFor(stage, marks);
+        const eng::Color tint = MapPath::RegionOf(stage).pattern;
+        for (int i = 0; i < m; ++i)
+        {
+            const MapPath::Placed& p = marks[static_cast<std::size_t>(i)];
+            eng::Object& o = Take(m_marks);
+            const float y = yOf(static_cast<float>(stage) + p.du);
+            Put(o, p.x, y - p.decor.size.y * 0.5f, p.decor.size.x, p.decor.size.y);
+            Paint(o, SpritePath(p.decor.sprite), tint);
+        }
         if (MapPath::RegionOf(stage).sea)
         {
-            eng::Object& sea = Take(m_sea);
-            Put(sea, 0.0f, yOf(static_cast<float>(stage) - 0.5f), MapPath::kHalfWidth * 2.0f, pitch);
-            Paint(sea, std::string(kSprites) + "sea", {});
+            // Two narrow strips, not one wide see-through quad: the water costs only its own pixels.
+            for (const float side : {-1.0f, 1.0f})
+            {
+                eng::Object& sea = Take(m_sea);
+                Put(sea, side * (MapPath::kHalfWidth - kSeaStrip * 0.5f), yOf(static_cast<float>(stage) - 0.5f),
+                    kSeaStrip, pitch);
+                Paint(sea, SpritePath(side < 0.0f ? "sea_left" : "sea_right"), {});
+            }
         }
         std::array<MapPath::Placed, 3> placed{};
         const int n = MapPath::SceneryFor(stage, pitch, placed);
@@ -190,10 +213,10 @@ void MapScenery::Relayout()
     {
         eng::Object& o = Take(m_decor);
         Put(o, p.x, y - p.decor.size.y * 0.5f, p.decor.size.x, p.decor.size.y);
-        Paint(o, std::string(kSprites) + std::string(p.decor.sprite), {});
+        Paint(o, SpritePath(p.decor.sprite), {});
         o.SetSiblingIndex(sibling++);
     }
-    for (PoolList* pool : {&m_base, &m_pattern, &m_sea, &m_edge, &m_decor})
+    for (PoolList* pool : {&m_base, &m_marks, &m_sea, &m_edge, &m_decor})
         Finish(*pool);
     if (eng::Object* road = GetScene().Get(m_road))
         if (MapRoad* r = road->Get<MapRoad>())
@@ -211,7 +234,7 @@ std::vector<const eng::Object*> MapScenery::ShownDecor() const
 int MapScenery::MadeObjectCount() const
 {
     std::size_t n = 0;
-    for (const PoolList* pool : {&m_base, &m_pattern, &m_sea, &m_edge, &m_decor})
+    for (const PoolList* pool : {&m_base, &m_marks, &m_sea, &m_edge, &m_decor})
         n += pool->objects.size();
     return static_cast<int>(n);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -42,9 +44,11 @@ private:
     eng::Object& Take(PoolList& pool); // the next object of the pool, made when needed, active
     void Finish(PoolList& pool);       // hides what this layout did not use
     void Build();
+    const std::string& SpritePath(std::string_view name); // a sprite of the scenery folder (valid until the next call)
 
-    PoolList m_base, m_pattern, m_sea, m_edge, m_decor;
+    PoolList m_base, m_marks, m_sea, m_edge, m_decor;
     eng::ObjectHandle m_road;
+    std::string m_path, m_none;
     float m_laidOffset = -1.0f, m_laidView = -1.0f;
     int m_laidFirst = 0, m_laidLast = -1, m_laidCount = -1;
 };

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -126,39 +128,48 @@ TEST_F(SceneryFixture, SceneryMovesWithTheButtonsAndOnlyTheStretchInViewIsMade)
         }
         most = std::max(most, scenery->MadeObjectCount());
     }
-    EXPECT_LE(most, 70);            // a pool bounded by the view, never one object per stage
+    EXPECT_LE(most, 140);           // a pool bounded by the view, never a few objects per stage (over 2000)
     EXPECT_GE(sprites.size(), 12u); // the regions show on the way down
     ASSERT_NE(scenery->Road(), nullptr);
     EXPECT_GT(scenery->Road()->VertexCount(), 0u);
     EXPECT_LT(scenery->Road()->VertexCount(), 4u * 12u * 12u); // the road in view only
 }
 
-TEST_F(SceneryFixture, TheGroundTakesEachRegionsColourWhereItBegins)
+// Each region's ground lies under its stages, in plain opaque pieces without a gap, cut where the next one begins.
+TEST_F(SceneryFixture, TheGroundTakesEachRegionsColourWithoutAGap)
 {
-    for (int stage : {10, 60, 120, 170, 230, 280})
+    for (int stage : {10, 50, 51, 120, 170, 230, 280})
     {
         SCOPED_TRACE(stage);
         grid->SetScrollOffset(grid->ItemCentreY(stage - 1) - 400.0f);
         engine.Step();
-        bool found = false;
         const eng::Object* ground = scenery->GetObject().FindChild("Ground/Base");
         ASSERT_NE(ground, nullptr);
+        std::vector<std::pair<float, float>> spans;
         const float y = grid->ItemCentreY(stage - 1);
+        int under = 0;
         for (const eng::Object* base : ground->Children())
         {
             if (!base->ActiveSelf()) continue;
-            const auto [top, bottom] = ContentSpan(*base);
-            if (y > top && y < bottom)
-            {
-                const eng::Color c = base->Get<eng::UiImage>()->color;
-                const eng::Color want = MapPath::RegionOf(stage).ground;
-                EXPECT_FLOAT_EQ(c.r, want.r);
-                EXPECT_FLOAT_EQ(c.g, want.g);
-                EXPECT_FLOAT_EQ(c.b, want.b);
-                found = true;
-            }
+            const auto span = ContentSpan(*base);
+            spans.push_back(span);
+            const eng::UiImage* img = base->Get<eng::UiImage>();
+            EXPECT_TRUE(img->sprite.empty());
+            EXPECT_EQ(img->color.a, 1.0f); // opaque, so nothing beneath it is drawn
+            if (y < span.first || y >= span.second) continue;
+            ++under;
+            const eng::Color want = MapPath::RegionOf(stage).ground;
+            EXPECT_FLOAT_EQ(img->color.r, want.r);
+            EXPECT_FLOAT_EQ(img->color.g, want.g);
+            EXPECT_FLOAT_EQ(img->color.b, want.b);
         }
-        EXPECT_TRUE(found) << "no ground under the stage";
+        EXPECT_EQ(under, 1);
+        std::sort(spans.begin(), spans.end());
+        ASSERT_FALSE(spans.empty());
+        EXPECT_LE(spans.front().first, grid->ScrollOffset());
+        EXPECT_GE(spans.back().second, grid->ScrollOffset() + grid->ViewportHeight());
+        for (std::size_t i = 1; i < spans.size(); ++i)
+            EXPECT_NEAR(spans[i].first, spans[i - 1].second, 0.01f) << "pieces " << i - 1 << " and " << i;
     }
 }
 
