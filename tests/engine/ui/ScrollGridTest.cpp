@@ -215,6 +215,18 @@ TEST_F(ScrollGridFixture, AGlideEasesToItsTargetAndTheFingerTakesOver)
     for (int i = 0; i < 20; ++i)
         engine.Step();
     EXPECT_FLOAT_EQ(grid->ScrollOffset(), grid->MaxScroll());
+
+    // A list hidden mid-glide lands where it was going and stays there when it shows again.
+    grid->ScrollTo(500.0f, 1.0f);
+    engine.Step();
+    grid->GetObject().SetActive(false);
+    EXPECT_FLOAT_EQ(grid->ScrollOffset(), 500.0f);
+    EXPECT_FALSE(grid->IsGliding());
+    grid->GetObject().SetActive(true);
+    for (int i = 0; i < 10; ++i)
+        engine.Step();
+    EXPECT_FLOAT_EQ(grid->ScrollOffset(), 500.0f);
+    EXPECT_NE(grid->GetShownItem(15), nullptr);
 }
 
 TEST_F(ScrollGridFixture, HidingTheListMidDragStopsIt)
