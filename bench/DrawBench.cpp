@@ -35,6 +35,7 @@
 #include "services/LocalGameServices.h"
 #include "services/LocalShellServices.h"
 #include "ui/screens/StageItemManager.h"
+#include "ui/windows/WindowIds.h"
 #include "ui/windows/WindowManager.h"
 
 namespace
@@ -261,14 +262,24 @@ void BM_DrawIdleMap(benchmark::State& state)
         state.SkipWithError(g.failure.c_str());
         return;
     }
-    for (int i = 0; i < 1800 && !g.OnIdleMap(); ++i)
+    // Offers that pop up over the map on entry are closed, as a player would, until the map stays alone.
+    int alone = 0;
+    for (int i = 0; i < 3000 && alone < 240; ++i)
+    {
         g.engine.Step();
+        const bool onMap = g.game.game && g.game.game->GetGameState() == m3::GAMESTATE::WorldMap;
+        if (onMap && g.game.windows && !g.game.windows->OpenWindows().empty()) g.game.windows->CloseAll();
+        alone = g.OnIdleMap() ? alone + 1 : 0;
+    }
     if (!g.OnIdleMap())
     {
-        const std::string why = "the world map did not come up (state " +
-                                std::to_string(g.game.game ? static_cast<int>(g.game.game->GetGameState()) : -1) +
-                                ", " + std::to_string(g.game.windows ? g.game.windows->OpenWindows().size() : 0) +
-                                " windows open)";
+        std::string why = "the world map did not come up (state " +
+                          std::to_string(g.game.game ? static_cast<int>(g.game.game->GetGameState()) : -1) +
+                          ", windows:";
+        if (g.game.windows)
+            for (m3::WindowIds id : g.game.windows->OpenWindows())
+                why += " " + std::string(m3::WindowIdName(id));
+        why += ")";
         state.SkipWithError(why.c_str());
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "app/AppInput.h"
@@ -200,6 +201,7 @@ int RunApp(const Options& options, std::optional<int>* editorStage)
             // Real time in fixed 1/60 s frames, drawn once per pass; then wait until the next pass is due, or
             // until input comes. A picture that stayed the same lets the loop rest (see WindowLoop).
             const int rasterised = p.sdl ? p.sdl->RasterisedFrames() : -1;
+            const std::uint64_t drawn = p.sdl ? p.sdl->DrawStats().pixels : 0;
             const int ran = windowLoop.RunPass(
                 [&](bool draw)
                 {
@@ -212,7 +214,9 @@ int RunApp(const Options& options, std::optional<int>* editorStage)
             drawFrame = true;
             if (ran > 0)
             {
-                windowLoop.NoteStill(p.sdl && p.sdl->RasterisedFrames() == rasterised);
+                // Without the SDL renderer nothing tells a still picture: every pass counts as changed.
+                const bool changed = !p.sdl || p.sdl->RasterisedFrames() != rasterised;
+                windowLoop.NotePass(changed, p.sdl ? p.sdl->DrawStats().pixels - drawn : 0);
                 eventWaiting = false; // the frames run took the window's events
             }
             const double wait = std::min(windowLoop.SecondsToNextPass(), 0.05);

@@ -1,7 +1,9 @@
 #include "engine/scene/WindowLoop.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <iterator>
 
 namespace eng
 {
@@ -40,9 +42,30 @@ double WindowLoop::SecondsToNextFrame() const
     return std::max(0.0, m_frameDt - elapsed);
 }
 
-void WindowLoop::NoteStill(bool still) { m_stillPasses = still ? std::min(m_stillPasses + 1, kRestPasses) : 0; }
+void WindowLoop::NotePass(bool changed, std::uint64_t drawnPixels)
+{
+    if (m_resting)
+    {
+        // More than the idle looks drew, and by a margin: something new moves, and it gets every frame.
+        if (changed && drawnPixels > 2 * m_restDrawn + 4096) Wake();
+        return;
+    }
+    m_changedBits = (m_changedBits << 1) | (changed ? 1u : 0u);
+    m_idleDrawn[m_next] = changed ? drawnPixels : 0;
+    m_next = (m_next + 1) % kRestPasses;
+    m_watched = std::min(m_watched + 1, kRestPasses);
+    const std::uint32_t window = (1u << kRestPasses) - 1u;
+    if (m_watched < kRestPasses || std::popcount(m_changedBits & window) * kRestFrames > kRestPasses) return;
+    m_resting = true;
+    m_restDrawn = *std::max_element(std::begin(m_idleDrawn), std::end(m_idleDrawn));
+}
 
-void WindowLoop::Wake() { m_stillPasses = 0; }
+void WindowLoop::Wake()
+{
+    m_resting = false;
+    m_changedBits = 0;
+    m_watched = 0;
+}
 
 double WindowLoop::SecondsToNextPass() const
 {

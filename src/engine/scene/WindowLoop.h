@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/Clock.h"
@@ -11,10 +12,12 @@ namespace eng
 // pass costs more steps but never more rasterising or presenting. Headless runs and tests step the engine
 // themselves and need none of this.
 //
-// A picture that stays the same needs no new frame every 1/60 s: after kRestPasses passes in a row whose drawn
-// frame changed nothing, the loop rests, and the caller waits until kRestFrames frames are due (or input comes,
-// which ends the rest at once). The game still steps every frame, only in small batches, so its clock and every
-// timer keep real time; what would start moving by itself shows at most a rest's frames late.
+// A picture that stays the same, or changes only at an idle look's rate (a pulse, a glow shown 20 times a
+// second), needs no new frame every 1/60 s: when at most one pass in kRestFrames changed the picture over the
+// last kRestPasses, the loop rests, and the caller waits until kRestFrames frames are due (or input comes, which
+// ends the rest at once). The game still steps every frame, only in small batches, so its clock and every timer
+// keep real time. A resting pass that changes more of the screen than the idle looks did (a window opening, a
+// glide) ends the rest too, so what starts moving by itself is late by one rest at most.
 class WindowLoop
 {
 public:
@@ -26,11 +29,12 @@ public:
     int RunPass(const std::function<bool(bool draw)>& step, long long limit = -1);
     [[nodiscard]] double SecondsToNextFrame() const; // how long the caller may sleep; 0 when a frame is due
 
-    static constexpr int kRestPasses = 30; // still passes in a row before the loop rests (half a second)
+    static constexpr int kRestPasses = 30; // passes watched before the loop rests (half a second)
     static constexpr int kRestFrames = 3;  // frames per pass while it rests (a picture checked 20 times a second)
-    void NoteStill(bool still); // after a pass that ran frames: whether its drawn frame changed nothing on screen
-    void Wake();                // input came: frames are run as they fall due again
-    [[nodiscard]] bool Resting() const { return m_stillPasses >= kRestPasses; }
+    // After a pass that ran frames: whether its drawn frame changed the picture, and how many pixels it drew.
+    void NotePass(bool changed, std::uint64_t drawnPixels);
+    void Wake(); // input came: frames are run as they fall due again
+    [[nodiscard]] bool Resting() const { return m_resting; }
     [[nodiscard]] double SecondsToNextPass() const; // how long the caller may wait for input before the next pass
 
 private:
@@ -38,8 +42,13 @@ private:
     double m_frameDt;
     int m_maxSteps;
     double m_last;
-    double m_pending = 0.0; // real seconds not yet stepped
-    int m_stillPasses = 0;
+    double m_pending = 0.0;                   // real seconds not yet stepped
+    std::uint32_t m_changedBits = 0;          // the watched passes, newest lowest: 1 = the picture changed
+    int m_watched = 0;                        // passes in m_changedBits
+    std::uint64_t m_idleDrawn[kRestPasses]{}; // pixels each watched pass drew (a ring)
+    int m_next = 0;                           // where the next pass goes in it
+    std::uint64_t m_restDrawn = 0;            // the most any of them drew, when the rest began
+    bool m_resting = false;
 };
 
 } // namespace eng

@@ -82,7 +82,7 @@ void LoopingTween::Update(const eng::FrameTime& t)
         m_direction = 0;
         m_finished = true;
     }
-    m_tween->Goto(m_elapsed);
+    if (t.frame % kLookFrames == 0 || m_direction == 0) m_tween->Goto(m_elapsed);
 }
 
 } // namespace m3

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Curve.h"
@@ -24,6 +25,11 @@ public:
     float m_delay = 0.0f;               // seconds before the first pass
     int m_loop = -1;                    // passes; -1 = endless
     eng::LoopType m_loopType = eng::LoopType::Yoyo;
+    // These are idle looks (a button's pulse, a glow's fade): they look the same at a third of the frame rate and
+    // cost a third of the drawing. They show a new value on every kLookFrames-th frame of the game, the same frames
+    // for all of them, so a screen whose only motion is such loops changes 20 times a second and may rest (see
+    // WindowLoop). Their time still runs every frame; a pass that ends shows its end at once.
+    static constexpr std::uint64_t kLookFrames = 3;
 
     void PlayForward();
     void PlayBackwards();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/WindowLoop.h"
@@ -80,22 +81,46 @@ TEST(WindowLoop, ALimitEndsThePassOnADrawnFrame)
     EXPECT_EQ(steps, 1);
 }
 
-TEST(WindowLoop, RestsOnAStillPictureAndWakesOnAChangeOrInput)
+// Passes of one frame each; `changedEvery` n: the picture changes on every nth pass (0: never), drawing `pixels`.
+void Watch(Paced& p, int passes, int changedEvery, std::uint64_t pixels = 1000)
+{
+    for (int i = 1; i <= passes; ++i)
+    {
+        EXPECT_EQ(p.Pass(0.25).size(), 1u);
+        const bool changed = changedEvery > 0 && i % changedEvery == 0;
+        p.loop.NotePass(changed, changed ? pixels : 0);
+    }
+}
+
+TEST(WindowLoop, RestsWhenThePictureChangesAtMostAtAnIdleLooksRate)
+{
+    const struct
+    {
+        const char* what;
+        int changedEvery;
+        bool rests;
+    } cases[] = {
+        {"a still picture", 0, true},
+        {"an idle look, one frame in three", eng::WindowLoop::kRestFrames, true},
+        {"a change every other frame", 2, false},
+        {"a change every frame", 1, false},
+    };
+    for (const auto& c : cases)
+    {
+        Paced p;
+        Watch(p, eng::WindowLoop::kRestPasses - 1, c.changedEvery);
+        EXPECT_FALSE(p.loop.Resting()) << c.what << ": watched long enough only after a whole window";
+        EXPECT_EQ(p.Pass(0.25).size(), 1u);
+        p.loop.NotePass(false, 0); // the window's last pass
+        EXPECT_EQ(p.loop.Resting(), c.rests) << c.what;
+    }
+}
+
+TEST(WindowLoop, ARestStepsEveryFrameAndEndsOnInputOrANewMotion)
 {
     constexpr double kFrame = 0.25;
     Paced p;
-    auto stillPasses = [&](int n)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            EXPECT_EQ(p.Pass(kFrame).size(), 1u);
-            p.loop.NoteStill(true);
-        }
-    };
-    stillPasses(eng::WindowLoop::kRestPasses - 1);
-    EXPECT_FALSE(p.loop.Resting());
-    EXPECT_NEAR(p.loop.SecondsToNextPass(), kFrame, 1e-9);
-    stillPasses(1);
+    Watch(p, eng::WindowLoop::kRestPasses, eng::WindowLoop::kRestFrames, 1000);
     ASSERT_TRUE(p.loop.Resting());
     EXPECT_NEAR(p.loop.SecondsToNextPass(), kFrame * eng::WindowLoop::kRestFrames, 1e-9);
     // Resting, the frames due are all stepped in one pass: none is lost, only the last draws.
@@ -103,16 +128,20 @@ TEST(WindowLoop, RestsOnAStillPictureAndWakesOnAChangeOrInput)
     batch.back() = true;
     EXPECT_EQ(p.Pass(kFrame * eng::WindowLoop::kRestFrames), batch);
 
-    p.loop.NoteStill(false); // the picture changed
+    p.loop.NotePass(true, 1000); // the idle look's next value
+    EXPECT_TRUE(p.loop.Resting());
+    p.loop.NotePass(true, 1000000); // a window opens
     EXPECT_FALSE(p.loop.Resting());
     EXPECT_NEAR(p.loop.SecondsToNextPass(), kFrame, 1e-9);
 
-    stillPasses(eng::WindowLoop::kRestPasses);
+    Watch(p, eng::WindowLoop::kRestPasses, 0);
     ASSERT_TRUE(p.loop.Resting());
     p.now += kFrame * 0.5; // input halfway through a frame: the next pass comes when that frame is due
     p.loop.Wake();
     EXPECT_FALSE(p.loop.Resting());
     EXPECT_NEAR(p.loop.SecondsToNextPass(), kFrame * 0.5, 1e-9);
+    Watch(p, eng::WindowLoop::kRestPasses - 1, 0);
+    EXPECT_FALSE(p.loop.Resting()) << "after input, a whole window is watched again";
 }
 
 TEST(WindowLoop, ARestNeverOutlastsTheStepsAPassMayRun)
@@ -121,7 +150,7 @@ TEST(WindowLoop, ARestNeverOutlastsTheStepsAPassMayRun)
     const eng::RealClock clock{[&now] { return now; }};
     eng::WindowLoop loop{clock, 0.25f, 2}; // fewer steps a pass than a rest's frames
     for (int i = 0; i < eng::WindowLoop::kRestPasses; ++i)
-        loop.NoteStill(true);
+        loop.NotePass(false, 0);
     ASSERT_TRUE(loop.Resting());
     EXPECT_NEAR(loop.SecondsToNextPass(), 0.5, 1e-9); // waiting longer would drop frames as a stall
 }

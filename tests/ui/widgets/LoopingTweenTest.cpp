@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -117,6 +118,47 @@ TEST(LoopingTween, PeriodsOfTheFourKinds)
             EXPECT_NEAR(c.read(s.o), sample.value, 0.02f) << c.name << " at " << sample.t << " s";
         }
     }
+}
+
+// An idle loop shows a new value at its look rate, not every frame, and still reaches both ends of each pass;
+// loops started on different frames change on the same frames.
+TEST(LoopingTween, IdleLoopsShowNewValuesAtTheirLookRateOnSharedFrames)
+{
+    Stage s;
+    auto pulse = [](eng::Object& o)
+    {
+        auto& a = o.Add<m3::ScaleAnimator>();
+        a.m_to = {2.0f, 2.0f, 2.0f};
+        a.m_duration = 0.5f;
+    };
+    pulse(s.o);
+    s.To(1.0f / 60.0f);
+    eng::Object& late = s.engine.GetScene().Create("late"); // starts a frame after the first
+    pulse(late);
+    std::vector<int> changedFirst;
+    std::vector<int> changedLate;
+    float lastFirst = s.o.LocalScale().x;
+    float lastLate = late.LocalScale().x;
+    float lo = lastFirst;
+    float hi = lastFirst;
+    for (int frame = 2; frame <= 121; ++frame)
+    {
+        s.To(static_cast<float>(frame) / 60.0f);
+        const float first = s.o.LocalScale().x;
+        const float other = late.LocalScale().x;
+        if (first != lastFirst) changedFirst.push_back(frame);
+        if (other != lastLate) changedLate.push_back(frame);
+        lastFirst = first;
+        lastLate = other;
+        lo = std::min(lo, first);
+        hi = std::max(hi, first);
+    }
+    const int perSecond = 60 / static_cast<int>(m3::ScaleAnimator::kLookFrames);
+    EXPECT_GE(changedFirst.size(), static_cast<std::size_t>(2 * perSecond - 2)); // two seconds
+    EXPECT_LE(changedFirst.size(), static_cast<std::size_t>(2 * perSecond));
+    EXPECT_EQ(changedFirst, changedLate);
+    EXPECT_NEAR(lo, 1.0f, 1e-4f);
+    EXPECT_NEAR(hi, 2.0f, 1e-4f);
 }
 
 TEST(LoopingTween, HidingPausesShowingGoesOnAndBackwardsReturnsToTheStart)
