@@ -150,6 +150,23 @@ TEST_F(EditorLook, CellsShowTheGamesSprites)
             }
         EXPECT_TRUE(found) << c.sprite << " at " << c.x << "," << c.y;
     }
+    // The palette's buttons show the pictures the cells will show.
+    const GameLooks looks = GameLooks::FromTemplates(test::kAssets / "templates");
+    const std::pair<const Comp*, std::string> entries[] = {
+        {P(PanelType::Ice_Cage, 2), "panels/ice_cage_2"},
+        {P(PanelType::Stele, 4), "panels/stele_4"},
+        {P(PanelType::JewelTree_C, 1), "panels/jeweltree_a"},
+        {P(PanelType::ConveyerBelt), "panels/conveyer_belt_straight"},
+        {I(ItemType::Bomb, ColorType::GREEN), "pieces/bomb_green"},
+        {I(ItemType::Normal, ColorType::Rnd), "pieces/normal"},
+        {ed->m_Palette.Registry().GetDropComp(DROP_DIR::L), "board/arrow_l"},
+        {ed->m_Palette.Registry().GetEtcComp(EtcType::Focus), ""},
+    };
+    for (const auto& [entry, sprite] : entries)
+    {
+        ASSERT_NE(entry, nullptr) << sprite;
+        EXPECT_EQ(looks.SpriteOf(*entry), sprite) << entry->Text();
+    }
     // The hole at (8, 0) shows nothing at all.
     for (const SpriteDraw& d : draws)
         EXPECT_FALSE(d.x >= 8 && d.y < 1) << d.sprite;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "editor/EBoard.h"
+#include "editor/Palette.h"
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 
@@ -278,6 +279,57 @@ std::vector<SpriteDraw> GameLooks::Draws(const std::array<EBoard, 81>& cells) co
         }
     }
     return out;
+}
+
+std::string GameLooks::SpriteOf(const Comp& entry) const
+{
+    auto from = [](const Look& look, int i)
+    { return i >= 0 && i < static_cast<int>(look.list.size()) ? look.list[static_cast<std::size_t>(i)] : look.sprite; };
+    switch (entry.m_CompType)
+    {
+    case CompType::Item:
+    {
+        const auto it = m_items.find(entry.m_ItemType);
+        if (it == m_items.end()) return {};
+        const int colour = static_cast<int>(entry.m_ColorType) - 1;
+        return colour >= 0 && colour < 6 ? from(it->second, colour) : it->second.sprite;
+    }
+    case CompType::Panel:
+    {
+        PanelType type = entry.m_PanelType;
+        int index = entry.Defence - 1;
+        switch (type)
+        {
+        case PanelType::Default_Full:
+        case PanelType::ConveyerBelt:
+        case PanelType::Cake_A:
+        case PanelType::Cake_B:
+        case PanelType::Cake_C:
+        case PanelType::Cake_D:
+        case PanelType::Jam:
+            index = 0;
+            break;
+        case PanelType::JewelTree_B:
+        case PanelType::JewelTree_C:
+        case PanelType::JewelTree_D:
+            type = PanelType::JewelTree_A; // the tree's parts draw as the whole tree
+            index = 0;
+            break;
+        default:
+            break;
+        }
+        const auto it = m_panels.find(type);
+        return it == m_panels.end() ? std::string() : from(it->second, index);
+    }
+    case CompType::Drop:
+    {
+        const auto i = static_cast<std::size_t>(entry.m_DropDir);
+        return i < m_arrows.size() ? m_arrows[i] : std::string();
+    }
+    case CompType::Etc:
+        break;
+    }
+    return {};
 }
 
 } // namespace m3::editor

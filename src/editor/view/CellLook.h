@@ -13,6 +13,7 @@ namespace m3::editor
 {
 
 class EBoard;
+struct Comp;
 
 // One sprite of the editor's grid. The rectangle is in cells from the grid's top-left corner, y downwards.
 struct SpriteDraw
@@ -36,6 +37,9 @@ public:
     // The sprites of all 81 cells, layer by layer (bases of every cell first, then steles, floors, blocks, pieces,
     // covers, markers, fall arrows), so a picture that spans several cells lies under the layers above it.
     [[nodiscard]] std::vector<SpriteDraw> Draws(const std::array<EBoard, 81>& cells) const;
+    // The picture of a palette entry, as a cell would show it; empty for an entry without one (the focus mark,
+    // the list fall).
+    [[nodiscard]] std::string SpriteOf(const Comp& entry) const;
 
 private:
     struct Look

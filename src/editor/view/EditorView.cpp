@@ -102,6 +102,34 @@ void DrawSprite(ImDrawList* dl, SpriteTextures& textures, const SpriteDraw& d)
     dl->AddImageQuad(tex, p[0], p[1], p[2], p[3], {0, 0}, {1, 0}, {1, 1}, {0, 1}, ImColour(d.tint));
 }
 
+// An entry's name with its strength, as the designer picks it.
+std::string EntryName(const Comp& c)
+{
+    return c.Text() + (c.m_CompType == CompType::Panel && c.Defence > 0 ? " " + std::to_string(c.Defence) : "");
+}
+
+// The entry's picture at a square size; false when it has none.
+bool EntryImage(const Comp& c, float size, const GameLooks& looks, SpriteTextures& textures)
+{
+    const std::string sprite = looks.SpriteOf(c);
+    SDL_Texture* tex = sprite.empty() ? nullptr : textures.Get(sprite, static_cast<int>(size), static_cast<int>(size));
+    if (tex)
+        ImGui::Image(tex, {size, size});
+    else
+        ImGui::Dummy({size, size});
+    return tex != nullptr;
+}
+
+// A palette button with the entry's picture, or its short name where it has none.
+bool EntryButton(const Comp* c, float size, const GameLooks& looks, SpriteTextures& textures)
+{
+    const std::string sprite = c ? looks.SpriteOf(*c) : std::string();
+    SDL_Texture* tex = sprite.empty() ? nullptr : textures.Get(sprite, static_cast<int>(size), static_cast<int>(size));
+    if (tex) return ImGui::ImageButton(tex, {size, size}, {0, 0}, {1, 1}, 4);
+    const std::string label = c ? EntryName(*c).substr(0, 5) : std::string("?");
+    return ImGui::Button(label.c_str(), {size + 8, size + 8});
+}
+
 ImVec2 SideMid(ImVec2 a, ConveyerBeltDir d)
 {
     switch (d)
@@ -262,22 +290,22 @@ int RunEditorView(const EditorViewOptions& options, std::optional<EditorPlay>& p
             DrawMarks(dl, cell, cell.INDEX == hovered);
 
         ImGui::SetNextWindowPos({8, kOrigin.y + 9 * kCell + 8});
-        ImGui::SetNextWindowSize({W - 16.f, 190});
+        ImGui::SetNextWindowSize({W - 16.f, 204});
         ImGui::Begin("Palette", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize);
+        // Each button shows its entry's own picture; the selected one is framed. Hover for the name.
+        constexpr float kButton = 40.f;
+        const float perRow = std::max(1.f, std::floor((ImGui::GetContentRegionAvail().x + 8) / (kButton + 14)));
         int id = 0;
         for (CompManager& button : ed.m_Palette.Buttons())
         {
             ImGui::PushID(id++);
             const bool on = button.ShowComp && button.ShowComp == ed.SelectComp();
-            if (on) ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(200, 120, 40, 255));
-            const std::string label =
-                button.ShowComp ? button.ShowComp->Text() +
-                                      (button.ShowComp->m_CompType == CompType::Panel && button.ShowComp->Defence > 0
-                                           ? " " + std::to_string(button.ShowComp->Defence)
-                                           : "")
-                                : button.name;
-            if (ImGui::Button(label.c_str())) ed.SetSelectComp(button.OnLeftSingleClick(-1));
+            if (on) ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(220, 130, 40, 255));
+            if (EntryButton(button.ShowComp, kButton, looks, *textures)) ed.SetSelectComp(button.OnLeftSingleClick(-1));
             if (on) ImGui::PopStyleColor();
+            if (ImGui::IsItemHovered())
+                ImGui::SetTooltip("%s%s", button.ShowComp ? EntryName(*button.ShowComp).c_str() : button.name.c_str(),
+                                  button.entries.size() > 1 ? "  (right click: more)" : "");
             if (ImGui::IsItemClicked(ImGuiMouseButton_Right))
             {
                 button.OnRightSingleClick();
@@ -288,25 +316,30 @@ int RunEditorView(const EditorViewOptions& options, std::optional<EditorPlay>& p
                 for (std::size_t k = 0; k < button.entries.size(); ++k)
                 {
                     const Comp* c = button.entries[k];
-                    const std::string t =
-                        c->Text() + (c->m_CompType == CompType::Panel ? " " + std::to_string(c->Defence) : "");
-                    if (ImGui::Selectable((t + "##" + std::to_string(k)).c_str()))
+                    ImGui::PushID(static_cast<int>(k));
+                    EntryImage(*c, 24.f, looks, *textures);
+                    ImGui::SameLine();
+                    if (ImGui::Selectable(EntryName(*c).c_str(), c == button.ShowComp))
                         ed.SetSelectComp(button.OnLeftSingleClick(static_cast<int>(k)));
+                    ImGui::PopID();
                 }
                 ImGui::EndPopup();
             }
             else
                 button.SetShowExtension(false);
             ImGui::PopID();
-            if (id % 5 != 0) ImGui::SameLine();
+            if (id % static_cast<int>(perRow) != 0) ImGui::SameLine();
         }
         ImGui::NewLine();
-        ImGui::TextDisabled("Left paints, right removes, drag repeats; right-click a button for its entries.");
-        ImGui::TextDisabled("Ctrl+wheel numbers warps; the wheel turns belt ends.");
+        ImGui::Text("Painting: %s", ed.SelectComp() ? EntryName(*ed.SelectComp()).c_str() : "nothing");
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+        ImGui::TextWrapped("Left paints, right removes, a drag repeats; right click a button for its other entries; "
+                           "Ctrl+wheel numbers a warp, the wheel turns a belt's free end.");
+        ImGui::PopStyleColor();
         ImGui::End();
 
-        ImGui::SetNextWindowPos({8, kOrigin.y + 9 * kCell + 206});
-        ImGui::SetNextWindowSize({W - 16.f, H - (kOrigin.y + 9 * kCell + 214)});
+        ImGui::SetNextWindowPos({8, kOrigin.y + 9 * kCell + 220});
+        ImGui::SetNextWindowSize({W - 16.f, H - (kOrigin.y + 9 * kCell + 228)});
         ImGui::Begin("Stage", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize);
         ImGui::SetNextItemWidth(120);
         if (ImGui::InputInt("Stage", &stageField)) stageField = std::clamp(stageField, 1, 9999);
