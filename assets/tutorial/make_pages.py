@@ -92,19 +92,19 @@ text("butterfly",
      "Forme um quadrado de quatro para criar uma borboleta. Ela voa e limpa uma peça!",
      "Formează un pătrat din patru pentru un fluture. Zboară și curăță o piesă!")
 text("cross",
-     "T자나 십자 모양으로 맞추면 십자 조각이 생겨요. 가로세로를 모두 없애요!",
-     "A T or plus shape makes a cross piece. It clears its row and its column!",
-     "T字か十字に並べるとクロスピースができるよ。縦と横を一度に消す！",
-     "排成 T 形或十字形會變出十字方塊，能清除整行和整列！",
-     "排成 T 形或十字形会变出十字方块，能清除整行和整列！",
-     "Фигура Т или крест даёт крестовую фишку. Она очищает ряд и столбец!",
-     "Ein T oder Plus ergibt ein Kreuzteil. Es räumt Reihe und Spalte ab!",
-     "Kształt T lub plus tworzy element krzyżowy. Czyści wiersz i kolumnę!",
-     "Un T ou une croix crée une pièce croix. Elle vide sa ligne et sa colonne !",
-     "Una T o una croce crea un pezzo croce: libera riga e colonna!",
-     "¡Una T o una cruz crea una pieza cruz que limpia su fila y su columna!",
-     "Um T ou uma cruz cria uma peça cruz. Ela limpa a linha e a coluna!",
-     "O formă de T sau plus face o piesă cruce. Curăță rândul și coloana!")
+     "T자나 십자 모양으로 맞추면 십자 조각이 생겨요. 두 대각선을 모두 없애요!",
+     "A T or plus shape makes a cross piece. It clears both diagonals through it!",
+     "T字か十字に並べるとクロスピースができるよ。ななめ2方向を一度に消す！",
+     "排成 T 形或十字形會變出十字方塊，能清除兩條斜線！",
+     "排成 T 形或十字形会变出十字方块，能清除两条斜线！",
+     "Фигура Т или крест даёт крестовую фишку. Она очищает обе диагонали!",
+     "Ein T oder Plus ergibt ein Kreuzteil. Es räumt beide Diagonalen ab!",
+     "Kształt T lub plus tworzy element krzyżowy. Czyści obie przekątne!",
+     "Un T ou une croix crée une pièce croix. Elle vide ses deux diagonales !",
+     "Una T o una croce crea un pezzo croce: libera entrambe le diagonali!",
+     "¡Una T o una cruz crea una pieza cruz que limpia sus dos diagonales!",
+     "Um T ou uma cruz cria uma peça cruz. Ela limpa as duas diagonais!",
+     "O formă de T sau plus face o piesă cruce. Curăță ambele diagonale!")
 text("rainbow",
      "다섯 개를 한 줄로 맞추면 무지개 조각이 생겨요. 바꾼 색을 모두 없애요!",
      "Match five in a row for a rainbow piece. Swap it to clear a whole colour!",
@@ -218,19 +218,19 @@ text("fixed",
      "Estes blocos nunca se movem. As peças caem ao redor deles.",
      "Aceste blocuri nu se mișcă niciodată. Piesele cad pe lângă ele.")
 text("cracker",
-     "크래커는 옆에서 맞추면 부서져요. 여러 번 맞춰야 하는 것도 있어요!",
-     "Crackers crumble when you match beside them. Some take a few hits!",
-     "クラッカーはとなりでそろえるとくずれるよ。何回か必要なものもある！",
-     "在餅乾旁邊消除就能把它弄碎，有些要打好幾次！",
-     "在饼干旁边消除就能把它弄碎，有些要打好几次！",
-     "Крекеры крошатся, если собрать ряд рядом. Некоторым нужно несколько ударов!",
-     "Cracker zerbröseln, wenn du daneben kombinierst. Manche brauchen mehrere Treffer!",
-     "Krakersy kruszą się, gdy dopasujesz obok. Niektóre wymagają kilku trafień!",
-     "Les crackers s'effritent quand tu combines à côté. Certains demandent plusieurs coups !",
-     "I cracker si sbriciolano se abbini accanto: alcuni richiedono più colpi!",
-     "¡Las galletas se desmoronan al combinar a su lado! Algunas necesitan varios golpes.",
-     "Os biscoitos esfarelam quando você combina ao lado. Alguns precisam de vários golpes!",
-     "Biscuiții se sfărâmă când potrivești lângă ei. Unii au nevoie de mai multe lovituri!")
+     "크래커는 바로 옆에서 같은 색 조각이 터지면 부서져요!",
+     "Crackers break when a piece of their colour bursts right next to them!",
+     "クラッカーは、となりで同じ色のピースが消えるとこわれるよ！",
+     "旁邊有同色方塊消除時，餅乾就會碎掉！",
+     "旁边有同色方块消除时，饼干就会碎掉！",
+     "Крекер ломается, когда рядом лопается фишка его цвета!",
+     "Cracker zerbrechen, wenn daneben ein Teil ihrer Farbe platzt!",
+     "Krakersy pękają, gdy obok pęknie element w ich kolorze!",
+     "Les crackers se brisent quand une pièce de leur couleur éclate à côté !",
+     "I cracker si rompono quando accanto scoppia un pezzo del loro colore!",
+     "¡Las galletas se rompen cuando a su lado estalla una pieza de su color!",
+     "Os biscoitos quebram quando uma peça da cor deles estoura ao lado!",
+     "Biscuiții se sparg când lângă ei explodează o piesă de culoarea lor!")
 text("donut",
      "도넛을 맨 아래까지 내려 보내서 모으세요!",
      "Bring the donuts down to the bottom of the board to collect them!",
@@ -302,19 +302,19 @@ text("s_tree",
      "Combine ao lado de uma árvore de doces e ela solta peças especiais!",
      "Potrivește lângă un copac cu bomboane și va lăsa piese speciale!")
 text("ring",
-     "고리는 같은 색 조각이 지나가면 붙잡아요. 조각을 맞춰서 고리를 없애세요!",
-     "Rings catch pieces of their colour. Match them to clear the rings!",
-     "リングは同じ色のピースをつかまえるよ。そろえてリングを消そう！",
-     "圓環會抓住同色方塊，消除它們就能清掉圓環！",
-     "圆环会抓住同色方块，消除它们就能清掉圆环！",
-     "Кольца ловят фишки своего цвета. Собирайте их, чтобы убрать кольца!",
-     "Ringe fangen Teile ihrer Farbe. Kombiniere sie, um die Ringe zu lösen!",
-     "Pierścienie łapią elementy swojego koloru. Dopasuj je, by usunąć pierścienie!",
-     "Les anneaux attrapent les pièces de leur couleur. Combine-les pour les effacer !",
-     "Gli anelli catturano i pezzi del loro colore: abbinali per eliminarli!",
-     "Los anillos atrapan piezas de su color. ¡Combínalas para quitar los anillos!",
-     "Os anéis prendem peças da sua cor. Combine-as para tirar os anéis!",
-     "Inelele prind piese de culoarea lor. Potrivește-le ca să scapi de inele!")
+     "고리는 바로 위 칸의 같은 색 조각을 끌어와 줄무늬 조각으로 바꿔요!",
+     "A ring pulls in a piece of its colour from the cell above and makes it striped!",
+     "リングはすぐ上にある同じ色のピースを引きこんで、ストライプにするよ！",
+     "圓環會把正上方的同色方塊拉進來，變成條紋方塊！",
+     "圆环会把正上方的同色方块拉进来，变成条纹方块！",
+     "Кольцо затягивает фишку своего цвета сверху и делает её полосатой!",
+     "Ein Ring zieht ein Teil seiner Farbe von oben herein und macht es gestreift!",
+     "Pierścień wciąga element swojego koloru z góry i robi z niego element w paski!",
+     "Un anneau attire une pièce de sa couleur venue d'au-dessus et la rend rayée !",
+     "Un anello attira un pezzo del suo colore da sopra e lo rende a strisce!",
+     "¡Un anillo atrae una pieza de su color desde arriba y la vuelve rayada!",
+     "Um anel puxa uma peça da sua cor de cima e a deixa listrada!",
+     "Un inel trage o piesă de culoarea lui de deasupra și o face cu dungi!")
 text("magic",
      "마법 타일은 위의 조각 색을 바꿔요. 잘 보고 맞추세요!",
      "Magic tiles change the colour of the piece on them. Watch closely!",
@@ -609,6 +609,133 @@ text("jellymon_hint",
      "¡Toca una pieza para dejar caer encima el monstruo de gelatina!",
      "Toque numa peça para soltar o monstro de gelatina nela!",
      "Atinge o piesă ca să lași monstrul de jeleu să cadă pe ea!")
+# One text for each combination, kept after the others so that the earlier rows keep their ids.
+text("combo_line_line",
+     "줄무늬 조각 두 개를 바꾸면 가로줄과 세로줄을 한 번에 없애요!",
+     "Swap two striped pieces together to clear a row and a column at once!",
+     "ストライプピース同士を入れ替えると、縦と横を一度に消すよ！",
+     "交換兩個條紋方塊，能同時清除一整行和一整列！",
+     "交换两个条纹方块，能同时清除一整行和一整列！",
+     "Поменяйте две полосатые фишки — исчезнут ряд и столбец сразу!",
+     "Tausche zwei Streifenteile: Sie räumen eine Reihe und eine Spalte ab!",
+     "Zamień dwa elementy w paski, by wyczyścić wiersz i kolumnę naraz!",
+     "Échange deux pièces rayées pour vider une ligne et une colonne d'un coup !",
+     "Scambia due pezzi a strisce per liberare una riga e una colonna insieme!",
+     "¡Intercambia dos piezas rayadas para limpiar una fila y una columna a la vez!",
+     "Troque duas peças listradas para limpar uma linha e uma coluna de uma vez!",
+     "Schimbă două piese cu dungi ca să cureți un rând și o coloană deodată!")
+text("combo_bomb_line",
+     "폭탄과 줄무늬 조각을 바꾸면 가로 세 줄과 세로 세 줄을 없애요!",
+     "Swap a bomb with a striped piece to clear three rows and three columns!",
+     "爆弾とストライプピースを入れ替えると、縦横3列ずつ消すよ！",
+     "炸彈和條紋方塊交換，能清除三行和三列！",
+     "炸弹和条纹方块交换，能清除三行和三列！",
+     "Поменяйте бомбу с полосатой фишкой — исчезнут три ряда и три столбца!",
+     "Tausche eine Bombe mit einem Streifenteil: drei Reihen und drei Spalten!",
+     "Zamień bombę z elementem w paski, by wyczyścić trzy wiersze i trzy kolumny!",
+     "Échange une bombe et une pièce rayée pour vider trois lignes et trois colonnes !",
+     "Scambia una bomba con un pezzo a strisce: tre righe e tre colonne!",
+     "¡Intercambia una bomba con una pieza rayada para limpiar tres filas y tres columnas!",
+     "Troque uma bomba com uma peça listrada para limpar três linhas e três colunas!",
+     "Schimbă o bombă cu o piesă cu dungi ca să cureți trei rânduri și trei coloane!")
+text("combo_cross_line",
+     "십자 조각과 줄무늬 조각을 바꾸면 가로, 세로, 두 대각선을 모두 없애요!",
+     "Swap a cross with a striped piece to clear a row, a column and both diagonals!",
+     "クロスとストライプを入れ替えると、縦・横・ななめをぜんぶ消すよ！",
+     "十字方塊和條紋方塊交換，能清除橫行、直列和兩條斜線！",
+     "十字方块和条纹方块交换，能清除横行、直列和两条斜线！",
+     "Поменяйте крест с полосатой фишкой — исчезнут ряд, столбец и диагонали!",
+     "Tausche ein Kreuz mit einem Streifenteil: Reihe, Spalte und Diagonalen!",
+     "Zamień krzyż z elementem w paski: wiersz, kolumna i obie przekątne!",
+     "Échange une croix et une pièce rayée : ligne, colonne et deux diagonales !",
+     "Scambia una croce con un pezzo a strisce: riga, colonna e diagonali!",
+     "¡Intercambia una cruz con una pieza rayada: fila, columna y diagonales!",
+     "Troque uma cruz com uma peça listrada: linha, coluna e as duas diagonais!",
+     "Schimbă o cruce cu o piesă cu dungi: rând, coloană și ambele diagonale!")
+text("combo_bomb_bomb",
+     "폭탄 두 개를 바꾸면 주변을 아주 크게 날려 버려요!",
+     "Swap two bombs together for a huge blast all around them!",
+     "爆弾同士を入れ替えると、まわりを大きく吹き飛ばすよ！",
+     "交換兩個炸彈，會在周圍引發超大爆炸！",
+     "交换两个炸弹，会在周围引发超大爆炸！",
+     "Поменяйте две бомбы — будет огромный взрыв вокруг!",
+     "Tausche zwei Bomben für eine riesige Explosion rundherum!",
+     "Zamień dwie bomby, by wywołać ogromny wybuch dookoła!",
+     "Échange deux bombes pour une énorme explosion tout autour !",
+     "Scambia due bombe per un'enorme esplosione tutto intorno!",
+     "¡Intercambia dos bombas para una explosión enorme a su alrededor!",
+     "Troque duas bombas para uma explosão enorme ao redor!",
+     "Schimbă două bombe pentru o explozie uriașă în jur!")
+text("combo_cross_cross",
+     "십자 조각 두 개를 바꾸면 가로, 세로, 두 대각선을 모두 없애요!",
+     "Swap two crosses together to clear a row, a column and both diagonals!",
+     "クロス同士を入れ替えると、縦・横・ななめをぜんぶ消すよ！",
+     "交換兩個十字方塊，能清除橫行、直列和兩條斜線！",
+     "交换两个十字方块，能清除横行、直列和两条斜线！",
+     "Поменяйте два креста — исчезнут ряд, столбец и обе диагонали!",
+     "Tausche zwei Kreuze: Sie räumen Reihe, Spalte und Diagonalen ab!",
+     "Zamień dwa krzyże: wiersz, kolumna i obie przekątne znikną!",
+     "Échange deux croix : ligne, colonne et deux diagonales disparaissent !",
+     "Scambia due croci: riga, colonna e diagonali spariscono!",
+     "¡Intercambia dos cruces: fila, columna y diagonales desaparecen!",
+     "Troque duas cruzes: linha, coluna e as duas diagonais somem!",
+     "Schimbă două cruci: rândul, coloana și diagonalele dispar!")
+text("combo_bomb_cross",
+     "폭탄과 십자 조각을 바꾸면 두 대각선을 세 칸 너비로 없애요!",
+     "Swap a bomb with a cross to clear both diagonals three cells wide!",
+     "爆弾とクロスを入れ替えると、ななめ2方向を3マスの太さで消すよ！",
+     "炸彈和十字方塊交換，能清除三格寬的兩條斜線！",
+     "炸弹和十字方块交换，能清除三格宽的两条斜线！",
+     "Поменяйте бомбу с крестом — исчезнут обе диагонали шириной в три клетки!",
+     "Tausche eine Bombe mit einem Kreuz: beide Diagonalen, drei Felder breit!",
+     "Zamień bombę z krzyżem: obie przekątne szerokie na trzy pola!",
+     "Échange une bombe et une croix : deux diagonales larges de trois cases !",
+     "Scambia una bomba con una croce: due diagonali larghe tre caselle!",
+     "¡Intercambia una bomba con una cruz: dos diagonales de tres casillas de ancho!",
+     "Troque uma bomba com uma cruz: as duas diagonais com três casas de largura!",
+     "Schimbă o bombă cu o cruce: ambele diagonale, late de trei căsuțe!")
+text("combo_rainbow_line",
+     "무지개와 줄무늬 조각을 바꾸면 그 색 조각이 모두 줄무늬가 되어 터져요!",
+     "Swap a rainbow with a striped piece: every piece of its colour turns striped!",
+     "レインボーとストライプを入れ替えると、その色がぜんぶストライプになるよ！",
+     "彩虹和條紋方塊交換，同色方塊會全部變成條紋方塊！",
+     "彩虹和条纹方块交换，同色方块会全部变成条纹方块！",
+     "Поменяйте радугу с полосатой фишкой — все фишки её цвета станут полосатыми!",
+     "Tausche einen Regenbogen mit einem Streifenteil: Alle Teile der Farbe werden gestreift!",
+     "Zamień tęczę z elementem w paski: cały jego kolor zmieni się w paski!",
+     "Échange un arc-en-ciel et une pièce rayée : toute sa couleur devient rayée !",
+     "Scambia un arcobaleno con un pezzo a strisce: tutto il suo colore diventa a strisce!",
+     "¡Intercambia un arcoíris con una pieza rayada: todo su color se vuelve rayado!",
+     "Troque um arco-íris com uma peça listrada: toda a cor dela fica listrada!",
+     "Schimbă un curcubeu cu o piesă cu dungi: toată culoarea ei devine cu dungi!")
+text("combo_rainbow_bomb",
+     "무지개와 폭탄을 바꾸면 그 색 조각이 모두 폭탄이 되어 터져요!",
+     "Swap a rainbow with a bomb: every piece of its colour turns into a bomb!",
+     "レインボーと爆弾を入れ替えると、その色がぜんぶ爆弾になるよ！",
+     "彩虹和炸彈交換，同色方塊會全部變成炸彈！",
+     "彩虹和炸弹交换，同色方块会全部变成炸弹！",
+     "Поменяйте радугу с бомбой — все фишки её цвета станут бомбами!",
+     "Tausche einen Regenbogen mit einer Bombe: Alle Teile der Farbe werden Bomben!",
+     "Zamień tęczę z bombą: cały jej kolor zmieni się w bomby!",
+     "Échange un arc-en-ciel et une bombe : toute sa couleur devient des bombes !",
+     "Scambia un arcobaleno con una bomba: tutto il suo colore diventa bombe!",
+     "¡Intercambia un arcoíris con una bomba: todo su color se vuelve bombas!",
+     "Troque um arco-íris com uma bomba: toda a cor dela vira bombas!",
+     "Schimbă un curcubeu cu o bombă: toată culoarea ei devine bombe!")
+text("combo_rainbow_cross",
+     "무지개와 십자 조각을 바꾸면 그 색 조각이 모두 십자 조각이 되어 터져요!",
+     "Swap a rainbow with a cross: every piece of its colour turns into a cross!",
+     "レインボーとクロスを入れ替えると、その色がぜんぶクロスになるよ！",
+     "彩虹和十字方塊交換，同色方塊會全部變成十字方塊！",
+     "彩虹和十字方块交换，同色方块会全部变成十字方块！",
+     "Поменяйте радугу с крестом — все фишки её цвета станут крестами!",
+     "Tausche einen Regenbogen mit einem Kreuz: Alle Teile der Farbe werden Kreuze!",
+     "Zamień tęczę z krzyżem: cały jego kolor zmieni się w krzyże!",
+     "Échange un arc-en-ciel et une croix : toute sa couleur devient des croix !",
+     "Scambia un arcobaleno con una croce: tutto il suo colore diventa croci!",
+     "¡Intercambia un arcoíris con una cruz: todo su color se vuelve cruces!",
+     "Troque um arco-íris com uma cruz: toda a cor dela vira cruzes!",
+     "Schimbă un curcubeu cu o cruce: toată culoarea ei devine cruci!")
 
 # Kind (as `--kinds` names it) -> the text key that teaches it; kinds left out need no page of their own (the
 # plain board, the colour goals, a goal taught by its panel or piece).
@@ -619,9 +746,11 @@ KIND_TEXT = {
     ("piece", "Butterfly"): "butterfly",
     ("piece", "Line_C"): "cross",
     ("piece", "Rainbow"): "rainbow",
-    ("goal", "Line_Line"): "combo", ("goal", "Bomb_Line"): "combo", ("goal", "Cross_Line"): "combo",
-    ("goal", "Bomb_Bomb"): "combo", ("goal", "Cross_Cross"): "combo", ("goal", "Bomb_Cross"): "combo",
-    ("goal", "Rainbow_Line"): "combo", ("goal", "Rainbow_Bomb"): "combo", ("goal", "Rainbow_Cross"): "combo",
+    ("goal", "Line_Line"): "combo_line_line", ("goal", "Bomb_Line"): "combo_bomb_line",
+    ("goal", "Cross_Line"): "combo_cross_line", ("goal", "Bomb_Bomb"): "combo_bomb_bomb",
+    ("goal", "Cross_Cross"): "combo_cross_cross", ("goal", "Bomb_Cross"): "combo_bomb_cross",
+    ("goal", "Rainbow_Line"): "combo_rainbow_line", ("goal", "Rainbow_Bomb"): "combo_rainbow_bomb",
+    ("goal", "Rainbow_Cross"): "combo_rainbow_cross",
     ("goal", "Rainbow_Rainbow"): "rainbow_rainbow",
     ("panel", "Ice_Cage"): "ice_cage",
     ("panel", "Lolly_Cage"): "lolly_cage",
@@ -880,21 +1009,35 @@ def covered(stage, cells, h, guide="Right"):
     return [c for c in cells if any(overlaps(cell_rect(stage, c), b) for b in boxes)]
 
 
-def place_talk(stage, must, extra):
-    """The talk box's height that leaves the cells in `must` and most of `extra` in sight, and the cells of `extra`
-    left in sight. The box keeps to the top or the bottom where it can."""
+def finger_rect(stage, c):
+    """The finger hangs down from its tip at the lower edge of a swapped cell."""
+    x0, _, x1, y1 = cell_rect(stage, c)
+    tip = (x0 + x1) / 2.0
+    return (tip - 25.0, y1 - 10.0, tip + 60.0, y1 + 97.0)
+
+
+def place_talk(stage, must, extra, touch=()):
+    """Where the talk box goes: the height and the guide's side that leave the cells in `must`, the finger on the
+    `touch` cells and most of `extra` in sight, and the cells of `extra` left in sight. The box keeps to the top or
+    the bottom and the guide to the right where they can."""
     best = None
-    for h in sorted(TALK_STEPS, key=lambda v: (min(abs(v - TALK_TOP), abs(v - TALK_BOTTOM)), -v)):
-        hidden_must = len(covered(stage, must, h))
-        hidden = len(covered(stage, extra, h))
-        score = (hidden_must, hidden)
-        if best is None or score < best[0]:
-            best = (score, h)
-        if score == (0, 0):
+    fingers = [finger_rect(stage, c) for c in touch]
+    heights = sorted(TALK_STEPS, key=lambda v: (min(abs(v - TALK_TOP), abs(v - TALK_BOTTOM)), -v))
+    for guide in ("Right", "Left"):
+        for h in heights:
+            boxes = talk_rects(h, guide)
+            hidden_must = len(covered(stage, must, h, guide))
+            hidden_must += sum(1 for f in fingers if any(overlaps(f, b) for b in boxes))
+            score = (hidden_must, len(covered(stage, extra, h, guide)))
+            if best is None or score < best[0]:
+                best = (score, h, guide)
+            if score == (0, 0):
+                break
+        if best[0] == (0, 0):
             break
-    h = best[1]
-    seen = [c for c in extra if c not in covered(stage, extra, h)]
-    return h, seen
+    _, h, guide = best
+    seen = [c for c in extra if c not in covered(stage, extra, h, guide)]
+    return h, guide, seen
 
 
 def shown_kind_cells(tkey, stage, cells):
@@ -925,7 +1068,7 @@ def kind_page(page, tkey, stage, cells):
     kinds &= ON_KINDS | BESIDE_KINDS | set(sum(COMBO_PIECES.values(), [])) | {"Rainbow"}
     swap = None
     must = []
-    if tkey in ("combo", "rainbow_rainbow"):
+    if tkey.startswith("combo") or tkey == "rainbow_rainbow":
         pair = pair_swap(stage, cells)
         if pair:
             swap, must = pair, list(pair)
@@ -941,7 +1084,7 @@ def kind_page(page, tkey, stage, cells):
             page["List_Paint"] = paint
     shown = shown_kind_cells(tkey, stage, cells)
     extra = [c for c in shown if c not in must]
-    h, seen = place_talk(stage, must, extra)
+    h, guide, seen = place_talk(stage, must, extra, swap or ())
     if not must and not seen:
         seen = extra  # nothing fits beside the box: show them all the same
     board = []
@@ -951,6 +1094,8 @@ def kind_page(page, tkey, stage, cells):
     board += [entry(c) for c in seen]
     page["List_MaskBoard"] = board
     page["m_TalkBox_Hight"] = h
+    if guide != "Right":
+        page["CharacterPosition"] = guide
 
 
 def main():
@@ -989,7 +1134,10 @@ def main():
                 page["List_MaskBoard"] = board
                 page["List_Paint"] = paint
                 cells = [tuple(b["coordinate"]) for b in board]
-                page["m_TalkBox_Hight"] = place_talk(stage, cells, [])[0]
+                h, guide, _ = place_talk(stage, cells, [], cells[:2])
+                page["m_TalkBox_Hight"] = h
+                if guide != "Right":
+                    page["CharacterPosition"] = guide
             elif tkey in BOOSTER_TEXT:
                 idx = BOOSTER_TEXT.index(tkey)
                 page["List_MaskTarget"] = [{"type": "ThreeMatch", "index": 0, "arrow": True, "bound": [112, 112]}]
