@@ -167,6 +167,7 @@ void UI_ThreeMatch::Build(eng::Object& root)
     BuildBoosters(root);
     m_flights.reserve(m_missionPool.all.size());
     m_activePopups.reserve(m_scorePool.all.size() + 8);
+    m_scoreGroups.reserve(m_scorePool.all.size() + 8);
     if (m_threeMatchObject) m_threeMatchObject->SetActive(false); // shown by StartUI
 }
 
@@ -248,6 +249,18 @@ void UI_ThreeMatch::Give(Pool& pool, eng::Object& o)
     o.SetActive(false);
     pool.free.push_back(&o);
     std::erase(m_activePopups, &o);
+    if (NumberText* n = o.Get<NumberText>()) n->offset = {};
+    // A group ends with its first member, the one that gathered the others, whose animation is furthest on; a
+    // member taken back early (a new stage) leaves its group, so that a later use of it is nobody's member.
+    std::erase_if(m_scoreGroups, [&o](const ScoreGroup& g) { return !g.members.empty() && g.members.front() == &o; });
+    for (ScoreGroup& g : m_scoreGroups)
+        for (std::size_t i = 0; i < g.members.size(); ++i)
+            if (g.members[i] == &o)
+            {
+                g.members.erase(g.members.begin() + static_cast<std::ptrdiff_t>(i));
+                g.cells.erase(g.cells.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
 }
 
 void UI_ThreeMatch::StartUI()
@@ -281,6 +294,7 @@ void UI_ThreeMatch::Update(const eng::FrameTime& time)
 {
     if (endCatcher) endCatcher->enabled = ended;
     if (!m_textsApplied && m_threeMatchObject && m_threeMatchObject->ActiveSelf()) ApplyTexts();
+    m_hudClock += time.dt;
     // Flights advance on the fixed step whatever the frame rate, so their arrival frame does not drift.
     m_flightClock += time.dt;
     while (m_flightClock >= kFlightStep)
@@ -520,6 +534,64 @@ void UI_ThreeMatch::ScoreText(int score, eng::Vec3 worldPos, ColorType type)
                     Give(m_scorePool, *self);
                 })
             .SetTarget(o->Key()));
+
+    // Numbers of neighbouring cells side by side read as one long number ("100100100"): a score that lands next
+    // to a group still young joins it, and the group shows its sum once, in the middle of its cells.
+    const float reach = PanelCellPitch() * 1.1f;
+    for (ScoreGroup& g : m_scoreGroups)
+    {
+        if (m_hudClock - g.born > kPopupGatherSeconds) continue;
+        if (p.x < g.lo.x - reach || p.x > g.hi.x + reach || p.y < g.lo.y - reach || p.y > g.hi.y + reach) continue;
+        g.members.push_back(o);
+        g.cells.push_back(p);
+        g.sum += score;
+        g.lo = {std::min(g.lo.x, p.x), std::min(g.lo.y, p.y)};
+        g.hi = {std::max(g.hi.x, p.x), std::max(g.hi.y, p.y)};
+        ShowScoreGroup(g);
+        return;
+    }
+    ScoreGroup g{{o}, {p}, score, p, p, m_hudClock, 0.0f};
+    // A number that no longer gathers, right beside this one, would run into it: this one stands half a cell higher.
+    for (const ScoreGroup& other : m_scoreGroups)
+        if (std::fabs(p.y + g.lift - (other.lo.y + other.hi.y) * 0.5f - other.lift) < reach * 0.5f &&
+            p.x >= other.lo.x - reach && p.x <= other.hi.x + reach)
+            g.lift += reach * 0.5f;
+    m_scoreGroups.push_back(std::move(g));
+    ShowScoreGroup(m_scoreGroups.back());
+}
+
+void UI_ThreeMatch::ShowScoreGroup(const ScoreGroup& g)
+{
+    const eng::Vec2 middle{(g.lo.x + g.hi.x) * 0.5f, (g.lo.y + g.hi.y) * 0.5f + g.lift};
+    std::size_t lead = 0;
+    float best = 1e30f;
+    for (std::size_t i = 0; i < g.cells.size(); ++i)
+    {
+        const float dx = g.cells[i].x - middle.x, dy = g.cells[i].y - middle.y;
+        if (dx * dx + dy * dy < best)
+        {
+            best = dx * dx + dy * dy;
+            lead = i;
+        }
+    }
+    for (std::size_t i = 0; i < g.members.size(); ++i)
+        if (NumberText* n = g.members[i]->Get<NumberText>())
+        {
+            if (i != lead)
+            {
+                n->SetText({}); // counted in the sum, drawn by the lead
+                continue;
+            }
+            n->SetNumber(g.sum, true);
+            n->offset = {middle.x - g.cells[i].x, middle.y - g.cells[i].y};
+        }
+}
+
+float UI_ThreeMatch::PanelCellPitch() const
+{
+    const eng::Vec2 a = PanelPointOfWorld({0.0f, 0.0f});
+    const eng::Vec2 b = PanelPointOfWorld({0.72f, 0.0f});
+    return std::fabs(b.x - a.x);
 }
 
 float UI_ThreeMatch::TopAnchorY() const

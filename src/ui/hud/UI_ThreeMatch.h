@@ -138,6 +138,7 @@ public:
     void TutorialSwitchingApply(Item* a, Item* b) override;
     void Tutorial_End() override;
     [[nodiscard]] eng::Object* TopAnchor() const { return m_topPoint; } // the top bar's lower edge
+    [[nodiscard]] eng::Vec2 PanelPointOfWorld(eng::Vec2 world) const;   // where a board point shows on the panel
     void CashItemInit();
     void CashItemUpdate(int index);
     void TutorialCashItemInit(int index); // the tutorial unlocked this slot
@@ -227,7 +228,6 @@ private:
     void StepFlights();
     void ShowEnd(int titleId, bool clear);
     [[nodiscard]] eng::Vec2 PanelPointOf(const eng::Object& o) const;
-    [[nodiscard]] eng::Vec2 PanelPointOfWorld(eng::Vec2 world) const;
     void BuildBoosters(eng::Object& root);
     void BlockToFront(); // the overlay in front of every slot
     void Pop(eng::Object& o);
@@ -272,9 +272,26 @@ private:
     eng::Object* m_MatchPause = nullptr; // the skip overlay: a clear shade over the screen with a hint
     Pool m_missionPool, m_scorePool, m_comboPool, m_shufflePool, m_bonusPool, m_warningPool;
     std::vector<Flight> m_flights;
-    std::uint32_t m_flightToken = 1; // raised by every clear: older flights are dropped
+    std::uint32_t m_flightToken = 1;                    // raised by every clear: older flights are dropped
+    static constexpr float kPopupGatherSeconds = 0.35f; // a neighbour's score joins a number this young
     float m_flightClock = 0.0f;
-    eng::SeededRandom m_random{11}; // the display's own numbers: it never shifts the play's
+    // The score numbers of cells that burst side by side at about the same time, shown as one sum. Every burst
+    // still takes its own popup and plays the same animation as ever (the play shares the tween runner, so the
+    // display must not change how many tweens start, or when); only the member nearest the middle draws, the sum.
+    struct ScoreGroup
+    {
+        std::vector<eng::Object*> members;
+        std::vector<eng::Vec2> cells; // each member's cell, panel units
+        long long sum = 0;
+        eng::Vec2 lo, hi;
+        float born = 0.0f;
+        float lift = 0.0f; // raised clear of a number beside it that no longer gathers
+    };
+    std::vector<ScoreGroup> m_scoreGroups;
+    float m_hudClock = 0.0f; // seconds of the display's own time
+    void ShowScoreGroup(const ScoreGroup& group);
+    [[nodiscard]] float PanelCellPitch() const; // panel units between two cells' centres
+    eng::SeededRandom m_random{11};             // the display's own numbers: it never shifts the play's
     eng::TweenId m_tweenScore{};
     float Start1_Score_Percent = 0.0f;
     float Start2_Score_Percent = 0.0f;

@@ -147,6 +147,8 @@ void NumberText::DrawGraphic(const DrawArgs& args)
     float dy = (r.y + r.h * 0.5f) - (s.y + s.h * 0.5f);
     if (strip->style.vAlign == eng::VAlign::Top) dy = (r.y + r.h) - (s.y + s.h);
     if (strip->style.vAlign == eng::VAlign::Bottom) dy = r.y - s.y;
+    x += offset.x;
+    dy += offset.y;
     // The strip carries the colours; the vertices carry the label's fade and the groups' alpha.
     eng::Color c = args.color;
     if (label) c.a *= label->color.a;

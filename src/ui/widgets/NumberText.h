@@ -26,6 +26,7 @@ public:
 
     eng::UiText* label = nullptr; // borrowed: its alpha (fades) and alignment apply
     eng::UiText* strip = nullptr; // borrowed: the rasterised characters; null draws nothing
+    eng::Vec2 offset;             // local units the characters are drawn away from where the label puts them
 
     // Turns `label` into a number label: adds a NumberText on its object with a strip of its own (a hidden child).
     static NumberText& On(eng::UiText& label);

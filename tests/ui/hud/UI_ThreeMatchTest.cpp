@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "ui/widgets/AtlasManager.h"
 #include "ui/widgets/GoalItem.h"
 #include "ui/widgets/MissionItem.h"
+#include "ui/widgets/NumberText.h"
 #include "ui/widgets/UIBlock.h"
 
 namespace
@@ -270,6 +272,50 @@ TEST_F(HudTest, ScorePopupsAndBannersReturnThemselves)
     EXPECT_EQ(hud->ActivePopups(), 3);
     Frames(60 * 3);
     EXPECT_EQ(hud->ActivePopups(), 0);
+}
+
+// The score numbers drawn on screen, with where they stand on the panel.
+std::vector<std::pair<std::string, eng::Vec2>> ShownScores(eng::Object& root)
+{
+    std::vector<std::pair<std::string, eng::Vec2>> out;
+    eng::Object* panel = root.FindChild("HUD/Panel");
+    for (eng::Object* o : panel ? panel->Children() : std::vector<eng::Object*>{})
+        if (const auto* n = o->ActiveSelf() ? o->Get<m3::NumberText>() : nullptr; n && !n->Text().empty())
+        {
+            const eng::Vec2 at = o->Get<eng::RectTransform>()->AnchoredPosition();
+            out.emplace_back(std::string(n->Text()), eng::Vec2{at.x + n->offset.x, at.y + n->offset.y});
+        }
+    return out;
+}
+
+// Five cells of a row burst at once: one number, their sum, over the middle cell, not "6060606060"; each burst
+// still has its popup (the animations the play shares its tweens with stay as they were). A burst a
+// moment later next to it starts a number of its own, raised so that the two do not run together; bursts far
+// apart keep their own numbers.
+TEST_F(HudTest, ScoresOfNeighbouringBurstsShowAsOneSum)
+{
+    for (int x = -2; x <= 2; ++x)
+        hud->ScoreText(60, {0.72f * static_cast<float>(x), 0.0f, 0.0f}, m3::ColorType::RED);
+    Frames(1);
+    EXPECT_EQ(hud->ActivePopups(), 5);
+    auto shown = ShownScores(*root);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, "300");
+    const eng::Vec2 middle = hud->PanelPointOfWorld({0.0f, 0.0f});
+    EXPECT_NEAR(shown[0].second.x, middle.x, 0.5f);
+    EXPECT_NEAR(shown[0].second.y, middle.y, 0.5f);
+
+    Frames(30); // past the time a number gathers its neighbours
+    hud->ScoreText(60, {0.72f * 3.0f, 0.0f, 0.0f}, m3::ColorType::RED);
+    hud->ScoreText(100, {0.0f, -3.0f, 0.0f}, m3::ColorType::BLUE); // far below: a number of its own
+    shown = ShownScores(*root);
+    ASSERT_EQ(shown.size(), 3u);
+    const eng::Vec2 side = hud->PanelPointOfWorld({0.72f * 3.0f, 0.0f});
+    const auto late = std::find_if(shown.begin(), shown.end(), [](const auto& s) { return s.first == "60"; });
+    ASSERT_NE(late, shown.end());
+    EXPECT_NEAR(late->second.x, side.x, 0.5f);
+    EXPECT_GT(late->second.y, side.y + 5.0f) << "raised clear of the sum beside it";
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const auto& s) { return s.first == "100"; }), 1);
 }
 
 // Steps of a flight at 60 Hz from speed v until its progress passes 1, by the flight rule itself.
