@@ -192,6 +192,32 @@ TEST_F(SdlRendererTest, DrawingOnlyWhatChangedShowsWhatAWholeDrawingShows)
     EXPECT_EQ(different, 0);
 }
 
+// A draw out of view that changes (a list's item scrolled away, animating) keeps no layer from forming under
+// the steady ones after it, and once it moves into view it shows there.
+TEST_F(SdlRendererTest, DrawsOutOfViewLeaveTheLayerBeUntilTheyComeIntoView)
+{
+    auto frame = [&](int i, float hiddenX)
+    {
+        list.Clear();
+        Quad(0, 0.0f, Box(-4.5f, -8.0f, 4.5f, 8.0f), {0, 0, 0.5f, 1});                     // backdrop
+        Quad(0, 0.0f, Box(hiddenX, 0.0f, hiddenX + 1.0f, 1.0f), {1, 1, 0, 1});             // out of view
+        Quad(0, 0.0f, Box(-4.0f, -4.0f, -2.0f, -2.0f), {0, 1, 0, 1});                      // steady
+        Quad(0, 0.0f, Box(2.0f, 4.0f, 3.0f, 5.0f), {1, 0, 0, (i / 10) % 2 ? 1.0f : 0.5f}); // blinks
+        renderer->Draw(list, world, ui);
+    };
+    for (int i = 0; i < 700; ++i)
+        frame(i, 6.0f + 0.01f * static_cast<float>(i % 50));
+    EXPECT_GE(renderer->LayerDraws(), 3u);
+
+    frame(700, -1.0f); // into view, screen x 210..270, y 420..480
+    const std::filesystem::path file = dir / "shot.png";
+    ASSERT_TRUE(renderer->Screenshot(file));
+    const Png png(file);
+    ASSERT_TRUE(png.IsLoaded());
+    ExpectColour(png, 240, 450, {255, 255, 0, 255});
+    ExpectColour(png, 90, 660, {0, 255, 0, 255});
+}
+
 TEST_F(SdlRendererTest, FarQuadsAreCoveredByNearOnesWhateverTheSubmissionOrder)
 {
     Quad(0, -1.0f, Box(-1, -1, 1, 1), {0, 1, 0, 1}); // near, submitted first

@@ -1000,11 +1000,16 @@ void SdlRenderer::TrackLayer(bool whole)
 {
     // How much of the start of the frame, in drawing order, is the same as last frame's: the layer holds while
     // that covers it. It holds no masked draw, so masks that move leave it be.
+    // A command that draws nothing in either frame (scrolled out of view, clipped away) changes nothing in it.
     std::size_t same = 0;
     if (!whole)
-        while (same < m_order.size() && same < m_lastOrder.size() &&
-               m_info[m_order[same]].key == m_lastInfo[m_lastOrder[same]].key)
+        while (same < m_order.size() && same < m_lastOrder.size())
+        {
+            const CommandInfo& now = m_info[m_order[same]];
+            const CommandInfo& before = m_lastInfo[m_lastOrder[same]];
+            if (now.key != before.key && (now.drawable || before.drawable)) break;
             ++same;
+        }
     if (same < m_layerLength) DropLayer();
     // A layer is made of draws that stayed as they are for a while (the backdrop, the board, pieces at rest), not
     // of what changes every few seconds (blinking eyes), which would only make it be drawn again and again. It
@@ -1014,8 +1019,12 @@ void SdlRenderer::TrackLayer(bool whole)
     if (++m_layerFrames < 60) return;
     m_layerFrames = 0;
     std::size_t steady = 0;
-    while (steady < m_order.size() && m_info[m_order[steady]].age >= kSteadyFrames && !m_info[m_order[steady]].masked)
+    while (steady < m_order.size())
+    {
+        const CommandInfo& info = m_info[m_order[steady]];
+        if (info.drawable && (info.age < kSteadyFrames || info.masked)) break;
         ++steady;
+    }
     if (m_keepsFrame && steady >= kWorthwhile && steady > m_layerLength) m_pendingLayer = steady;
 }
 
