@@ -182,6 +182,31 @@ TEST(App, AScriptTapsAWindowButtonByName)
     std::filesystem::remove_all(dir);
 }
 
+// The stage screen's editor button: in a run with the editor a tap ends the run and names the stage being played
+// (the stage was already on screen when the run set the hand-off); without the editor the button is not there.
+TEST(App, TheEditorButtonEndsTheRunOnItsStageOnlyWithTheEditor)
+{
+    const std::filesystem::path dir = TestDir("m3-app-editor");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "s.txt") << "30 tap PlayButton\n60 tap Editor\n";
+    for (const bool editor : {true, false})
+    {
+        SCOPED_TRACE(editor ? "with the editor" : "without");
+        m3::Options o;
+        o.script = (dir / "s.txt").string();
+        o.stage = 3;
+        o.editor = editor;
+        o.headless = true;
+        o.frames = 200;
+        o.dataDir = (dir / (editor ? "with" : "without")).string();
+        std::optional<int> editorStage;
+        EXPECT_EQ(m3::RunApp(o, &editorStage), 0);
+        EXPECT_EQ(editorStage, editor ? std::optional<int>(3) : std::nullopt);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // A fresh start waits on the consent form. Accepting goes on with start-up (the first play is stage 1, with the top
 // banner); refusing fails the consent check, so the consent window stays open and start-up waits there.
 TEST(App, AFreshStartAsksForConsentAndOnlyAcceptanceGoesOn)
