@@ -36,6 +36,12 @@ constexpr float kButtonX = 120.0f;
 
 bool IsShown(const eng::Object* o) { return o && o->ActiveSelf(); }
 
+// The rectangle with two opposite corners p and q.
+eng::Rect Spanning(eng::Vec2 p, eng::Vec2 q)
+{
+    return {std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y)};
+}
+
 void Show(eng::Object* o, bool on)
 {
     if (o && o->ActiveSelf() != on) o->SetActive(on);
@@ -745,7 +751,7 @@ std::vector<eng::Rect> TutorialManager::HoleScreenRects() const
         const eng::Vec3 b = LayerToRoot({r.x + r.w, r.y + r.h, 0.0f});
         const eng::Vec2 p = canvas->LocalToScreen(*Root, {a.x, a.y});
         const eng::Vec2 q = canvas->LocalToScreen(*Root, {b.x, b.y});
-        out.push_back({std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y)});
+        out.push_back(Spanning(p, q));
     }
     return out;
 }
@@ -763,7 +769,7 @@ std::vector<eng::Rect> TutorialManager::TalkScreenRects() const
         rt->GetCanvasCorners(c);
         const eng::Vec2 p = canvas->CanvasToScreen({c[0].x, c[0].y});
         const eng::Vec2 q = canvas->CanvasToScreen({c[2].x, c[2].y});
-        out.push_back({std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y)});
+        out.push_back(Spanning(p, q));
     }
     return out;
 }
