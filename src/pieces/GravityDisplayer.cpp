@@ -32,6 +32,28 @@ eng::Vec3 EndOffset(DROP_DIR dir)
     return {};
 }
 
+// The cell an arrow of this fall side points into: where the cell's pieces fall.
+Board* FallTarget(const Board& cell, DROP_DIR dir)
+{
+    switch (dir)
+    {
+    case DROP_DIR::U:
+        return cell[SQR_DIR::BOTTOM];
+    case DROP_DIR::D:
+        return cell[SQR_DIR::TOP];
+    case DROP_DIR::L:
+        return cell[SQR_DIR::RIGHT];
+    case DROP_DIR::R:
+        return cell[SQR_DIR::LEFT];
+    case DROP_DIR::List:
+        break;
+    }
+    return nullptr;
+}
+
+// How far, as a share of the full slide, an arrow pointing out of the board moves: it stays inside its own cell.
+constexpr float kEdgeSlide = 0.2f;
+
 } // namespace
 
 GravityDisplayer::GravityDisplayer()
@@ -42,7 +64,7 @@ GravityDisplayer::GravityDisplayer()
 void GravityDisplayer::OnCreated()
 {
     m_target = GetObject().GetInChildren<eng::SpriteRenderer>(true);
-    offset = {0.0f, 0.0f, -10.0f};
+    offset = {0.0f, 0.0f, kArrowDepth};
     m_Board = nullptr; // a copy must not keep its template's cell
     Bind();
     SetAlpha(0.0f);
@@ -117,7 +139,11 @@ void GravityDisplayer::Disable()
 
 eng::Routine GravityDisplayer::PlayRoutine(DROP_DIR dir)
 {
-    const eng::Vec3 end = EndOffset(dir);
+    // An arrow slides into the cell its pieces fall into; where no cell lies that way (the board's edge, a hole)
+    // it only leans that way, never out over the board's outline.
+    const Board* target = FallTarget(*m_Board, dir);
+    const bool intoCell = target && !target->IsEmptyPanel();
+    const eng::Vec3 end = EndOffset(dir) * (intoCell ? 1.0f : kEdgeSlide);
     eng::Object* arrow = m_target ? &m_target->GetObject() : nullptr;
     float t = 0.0f;
     bool passedOn = false;

@@ -26,12 +26,14 @@ class GravityDisplayer final : public eng::ComponentT<GravityDisplayer>
 public:
     static constexpr float kPlaySeconds = 0.8f;
     static constexpr float kFadeSeconds = 0.3f;
+    // Behind the pieces (at 0) and in front of every layer under them (the nearest lies at 0.19).
+    static constexpr float kArrowDepth = 0.1f;
 
     std::array<std::string, 4> m_dropDirections; // arrow sprite per DROP_DIR, U, D, L, R
     eng::SpriteRenderer* m_target = nullptr;     // borrowed: the arrow; looked up on first use
     eng::Curve<float> alphaCurve;                // alpha over normalised time
     eng::Curve<float> positionCurve = eng::Linear01Curve();
-    eng::Vec3 offset{0.0f, 0.0f, -10.0f};
+    eng::Vec3 offset{0.0f, 0.0f, kArrowDepth};
     Board* m_Board = nullptr; // borrowed: the cell (the parent's Board)
     eng::RoutineId AnimationRoutine;
     eng::RoutineId m_fadeRoutine; // one fade at a time: every accepted press asks for one

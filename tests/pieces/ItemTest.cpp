@@ -6,6 +6,7 @@
 #include "board/MatchManager.h"
 #include "board/PlayContext.h"
 #include "core/ObjectPool.h"
+#include "engine/scene/SpriteRenderer.h"
 #include "pieces/GravityDisplayer.h"
 #include "pieces/Item.h"
 #include "pieces/ItemManager.h"
@@ -173,6 +174,38 @@ TEST(GravityArrows, AWaveRunsDownTheChainAndAPressFadesIt)
     h.Step(20);
     EXPECT_EQ(top->Alpha(), 0.0f);
     EXPECT_EQ(below->Alpha(), 0.0f);
+}
+
+// An arrow slides into the cell below it, but the bottom row's arrow only leans down: it never leaves the board.
+// Every arrow lies behind the pieces and in front of the layers under them.
+TEST(GravityArrows, ArrowsStayOnTheBoardAndBehindThePieces)
+{
+    test::PlayHarness h;
+    ASSERT_TRUE(h.LoadMap("R\nG\nB\n"));
+    h.Match().ShowGravity();
+    auto* top = h.Cell(0, 0)->m_GravityDisplayer;
+    auto* bottom = h.Cell(0, 2)->m_GravityDisplayer;
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    ASSERT_NE(top->m_target, nullptr);
+    // The slide's deepest point, measured against each arrow's own cell.
+    float topDeepest = 0.0f, bottomDeepest = 0.0f;
+    for (int frame = 0; frame < 80; ++frame)
+    {
+        h.Step(1);
+        const auto drop = [](const m3::GravityDisplayer* g, const m3::Board* cell)
+        { return cell->GetObject().WorldPosition().y - g->m_target->GetObject().WorldPosition().y; };
+        topDeepest = std::max(topDeepest, drop(top, h.Cell(0, 0)));
+        bottomDeepest = std::max(bottomDeepest, drop(bottom, h.Cell(0, 2)));
+    }
+    EXPECT_GT(topDeepest, 0.45f) << "into the cell below";
+    EXPECT_GT(bottomDeepest, 0.0f) << "leans the way pieces fall";
+    EXPECT_LT(bottomDeepest + 0.25f, 0.36f) << "the arrow (half size 0.25) stays inside its own cell";
+    const float arrowZ = top->m_target->GetObject().WorldPosition().z;
+    const m3::Item* piece = h.ItemAt(0, 0);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_GT(arrowZ, piece->GetObject().WorldPosition().z) << "farther from the viewer than the piece";
+    EXPECT_LT(arrowZ, h.Cell(0, 0)->GetObject().WorldPosition().z + 0.19f) << "nearer than the layers under it";
 }
 
 // Every accepted press asks each arrow to fade: a burst of presses keeps one fade per arrow, and an arrow that shows
