@@ -1147,8 +1147,13 @@ def main():
             elif cells:
                 kind_page(page, tkey, stage, cells)
             else:
+                # The whole board is open: the box goes where it hides the fewest cells.
                 page["m_MaskAll"] = True
-                page["m_TalkBox_Hight"] = TALK_BOTTOM
+                board = [(i % 9, i // 9) for i in range(81) if playable(stage, i)]
+                h, guide, _ = place_talk(stage, [], board)
+                page["m_TalkBox_Hight"] = h
+                if guide != "Right":
+                    page["CharacterPosition"] = guide
             pages.append(page)
             page_no += 1
     book = {"TutorialItemUnlockStage": UNLOCK, "List_Tutorial_Target": targets, "List_TutoInfo": pages}

@@ -400,6 +400,9 @@ void TutorialManager::Tutorial_Set(const std::vector<TutorialInfo>& list)
     }
 
     if (!focus.empty() && MatchMgr) MatchMgr->FocusShow(focus);
+    // A page that opens the whole board of a stage with its own fall directions is about them: the arrows that
+    // show them play while it talks, not only after it.
+    if (page.m_MaskAll && MatchMgr && !MatchMgr->Ctx().UseDefaultGravity) MatchMgr->ShowGravity();
     if (!page.List_Seed.empty() && MatchMgr)
     {
         PlayContext& ctx = MatchMgr->Ctx();

@@ -16,6 +16,7 @@
 #include "board/MatchManager.h"
 #include "engine/resources/Resources.h"
 #include "obstacles/Panel.h"
+#include "pieces/GravityDisplayer.h"
 #include "pieces/Item.h"
 #include "stage/DataManager.h"
 #include "ui/tutorial/TutorialInfo.h"
@@ -209,5 +210,42 @@ TEST_P(TutorialStages, EveryPageOpensCellsOfItsBoardAndEveryTaughtSwapMatches)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TutorialStages, ::testing::Values(1u, 2u, 3u));
+
+class TutorialGravity : public test::TutorialRig
+{
+};
+
+// The page about fall directions says "watch the arrows": they must be on the board while it talks, not only once
+// it has closed.
+TEST_F(TutorialGravity, ThePageAboutFallDirectionsPlaysTheArrows)
+{
+    const m3::TutorialBook book = ShippedBook();
+    tut->SetBook(book);
+    const eng::Resources resources({{}, {}, kAssets});
+    const m3::DataManager data(resources, "");
+    int stage = 0;
+    for (const m3::TutorialInfo& p : book.List_TutoInfo)
+        if (p.m_MaskAll) stage = p.m_Stage;
+    ASSERT_NE(stage, 0);
+    auto loaded = data.LoadStage(stage, 0);
+    ASSERT_TRUE(loaded.Ok()) << loaded.Error().Describe();
+    ASSERT_TRUE(h.StartStage(loaded.Value())) << h.DumpBoard();
+    auto shown = [&]
+    {
+        for (int i = 0; i < 81; ++i)
+            if (const m3::Board* cell = h.Cell(i % 9, i / 9);
+                cell && cell->m_GravityDisplayer && cell->m_GravityDisplayer->Alpha() > 0.05f)
+                return true;
+        return false;
+    };
+    int frames = 0;
+    ASSERT_TRUE(h.RunUntil([&] { return ++frames > 120; }, 200)); // the opening arrows have faded
+    ASSERT_FALSE(shown());
+    ASSERT_TRUE(tut->Tutorial_Start(stage, 0, 10));
+    frames = 0;
+    ASSERT_TRUE(h.RunUntil([&] { return ++frames > 10; }, 20));
+    EXPECT_TRUE(tut->isTutorial());
+    EXPECT_TRUE(shown());
+}
 
 } // namespace
