@@ -232,19 +232,19 @@ text("cracker",
      "Os biscoitos quebram quando uma peça da cor deles estoura ao lado!",
      "Biscuiții se sparg când lângă ei explodează o piesă de culoarea lor!")
 text("donut",
-     "도넛을 맨 아래까지 내려 보내서 모으세요!",
-     "Bring the donuts down to the bottom of the board to collect them!",
-     "ドーナツを盤面のいちばん下まで落として集めよう！",
-     "把甜甜圈送到盤面最底下就能收集！",
-     "把甜甜圈送到棋盘最底下就能收集！",
-     "Опустите пончики на самый низ поля, чтобы собрать их!",
-     "Bring die Donuts ganz nach unten, um sie einzusammeln!",
-     "Sprowadź pączki na sam dół planszy, aby je zebrać!",
-     "Fais descendre les donuts tout en bas du plateau pour les récupérer !",
-     "Porta le ciambelle in fondo al tabellone per raccoglierle!",
-     "¡Lleva los dónuts hasta abajo del tablero para recogerlos!",
-     "Leve os donuts até o fundo do tabuleiro para coletá-los!",
-     "Adu gogoșile jos de tot pe tablă ca să le strângi!")
+     "도넛 옆에서 맞추면 도넛을 모을 수 있어요!",
+     "Make matches next to the donuts to collect them!",
+     "ドーナツはとなりでそろえると集められるよ！",
+     "在甜甜圈旁邊消除就能收集它！",
+     "在甜甜圈旁边消除就能收集它！",
+     "Собирайте ряды рядом с пончиками, чтобы забрать их!",
+     "Kombiniere neben den Donuts, um sie einzusammeln!",
+     "Dopasowuj obok pączków, by je zebrać!",
+     "Fais des combinaisons à côté des donuts pour les récupérer !",
+     "Fai combinazioni accanto alle ciambelle per raccoglierle!",
+     "¡Combina junto a los dónuts para recogerlos!",
+     "Combine ao lado dos donuts para coletá-los!",
+     "Fă potriviri lângă gogoși ca să le strângi!")
 text("spiral",
      "소용돌이 사탕은 옆에서 맞추면 모을 수 있어요!",
      "Make matches next to the swirl candies to collect them!",
@@ -260,19 +260,19 @@ text("spiral",
      "Combine ao lado das balas espirais para coletá-las!",
      "Fă potriviri lângă bomboanele spirală ca să le strângi!")
 text("bottle",
-     "열쇠를 병 우리까지 내려 보내면 우리가 열려요!",
-     "Bring a key down to a bottle cage to open it!",
-     "カギをびんのおりまで落とすと、おりが開くよ！",
-     "把鑰匙送到瓶子籠那裡，就能打開它！",
-     "把钥匙送到瓶子笼那里，就能打开它！",
-     "Доставьте ключ к бутылочной клетке, чтобы открыть её!",
-     "Bring einen Schlüssel zum Flaschenkäfig, um ihn zu öffnen!",
-     "Sprowadź klucz do klatki z butelką, aby ją otworzyć!",
-     "Amène une clé jusqu'à une cage à bouteille pour l'ouvrir !",
-     "Porta una chiave fino alla gabbia della bottiglia per aprirla!",
-     "¡Lleva una llave hasta la jaula de botella para abrirla!",
-     "Leve uma chave até a gaiola da garrafa para abri-la!",
-     "Adu o cheie până la cușca sticlei ca s-o deschizi!")
+     "열쇠 옆에서 맞추면 열쇠가 날아가서 병 우리를 열어요!",
+     "Match next to a key and it flies off to open the bottle cages!",
+     "カギのとなりでそろえると、カギが飛んでいってびんのおりを開けるよ！",
+     "在鑰匙旁邊消除，鑰匙就會飛去打開瓶子籠！",
+     "在钥匙旁边消除，钥匙就会飞去打开瓶子笼！",
+     "Соберите ряд рядом с ключом — он улетит и откроет бутылочные клетки!",
+     "Kombiniere neben einem Schlüssel: Er fliegt los und öffnet die Flaschenkäfige!",
+     "Dopasuj obok klucza, a poleci otworzyć klatki z butelkami!",
+     "Combine à côté d'une clé : elle s'envole ouvrir les cages à bouteille !",
+     "Abbina accanto a una chiave: volerà ad aprire le gabbie delle bottiglie!",
+     "¡Combina junto a una llave y volará a abrir las jaulas de botella!",
+     "Combine ao lado de uma chave e ela voa para abrir as gaiolas da garrafa!",
+     "Fă o potrivire lângă o cheie și ea zboară să deschidă cuștile sticlelor!")
 text("jam",
      "잼 위의 조각을 맞추면 잼이 옆 칸으로 퍼져요. 보드를 잼으로 덮으세요!",
      "Matching a piece on jam spreads the jam. Cover the board with it!",
@@ -386,19 +386,19 @@ text("stele",
      "Limpe as coberturas para revelar as tábuas escondidas. Encontre todas!",
      "Curăță acoperămintele ca să descoperi tăblițele ascunse. Găsește-le pe toate!")
 text("bear",
-     "젤리곰은 여기서 나와 한 번 움직일 때마다 위로 올라가요. 맨 위에 닿기 전에 맞추세요!",
-     "Jelly bears climb up from here after every move. Match them before they reach the top!",
-     "グミベアはここから1手ごとに上へのぼるよ。いちばん上に着く前にそろえよう！",
-     "軟糖熊會從這裡出發，每走一步就往上爬。在牠們爬到頂端前消除牠們！",
-     "软糖熊会从这里出发，每走一步就往上爬。在它们爬到顶端前消除它们！",
-     "Мармеладные мишки каждый ход лезут отсюда вверх. Соберите их, пока они не наверху!",
-     "Gummibären klettern von hier nach jedem Zug nach oben. Kombiniere sie, bevor sie oben sind!",
-     "Żelkowe misie po każdym ruchu wspinają się stąd w górę. Dopasuj je, zanim dotrą na górę!",
-     "Les oursons en gélatine montent d'ici à chaque coup. Combine-les avant qu'ils arrivent en haut !",
-     "Gli orsetti gommosi salgono da qui a ogni mossa: abbinali prima che arrivino in cima!",
-     "¡Los ositos de gominola suben desde aquí en cada jugada! Combínalos antes de que lleguen arriba.",
-     "Os ursinhos de goma sobem daqui a cada jogada. Combine-os antes que cheguem ao topo!",
-     "Ursuleții de jeleu urcă de aici după fiecare mutare. Potrivește-i înainte să ajungă sus!")
+     "젤리곰은 여기서 나와 한 번 움직일 때마다 올라가요. 맨 위에 닿기 전에 옆에서 맞추세요!",
+     "Jelly bears climb up from here every move. Match next to them before they reach the top!",
+     "グミベアはここから1手ごとにのぼるよ。いちばん上に着く前に、となりでそろえよう！",
+     "軟糖熊會從這裡每步往上爬。在牠們爬到頂端前，在旁邊消除吧！",
+     "软糖熊会从这里每步往上爬。在它们爬到顶端前，在旁边消除吧！",
+     "Мармеладные мишки каждый ход лезут отсюда вверх. Собирайте ряды рядом с ними, пока они не наверху!",
+     "Gummibären klettern von hier jeden Zug nach oben. Kombiniere neben ihnen, bevor sie oben sind!",
+     "Żelkowe misie co ruch wspinają się stąd w górę. Dopasuj obok nich, zanim dotrą na górę!",
+     "Les oursons en gélatine montent d'ici à chaque coup. Combine à côté d'eux avant qu'ils arrivent en haut !",
+     "Gli orsetti gommosi salgono da qui a ogni mossa: abbina accanto a loro prima che arrivino in cima!",
+     "¡Los ositos de gominola suben desde aquí en cada jugada! Combina junto a ellos antes de que lleguen arriba.",
+     "Os ursinhos de goma sobem daqui a cada jogada. Combine ao lado deles antes que cheguem ao topo!",
+     "Ursuleții de jeleu urcă de aici la fiecare mutare. Fă potriviri lângă ei înainte să ajungă sus!")
 text("time_bomb",
      "시한폭탄은 이동할 때마다 숫자가 줄어요. 0이 되기 전에 맞춰서 없애세요!",
      "A time bomb counts down with every move. Match it before it reaches 0!",
@@ -760,7 +760,7 @@ KIND_TEXT = {
     ("panel", "Cracker"): "cracker",
     ("piece", "Donut"): "donut",
     ("piece", "Spiral"): "spiral",
-    ("panel", "Bottle_Cage"): "bottle",
+    ("panel", "Bottle_Cage"): "bottle", ("piece", "Key"): "bottle",
     ("panel", "Jam"): "jam",
     ("panel", "S_Tree"): "s_tree",
     ("panel", "Ring"): "ring",
@@ -797,12 +797,13 @@ MAX_CELLS = 12
 COLOURS = ["RED", "YELLOW", "GREEN", "BLUE", "PURPLE", "ORANGE"]
 
 # How the guided swap of a page reaches what it teaches: "on" kinds are hit by a match that takes in their cell,
-# "beside" kinds by a match next to them; the specials of a combination are swapped with each other and a rainbow
-# with a plain piece beside it. Kinds left out are shown without a swap (they fall, move or wait for a key).
+# "beside" kinds by a match next to them (a key hit so flies to the bottle cages); the specials of a combination
+# are swapped with each other and a rainbow with a plain piece beside it. Kinds left out are shown without a swap
+# (they fall or move).
 ON_KINDS = {"Ice_Cage", "Lolly_Cage", "Wafer_floor", "Jam", "Stele", "Stele_Hide", "Bomb", "Line_C", "TimeBomb",
             "Mystery", "Chameleon"}
 BESIDE_KINDS = {"Bread_Block", "Cracker", "Cake_A", "Cake_B", "Cake_C", "Cake_D", "S_Tree", "IceCream_Block",
-                "Spiral"}
+                "Spiral", "Donut", "Key", "JellyBear"}
 # Layers a piece can be swapped on, and those a caged piece still matches under.
 FREE_LAYERS = {"Default_Full", "Wafer_floor", "Jam", "Stele", "Stele_Hide"}
 MATCH_LAYERS = FREE_LAYERS | {"Ice_Cage", "Lolly_Cage"}
@@ -899,16 +900,19 @@ def swap_page(stage, run):
     raise SystemExit(f"no room for a taught swap of {run}")
 
 
-def hit_swap(stage, kinds, cells):
-    """A swap whose match of three takes in (an "on" kind) or touches (a "beside" kind) one of `cells`.
+def hit_swaps(stage, kinds, cells):
+    """The swaps whose match of three takes in (an "on" kind) or touches (a "beside" kind) one of `cells`.
 
-    Returns (kind cell, the two swapped cells, the other two cells of the match, paint) or None. The swap moves a
-    piece sideways into the middle or an end of a line of three. The finger keeps off the board's rim where it
-    can: the swap nearest the middle of the board wins."""
-    on = bool(kinds & ON_KINDS)
+    Each is (kind cell, the two swapped cells, the other two cells of the match, paint). The swap moves a piece
+    sideways into the middle or an end of a line of three; those nearest the middle of the board come first, so
+    the finger keeps off the board's rim where it can."""
     cx, cy = board_span(stage)
-    best = None
+    found = []
     for kx, ky in cells:
+        here = kind_at(stage, kx, ky) & kinds & (ON_KINDS | BESIDE_KINDS)
+        if not here:
+            continue  # a cell of the page that no match reaches (a bottle cage opens for a key)
+        on = bool(here & ON_KINDS)
         a, b = match_colours(stage, kx, ky)
         lines = []
         for dx, dy in ((1, 0), (0, 1)):
@@ -934,12 +938,10 @@ def hit_swap(stage, kinds, cells):
                         continue
                     rest = [c for c in line if c != p]
                     score = sum(abs(c[0] - cx) + abs(c[1] - cy) for c in (p, q))
-                    if best is not None and score >= best[0]:
-                        continue
                     paint = [{"coordinate": list(p), "color": b}, {"coordinate": list(q), "color": a}]
                     paint += [{"coordinate": list(c), "color": a} for c in rest]
-                    best = (score, ((kx, ky), (p, q), rest, paint))
-    return best[1] if best else None
+                    found.append((score, len(found), ((kx, ky), (p, q), rest, paint)))
+    return [hit for _, _, hit in sorted(found)]
 
 
 def match_colours(stage, x, y):
@@ -1018,8 +1020,8 @@ def finger_rect(stage, c):
 
 def place_talk(stage, must, extra, touch=()):
     """Where the talk box goes: the height and the guide's side that leave the cells in `must`, the finger on the
-    `touch` cells and most of `extra` in sight, and the cells of `extra` left in sight. The box keeps to the top or
-    the bottom and the guide to the right where they can."""
+    `touch` cells and most of `extra` in sight; then the cells of `extra` left in sight and how many of each stay
+    hidden. The box keeps to the top or the bottom and the guide to the right where they can."""
     best = None
     fingers = [finger_rect(stage, c) for c in touch]
     heights = sorted(TALK_STEPS, key=lambda v: (min(abs(v - TALK_TOP), abs(v - TALK_BOTTOM)), -v))
@@ -1035,9 +1037,9 @@ def place_talk(stage, must, extra, touch=()):
                 break
         if best[0] == (0, 0):
             break
-    _, h, guide = best
+    score, h, guide = best
     seen = [c for c in extra if c not in covered(stage, extra, h, guide)]
-    return h, guide, seen
+    return h, guide, seen, score
 
 
 def shown_kind_cells(tkey, stage, cells):
@@ -1076,15 +1078,23 @@ def kind_page(page, tkey, stage, cells):
         pair = rainbow_swap(stage, cells)
         if pair:
             swap, must = pair, list(pair)
-    elif kinds & (ON_KINDS | BESIDE_KINDS):
-        hit = hit_swap(stage, kinds, cells)
-        if hit:
-            kind_cell, swap, rest, paint = hit
-            must = [swap[0], swap[1]] + rest + ([kind_cell] if kind_cell not in rest else [])
-            page["List_Paint"] = paint
     shown = shown_kind_cells(tkey, stage, cells)
+    if not swap and kinds & (ON_KINDS | BESIDE_KINDS):
+        # Of the swaps that reach the kind, the first that leaves it all in sight beside the talk box.
+        best = None
+        for hit in hit_swaps(stage, kinds, cells)[:60]:
+            kind_cell, pair, rest, paint = hit
+            hit_must = [pair[0], pair[1]] + rest + ([kind_cell] if kind_cell not in rest else [])
+            hit_extra = [c for c in shown if c not in hit_must]
+            score = place_talk(stage, hit_must, hit_extra, pair)[3]
+            if best is None or score < best[0]:
+                best = (score, pair, hit_must, paint)
+            if score == (0, 0):
+                break
+        if best:
+            _, swap, must, page["List_Paint"] = best
     extra = [c for c in shown if c not in must]
-    h, guide, seen = place_talk(stage, must, extra, swap or ())
+    h, guide, seen, _ = place_talk(stage, must, extra, swap or ())
     if not must and not seen:
         seen = extra  # nothing fits beside the box: show them all the same
     board = []
@@ -1134,7 +1144,7 @@ def main():
                 page["List_MaskBoard"] = board
                 page["List_Paint"] = paint
                 cells = [tuple(b["coordinate"]) for b in board]
-                h, guide, _ = place_talk(stage, cells, [], cells[:2])
+                h, guide, _, _ = place_talk(stage, cells, [], cells[:2])
                 page["m_TalkBox_Hight"] = h
                 if guide != "Right":
                     page["CharacterPosition"] = guide
@@ -1150,7 +1160,7 @@ def main():
                 # The whole board is open: the box goes where it hides the fewest cells.
                 page["m_MaskAll"] = True
                 board = [(i % 9, i // 9) for i in range(81) if playable(stage, i)]
-                h, guide, _ = place_talk(stage, [], board)
+                h, guide, _, _ = place_talk(stage, [], board)
                 page["m_TalkBox_Hight"] = h
                 if guide != "Right":
                     page["CharacterPosition"] = guide

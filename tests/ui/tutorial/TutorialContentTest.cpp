@@ -100,17 +100,47 @@ TEST(TutorialContent, UnlocksAndTargetsNameRealStagesAndSlots)
 }
 
 // What a cell holds beyond a plain piece on a plain floor: its layers with their strength and a piece other than a
-// plain one. A taught swap that reaches what its page shows changes this for one of the page's cells.
-std::string CellKinds(const m3::Board& cell)
+// plain one.
+std::vector<std::string> CellKinds(const m3::Board& cell)
 {
-    std::string out;
+    std::vector<std::string> out;
     for (const m3::Panel* p : cell.Panels())
         if (p->m_PanelType != m3::PanelType::Default_Full)
-            out += std::string(m3::PanelTypeName(p->m_PanelType)) + ":" + std::to_string(p->Defence) + " ";
+            out.push_back(std::string(m3::PanelTypeName(p->m_PanelType)) + ":" + std::to_string(p->Defence));
     if (const m3::Item* item = cell.GetItem(); item && item->m_ItemType != m3::ItemType::Normal)
-        out += std::string(m3::ItemTypeName(item->m_ItemType));
+        out.push_back("item:" + std::string(m3::ItemTypeName(item->m_ItemType)));
     return out;
 }
+
+// How many of each layer strength and special piece the whole board holds: falling pieces leave it as it is, a hit
+// takes one away.
+std::map<std::string, int> BoardKinds(test::PlayHarness& h)
+{
+    std::map<std::string, int> out;
+    for (int i = 0; i < 81; ++i)
+        if (const m3::Board* cell = h.Cell(i % 9, i / 9))
+            for (const std::string& k : CellKinds(*cell))
+                ++out[k];
+    return out;
+}
+
+// Whether the swap took one of some layer strength or special piece off the board at some frame (a cascade may
+// bring the same kind back before the board settles), or spread jam.
+struct Reach
+{
+    std::map<std::string, int> before;
+    bool reached = false;
+    void See(const std::map<std::string, int>& now)
+    {
+        for (const auto& [kind, n] : before)
+        {
+            const auto it = now.find(kind);
+            if ((it == now.end() ? 0 : it->second) < n) reached = true;
+        }
+        for (const auto& [kind, n] : now)
+            if (kind.starts_with("Jam:") && (before.contains(kind) ? before.at(kind) : 0) < n) reached = true;
+    }
+};
 
 bool Overlap(const eng::Rect& a, const eng::Rect& b, float margin)
 {
@@ -177,28 +207,27 @@ TEST_P(TutorialStages, EveryPageOpensCellsOfItsBoardAndEveryTaughtSwapMatches)
                         EXPECT_FALSE(Overlap(t, holes[i], 6.0f))
                             << "the talk box covers opened cell " << i << " at " << holes[i].x << "," << holes[i].y;
             }
-            std::vector<std::string> before;
+            bool shows = false;
             for (const m3::BoardInfo& b : page.List_MaskBoard)
-                before.push_back(CellKinds(*h.Cell(b.X(), b.Y())));
+                shows = shows || !CellKinds(*h.Cell(b.X(), b.Y())).empty();
+            Reach reach{BoardKinds(h)};
             tut->AutoPlay();
-            ASSERT_TRUE(h.RunUntil([&] { return !tut->isTutorial() || (h.InWait() && !tut->PageEnding()); }, 1200))
+            ASSERT_TRUE(h.RunUntil(
+                [&]
+                {
+                    reach.See(BoardKinds(h));
+                    return !tut->isTutorial() || (h.InWait() && !tut->PageEnding());
+                },
+                1200))
                 << h.DumpBoard();
             if (page.TouchCount() >= 2)
             {
                 ++swaps;
                 EXPECT_EQ(h.Match().m_CSD.limit_Move, moves - 1) << "the taught swap made no match\n" << h.DumpBoard();
-                // A page that shows a kind teaches a swap that reaches it.
-                bool shows = false;
-                bool reached = false;
-                for (std::size_t i = 0; i < before.size(); ++i)
-                {
-                    const m3::BoardInfo& b = page.List_MaskBoard[i];
-                    shows = shows || !before[i].empty();
-                    reached = reached || CellKinds(*h.Cell(b.X(), b.Y())) != before[i];
-                }
+                // A page that shows a kind teaches a swap that reaches it: fewer of some layer or special piece.
                 if (shows)
                 {
-                    EXPECT_TRUE(reached) << "the taught swap missed what the page shows\n" << h.DumpBoard();
+                    EXPECT_TRUE(reach.reached) << "the taught swap missed what the page shows\n" << h.DumpBoard();
                 }
             }
         }
