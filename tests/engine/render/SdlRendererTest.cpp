@@ -67,6 +67,19 @@ void ExpectColour(const Png& png, int x, int y, Rgba want, int tolerance = 2)
     EXPECT_NEAR(got.b, want.b, tolerance) << "at " << x << "," << y;
 }
 
+int DifferentPixels(const Png& a, const Png& b)
+{
+    int different = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+        {
+            const Rgba p = a.At(x, y);
+            const Rgba q = b.At(x, y);
+            different += p.r != q.r || p.g != q.g || p.b != q.b ? 1 : 0;
+        }
+    return different;
+}
+
 struct QuadIn
 {
     Vec2 c[4];
@@ -181,15 +194,67 @@ TEST_F(SdlRendererTest, DrawingOnlyWhatChangedShowsWhatAWholeDrawingShows)
     ASSERT_TRUE(whole->Screenshot(file));
     const Png once(file);
     ASSERT_TRUE(once.IsLoaded() && parts->IsLoaded());
-    int different = 0;
-    for (int y = 0; y < once.Height(); ++y)
-        for (int x = 0; x < once.Width(); ++x)
+    EXPECT_EQ(DifferentPixels(once, *parts), 0);
+}
+
+// Opaque pieces that tile the damaged area between them hide what lies beneath as one piece would: a frame whose
+// only change is under them costs about their own pixels (no clear fill, no backdrop, not the mover), and where
+// they leave a gap the draws beneath still show. Either way the picture is the one a whole drawing gives.
+TEST_F(SdlRendererTest, OpaquePiecesThatTileTheDamageHideWhatLiesBeneath)
+{
+    const eng::TextureId circle = renderer->LoadTexture("demo/circle", 120, 120);
+    ASSERT_NE(circle, 0u);
+    struct Case
+    {
+        const char* what;
+        float gap; // between the two pieces, world units
+    };
+    for (const Case& c : {Case{"seamless", 0.0f}, Case{"with a gap", 1.0f}})
+    {
+        SCOPED_TRACE(c.what);
+        renderer = eng::SdlRenderer::Create({.headless = true});
+        ASSERT_NE(renderer, nullptr);
+        renderer->SetSpriteLookup(eng::FolderSpriteLookup(std::string(M3_SOURCE_DIR) + "/assets/sprites"));
+        renderer->SetClearColor({0.0f, 0.0f, 1.0f, 1.0f});
+        ASSERT_EQ(renderer->LoadTexture("demo/circle", 120, 120), circle);
+        auto frame = [&](int i)
         {
-            const Rgba a = once.At(x, y);
-            const Rgba b = parts->At(x, y);
-            different += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
+            list.Clear();
+            Quad(0, 5.0f, Box(-4.5f, -8.0f, 4.5f, 8.0f), {0.3f, 0.6f, 0.2f, 1.0f}); // backdrop
+            const float x = -0.9f + 0.02f * static_cast<float>(i);                  // across the seam
+            Quad(0, 3.0f, Box(x, -1.0f, x + 1.0f, 1.0f), {1.0f, 0.0f, 0.0f, 1.0f}); // moves under the pieces
+            Quad(0, 1.0f, Box(-4.5f, -3.0f, -c.gap * 0.5f, 3.0f), {0.9f, 0.8f, 0.1f, 1.0f});
+            Quad(0, 1.0f, Box(c.gap * 0.5f, -3.0f, 4.5f, 3.0f), {0.1f, 0.8f, 0.9f, 1.0f});
+            Quad(circle, 0.0f, Box(-1.0f, -2.5f, 1.0f, -0.5f), {1.0f, 1.0f, 1.0f, 0.6f}); // steady, over the seam
+            renderer->Draw(list, world, ui);
+        };
+        frame(0);
+        const eng::SdlRenderer::Stats before = renderer->DrawStats();
+        for (int i = 1; i <= 30; ++i)
+            frame(i);
+        const eng::SdlRenderer::Stats& after = renderer->DrawStats();
+        const std::uint64_t damaged = after.damagedPixels - before.damagedPixels;
+        ASSERT_GT(damaged, 0u);
+        if (c.gap == 0.0f)
+        {
+            EXPECT_LT(after.pixels - before.pixels, damaged * 2)
+                << "the fill, backdrop or mover drawn under the pieces";
         }
-    EXPECT_EQ(different, 0);
+        const auto parts = Shoot();
+
+        auto whole = eng::SdlRenderer::Create({.headless = true});
+        ASSERT_NE(whole, nullptr);
+        whole->SetSpriteLookup(eng::FolderSpriteLookup(std::string(M3_SOURCE_DIR) + "/assets/sprites"));
+        whole->SetClearColor({0.0f, 0.0f, 1.0f, 1.0f});
+        ASSERT_EQ(whole->LoadTexture("demo/circle", 120, 120), circle);
+        whole->Draw(list, world, ui);
+        const std::filesystem::path file = dir / "whole.png";
+        ASSERT_TRUE(whole->Screenshot(file));
+        const Png once(file);
+        ASSERT_TRUE(once.IsLoaded() && parts->IsLoaded());
+        EXPECT_EQ(DifferentPixels(once, *parts), 0);
+        if (c.gap > 0.0f) ExpectColour(*parts, 270, 450, {255, 0, 0, 255}); // the mover, seen through the gap
+    }
 }
 
 // A draw out of view that changes (a list's item scrolled away, animating) keeps no layer from forming under

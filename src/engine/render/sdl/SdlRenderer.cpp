@@ -596,12 +596,6 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b)
     return u;
 }
 
-bool Contains(const SDL_Rect& outer, const SDL_Rect& inner)
-{
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
-}
-
 // The whole logical pixels a rectangle of screen space covers completely (for what hides the draws beneath).
 SDL_Rect InnerRect(const Rect& s) { return WholePixels(s, Up, Down); }
 
@@ -664,7 +658,7 @@ void SdlRenderer::Describe(const DrawList& list, const Camera2D& world, const Ca
         if (!opaque)
         {
             const auto it = m_textures.find(c.texture);
-            opaque = it != m_textures.end() && it->second.opaque;
+            opaque = it != m_textures.end() && it->second.opaque && it->second.texture != nullptr;
             if (opaque) inset = it->second.opaqueInset;
         }
         const Vertex* v = verts.data() + c.firstVertex;
@@ -873,62 +867,111 @@ void SdlRenderer::Draw(const DrawList& list, const Camera2D& world, const Camera
     m_hasFrame = true;
 }
 
-std::size_t SdlRenderer::FirstVisible(const SDL_Rect& area, bool& needsFill) const
+namespace
 {
-    // The nearest opaque cover of the whole area hides every draw before it, and the fill.
-    for (std::size_t k = m_lastOrder.size(); k-- > 0;)
+
+// The parts of `open` that `cut` leaves, into `out` (disjoint pieces stay disjoint). False, and `out` unusable,
+// when that would take more than `limit` pieces: the caller then keeps `open` as it was, which only draws more.
+bool Subtract(const std::vector<SDL_Rect>& open, const SDL_Rect& cut, std::vector<SDL_Rect>& out, std::size_t limit)
+{
+    out.clear();
+    for (const SDL_Rect& p : open)
     {
-        const CommandInfo& info = m_lastInfo[m_lastOrder[k]];
-        if (info.drawable && Contains(info.cover, area))
+        SDL_Rect in;
+        if (!SDL_IntersectRect(&p, &cut, &in))
         {
-            needsFill = false;
-            return k;
+            out.push_back(p);
         }
+        else
+        {
+            const int pr = p.x + p.w;
+            const int pb = p.y + p.h;
+            const int ir = in.x + in.w;
+            const int ib = in.y + in.h;
+            if (in.y > p.y) out.push_back({p.x, p.y, p.w, in.y - p.y});
+            if (ib < pb) out.push_back({p.x, ib, p.w, pb - ib});
+            if (in.x > p.x) out.push_back({p.x, in.y, in.x - p.x, in.h});
+            if (ir < pr) out.push_back({ir, in.y, pr - ir, in.h});
+        }
+        if (out.size() > limit) return false;
     }
-    needsFill = true;
-    return 0;
+    return true;
+}
+
+} // namespace
+
+std::size_t SdlRenderer::OpenParts(const SDL_Rect& area)
+{
+    // From the nearest draw down: each opaque cover takes its rectangle out of what is still open in the area, and
+    // each draw is clipped to the open part above it (skipped where none is left). Several opaque quads that tile
+    // the area between them (the map's ground pieces) hide what lies beneath them as one would.
+    constexpr std::size_t kMaxParts = 16;
+    const std::size_t n = m_lastOrder.size();
+    m_drawClips.resize(n);
+    m_open.assign(1, area);
+    m_layerOpen.clear();
+    for (std::size_t k = n; k-- > 0;)
+    {
+        if (k + 1 == m_layerLength)
+        {
+            // The layer stands for the clear and every draw from here down, where anything of them still shows.
+            m_layerOpen = m_open;
+            return m_layerLength;
+        }
+        const CommandInfo& info = m_lastInfo[m_lastOrder[k]];
+        SDL_Rect& clip = m_drawClips[k];
+        clip = {};
+        if (!info.drawable) continue;
+        for (const SDL_Rect& p : m_open)
+        {
+            SDL_Rect part;
+            if (SDL_IntersectRect(&p, &info.box, &part)) clip = IsEmpty(clip) ? part : Union(clip, part);
+        }
+        if (IsEmpty(clip) || IsEmpty(info.cover)) continue;
+        if (Subtract(m_open, info.cover, m_openNext, kMaxParts)) m_open.swap(m_openNext);
+        if (m_open.empty()) return k; // nothing beneath shows, not even the clear
+    }
+    return 0; // m_open: where the clear shows
 }
 
 void SdlRenderer::RasteriseArea(const SDL_Rect& area)
 {
     const float pixelScale = PixelScale();
     const double pixelsPerLogical = static_cast<double>(pixelScale) * pixelScale;
-    bool needsFill = true;
-    std::size_t first = FirstVisible(area, needsFill);
-    if (m_layerLength > first)
+    const std::size_t first = OpenParts(area);
+    if (m_layerLength > 0 && first == m_layerLength)
     {
         // The layer holds the clear and every draw up to m_layerLength exactly as they would be drawn here.
         const float k = pixelScale;
-        const SDL_Rect src{static_cast<int>(std::lround(static_cast<float>(area.x) * k)),
-                           static_cast<int>(std::lround(static_cast<float>(area.y) * k)),
-                           static_cast<int>(std::lround(static_cast<float>(area.w) * k)),
-                           static_cast<int>(std::lround(static_cast<float>(area.h) * k))};
-        SDL_RenderSetClipRect(m_renderer, &area);
-        SDL_RenderCopy(m_renderer, m_layer, &src, &area);
-        ++m_stats.drawCalls;
-        m_stats.pixels += static_cast<std::uint64_t>(static_cast<double>(Area(area)) * pixelsPerLogical);
-        first = m_layerLength;
-        needsFill = false;
+        for (const SDL_Rect& part : m_layerOpen)
+        {
+            const SDL_Rect src{static_cast<int>(std::lround(static_cast<float>(part.x) * k)),
+                               static_cast<int>(std::lround(static_cast<float>(part.y) * k)),
+                               static_cast<int>(std::lround(static_cast<float>(part.w) * k)),
+                               static_cast<int>(std::lround(static_cast<float>(part.h) * k))};
+            SDL_RenderSetClipRect(m_renderer, &part);
+            SDL_RenderCopy(m_renderer, m_layer, &src, &part);
+            ++m_stats.drawCalls;
+            m_stats.pixels += static_cast<std::uint64_t>(static_cast<double>(Area(part)) * pixelsPerLogical);
+        }
     }
-    if (needsFill)
+    else if (first == 0 && !m_open.empty())
     {
         const SDL_Color clear = ToSdl(m_lastClear);
-        SDL_RenderSetClipRect(m_renderer, &area);
         SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(m_renderer, &area);
+        for (const SDL_Rect& part : m_open)
+        {
+            SDL_RenderSetClipRect(m_renderer, &part);
+            SDL_RenderFillRect(m_renderer, &part);
+            ++m_stats.drawCalls;
+            m_stats.pixels += static_cast<std::uint64_t>(static_cast<double>(Area(part)) * pixelsPerLogical);
+        }
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-        ++m_stats.drawCalls;
-        m_stats.pixels += static_cast<std::uint64_t>(static_cast<double>(Area(area)) * pixelsPerLogical);
     }
     m_stats.damagedPixels += static_cast<std::uint64_t>(static_cast<double>(Area(area)) * pixelsPerLogical);
     for (std::size_t k = first; k < m_lastOrder.size(); ++k)
-    {
-        const CommandInfo& info = m_lastInfo[m_lastOrder[k]];
-        SDL_Rect clip;
-        if (!info.drawable || !SDL_IntersectRect(&info.box, &area, &clip)) continue;
-        DrawCommandIn(m_lastOrder[k], clip, pixelScale);
-    }
+        if (!IsEmpty(m_drawClips[k])) DrawCommandIn(m_lastOrder[k], m_drawClips[k], pixelScale);
 }
 
 void SdlRenderer::DrawCommandIn(std::uint32_t index, const SDL_Rect& clip, float pixelScale)

@@ -43,7 +43,8 @@ struct SdlRendererOptions
 //     neither rasterised nor presented
 // [x] damage: only the rectangles whose draws changed are drawn again into the kept frame (software renderer,
 //     headless or windowed, where only those rectangles go to the window); on a GPU a changed frame is drawn whole
-// [x] draws under an opaque axis-aligned quad that covers the drawn area are skipped, the clear fill included
+// [x] draws under opaque axis-aligned quads are skipped or clipped to what shows, the clear fill and the layer
+//     copy included; several quads that tile an area between them hide it as one would
 // [x] quads thinner than one window pixel are widened to one, so hairlines survive a small window
 // [x] screenshot of the last frame at the window's pixel size, headless or windowed
 // [x] software renderer when headless, when asked, or when M3_SOFTWARE_RENDER=1 (vsync only on the GPU path)
@@ -124,7 +125,9 @@ private:
     void FindDamage(const DrawList& list, const Camera2D& world, const Camera2D& ui); // against the kept frame
     void AddDamage(const SDL_Rect& r);
     void MergeDamage();
-    [[nodiscard]] std::size_t FirstVisible(const SDL_Rect& area, bool& needsFill) const;
+    // The first draw, in drawing order, that shows in the area; fills m_drawClips from there up, and m_open
+    // (what the clear shows through) or m_layerOpen (what the layer shows through).
+    std::size_t OpenParts(const SDL_Rect& area);
     void DrawCommandIn(std::uint32_t index, const SDL_Rect& clip, float pixelScale);
     void RasteriseArea(const SDL_Rect& area); // the kept frame's draws inside one area, from its clear up
     void RasteriseRegions();                  // the damaged areas of the kept frame (not presented)
@@ -176,6 +179,10 @@ private:
     std::vector<Rect> m_screenCovers; // the same in screen pixels
     std::vector<Rect> m_parts;
     std::vector<SDL_Rect> m_clips;
+    std::vector<SDL_Rect> m_drawClips; // per place in drawing order: where it is drawn in the area; empty = hidden
+    std::vector<SDL_Rect> m_open;      // scratch of OpenParts: what no cover hides yet
+    std::vector<SDL_Rect> m_openNext;
+    std::vector<SDL_Rect> m_layerOpen;
 
     // The last frame drawn, kept to tell a still frame and to draw it again for a screenshot. Copies reuse
     // their capacity, so a steady frame allocates nothing.
