@@ -225,7 +225,8 @@ int RunApp(const Options& options, std::optional<int>* editorStage)
                 std::this_thread::sleep_for(std::chrono::duration<double>(wait));
             else if (p.WaitForEvents(wait))
             {
-                windowLoop.Wake();
+                // Answer the input now rather than at the next tick (see WindowLoop::InputArrived).
+                windowLoop.InputArrived();
                 eventWaiting = true;
             }
             continue;

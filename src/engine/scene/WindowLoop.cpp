@@ -14,11 +14,31 @@ WindowLoop::WindowLoop(const RealClock& clock, float frameDt, int maxSteps)
 {
 }
 
-int WindowLoop::RunPass(const std::function<bool(bool draw)>& step, long long limit)
+double WindowLoop::Earned(double now, double& repay) const
+{
+    const double real = std::max(0.0, now - m_last); // a clock that steps back adds nothing
+    repay = std::min(m_ahead, real * kRepayShare);
+    return real - repay;
+}
+
+void WindowLoop::Advance()
 {
     const double now = m_clock.Seconds();
-    m_pending += std::max(0.0, now - m_last); // a clock that steps back adds nothing
+    double repay = 0.0;
+    m_pending += Earned(now, repay);
+    m_ahead -= repay;
     m_last = now;
+}
+
+double WindowLoop::Elapsed() const
+{
+    double repay = 0.0;
+    return m_pending + Earned(m_clock.Seconds(), repay);
+}
+
+int WindowLoop::RunPass(const std::function<bool(bool draw)>& step, long long limit)
+{
+    Advance();
     // A tiny tolerance so that exactly one frame of time counts as one frame despite rounding.
     const double due = std::floor(m_pending / m_frameDt + 1e-9);
     long long steps = static_cast<long long>(std::min(due, static_cast<double>(m_maxSteps)));
@@ -38,8 +58,9 @@ int WindowLoop::RunPass(const std::function<bool(bool draw)>& step, long long li
 
 double WindowLoop::SecondsToNextFrame() const
 {
-    const double elapsed = m_pending + std::max(0.0, m_clock.Seconds() - m_last);
-    return std::max(0.0, m_frameDt - elapsed);
+    // While a lead is paid back, a frame of game time takes a little more real time.
+    const double share = m_ahead > 0.0 ? 1.0 - kRepayShare : 1.0;
+    return std::max(0.0, m_frameDt - Elapsed()) / share;
 }
 
 void WindowLoop::NotePass(bool changed, std::uint64_t drawnPixels)
@@ -67,11 +88,23 @@ void WindowLoop::Wake()
     m_watched = 0;
 }
 
+bool WindowLoop::InputArrived()
+{
+    Wake();
+    Advance();
+    const double gap = m_frameDt - m_pending;
+    if (gap <= 0.0) return true; // a frame is due anyway
+    if (m_ahead + gap > kMaxAheadFrames * m_frameDt) return false;
+    m_pending = m_frameDt;
+    m_ahead += gap;
+    return true;
+}
+
 double WindowLoop::SecondsToNextPass() const
 {
-    const double elapsed = m_pending + std::max(0.0, m_clock.Seconds() - m_last);
     const int frames = Resting() ? std::min(kRestFrames, m_maxSteps) : 1; // a rest never drops a frame
-    return std::max(0.0, m_frameDt * frames - elapsed);
+    const double share = m_ahead > 0.0 ? 1.0 - kRepayShare : 1.0;
+    return std::max(0.0, m_frameDt * frames - Elapsed()) / share;
 }
 
 } // namespace eng

@@ -18,6 +18,12 @@ namespace eng
 // ends the rest at once). The game still steps every frame, only in small batches, so its clock and every timer
 // keep real time. A resting pass that changes more of the screen than the idle looks did (a window opening, a
 // glide) ends the rest too, so what starts moving by itself is late by one rest at most.
+//
+// Input that arrives between frames is answered at once: InputArrived() brings the next frame forward to now
+// rather than letting the event wait up to a frame for its tick. The frame is still a whole `frameDt`, so the
+// game plays exactly as it would; only the real time it runs at moves. The time so taken from the future
+// (at most kMaxAheadFrames frames) is paid back by running the following frames a little slower, so that over
+// a drag full of motion events the game neither speeds up nor drifts from real time.
 class WindowLoop
 {
 public:
@@ -34,15 +40,27 @@ public:
     // After a pass that ran frames: whether its drawn frame changed the picture, and how many pixels it drew.
     void NotePass(bool changed, std::uint64_t drawnPixels);
     void Wake(); // input came: frames are run as they fall due again
+    // Input came while waiting: Wake(), and make the next frame due now when the time borrowed allows it.
+    // Returns whether it did.
+    bool InputArrived();
+    static constexpr int kMaxAheadFrames = 2;    // how far the game may run ahead of real time
+    static constexpr double kRepayShare = 0.125; // share of real time that pays the lead back
+    [[nodiscard]] double SecondsAhead() const { return m_ahead; }
     [[nodiscard]] bool Resting() const { return m_resting; }
     [[nodiscard]] double SecondsToNextPass() const; // how long the caller may wait for input before the next pass
 
 private:
+    // Real seconds since m_last, less what pays back the lead; Advance() takes them in.
+    [[nodiscard]] double Earned(double now, double& repay) const;
+    void Advance();
+    [[nodiscard]] double Elapsed() const; // time towards the next frame, counting what Advance() would add
+
     const RealClock& m_clock;
     double m_frameDt;
     int m_maxSteps;
     double m_last;
     double m_pending = 0.0;                   // real seconds not yet stepped
+    double m_ahead = 0.0;                     // seconds the game was brought forward and has not paid back
     std::uint32_t m_changedBits = 0;          // the watched passes, newest lowest: 1 = the picture changed
     int m_watched = 0;                        // passes in m_changedBits
     std::uint64_t m_idleDrawn[kRestPasses]{}; // pixels each watched pass drew (a ring)

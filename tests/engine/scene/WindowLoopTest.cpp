@@ -155,4 +155,46 @@ TEST(WindowLoop, ARestNeverOutlastsTheStepsAPassMayRun)
     EXPECT_NEAR(loop.SecondsToNextPass(), 0.5, 1e-9); // waiting longer would drop frames as a stall
 }
 
+// Input between ticks runs a frame at once; the lead it takes is paid back by slower frames, never by a skipped
+// or doubled one, so the frames stepped over a long stretch still match real time.
+TEST(WindowLoop, InputBetweenTicksRunsAFrameAtOnceAndPaysTheLeadBack)
+{
+    constexpr double kFrame = 0.25;
+    Paced p;
+    EXPECT_EQ(p.Pass(kFrame).size(), 1u);
+    p.now += kFrame * 0.25; // the press comes a quarter into the frame
+    EXPECT_TRUE(p.loop.InputArrived());
+    EXPECT_EQ(p.Pass(0.0), (std::vector<bool>{true})) << "the pressed frame waits for its tick";
+    EXPECT_NEAR(p.loop.SecondsAhead(), kFrame * 0.75, 1e-9);
+
+    p.now += kFrame * 0.5; // the drag's next move, before the lead is paid: the budget still has room
+    EXPECT_TRUE(p.loop.InputArrived());
+    EXPECT_EQ(p.Pass(0.0).size(), 1u);
+    p.now += 0.01; // a move right after: the lead would pass the budget, so it waits for its tick
+    EXPECT_FALSE(p.loop.InputArrived());
+    EXPECT_TRUE(p.Pass(0.0).empty());
+    EXPECT_LE(p.loop.SecondsAhead(), eng::WindowLoop::kMaxAheadFrames * kFrame + 1e-9);
+    EXPECT_GT(p.loop.SecondsToNextPass(), kFrame - 0.01) << "while paying back, a frame takes longer";
+
+    // Over a long stretch the game has stepped real time plus at most the budget, and the lead is gone.
+    const double start = p.now - (kFrame * 1.75 + 0.01);
+    int frames = 3;
+    for (int i = 0; i < 400; ++i)
+        frames += static_cast<int>(p.Pass(kFrame * 0.5).size());
+    EXPECT_DOUBLE_EQ(p.loop.SecondsAhead(), 0.0);
+    EXPECT_NEAR(frames * kFrame, p.now - start, kFrame * (eng::WindowLoop::kMaxAheadFrames + 1));
+}
+
+TEST(WindowLoop, InputEndsARestAndADueFrameNeedsNoLead)
+{
+    Paced p;
+    Watch(p, eng::WindowLoop::kRestPasses, 0);
+    ASSERT_TRUE(p.loop.Resting());
+    p.now += 0.3; // more than a frame already due
+    EXPECT_TRUE(p.loop.InputArrived());
+    EXPECT_FALSE(p.loop.Resting());
+    EXPECT_DOUBLE_EQ(p.loop.SecondsAhead(), 0.0);
+    EXPECT_EQ(p.Pass(0.0).size(), 1u);
+}
+
 } // namespace
