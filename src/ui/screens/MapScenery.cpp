@@ -175,7 +175,7 @@ void MapScenery::Relayout()
             Paint(edge, SpritePath("edge"), region.ground);
         }
     }
-    std::vector<std::pair<float, MapPath::Placed>> decor;
+    m_decorOrder.clear();
     for (int stage = first; stage <= last; ++stage)
     {
         std::array<MapPath::Placed, 5> marks{};
@@ -203,14 +203,20 @@ void MapScenery::Relayout()
         std::array<MapPath::Placed, 3> placed{};
         const int n = MapPath::SceneryFor(stage, pitch, placed);
         for (int i = 0; i < n; ++i)
-            decor.emplace_back(yOf(static_cast<float>(stage) + placed[static_cast<std::size_t>(i)].du),
-                               placed[static_cast<std::size_t>(i)]);
+        {
+            const MapPath::Placed& p = placed[static_cast<std::size_t>(i)];
+            m_decorOrder.push_back({yOf(static_cast<float>(stage) + p.du), static_cast<int>(m_decorOrder.size()), p});
+        }
     }
-    // Farther down the map is nearer the viewer: what stands lower is drawn over what stands behind it.
-    std::stable_sort(decor.begin(), decor.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Farther down the map is nearer the viewer: what stands lower is drawn over what stands behind it. (A plain
+    // sort with the order laid out as a tie-break: a stable sort would take a buffer on every layout.)
+    std::sort(m_decorOrder.begin(), m_decorOrder.end(),
+              [](const DecorAt& a, const DecorAt& b) { return a.y != b.y ? a.y < b.y : a.seq < b.seq; });
     int sibling = 0;
-    for (const auto& [y, p] : decor)
+    for (const DecorAt& d : m_decorOrder)
     {
+        const float y = d.y;
+        const MapPath::Placed& p = d.placed;
         eng::Object& o = Take(m_decor);
         Put(o, p.x, y - p.decor.size.y * 0.5f, p.decor.size.x, p.decor.size.y);
         Paint(o, SpritePath(p.decor.sprite), {});

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "ui/screens/MapPath.h"
 
 namespace eng
 {
@@ -46,7 +47,15 @@ private:
     void Build();
     const std::string& SpritePath(std::string_view name); // a sprite of the scenery folder (valid until the next call)
 
+    struct DecorAt
+    {
+        float y; // content units down from the top
+        int seq; // laid out in this order: keeps equal depths as they came
+        MapPath::Placed placed;
+    };
+
     PoolList m_base, m_marks, m_sea, m_edge, m_decor;
+    std::vector<DecorAt> m_decorOrder; // scratch of Relayout, kept so that a steady scroll allocates nothing
     eng::ObjectHandle m_road;
     std::string m_path, m_none;
     float m_laidOffset = -1.0f, m_laidView = -1.0f;
