@@ -190,7 +190,8 @@ TEST_F(GameSceneInput, QuittingAStageStartedStraightAwayShowsTheFullWorldMap)
     }
 }
 
-// The pieces of a swap already move in the frame whose event completes the drag, not a frame or two later.
+// The pieces of a swap already move, visibly, in the frame whose event completes the drag, not a frame or two
+// later.
 TEST_F(GameSceneInput, ASwapMovesInTheFrameOfTheDragsCompletingEvent)
 {
     match->onSwitching = nullptr; // the real swap
@@ -208,9 +209,15 @@ TEST_F(GameSceneInput, ASwapMovesInTheFrameOfTheDragsCompletingEvent)
     const eng::Vec3 b0 = b.WorldPosition();
     platform->input.PushPointer(eng::PointerPhase::Move, ScreenOf(*target));
     engine.Step();
-    const auto moved = [](eng::Vec3 p, eng::Vec3 q) { return std::abs(p.x - q.x) + std::abs(p.y - q.y) > 1e-3f; };
-    EXPECT_TRUE(moved(a.WorldPosition(), a0)) << "the dragged piece waits a frame";
-    EXPECT_TRUE(moved(b.WorldPosition(), b0)) << "its neighbour waits a frame";
+    // Far enough to see on screen, not a sub-pixel nudge that leaves the first picture unchanged.
+    const auto pixels = [&](eng::Vec3 p, eng::Vec3 q)
+    {
+        const eng::Vec2 sp = platform->worldCamera.ToScreen({p.x, p.y});
+        const eng::Vec2 sq = platform->worldCamera.ToScreen({q.x, q.y});
+        return std::abs(sp.x - sq.x) + std::abs(sp.y - sq.y);
+    };
+    EXPECT_GE(pixels(a.WorldPosition(), a0), 2.0f) << "the dragged piece waits a frame";
+    EXPECT_GE(pixels(b.WorldPosition(), b0), 2.0f) << "its neighbour waits a frame";
 }
 
 } // namespace
