@@ -92,15 +92,37 @@ class SdlRendererTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        renderer = eng::SdlRenderer::Create({.headless = true});
+        renderer = Fresh();
         ASSERT_NE(renderer, nullptr);
-        renderer->SetSpriteLookup(eng::FolderSpriteLookup(std::string(M3_SOURCE_DIR) + "/assets/sprites"));
-        renderer->SetClearColor({0.0f, 0.0f, 1.0f, 1.0f});
         dir = std::filesystem::path(::testing::TempDir()) /
               ("m3_render_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // A headless renderer over the game's sprites, clearing to blue; null when none can be made.
+    static std::unique_ptr<eng::SdlRenderer> Fresh()
+    {
+        auto r = eng::SdlRenderer::Create({.headless = true});
+        if (r == nullptr) return r;
+        r->SetSpriteLookup(eng::FolderSpriteLookup(std::string(M3_SOURCE_DIR) + "/assets/sprites"));
+        r->SetClearColor({0.0f, 0.0f, 1.0f, 1.0f});
+        return r;
+    }
+
+    // Pixels where `parts` differs from one whole drawing of the list by a fresh renderer that loaded the circle
+    // sprite first (under the same id as `circle`); -1 when that drawing could not be made.
+    int DifferentFromAWholeDrawing(const Png& parts, eng::TextureId circle)
+    {
+        auto whole = Fresh();
+        if (whole == nullptr || whole->LoadTexture("demo/circle", 120, 120) != circle) return -1;
+        whole->Draw(list, world, ui);
+        const std::filesystem::path file = dir / "whole.png";
+        if (!whole->Screenshot(file)) return -1;
+        const Png once(file);
+        if (!once.IsLoaded() || !parts.IsLoaded()) return -1;
+        return DifferentPixels(once, parts);
+    }
 
     void Quad(eng::TextureId tex, float z, QuadIn q, Color color = {})
     {
@@ -183,18 +205,7 @@ TEST_F(SdlRendererTest, DrawingOnlyWhatChangedShowsWhatAWholeDrawingShows)
     EXPECT_GT(renderer->LayerDraws(), 0u) << "what stayed put should be kept in a layer";
     EXPECT_LT(renderer->DrawStats().damagedPixels, 540ull * 960ull * kFrames / 4) << "most frames drawn in part";
     const auto parts = Shoot();
-
-    auto whole = eng::SdlRenderer::Create({.headless = true});
-    ASSERT_NE(whole, nullptr);
-    whole->SetSpriteLookup(eng::FolderSpriteLookup(std::string(M3_SOURCE_DIR) + "/assets/sprites"));
-    whole->SetClearColor({0.0f, 0.0f, 1.0f, 1.0f});
-    ASSERT_EQ(whole->LoadTexture("demo/circle", 120, 120), circle); // the same id in a fresh renderer
-    whole->Draw(list, world, ui);
-    const std::filesystem::path file = dir / "whole.png";
-    ASSERT_TRUE(whole->Screenshot(file));
-    const Png once(file);
-    ASSERT_TRUE(once.IsLoaded() && parts->IsLoaded());
-    EXPECT_EQ(DifferentPixels(once, *parts), 0);
+    EXPECT_EQ(DifferentFromAWholeDrawing(*parts, circle), 0);
 }
 
 // Opaque pieces that tile the damaged area between them hide what lies beneath as one piece would: a frame whose
@@ -212,10 +223,8 @@ TEST_F(SdlRendererTest, OpaquePiecesThatTileTheDamageHideWhatLiesBeneath)
     for (const Case& c : {Case{"seamless", 0.0f}, Case{"with a gap", 1.0f}})
     {
         SCOPED_TRACE(c.what);
-        renderer = eng::SdlRenderer::Create({.headless = true});
+        renderer = Fresh();
         ASSERT_NE(renderer, nullptr);
-        renderer->SetSpriteLookup(eng::FolderSpriteLookup(std::string(M3_SOURCE_DIR) + "/assets/sprites"));
-        renderer->SetClearColor({0.0f, 0.0f, 1.0f, 1.0f});
         ASSERT_EQ(renderer->LoadTexture("demo/circle", 120, 120), circle);
         auto frame = [&](int i)
         {
@@ -241,18 +250,7 @@ TEST_F(SdlRendererTest, OpaquePiecesThatTileTheDamageHideWhatLiesBeneath)
                 << "the fill, backdrop or mover drawn under the pieces";
         }
         const auto parts = Shoot();
-
-        auto whole = eng::SdlRenderer::Create({.headless = true});
-        ASSERT_NE(whole, nullptr);
-        whole->SetSpriteLookup(eng::FolderSpriteLookup(std::string(M3_SOURCE_DIR) + "/assets/sprites"));
-        whole->SetClearColor({0.0f, 0.0f, 1.0f, 1.0f});
-        ASSERT_EQ(whole->LoadTexture("demo/circle", 120, 120), circle);
-        whole->Draw(list, world, ui);
-        const std::filesystem::path file = dir / "whole.png";
-        ASSERT_TRUE(whole->Screenshot(file));
-        const Png once(file);
-        ASSERT_TRUE(once.IsLoaded() && parts->IsLoaded());
-        EXPECT_EQ(DifferentPixels(once, *parts), 0);
+        EXPECT_EQ(DifferentFromAWholeDrawing(*parts, circle), 0);
         if (c.gap > 0.0f) ExpectColour(*parts, 270, 450, {255, 0, 0, 255}); // the mover, seen through the gap
     }
 }
