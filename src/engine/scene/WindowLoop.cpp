@@ -56,13 +56,6 @@ int WindowLoop::RunPass(const std::function<bool(bool draw)>& step, long long li
     return run;
 }
 
-double WindowLoop::SecondsToNextFrame() const
-{
-    // While a lead is paid back, a frame of game time takes a little more real time.
-    const double share = m_ahead > 0.0 ? 1.0 - kRepayShare : 1.0;
-    return std::max(0.0, m_frameDt - Elapsed()) / share;
-}
-
 void WindowLoop::NotePass(bool changed, std::uint64_t drawnPixels)
 {
     if (m_resting)
@@ -102,6 +95,7 @@ bool WindowLoop::InputArrived()
 
 double WindowLoop::SecondsToNextPass() const
 {
+    // While a lead is paid back, a frame of game time takes a little more real time.
     const int frames = Resting() ? std::min(kRestFrames, m_maxSteps) : 1; // a rest never drops a frame
     const double share = m_ahead > 0.0 ? 1.0 - kRepayShare : 1.0;
     return std::max(0.0, m_frameDt * frames - Elapsed()) / share;

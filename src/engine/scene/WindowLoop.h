@@ -33,7 +33,6 @@ public:
     // Runs the frames that are due, at most `limit` of them (negative: no limit): step(draw) with draw true on
     // the last one. A step that returns false ends the pass at once (the game is quitting). Returns the frames run.
     int RunPass(const std::function<bool(bool draw)>& step, long long limit = -1);
-    [[nodiscard]] double SecondsToNextFrame() const; // how long the caller may sleep; 0 when a frame is due
 
     static constexpr int kRestPasses = 30; // passes watched before the loop rests (half a second)
     static constexpr int kRestFrames = 3;  // frames per pass while it rests (a picture checked 20 times a second)
@@ -47,7 +46,8 @@ public:
     static constexpr double kRepayShare = 0.125; // share of real time that pays the lead back
     [[nodiscard]] double SecondsAhead() const { return m_ahead; }
     [[nodiscard]] bool Resting() const { return m_resting; }
-    [[nodiscard]] double SecondsToNextPass() const; // how long the caller may wait for input before the next pass
+    // How long the caller may wait for input before the next pass; 0 when a frame is due.
+    [[nodiscard]] double SecondsToNextPass() const;
 
 private:
     // Real seconds since m_last, less what pays back the lead; Advance() takes them in.

@@ -55,11 +55,11 @@ TEST(WindowLoop, KeepsTheRemainderButDropsAStall)
 {
     Paced p;
     EXPECT_EQ(p.Pass(0.6).size(), 2u); // 0.1 s left over
-    EXPECT_NEAR(p.loop.SecondsToNextFrame(), 0.15, 1e-9);
+    EXPECT_NEAR(p.loop.SecondsToNextPass(), 0.15, 1e-9);
     EXPECT_EQ(p.Pass(0.15).size(), 1u); // the remainder completes a frame
     EXPECT_EQ(p.Pass(5.0).size(), 4u);
     EXPECT_TRUE(p.Pass(0.0).empty()); // the rest of the stall is gone, not stepped now
-    EXPECT_NEAR(p.loop.SecondsToNextFrame(), 0.25, 1e-9);
+    EXPECT_NEAR(p.loop.SecondsToNextPass(), 0.25, 1e-9);
     EXPECT_TRUE(p.Pass(-3.0).empty()); // a clock that steps back adds no time
 }
 
