@@ -368,7 +368,7 @@ def parts():
     with open(os.path.join(HERE, "specials", "Line_X.json"), encoding="utf-8") as f:
         light = json.load(f)["children"][0]
     shadow_colour = [0.0, 0.0, 0.0, 0.35]
-    about = ("Parts of a creature that its code finds by name. 'children' go under the piece template's 'sprite' "
+    about = ("Pieces of a creature that its code finds by name. 'children' go under the piece template's 'sprite' "
              "child, so they hide, scale and shake with the piece's picture. The body is a skeleton "
              "(skeletons/<Name>.json); the flat sprite stays hidden under it.")
     return {

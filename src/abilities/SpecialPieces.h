@@ -27,7 +27,7 @@ class AbilityManager;
 namespace SpecialPieces
 {
 
-// The first object named `name` below root, depth first (the parts sit under the piece's picture); may be null.
+// The first object named `name` below root, depth first (a special's named bits sit under its picture); may be null.
 [[nodiscard]] eng::Object* FindPart(const eng::Object& root, std::string_view name);
 
 // The scene's ability manager for a piece; null (logged) when the scene has none.
