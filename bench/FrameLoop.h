@@ -13,11 +13,13 @@ template <class StepFrame> void MeasureFrames(benchmark::State& state, StepFrame
 {
     const std::uint64_t before = Allocations();
     std::uint64_t frames = 0;
+    TraceAllocations(true);
     for (auto _ : state)
     {
         step();
         ++frames;
     }
+    TraceAllocations(false);
     state.counters["allocs_per_frame"] =
         static_cast<double>(Allocations() - before) / static_cast<double>(frames ? frames : 1);
 }
