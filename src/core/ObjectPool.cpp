@@ -23,6 +23,7 @@ void ObjectPool::OnCreated() { objectPools.reserve(10); }
 eng::Object* ObjectPool::MakeCopy(eng::Object& templ)
 {
     eng::Object& copy = GetScene().Instantiate(templ, nullptr, false);
+    if (!copy.Get<PoolInstance>()) copy.Add<PoolInstance>();
     copy.SetLocalPosition({});
     copy.SetLocalEuler({});
     return &copy;
@@ -74,6 +75,10 @@ eng::Object* ObjectPool::GetObject(eng::Object* templ, eng::Object* parent)
 
 void ObjectPool::GiveBack(eng::Object& o, bool keepWorld)
 {
+    // Backwards: each one given back leaves this object's children.
+    for (std::size_t i = o.Children().size(); i-- > 0;)
+        if (eng::Object* child = o.Children()[i]; child->ActiveSelf() && child->Get<PoolInstance>())
+            GiveBack(*child, keepWorld);
     GetScene().Tweens().KillTarget(o.Key(), eng::Complete::No);
     o.SetActive(false);
     o.SetParent(&GetObject(), keepWorld);

@@ -21,6 +21,12 @@ public:
     virtual ~PoolKeepOnRestoreAll() = default;
 };
 
+// Marks a copy the pool made. An effect taken under another pooled object (a glow that follows a piece) is given
+// back with that object: hidden with it, its own timed return would never run, and it would stay out for good.
+class PoolInstance final : public eng::ComponentT<PoolInstance>
+{
+};
+
 // The scene-wide pool: instances keyed by the template they were copied from, handed out and given back
 // instead of made and destroyed during play. Instances belong to the pool; callers borrow them.
 class ObjectPool final : public eng::ComponentT<ObjectPool>

@@ -105,6 +105,28 @@ TEST_F(PoolFixture, RestoreAllKeepsBoardCellsAndStaleTimedRestoreNeverTakesAReus
     EXPECT_FALSE(fx->ActiveSelf()); // its own 0.5 s ran out
 }
 
+TEST_F(PoolFixture, AnEffectUnderAPooledPieceGoesBackWithThePiece)
+{
+    Object& fxTempl = MakeTemplate("glow");
+    fxTempl.Add<m3::EffectRestore>().RestoreTime = 1.0f;
+    Object& plain = scene.Create("plain child");
+    for (int round = 0; round < 3; ++round)
+    {
+        Object* piece = pool.GetObject(&templ, nullptr);
+        Object* fx = pool.GetObject(&fxTempl, piece);
+        ASSERT_EQ(fx->Parent(), piece);
+        plain.SetParent(piece, false); // not the pool's: stays where it is
+        engine.Step();
+        pool.Restore(piece); // long before the glow's own second is up
+        EXPECT_FALSE(fx->ActiveSelf());
+        EXPECT_EQ(fx->Parent(), &pool.GetObject());
+        EXPECT_EQ(plain.Parent(), piece);
+        plain.SetParent(nullptr, false);
+    }
+    EXPECT_EQ(pool.PoolSize(&fxTempl), 1u); // reused each round, never stranded under a hidden piece
+    EXPECT_EQ(pool.PoolSize(&templ), 1u);
+}
+
 TEST_F(PoolFixture, AnimatorRestoreRestartsTheCurrentStateAndGivesTheObjectBackWhenItHasPlayed)
 {
     Object& fxTempl = MakeTemplate("burst");
