@@ -1,8 +1,8 @@
 // The cost of drawing what a player sees, through the real SDL renderer (software, no window), at the logical size
 // and at twice it: the world map left alone, a stage waiting with its hint, a stage in play, the heaviest pair of
 // specials, and a still board, which the renderer must skip. Counters per frame: output pixels rasterised (overdraw
-// counted), draw calls handed to SDL, the overdraw (pixels rasterised per pixel drawn again), heap allocations, and the
-// slowest frame.
+// counted), draw calls handed to SDL, the overdraw (pixels rasterised per pixel drawn again), heap allocations, the
+// slowest frame, and the quads drawn from kept rasters (hits), left to SDL (misses) or captured, with the bytes kept.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -103,6 +103,7 @@ struct DrawnPlay
 template <class Step> void MeasureDrawnFrames(benchmark::State& state, const eng::SdlRenderer& renderer, Step step)
 {
     const eng::SdlRenderer::Stats before = renderer.DrawStats();
+    const eng::QuadRasterCache::Stats quadsBefore = renderer.QuadCacheStats();
     const int rasterisedBefore = renderer.RasterisedFrames();
     double worst = 0.0;
     bench::MeasureFrames(state,
@@ -123,6 +124,11 @@ template <class Step> void MeasureDrawnFrames(benchmark::State& state, const eng
     state.counters["overdraw"] = damaged > 0.0 ? pixels / damaged : 0.0;
     state.counters["rasterised_share"] = static_cast<double>(renderer.RasterisedFrames() - rasterisedBefore) / frames;
     state.counters["worst_frame_ms"] = worst;
+    const eng::QuadRasterCache::Stats& quads = renderer.QuadCacheStats();
+    state.counters["quad_hits_per_frame"] = static_cast<double>(quads.hits - quadsBefore.hits) / frames;
+    state.counters["quad_misses_per_frame"] = static_cast<double>(quads.misses - quadsBefore.misses) / frames;
+    state.counters["quad_captures_per_frame"] = static_cast<double>(quads.captures - quadsBefore.captures) / frames;
+    state.counters["quad_cache_mib"] = static_cast<double>(quads.bytes) / (1024.0 * 1024.0);
 }
 
 // The game as it starts for a player who accepted the terms and the consent form at an earlier start, from its

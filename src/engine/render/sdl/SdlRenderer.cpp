@@ -196,6 +196,118 @@ std::optional<Vec2> OpaqueInset(SDL_Surface* s)
                 static_cast<float>(std::max(top, bottom)) / static_cast<float>(s->h)};
 }
 
+// True when SDL's software renderer would take two triangles for one axis-aligned, evenly coloured rectangle and
+// copy it as a rectangle instead of rasterising the triangles. The same tests as SDL's, in the same order, on the
+// same floats: a quad that passes them is drawn some other way and no raster may stand for it.
+bool SdlSeesRectangle(const SDL_Vertex* v, const int* idx)
+{
+    const int prev[3] = {idx[0], idx[1], idx[2]};
+    const int k0 = idx[3];
+    const int k1 = idx[4];
+    const int k2 = idx[5];
+    int shared = 0;
+    for (const int p : prev)
+        shared += p == k0 || p == k1 || p == k2 ? 1 : 0;
+    if (shared != 2) return false;
+    auto x = [&](int i) { return v[i].position.x; };
+    auto y = [&](int i) { return v[i].position.y; };
+    int a = 0;
+    if (x(k0) <= x(k1) && y(k0) <= y(k1))
+        a = x(k0) <= x(k2) && y(k0) <= y(k2) ? k0 : k2;
+    else
+        a = x(k1) <= x(k2) && y(k1) <= y(k2) ? k1 : k2;
+    int b = 0;
+    if (x(k0) >= x(k1) && y(k0) >= y(k1))
+        b = x(k0) >= x(k2) && y(k0) >= y(k2) ? k0 : k2;
+    else
+        b = x(k1) >= x(k2) && y(k1) >= y(k2) ? k1 : k2;
+    const int c = k0 != a && k0 != b ? k0 : (k1 != a && k1 != b ? k1 : k2);
+    const int c2 = prev[0] != a && prev[0] != b ? prev[0] : (prev[1] != a && prev[1] != b ? prev[1] : prev[2]);
+    auto corner = [&](int i) { return (x(a) == x(i) && y(b) == y(i)) || (y(a) == y(i) && x(b) == x(i)); };
+    if (!corner(c) || !corner(c2)) return false;
+    auto same = [&](int i, int j) { return std::memcmp(&v[i].color, &v[j].color, sizeof(SDL_Color)) == 0; };
+    return same(a, b) && same(a, c) && same(a, c2);
+}
+
+// Where each 8-bit channel sits in a 32-bit pixel; nullopt for other layouts (which no raster serves).
+struct Channels
+{
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    int a = -1; // -1: no alpha channel
+};
+
+std::optional<Channels> ChannelsOf(Uint32 format)
+{
+    int bpp = 0;
+    Uint32 masks[4] = {};
+    if (SDL_PixelFormatEnumToMasks(format, &bpp, &masks[0], &masks[1], &masks[2], &masks[3]) == SDL_FALSE || bpp != 32)
+        return std::nullopt;
+    int shifts[4] = {};
+    for (int i = 0; i < 4; ++i)
+    {
+        if (masks[i] == 0 && i == 3)
+        {
+            shifts[i] = -1;
+            continue;
+        }
+        shifts[i] = std::countr_zero(masks[i]);
+        if (masks[i] >> shifts[i] != 0xFFu) return std::nullopt;
+    }
+    return Channels{shifts[0], shifts[1], shifts[2], shifts[3]};
+}
+
+// Blends a raster into a 32-bit surface with SDL's own arithmetic for a tinted, alpha-blended textured triangle:
+// tint, alpha, premultiply, then source plus (255 - alpha) of the destination, each step divided by 255 and
+// truncated. A texel whose alpha ends at 0 leaves the pixel as it was, as SDL's blend does.
+void BlendRaster(const std::uint32_t* texels, int w, const Channels& src, SDL_Surface* dst, const Channels& out,
+                 int originX, int originY, const SDL_Rect& area, SDL_Color tint)
+{
+    const bool tintColour = tint.r != 255 || tint.g != 255 || tint.b != 255;
+    const bool tintAlpha = tint.a != 255;
+    for (int py = area.y; py < area.y + area.h; ++py)
+    {
+        const std::uint32_t* row = texels + static_cast<std::ptrdiff_t>(py - originY) * w;
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + py * dst->pitch);
+        for (int px = area.x; px < area.x + area.w; ++px)
+        {
+            const std::uint32_t t = row[px - originX];
+            Uint32 sa = src.a >= 0 ? (t >> src.a) & 0xFFu : 0xFFu;
+            if (tintAlpha) sa = sa * tint.a / 255;
+            if (sa == 0) continue;
+            Uint32 sr = (t >> src.r) & 0xFFu;
+            Uint32 sg = (t >> src.g) & 0xFFu;
+            Uint32 sb = (t >> src.b) & 0xFFu;
+            if (tintColour)
+            {
+                sr = sr * tint.r / 255;
+                sg = sg * tint.g / 255;
+                sb = sb * tint.b / 255;
+            }
+            const Uint32 d = to[px];
+            Uint32 pixel = 0;
+            if (sa == 255)
+            {
+                pixel = sr << out.r | sg << out.g | sb << out.b;
+                if (out.a >= 0) pixel |= 0xFFu << out.a;
+            }
+            else
+            {
+                sr = sr * sa / 255;
+                sg = sg * sa / 255;
+                sb = sb * sa / 255;
+                const Uint32 k = 255 - sa;
+                pixel = (sr + k * ((d >> out.r) & 0xFFu) / 255) << out.r |
+                        (sg + k * ((d >> out.g) & 0xFFu) / 255) << out.g |
+                        (sb + k * ((d >> out.b) & 0xFFu) / 255) << out.b;
+                if (out.a >= 0) pixel |= (sa + k * ((d >> out.a) & 0xFFu) / 255) << out.a;
+            }
+            to[px] = pixel;
+        }
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -294,6 +406,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& optio
     SDL_SetRenderDrawBlendMode(r->m_renderer, SDL_BLENDMODE_BLEND);
     r->m_keepsFrame = r->m_isSoftware;
     r->m_spriteIdleDraws = static_cast<std::uint64_t>(std::max(1, options.spriteIdleDraws));
+    if (r->m_isSoftware) r->m_quads = QuadRasterCache(options.quadCacheBytes);
     return r;
 }
 
@@ -437,6 +550,7 @@ void SdlRenderer::ReleaseTexture(TextureId id)
     if (it == m_textures.end()) return;
     if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
     m_cache.Forget(id);
+    m_quads.Forget(id);
     m_textures.erase(it);
 }
 
@@ -461,6 +575,7 @@ void SdlRenderer::HoldTextures(const DrawList& list)
         Texture& t = it->second;
         t.lastDraw = m_draws;
         if (t.texture != nullptr || t.sprite.empty()) continue;
+        m_quads.Forget(c.texture); // drawn anew: no raster of the old pixels may stand for it
         SDL_Surface* surface = DecodeSprite(t.sprite, t.pixelW, t.pixelH);
         if (surface != nullptr) t.texture = MakeTexture(surface, "sprite '" + t.sprite + "'");
         if (t.texture == nullptr) t.sprite.clear(); // broken now: tried once, then left undrawn
@@ -475,6 +590,7 @@ void SdlRenderer::ReleaseIdleSprites()
         if (t.texture == nullptr || t.sprite.empty() || m_draws - t.lastDraw < m_spriteIdleDraws) continue;
         SDL_DestroyTexture(t.texture);
         t.texture = nullptr;
+        m_quads.Forget(id);
     }
 }
 
@@ -1024,11 +1140,13 @@ void SdlRenderer::DrawCommandIn(std::uint32_t index, const SDL_Rect& clip, float
         }
     }
     const double pixelsPerLogical = static_cast<double>(pixelScale) * pixelScale;
+    const bool mayUseRaster = tex != nullptr && m_direct.surface != nullptr && c.vertexCount == 4 && c.indexCount == 6;
     for (const SDL_Rect& r : m_clips)
     {
-        SDL_RenderSetClipRect(m_renderer, &r);
         ++m_stats.drawCalls;
         m_stats.pixels += static_cast<std::uint64_t>(static_cast<double>(Area(r)) * pixelsPerLogical);
+        if (mayUseRaster && DrawQuadFromRaster(tex, c.texture, list.Indices().data() + c.firstIndex, r)) continue;
+        SDL_RenderSetClipRect(m_renderer, &r);
         if (SDL_RenderGeometry(m_renderer, tex, m_scratch.data(), static_cast<int>(c.vertexCount),
                                list.Indices().data() + c.firstIndex, static_cast<int>(c.indexCount)) != 0 &&
             !m_warnedInvalidCommand)
@@ -1037,6 +1155,167 @@ void SdlRenderer::DrawCommandIn(std::uint32_t index, const SDL_Rect& clip, float
             m_warnedInvalidCommand = true;
         }
     }
+}
+
+void SdlRenderer::PrepareDirectDraws()
+{
+    // SDL's software renderer maps the logical screen onto the output through its scale and viewport; the rasters
+    // are blended at the pixels SDL would touch, so both are worked out as SDL does and checked against what it
+    // reports. Anything unexpected (another target, an odd pixel layout, a scale policy set from outside) leaves
+    // every draw to SDL.
+    m_direct = {};
+    if (!m_isSoftware || SDL_GetRenderTarget(m_renderer) != nullptr) return;
+    SDL_Surface* surface = m_surface != nullptr ? m_surface : SDL_GetWindowSurface(m_window);
+    int w = 0;
+    int h = 0;
+    if (surface == nullptr || !ChannelsOf(surface->format->format) ||
+        SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 || w != surface->w || h != surface->h || h <= 0)
+        return;
+    const float want = static_cast<float>(kCanvasW) / static_cast<float>(kCanvasH);
+    const float real = static_cast<float>(w) / static_cast<float>(h);
+    float scale = 1.0f;
+    SDL_Rect vp{0, 0, w, h};
+    if (std::fabs(static_cast<double>(want - real)) < 0.0001)
+        scale = static_cast<float>(w) / static_cast<float>(kCanvasW);
+    else if (want > real)
+    {
+        scale = static_cast<float>(w) / static_cast<float>(kCanvasW);
+        vp.h = static_cast<int>(std::floor(static_cast<double>(static_cast<float>(kCanvasH) * scale)));
+        vp.y = (h - vp.h) / 2;
+    }
+    else
+    {
+        scale = static_cast<float>(h) / static_cast<float>(kCanvasH);
+        vp.w = static_cast<int>(std::floor(static_cast<double>(static_cast<float>(kCanvasW) * scale)));
+        vp.x = (w - vp.w) / 2;
+    }
+    float sx = 0.0f;
+    float sy = 0.0f;
+    SDL_RenderGetScale(m_renderer, &sx, &sy);
+    SDL_Rect reported;
+    SDL_RenderGetViewport(m_renderer, &reported);
+    auto logical = [&](int v) { return static_cast<int>(std::floor(static_cast<double>(v) / scale)); };
+    if (sx != scale || sy != scale || reported.x != logical(vp.x) || reported.y != logical(vp.y) ||
+        reported.w != logical(vp.w) || reported.h != logical(vp.h))
+        return;
+    m_direct = {surface, sx, sy, vp.x, vp.y, vp.w, vp.h};
+}
+
+bool SdlRenderer::DrawQuadFromRaster(SDL_Texture* tex, TextureId id, const int* indices, const SDL_Rect& clip)
+{
+    const SDL_Vertex* v = m_scratch.data();
+    for (int i = 1; i < 4; ++i)
+        if (std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) return false; // tints blend per pixel
+    for (int i = 0; i < 4; ++i)
+        if (v[i].tex_coord.x < 0.0f || v[i].tex_coord.y < 0.0f || v[i].tex_coord.x > 1.0f || v[i].tex_coord.y > 1.0f)
+            return false; // SDL refuses it
+    for (int i = 0; i < 6; ++i)
+        if (indices[i] < 0 || indices[i] > 3) return false;
+    if (SdlSeesRectangle(v, indices)) return false;
+    Uint32 format = 0;
+    int texW = 0;
+    int texH = 0;
+    if (SDL_QueryTexture(tex, &format, nullptr, &texW, &texH) != 0) return false;
+    const std::optional<Channels> src = ChannelsOf(format);
+    const std::optional<Channels> out = ChannelsOf(m_direct.surface->format->format);
+    if (!src || !out) return false;
+
+    // The quad as SDL's software renderer takes it: each vertex truncated to a whole output pixel (then moved by the
+    // viewport), each texture coordinate to a whole texel. Only these integers decide its pixels.
+    int px[4];
+    int py[4];
+    QuadRasterCache::Shape shape;
+    shape.texture = id;
+    for (int i = 0; i < 4; ++i)
+    {
+        px[i] = static_cast<int>(v[i].position.x * m_direct.scaleX) + m_direct.viewportX;
+        py[i] = static_cast<int>(v[i].position.y * m_direct.scaleY) + m_direct.viewportY;
+        shape.corners[4 * i + 2] = static_cast<int>(v[i].tex_coord.x * static_cast<float>(texW));
+        shape.corners[4 * i + 3] = static_cast<int>(v[i].tex_coord.y * static_cast<float>(texH));
+    }
+    const int x0 = *std::min_element(px, px + 4);
+    const int y0 = *std::min_element(py, py + 4);
+    shape.w = *std::max_element(px, px + 4) - x0;
+    shape.h = *std::max_element(py, py + 4) - y0;
+    if (shape.w <= 0 || shape.h <= 0) return false;
+    for (int i = 0; i < 4; ++i)
+    {
+        shape.corners[4 * i] = px[i] - x0;
+        shape.corners[4 * i + 1] = py[i] - y0;
+    }
+    std::copy(indices, indices + 6, shape.indices.begin());
+
+    const QuadRasterCache::Raster* raster = m_quads.Find(shape, m_draws);
+    if (raster == nullptr)
+    {
+        if (!m_quads.MissedBefore(shape, m_draws)) return false;
+        std::vector<std::uint32_t> texels;
+        if (!CaptureQuad(tex, shape, texels)) return false;
+        raster = m_quads.Store(shape, std::move(texels), m_draws);
+        if (raster == nullptr) return false;
+    }
+
+    // The pixels SDL would let the draw touch: the clip rectangle scaled and floored as SDL does, moved by the
+    // viewport and kept inside it and the surface, then the box the triangles are walked in.
+    SDL_Surface* surface = m_direct.surface;
+    const SDL_Rect viewport{m_direct.viewportX, m_direct.viewportY, m_direct.viewportW, m_direct.viewportH};
+    SDL_Rect area{static_cast<int>(std::floor(static_cast<double>(clip.x) * m_direct.scaleX)) + viewport.x,
+                  static_cast<int>(std::floor(static_cast<double>(clip.y) * m_direct.scaleY)) + viewport.y,
+                  static_cast<int>(std::floor(static_cast<double>(clip.w) * m_direct.scaleX)),
+                  static_cast<int>(std::floor(static_cast<double>(clip.h) * m_direct.scaleY))};
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    const SDL_Rect box{x0, y0, shape.w, shape.h};
+    if (!SDL_IntersectRect(&area, &viewport, &area) || !SDL_IntersectRect(&area, &whole, &area) ||
+        !SDL_IntersectRect(&area, &box, &area))
+        return true;             // SDL would draw nothing here either
+    SDL_RenderFlush(m_renderer); // what SDL still holds lies beneath
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    BlendRaster(raster->texels.data(), shape.w, *src, surface, *out, x0, y0, area, v[0].color);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
+}
+
+bool SdlRenderer::CaptureQuad(SDL_Texture* tex, const QuadRasterCache::Shape& shape, std::vector<std::uint32_t>& texels)
+{
+    // SDL draws the quad once into a cleared texture of the sprite's pixel format, unblended and untinted: that
+    // copies, for each pixel it covers, the very texel a blended draw picks. Vertices go in at whole pixels, which
+    // SDL's truncation keeps as they are.
+    Uint32 format = 0;
+    if (SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0) return false;
+    m_captureVerts.assign(m_scratch.begin(), m_scratch.end());
+    for (int i = 0; i < 4; ++i)
+    {
+        m_captureVerts[i].position = {static_cast<float>(shape.corners[4 * i]),
+                                      static_cast<float>(shape.corners[4 * i + 1])};
+        m_captureVerts[i].color = {255, 255, 255, 255};
+    }
+    if (SdlSeesRectangle(m_captureVerts.data(), shape.indices.data())) return false; // SDL would copy it instead
+    SDL_Texture* target = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, shape.w, shape.h);
+    if (target == nullptr) return false;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(tex, &blend);
+    SDL_BlendMode drawBlend = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(m_renderer, &drawBlend);
+    Uint8 colour[4] = {};
+    SDL_GetRenderDrawColor(m_renderer, &colour[0], &colour[1], &colour[2], &colour[3]);
+    bool ok = SDL_SetRenderTarget(m_renderer, target) == 0;
+    if (ok)
+    {
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+        SDL_RenderClear(m_renderer);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        ok = SDL_RenderGeometry(m_renderer, tex, m_captureVerts.data(), 4, shape.indices.data(), 6) == 0;
+        texels.resize(static_cast<std::size_t>(shape.w) * static_cast<std::size_t>(shape.h));
+        const SDL_Rect all{0, 0, shape.w, shape.h};
+        ok = ok && SDL_RenderReadPixels(m_renderer, &all, format, texels.data(), shape.w * 4) == 0;
+        SDL_SetTextureBlendMode(tex, blend);
+    }
+    SDL_SetRenderTarget(m_renderer, nullptr); // gives back the frame's viewport, scale and clip
+    SDL_SetRenderDrawBlendMode(m_renderer, drawBlend);
+    SDL_SetRenderDrawColor(m_renderer, colour[0], colour[1], colour[2], colour[3]);
+    SDL_DestroyTexture(target);
+    return ok;
 }
 
 void SdlRenderer::TrackLayer(bool whole)
@@ -1094,6 +1373,7 @@ void SdlRenderer::BuildLayer(std::size_t length)
         }
         SDL_SetTextureBlendMode(m_layer, SDL_BLENDMODE_NONE);
     }
+    m_direct = {}; // the layer's pixels are SDL's own: every draw into it goes through SDL
     if (SDL_SetRenderTarget(m_renderer, m_layer) != 0) return;
     SDL_RenderSetScale(m_renderer, k, k);
     const SDL_Rect screen{0, 0, kCanvasW, kCanvasH};
@@ -1116,6 +1396,7 @@ void SdlRenderer::BuildLayer(std::size_t length)
 
 void SdlRenderer::RasteriseRegions()
 {
+    PrepareDirectDraws();
     for (const SDL_Rect& area : m_damage)
         RasteriseArea(area);
     SDL_RenderSetClipRect(m_renderer, nullptr);
@@ -1128,6 +1409,7 @@ void SdlRenderer::RasteriseLast()
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255); // the bars beside the logical screen
     SDL_RenderClear(m_renderer);
+    PrepareDirectDraws();
     const SDL_Rect screen{0, 0, kCanvasW, kCanvasH};
     m_damage.assign(1, screen);
     RasteriseArea(screen);

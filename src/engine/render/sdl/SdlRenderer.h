@@ -11,6 +11,7 @@
 #include "engine/render/Letterbox.h"
 #include "engine/render/MaskClip.h"
 #include "engine/render/SpriteTextureCache.h"
+#include "engine/render/sdl/QuadRasterCache.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -33,6 +34,9 @@ struct SdlRendererOptions
     // A sprite's texture that no frame drew for this many draws gives its pixels back; the next draw that names
     // it rasterises it again under the same id.
     int spriteIdleDraws = 3600;
+    // Bytes of quad rasters kept for the software renderer (0 = none). 24 MiB holds every sprite shape of a
+    // stage at 1080 x 1920 several times over while a window at 540 x 960 stays far under 100 MiB.
+    std::size_t quadCacheBytes = std::size_t{24} << 20;
 };
 
 // Draws through SDL2's renderer straight into the window at its own pixel size: layout and input keep the
@@ -50,6 +54,8 @@ struct SdlRendererOptions
 // [x] software renderer when headless, when asked, or when M3_SOFTWARE_RENDER=1 (vsync only on the GPU path)
 // [x] depth-style masks: a masked draw is not drawn where a mask rectangle lies nearer (drawn in clipped parts)
 // [x] sprite textures no frame drew for a while are released and made again, under the same id, when drawn again
+// [x] software renderer: a textured quad drawn again in the same shape blends the texels SDL picked for it the
+//     first time, straight into the frame, instead of rasterising two triangles (same pixels, see QuadRasterCache)
 // [ ] alpha masks (a sprite mask is its rectangle); textures sample clamped (repeat by splitting quads)
 // Decodes a sprite file into a new surface: an SVG drawn at the pixel size (0 = its own size; one side 0 keeps the
 // aspect), a PNG as it is. Null and one log line when the bytes are no usable sprite; the caller frees the surface.
@@ -91,6 +97,8 @@ public:
     [[nodiscard]] bool KeepsFrame() const { return m_keepsFrame; }         // draws only the damage into the kept frame
     [[nodiscard]] std::size_t LayerDraws() const { return m_layerLength; } // draws held in the layer; 0 = none
     [[nodiscard]] std::size_t TexturesHeld() const;                        // textures whose pixels are in memory now
+    // Quads drawn from kept rasters (hits) and left to SDL (misses), rasters made, bytes held.
+    [[nodiscard]] const QuadRasterCache::Stats& QuadCacheStats() const { return m_quads.CacheStats(); }
 
     [[nodiscard]] bool IsHeadless() const { return m_window == nullptr; }
     [[nodiscard]] bool IsSoftware() const { return m_isSoftware; }
@@ -129,6 +137,23 @@ private:
     // (what the clear shows through) or m_layerOpen (what the layer shows through).
     std::size_t OpenParts(const SDL_Rect& area);
     void DrawCommandIn(std::uint32_t index, const SDL_Rect& clip, float pixelScale);
+    // Where draws may go straight into the frame's pixels (software renderer drawing into the window or the
+    // headless surface): the surface, SDL's scale and viewport. Checked before each pass over the frame.
+    struct DirectTarget
+    {
+        SDL_Surface* surface = nullptr; // null = every draw goes through SDL
+        float scaleX = 1.0f;
+        float scaleY = 1.0f;
+        int viewportX = 0;
+        int viewportY = 0;
+        int viewportW = 0;
+        int viewportH = 0;
+    };
+    void PrepareDirectDraws();
+    // Draws m_scratch (a textured quad) from a kept raster, clipped to `clip`; false when SDL must draw it.
+    bool DrawQuadFromRaster(SDL_Texture* tex, TextureId id, const int* indices, const SDL_Rect& clip);
+    // The texels SDL picks for the quad `shape`, drawn by SDL itself into a texture; false when it cannot.
+    bool CaptureQuad(SDL_Texture* tex, const QuadRasterCache::Shape& shape, std::vector<std::uint32_t>& texels);
     void RasteriseArea(const SDL_Rect& area); // the kept frame's draws inside one area, from its clear up
     void RasteriseRegions();                  // the damaged areas of the kept frame (not presented)
     void RasteriseLast();                     // the whole kept frame into the back buffer (not presented)
@@ -175,6 +200,9 @@ private:
     bool m_noLayer = false;         // the renderer could not make one
     bool m_keepsFrame = false;      // the output keeps its pixels between frames and the renderer is the CPU's
     std::vector<SDL_Vertex> m_scratch;
+    std::vector<SDL_Vertex> m_captureVerts;
+    QuadRasterCache m_quads{0};
+    DirectTarget m_direct;
     std::vector<Rect> m_covers;       // per command: masks in front of it, its space
     std::vector<Rect> m_screenCovers; // the same in screen pixels
     std::vector<Rect> m_parts;

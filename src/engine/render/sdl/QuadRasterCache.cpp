@@ -1,0 +1,105 @@
+#include "engine/render/sdl/QuadRasterCache.h"
+
+#include <algorithm>
+
+namespace eng
+{
+
+namespace
+{
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v)
+{
+    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdULL;
+}
+
+std::size_t Bytes(const QuadRasterCache::Raster& r) { return r.texels.size() * sizeof(std::uint32_t); }
+
+} // namespace
+
+std::size_t QuadRasterCache::ShapeHash::operator()(const Shape& s) const
+{
+    std::uint64_t h = Mix(s.texture, static_cast<std::uint32_t>(s.w) | static_cast<std::uint64_t>(s.h) << 32);
+    for (const std::int32_t v : s.corners)
+        h = Mix(h, static_cast<std::uint32_t>(v));
+    for (const std::int32_t v : s.indices)
+        h = Mix(h, static_cast<std::uint32_t>(v));
+    return static_cast<std::size_t>(h);
+}
+
+const QuadRasterCache::Raster* QuadRasterCache::Find(const Shape& shape, std::uint64_t frame)
+{
+    const auto it = m_rasters.find(shape);
+    if (it == m_rasters.end())
+    {
+        ++m_stats.misses;
+        return nullptr;
+    }
+    ++m_stats.hits;
+    it->second.lastUse = frame;
+    return &it->second;
+}
+
+bool QuadRasterCache::MissedBefore(const Shape& shape, std::uint64_t frame)
+{
+    const std::uint64_t h = ShapeHash{}(shape);
+    for (auto& [hash, when] : m_recent)
+        if (hash == h && when != 0)
+        {
+            const bool earlier = when < frame;
+            when = frame;
+            return earlier;
+        }
+    m_recent[m_nextRecent] = {h, frame};
+    m_nextRecent = (m_nextRecent + 1) % kRecentMisses;
+    return false;
+}
+
+const QuadRasterCache::Raster* QuadRasterCache::Store(const Shape& shape, std::vector<std::uint32_t>&& texels,
+                                                      std::uint64_t frame)
+{
+    if (texels.size() * sizeof(std::uint32_t) > m_budget / 4) return nullptr;
+    Raster& r = m_rasters[shape];
+    m_stats.bytes -= Bytes(r);
+    r.texels = std::move(texels);
+    r.lastUse = frame;
+    m_stats.bytes += Bytes(r);
+    ++m_stats.captures;
+    Evict();
+    const auto it = m_rasters.find(shape);
+    return it == m_rasters.end() ? nullptr : &it->second;
+}
+
+void QuadRasterCache::Evict()
+{
+    // Rare (only when a capture overflows the budget), so a scan for the oldest is cheaper than keeping an order.
+    while (m_stats.bytes > m_budget && !m_rasters.empty())
+    {
+        auto oldest = m_rasters.begin();
+        for (auto it = m_rasters.begin(); it != m_rasters.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        m_stats.bytes -= Bytes(oldest->second);
+        m_rasters.erase(oldest);
+        ++m_stats.evictions;
+    }
+}
+
+void QuadRasterCache::Forget(TextureId texture)
+{
+    std::erase_if(m_rasters,
+                  [&](const auto& entry)
+                  {
+                      if (entry.first.texture != texture) return false;
+                      m_stats.bytes -= Bytes(entry.second);
+                      return true;
+                  });
+}
+
+void QuadRasterCache::Clear()
+{
+    m_rasters.clear();
+    m_stats.bytes = 0;
+}
+
+} // namespace eng
