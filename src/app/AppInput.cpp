@@ -1,7 +1,6 @@
 #include "app/AppInput.h"
 
 #include "app/Platform.h"
-#include "engine/input/sdl/SdlInput.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -50,7 +49,7 @@ eng::Canvas& AppInput::PrepareScene(eng::Scene& scene)
 void AppInput::Dispatch()
 {
     Platform& p = m_platform;
-    if (p.windowed) eng::PollSdlEvents(p.input);
+    p.TakeWindowEvents();
     p.input.Take(m_events);
     for (const eng::InputEvent& e : m_events)
     {

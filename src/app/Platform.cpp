@@ -6,6 +6,7 @@
 #include "core/SceneContext.h"
 #include "engine/audio/AudioBackendFactory.h"
 #include "engine/core/Log.h"
+#include "engine/input/sdl/SdlInput.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/render/null/NullRenderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
@@ -152,7 +153,21 @@ bool Platform::WaitForEvents(double seconds)
     }
     // Whole milliseconds, rounded up: waking before the frame is due would only mean waiting again.
     const int ms = static_cast<int>(std::ceil(seconds * 1000.0));
-    return SDL_WaitEventTimeout(nullptr, ms) == 1;
+    const bool came = SDL_WaitEventTimeout(nullptr, ms) == 1;
+    m_askedAt = m_clock.Seconds(); // the wait took in all the window had sent
+    return came;
+}
+
+void Platform::TakeWindowEvents()
+{
+    if (!windowed) return;
+    // An ask less than a millisecond old saw all there is. Skipping the next one loses no time: what comes in
+    // between wakes the wait after the pass at once, and the frame that answers it is brought forward.
+    constexpr double kAskedRecently = 0.001;
+    const double now = m_clock.Seconds();
+    const bool ask = m_askedAt < 0.0 || now - m_askedAt >= kAskedRecently;
+    eng::PollSdlEvents(input, ask);
+    if (ask) m_askedAt = now;
 }
 
 void Platform::BeforeFrame()

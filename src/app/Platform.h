@@ -6,6 +6,7 @@
 #include "core/SecurityPlayerPrefs.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/IAudioBackend.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/input/InputQueue.h"
 #include "engine/platform/ScreenFacts.h"
@@ -60,6 +61,9 @@ struct Platform
     // Waits up to `seconds`, back at once when the window has an event waiting (left in the queue for the input).
     // Returns whether one came.
     bool WaitForEvents(double seconds);
+    // The window's events into `input`. The window system is asked only when it was not asked a moment ago (by
+    // the last wait or the frame before): a pass of several frames run back to back asks once.
+    void TakeWindowEvents();
     // The window now and the part the letterboxed picture fills; 540 x 960 for both without a window.
     [[nodiscard]] eng::ScreenFacts Screen() const;
     // Null with a log line when something the game cannot run without is missing (no secrets for the saves).
@@ -67,6 +71,10 @@ struct Platform
     // The context of a new scene: this machine's services and the given providers (may be null).
     [[nodiscard]] std::unique_ptr<SceneContext> ContextFor(eng::Scene& scene, IShellServices* services,
                                                            eng::UiContext* ui = nullptr);
+
+private:
+    eng::RealClock m_clock;
+    double m_askedAt = -1.0; // when the window system was last asked for events (m_clock seconds)
 };
 
 } // namespace m3

@@ -106,11 +106,11 @@ bool TranslateSdlEvent(const SDL_Event& e, InputQueue& queue)
     }
 }
 
-void PollSdlEvents(InputQueue& queue)
+void PollSdlEvents(InputQueue& queue, bool pump)
 {
     // Pump once, then take what is queued. SDL_PollEvent stops at a marker its own pump leaves in the queue, and a
     // wait for events in between can leave that marker in front of new events: those would come a frame late.
-    SDL_PumpEvents();
+    if (pump) SDL_PumpEvents();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
         TranslateSdlEvent(e, queue);
