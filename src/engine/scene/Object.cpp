@@ -54,6 +54,11 @@ void Object::LocalChanged()
 
 Affine Object::WorldMatrix() const
 {
+    if (const std::uint64_t key = m_scene->DrawKey(); key != 0)
+    {
+        if (m_world.Holds(key)) return m_world.value;
+        return m_world.Keep(key, m_parent ? m_parent->WorldMatrix() * LocalMatrix() : LocalMatrix());
+    }
     Affine m = LocalMatrix();
     for (const Object* p = m_parent; p; p = p->m_parent)
         m = p->LocalMatrix() * m;

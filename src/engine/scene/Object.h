@@ -10,6 +10,7 @@
 #include "engine/core/Handle.h"
 #include "engine/scene/Affine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/DrawMemo.h"
 
 namespace eng
 {
@@ -138,6 +139,7 @@ private:
     Vec3 m_localScale{1.0f, 1.0f, 1.0f};
     mutable Affine m_localMatrix;
     mutable bool m_localMatrixStale = true;
+    mutable DrawMemo<Affine> m_world; // during a draw: the parent's world matrix times the local one
     Object* m_parent = nullptr;
     std::vector<Object*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;

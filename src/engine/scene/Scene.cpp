@@ -343,8 +343,10 @@ void Scene::DrawTree(Object& o, DrawContext& context)
 
 void Scene::Draw(DrawContext& context)
 {
+    m_drawKey = ++m_drawKeys;
     for (std::size_t i = 0; i < m_roots.size(); ++i)
         DrawTree(*m_roots[i], context);
+    m_drawKey = 0;
 }
 
 } // namespace eng

@@ -42,7 +42,21 @@ public:
     // Raised by every change that can move, show, hide, reorder, add or remove an object or a component (not by
     // a component's own fields): what is computed from the objects' placement stays valid while it holds.
     [[nodiscard]] std::uint64_t Version() const { return m_version; }
-    void Changed() { ++m_version; }
+    void Changed()
+    {
+        ++m_version;
+        ForgetDrawMemos();
+    }
+    // While the scene draws: a key that is new for every draw and after every Changed() or ForgetDrawMemos(); 0
+    // between draws. A draw asks for the same world matrices and rectangle sizes again and again down the tree
+    // (every element for all of its ancestors), so it keeps them under this key (DrawMemo). Between draws nothing
+    // is kept: code that changes a component's own fields (a canvas's scaling, say) between draws need not say so.
+    [[nodiscard]] std::uint64_t DrawKey() const { return m_drawKey; }
+    // What a draw kept no longer holds (a rectangle's size changed while it draws).
+    void ForgetDrawMemos()
+    {
+        if (m_drawKey != 0) m_drawKey = ++m_drawKeys;
+    }
 
     Object& Create(std::string name, Object* parent = nullptr); // active, local placement at the origin
     // Deep copy of a template (components by Clone, children too). OnCreated runs on every copied component,
@@ -113,6 +127,8 @@ private:
 
     std::uint64_t m_id;
     std::uint64_t m_version = 0;
+    std::uint64_t m_drawKey = 0;  // see DrawKey()
+    std::uint64_t m_drawKeys = 0; // the last key handed out
     IBackKeyHandler* m_backKey = nullptr;
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_freeSlots;

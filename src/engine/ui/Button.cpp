@@ -21,11 +21,17 @@ void Button::SetInteractable(bool value)
     ApplyTint();
 }
 
-bool Button::IsInteractable() const { return interactable && ResolveUiAncestry(GetObject()).interactable; }
+bool Button::IsInteractable() const { return interactable && UiGroupsInteractable(GetObject()); }
 
 void Button::ApplyTint()
 {
-    Graphic* g = GetObject().Get<Graphic>();
+    // Run every frame for every button shown: the graphic is looked up once (components are never taken off).
+    if (m_graphicOf != &GetObject())
+    {
+        m_graphic = GetObject().Get<Graphic>();
+        if (m_graphic) m_graphicOf = &GetObject();
+    }
+    Graphic* g = m_graphic;
     if (!g) return;
     if (!IsInteractable())
         g->SetTint(disabledTint);

@@ -7,6 +7,8 @@
 namespace eng
 {
 
+class Graphic;
+
 // A clickable element. Its own Graphic is the target of the state tints (normal, highlighted, pressed, disabled);
 // a press that ends over it clicks. Not interactable (itself or through a canvas group above it): no click and no
 // feedback events, and the disabled tint. Handlers are not copied with the object (they would point at the
@@ -52,6 +54,8 @@ private:
 
     bool m_pressed = false;
     bool m_hovered = false;
+    Graphic* m_graphic = nullptr; // the object's graphic, found for m_graphicOf (a copy finds its own)
+    const Object* m_graphicOf = nullptr;
 };
 
 } // namespace eng

@@ -13,6 +13,7 @@ namespace eng
 void Canvas::SetScreenSize(Vec2 logicalPixels)
 {
     m_screen = logicalPixels;
+    GetScene().ForgetDrawMemos(); // every rectangle's size hangs on it
     Layout();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/DrawMemo.h"
 
 namespace eng
 {
@@ -12,6 +13,9 @@ class RectMask final : public ComponentT<RectMask>
 public:
     bool enabled = true;
     [[nodiscard]] Rect CanvasRect() const; // in the canvas's space; empty without a RectTransform
+
+private:
+    mutable DrawMemo<Rect> m_canvasRect; // during a draw: every element below asks for it
 };
 
 } // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 
 namespace eng
@@ -46,12 +47,14 @@ Vec2 RectTransform::OffsetMax() const
 void RectTransform::SetAnchorMin(Vec2 v)
 {
     m_anchorMin = v;
+    Resized();
     ApplyTree();
 }
 
 void RectTransform::SetAnchorMax(Vec2 v)
 {
     m_anchorMax = v;
+    Resized();
     ApplyTree();
 }
 
@@ -59,18 +62,21 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max)
 {
     m_anchorMin = min;
     m_anchorMax = max;
+    Resized();
     ApplyTree();
 }
 
 void RectTransform::SetPivot(Vec2 v)
 {
     m_pivot = v;
+    Resized();
     ApplyTree(); // children hang off the rectangle's corner, which moved
 }
 
 void RectTransform::SetSizeDelta(Vec2 v)
 {
     m_sizeDelta = v;
+    Resized();
     ApplyTree();
 }
 
@@ -88,6 +94,7 @@ void RectTransform::SetOffsetMin(Vec2 v)
     m_sizeDelta = Sub(m_sizeDelta, shift);
     m_anchored = Add(anchored, Mul(shift, {1.0f - m_pivot.x, 1.0f - m_pivot.y}));
     m_hasWritten = false;
+    Resized();
     ApplyTree();
 }
 
@@ -98,6 +105,7 @@ void RectTransform::SetOffsetMax(Vec2 v)
     m_sizeDelta = Add(m_sizeDelta, shift);
     m_anchored = Add(anchored, Mul(shift, m_pivot));
     m_hasWritten = false;
+    Resized();
     ApplyTree();
 }
 
@@ -106,6 +114,7 @@ void RectTransform::SetSize(Vec2 size)
     const Rect parent = ParentRectOf(GetObject().Parent());
     m_sizeDelta = {size.x - parent.w * (m_anchorMax.x - m_anchorMin.x),
                    size.y - parent.h * (m_anchorMax.y - m_anchorMin.y)};
+    Resized();
     ApplyTree();
 }
 
@@ -116,15 +125,22 @@ void RectTransform::Stretch()
     m_sizeDelta = {};
     m_anchored = {};
     m_hasWritten = false;
+    Resized();
     ApplyTree();
 }
 
 Vec2 RectTransform::Size() const
 {
+    const std::uint64_t key = GetObject().GetScene().DrawKey();
+    if (m_size.Holds(key)) return m_size.value;
     const Rect parent = ParentRectOf(GetObject().Parent());
-    return {parent.w * (m_anchorMax.x - m_anchorMin.x) + m_sizeDelta.x,
-            parent.h * (m_anchorMax.y - m_anchorMin.y) + m_sizeDelta.y};
+    const Vec2 size{parent.w * (m_anchorMax.x - m_anchorMin.x) + m_sizeDelta.x,
+                    parent.h * (m_anchorMax.y - m_anchorMin.y) + m_sizeDelta.y};
+    if (key != 0) m_size.Keep(key, size);
+    return size;
 }
+
+void RectTransform::Resized() { GetScene().ForgetDrawMemos(); }
 
 Rect RectTransform::GetRect() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/DrawMemo.h"
 
 namespace eng
 {
@@ -77,6 +78,9 @@ private:
     Vec2 m_anchored;
     Vec2 m_written; // the local x, y this component wrote last
     bool m_hasWritten = false;
+    mutable DrawMemo<Vec2> m_size; // Size() during a draw: every element below asks for it
+
+    void Resized(); // a field the size hangs on changed: what a draw kept is no longer valid
 };
 
 } // namespace eng

@@ -69,4 +69,24 @@ UiAncestry ResolveUiAncestry(const Object& o)
     return a;
 }
 
+bool UiGroupsInteractable(const Object& o)
+{
+    for (const Object* p = &o; p; p = p->Parent())
+    {
+        bool canvas = false;
+        for (const auto& c : p->Components())
+        {
+            const void* tag = c->TypeTag();
+            if (tag == &kComponentTypeTag<CanvasGroup>)
+            {
+                if (!static_cast<const CanvasGroup*>(c.get())->interactable) return false;
+            }
+            else if (tag == &kComponentTypeTag<Canvas>)
+                canvas = true;
+        }
+        if (canvas) return true;
+    }
+    return true;
+}
+
 } // namespace eng

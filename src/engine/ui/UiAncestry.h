@@ -20,6 +20,8 @@ struct UiAncestry
 
 // Walks from o up to its canvas. Masks clip what lies below them, not themselves; groups act on their own object.
 [[nodiscard]] UiAncestry ResolveUiAncestry(const Object& o);
+// ResolveUiAncestry(o).interactable without the masks' clip, which costs a rectangle through every transform.
+[[nodiscard]] bool UiGroupsInteractable(const Object& o);
 [[nodiscard]] Rect IntersectRects(const Rect& a, const Rect& b); // empty (w = h = 0) when they do not meet
 [[nodiscard]] bool RectContains(const Rect& r, Vec2 p);
 

@@ -217,6 +217,25 @@ TEST_F(UiInputFixture, ButtonClicksOnlyWhenPressAndReleaseMeetOverIt)
     EXPECT_EQ(b.Get<eng::UiImage>()->Tint(), button.disabledTint);
 }
 
+TEST_F(UiInputFixture, ACopiedButtonTintsItsOwnGraphicAndFollowsTheGroupsAboveIt)
+{
+    eng::Object& window = uitest::MakeRect(scene, canvas.GetObject(), "Window", {0, 0}, {400, 400});
+    auto& group = window.Add<eng::CanvasGroup>();
+    eng::Object& b = uitest::MakeRect(scene, window, "Button", {0, 100}, {200, 80});
+    auto& button = b.Add<eng::Button>(); // before its graphic: the tint finds the graphic once there is one
+    engine.Step();
+    auto& image = b.Add<eng::UiImage>();
+    engine.Step();
+    eng::Object& copy = scene.Instantiate(b, &canvas.GetObject()); // outside the window's group
+    group.interactable = false;
+    engine.Step();
+    EXPECT_EQ(image.Tint(), button.disabledTint);
+    EXPECT_EQ(copy.Get<eng::UiImage>()->Tint(), button.normalTint);
+    group.interactable = true;
+    engine.Step();
+    EXPECT_EQ(image.Tint(), button.normalTint);
+}
+
 TEST_F(UiInputFixture, DragTakenByAParentCancelsTheClick)
 {
     eng::Object& list = uitest::MakeRect(scene, canvas.GetObject(), "List", {0, 0}, {300, 300});
