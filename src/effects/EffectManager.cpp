@@ -6,8 +6,10 @@
 #include "core/Util.h"
 #include "effects/ItemEffect.h"
 #include "effects/ParticleManager.h"
+#include "effects/TwinLineEffect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteRenderer.h"
 #include "pieces/ItemManager.h"
 
 namespace m3
@@ -87,6 +89,18 @@ void EffectManager::Start()
 }
 
 void EffectManager::Update(const eng::FrameTime&) { Start(); }
+
+void EffectManager::Draw(eng::DrawContext& context)
+{
+    if (m_prefetched || !context.texture) return;
+    m_prefetched = true;
+    const eng::Object* templ = Template(EffectTemplate::PF_TwinLineEffect);
+    const TwinLineEffect* lines = templ ? templ->Get<TwinLineEffect>() : nullptr;
+    const eng::SpriteRenderer* sprite = templ ? templ->GetInChildren<eng::SpriteRenderer>(true) : nullptr;
+    if (!lines || !sprite) return;
+    for (const std::string& name : lines->m_ListLineSpr)
+        (void)sprite->Prefetch(context, name);
+}
 
 eng::Object* EffectManager::TakeInstance(EffectTemplate which, eng::Object* parent)
 {

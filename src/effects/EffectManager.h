@@ -53,6 +53,9 @@ public:
 
     void Start(); // makes the default sparkles ready; runs by itself on the first frame, once
     void Update(const eng::FrameTime& time) override;
+    // The first frame drawn decodes the line sprites of every colour, so a stage's first line burst in a colour
+    // does not decode one in the frame it shows.
+    void Draw(eng::DrawContext& context) override;
 
     // Particle effects at a world position; the z offset of each is added to pos.z.
     [[nodiscard]] ItemEffect* GetDefaultEffect(); // the caller plays it; null without template or pool
@@ -122,6 +125,7 @@ private:
     std::array<eng::Object*, kEffectTemplateCount> m_templates{};
     eng::ObjectHandle m_gameField;
     bool m_started = false;
+    bool m_prefetched = false;
 };
 
 } // namespace m3

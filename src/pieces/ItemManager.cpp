@@ -1,17 +1,39 @@
 #include "pieces/ItemManager.h"
 
+#include <algorithm>
+
 #include "board/Board.h"
 #include "board/MatchManager.h"
 #include "board/PlayContext.h"
 #include "core/ObjectPool.h"
 #include "core/Singleton.h"
 #include "core/Util.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteRenderer.h"
 #include "obstacles/BottleCagePanel.h"
+#include "pieces/Item.h"
 #include "stage/MatchDefine.h"
 #include "stage/Stage.h"
 
 namespace m3
 {
+
+namespace
+{
+
+// The pieces every stage keeps making, with the pool each is given before play: a full board of plain pieces plus
+// the falling ones and the copies that fly into a new special meanwhile, and the specials matches make.
+constexpr int kPlain = MatchDefine::MaxX * MatchDefine::MaxY + 48;
+constexpr int kSpecial = 8;
+constexpr struct
+{
+    ItemType type;
+    int count;
+} kStagePieces[] = {{ItemType::Normal, kPlain},     {ItemType::Line_X, kSpecial}, {ItemType::Line_Y, kSpecial},
+                    {ItemType::Line_C, kSpecial},   {ItemType::Bomb, kSpecial},   {ItemType::Rainbow, kSpecial},
+                    {ItemType::Butterfly, kSpecial}};
+
+} // namespace
 
 ItemManager* ItemManager::Instance()
 {
@@ -62,22 +84,36 @@ void ItemManager::PrefillPools()
 {
     ObjectPool* pool = ObjectPool::Instance();
     if (!pool) return;
-    // A full board of plain pieces, plus the falling ones and the copies that fly into a new special meanwhile.
-    constexpr int kPlain = MatchDefine::MaxX * MatchDefine::MaxY + 48;
-    constexpr int kSpecial = 8;
-    const struct
-    {
-        ItemType type;
-        int count;
-    } sizes[] = {{ItemType::Normal, kPlain},     {ItemType::Line_X, kSpecial}, {ItemType::Line_Y, kSpecial},
-                 {ItemType::Line_C, kSpecial},   {ItemType::Bomb, kSpecial},   {ItemType::Rainbow, kSpecial},
-                 {ItemType::Butterfly, kSpecial}};
-    for (const auto& s : sizes)
+    for (const auto& s : kStagePieces)
         if (eng::Object* templ = TemplateOf(s.type)) (void)pool->CreatePool(templ, s.count);
+}
+
+void ItemManager::Draw(eng::DrawContext& context)
+{
+    if (!m_prefetchSprites || !context.texture) return;
+    m_prefetchSprites = false;
+    const MatchManager* mm = Match();
+    for (const auto& s : kStagePieces)
+    {
+        const eng::Object* templ = TemplateOf(s.type);
+        const Item* item = templ ? templ->GetInChildren<Item>(true) : nullptr;
+        const eng::SpriteRenderer* sprite = templ ? templ->GetInChildren<eng::SpriteRenderer>(true) : nullptr;
+        if (!item || !sprite) continue;
+        if (item->List_KindSprite.empty()) (void)sprite->Prefetch(context, sprite->sprite); // one for all colours
+        for (std::size_t i = 0; i < item->List_KindSprite.size(); ++i)
+        {
+            const auto colour = static_cast<ColorType>(i + 1);
+            const bool inStage =
+                !mm || mm->m_AppearColor.empty() ||
+                std::find(mm->m_AppearColor.begin(), mm->m_AppearColor.end(), colour) != mm->m_AppearColor.end();
+            if (inStage) (void)sprite->Prefetch(context, item->List_KindSprite[i]);
+        }
+    }
 }
 
 void ItemManager::Init()
 {
+    m_prefetchSprites = true;
     Spiral_Interval = Spiral_SpawnCnt = 0;
     Donut_Interval = Donut_SpawnCnt = 0;
     TimeBomb_Interval = TimeBomb_SpawnCnt = 0;

@@ -73,6 +73,9 @@ public:
     // Fills the pools of the pieces every stage keeps making (plain pieces, the match specials) before play, so a
     // running stage copies no templates.
     void PrefillPools();
+    // The first frame drawn after Init decodes the sprites of those pieces in the stage's colours, so the first
+    // yellow line piece of a stage is not decoded in the frame it appears.
+    void Draw(eng::DrawContext& context) override;
     [[nodiscard]] eng::Color GetColor(ColorType color) const;
 
     [[nodiscard]] bool IsCreateSpiral(const Board* cell, bool istop);
@@ -98,6 +101,8 @@ public:
     void Init_ObjectPool_Item(); // returns every plain piece to the pool
 
 private:
+    bool m_prefetchSprites = false; // set by Init, done by the next draw
+
     struct Throttle
     {
         int* interval;

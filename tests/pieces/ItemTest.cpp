@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "board/Board.h"
 #include "board/MatchManager.h"
 #include "board/PlayContext.h"
 #include "core/ObjectPool.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "pieces/GravityDisplayer.h"
 #include "pieces/Item.h"
@@ -50,6 +54,48 @@ TEST(Item, ARandomColourComesFromTheStagePool)
         const ColorType c = h.ItemAt(x, 0)->m_Color;
         EXPECT_TRUE(c == ColorType::YELLOW || c == ColorType::PURPLE) << x;
     }
+}
+
+TEST(ItemManager, TheFirstDrawOfAStageDecodesItsSpecialsInTheStageColoursOnce)
+{
+    test::PlayHarness h;
+    m3::Stage stage = test::StageFromMap("* * *\n");
+    stage.appearColor = {false, true, false, false, true, false}; // yellow and purple
+    ASSERT_TRUE(h.LoadStage(stage));
+    struct Asked
+    {
+        std::string name;
+        int w, h;
+    };
+    std::vector<Asked> asked;
+    eng::DrawList list;
+    auto draw = [&]
+    {
+        list.Clear();
+        eng::DrawContext ctx{list,
+                             [&](std::string_view name, int w, int hh)
+                             {
+                                 asked.push_back({std::string(name), w, hh});
+                                 return static_cast<std::uint32_t>(asked.size());
+                             },
+                             100.0f, 1.0f};
+        h.Scene().Draw(ctx);
+    };
+    auto count = [&](std::string_view name)
+    { return std::count_if(asked.begin(), asked.end(), [&](const Asked& a) { return a.name == name; }); };
+    draw();
+    const auto yellow =
+        std::find_if(asked.begin(), asked.end(), [](const Asked& a) { return a.name == "pieces/line_x_yellow"; });
+    ASSERT_NE(yellow, asked.end());
+    EXPECT_EQ(yellow->w, 64); // the line piece's 0.64 units at 100 px a unit, as its draw will ask
+    EXPECT_EQ(count("pieces/line_y_purple"), 1);
+    EXPECT_EQ(count("pieces/line_x_red"), 0); // not a colour of this stage
+    const std::size_t first = asked.size();
+    draw();
+    EXPECT_EQ(count("pieces/line_x_yellow"), 1); // decoded once, not every frame
+    EXPECT_EQ(asked.size(), first);
+    EXPECT_EQ(count("pieces/line_x"), 0);  // a kind's colourless picture is never shown: not decoded
+    EXPECT_EQ(count("pieces/rainbow"), 1); // one picture for every colour
 }
 
 TEST(Item, AnotherColourWithASingleColourPoolIsThatColour)

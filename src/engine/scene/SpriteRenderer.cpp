@@ -8,6 +8,22 @@
 namespace eng
 {
 
+std::pair<int, int> SpriteRenderer::TexturePixels(const DrawContext& context) const
+{
+    // Raster SVGs at their unscaled size in output pixels, in steps of 8 px: a scale tween must not raster anew
+    // each frame.
+    const float ppu = (space == DrawSpace::World ? context.worldPixelsPerUnit : 1.0f) * context.pixelScale;
+    auto px = [&](float v) { return std::max(8, static_cast<int>(std::ceil(v * ppu / 8.0f)) * 8); };
+    return {px(std::fabs(size.x)), px(std::fabs(size.y))};
+}
+
+TextureId SpriteRenderer::Prefetch(DrawContext& context, std::string_view name) const
+{
+    if (!context.texture || name.empty()) return 0;
+    const auto [w, h] = TexturePixels(context);
+    return context.texture(name, w, h);
+}
+
 void SpriteRenderer::Draw(DrawContext& context)
 {
     if (!visible || sprite.empty() || color.a <= 0.0f) return;
@@ -23,12 +39,7 @@ void SpriteRenderer::Draw(DrawContext& context)
     TextureId texture = 0;
     if (context.texture)
     {
-        // Raster SVGs at their unscaled size in output pixels, in steps of 8 px: a scale tween must not raster anew
-        // each frame.
-        const float ppu = (space == DrawSpace::World ? context.worldPixelsPerUnit : 1.0f) * context.pixelScale;
-        auto px = [&](float v) { return std::max(8, static_cast<int>(std::ceil(v * ppu / 8.0f)) * 8); };
-        const int w = px(std::fabs(size.x));
-        const int h = px(std::fabs(size.y));
+        const auto [w, h] = TexturePixels(context);
         if (w != m_resolvedW || h != m_resolvedH || sprite != m_resolvedSprite)
         {
             m_resolved = context.texture(sprite, w, h);

@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -37,8 +39,14 @@ public:
     [[nodiscard]] Color GetColor() const override { return color; }
     void SetColor(Color c) override { color = c; }
     void Draw(DrawContext& context) override;
+    // Asks the renderer for `name` at the pixel size this sprite draws at, without drawing: a sprite the object
+    // switches to later (a piece's other colours) is decoded while its screen loads, not in the frame that first
+    // shows it. 0 without a texture source.
+    TextureId Prefetch(DrawContext& context, std::string_view name) const;
 
 private:
+    [[nodiscard]] std::pair<int, int> TexturePixels(const DrawContext& context) const;
+
     // The texture of the last draw: asked of the renderer again only when the sprite or its pixel size changes.
     std::string m_resolvedSprite;
     int m_resolvedW = -1;

@@ -83,4 +83,26 @@ TEST_F(SpriteRendererTest, RastersForTheOutputsPixels)
     EXPECT_EQ(asked.size(), 100u);
 }
 
+TEST_F(SpriteRendererTest, APrefetchAsksForWhatTheDrawWillAskFor)
+{
+    eng::DrawContext ctx{list,
+                         [this](std::string_view name, int w, int h)
+                         {
+                             asked.push_back({std::string(name), w, h});
+                             return static_cast<std::uint32_t>(asked.size());
+                         },
+                         100.0f, 2.0f};
+    sprites[0]->size = {0.64f, 1.3f};
+    EXPECT_EQ(sprites[0]->Prefetch(ctx, "pieces/line_x_yellow"), 1u);
+    EXPECT_EQ(sprites[0]->Prefetch(ctx, ""), 0u); // nothing asked for no name
+    sprites[0]->sprite = "pieces/line_x_yellow";
+    Draw(2.0f);
+    ASSERT_GT(asked.size(), 1u);
+    EXPECT_EQ(asked[1].name, "pieces/line_x_yellow"); // the first draw's first sprite
+    EXPECT_EQ(asked[1].w, asked[0].w);
+    EXPECT_EQ(asked[1].h, asked[0].h);
+    EXPECT_EQ(asked[0].w, 128);
+    EXPECT_EQ(asked[0].h, 264);
+}
+
 } // namespace
