@@ -29,11 +29,13 @@ public:
     bool hasClip = false;            // sprite mask as a clip rectangle in the command's space
     Rect clip;
 
-    // Room in `sprite` for the longest of these names: a later swap to any of them never allocates.
+    // Room in `sprite` (and in the copy the draw keeps) for the longest of these names: a later swap to any of
+    // them never allocates.
     void ReserveFor(const std::vector<std::string>& names)
     {
         for (const std::string& name : names)
             if (name.size() > sprite.capacity()) sprite.reserve(name.size());
+        m_resolvedSprite.reserve(sprite.capacity());
     }
 
     [[nodiscard]] Color GetColor() const override { return color; }
