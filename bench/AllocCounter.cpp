@@ -45,7 +45,7 @@ void Write()
     for (int i = 0; i < g_used; ++i)
     {
         std::fprintf(out, "count %llu\n", static_cast<unsigned long long>(order[i]->count));
-        for (int f = 2; f < order[i]->depth; ++f) // past the recorder and operator new
+        for (int f = 1; f < order[i]->depth; ++f) // past the recorder (operator new is the first line)
         {
             Dl_info info{};
             if (dladdr(order[i]->frames[f], &info) && info.dli_fname)
@@ -69,7 +69,7 @@ struct Setup
     }
 } g_setup;
 
-void Record()
+[[gnu::noinline]] void Record()
 {
     if (t_inside) return;
     t_inside = true;
