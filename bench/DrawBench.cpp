@@ -1,8 +1,9 @@
 // The cost of drawing what a player sees, through the real SDL renderer (software, no window), at the logical size
 // and at twice it: the world map left alone, a stage waiting with its hint, a stage in play, the heaviest pair of
 // specials, and a still board, which the renderer must skip. Counters per frame: output pixels rasterised (overdraw
-// counted), draw calls handed to SDL, the overdraw (pixels rasterised per pixel drawn again), heap allocations, the
-// slowest frame, and the quads drawn from kept rasters (hits), left to SDL (misses) or captured, with the bytes kept.
+// counted), draw calls (and those SDL's own rasteriser drew), the overdraw (pixels rasterised per pixel drawn again),
+// heap allocations, the slowest frame, and the quads drawn from kept rasters (hits), left to SDL (misses) or captured,
+// with the bytes kept.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -121,6 +122,7 @@ template <class Step> void MeasureDrawnFrames(benchmark::State& state, const eng
     const auto damaged = static_cast<double>(after.damagedPixels - before.damagedPixels);
     state.counters["pixels_per_frame"] = pixels / frames;
     state.counters["draw_calls_per_frame"] = static_cast<double>(after.drawCalls - before.drawCalls) / frames;
+    state.counters["sdl_raster_calls_per_frame"] = static_cast<double>(after.sdlGeometry - before.sdlGeometry) / frames;
     state.counters["overdraw"] = damaged > 0.0 ? pixels / damaged : 0.0;
     state.counters["rasterised_share"] = static_cast<double>(renderer.RasterisedFrames() - rasterisedBefore) / frames;
     state.counters["worst_frame_ms"] = worst;

@@ -19,6 +19,7 @@
 #include "engine/render/DrawOrder.h"
 #include "engine/render/Image.h"
 #include "engine/render/MaskClip.h"
+#include "engine/render/sdl/SoftRaster.h"
 
 #if !SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
 // Exported by SDL2_image but missing from older headers.
@@ -196,72 +197,10 @@ std::optional<Vec2> OpaqueInset(SDL_Surface* s)
                 static_cast<float>(std::max(top, bottom)) / static_cast<float>(s->h)};
 }
 
-// True when SDL's software renderer would take two triangles for one axis-aligned, evenly coloured rectangle and
-// copy it as a rectangle instead of rasterising the triangles. The same tests as SDL's, in the same order, on the
-// same floats: a quad that passes them is drawn some other way and no raster may stand for it.
-bool SdlSeesRectangle(const SDL_Vertex* v, const int* idx)
-{
-    const int prev[3] = {idx[0], idx[1], idx[2]};
-    const int k0 = idx[3];
-    const int k1 = idx[4];
-    const int k2 = idx[5];
-    int shared = 0;
-    for (const int p : prev)
-        shared += p == k0 || p == k1 || p == k2 ? 1 : 0;
-    if (shared != 2) return false;
-    auto x = [&](int i) { return v[i].position.x; };
-    auto y = [&](int i) { return v[i].position.y; };
-    int a = 0;
-    if (x(k0) <= x(k1) && y(k0) <= y(k1))
-        a = x(k0) <= x(k2) && y(k0) <= y(k2) ? k0 : k2;
-    else
-        a = x(k1) <= x(k2) && y(k1) <= y(k2) ? k1 : k2;
-    int b = 0;
-    if (x(k0) >= x(k1) && y(k0) >= y(k1))
-        b = x(k0) >= x(k2) && y(k0) >= y(k2) ? k0 : k2;
-    else
-        b = x(k1) >= x(k2) && y(k1) >= y(k2) ? k1 : k2;
-    const int c = k0 != a && k0 != b ? k0 : (k1 != a && k1 != b ? k1 : k2);
-    const int c2 = prev[0] != a && prev[0] != b ? prev[0] : (prev[1] != a && prev[1] != b ? prev[1] : prev[2]);
-    auto corner = [&](int i) { return (x(a) == x(i) && y(b) == y(i)) || (y(a) == y(i) && x(b) == x(i)); };
-    if (!corner(c) || !corner(c2)) return false;
-    auto same = [&](int i, int j) { return std::memcmp(&v[i].color, &v[j].color, sizeof(SDL_Color)) == 0; };
-    return same(a, b) && same(a, c) && same(a, c2);
-}
-
-// Where each 8-bit channel sits in a 32-bit pixel; nullopt for other layouts (which no raster serves).
-struct Channels
-{
-    int r = 0;
-    int g = 0;
-    int b = 0;
-    int a = -1; // -1: no alpha channel
-};
-
-std::optional<Channels> ChannelsOf(Uint32 format)
-{
-    int bpp = 0;
-    Uint32 masks[4] = {};
-    if (SDL_PixelFormatEnumToMasks(format, &bpp, &masks[0], &masks[1], &masks[2], &masks[3]) == SDL_FALSE || bpp != 32)
-        return std::nullopt;
-    int shifts[4] = {};
-    for (int i = 0; i < 4; ++i)
-    {
-        if (masks[i] == 0 && i == 3)
-        {
-            shifts[i] = -1;
-            continue;
-        }
-        shifts[i] = std::countr_zero(masks[i]);
-        if (masks[i] >> shifts[i] != 0xFFu) return std::nullopt;
-    }
-    return Channels{shifts[0], shifts[1], shifts[2], shifts[3]};
-}
-
 // Blends a raster into a 32-bit surface with SDL's own arithmetic for a tinted, alpha-blended textured triangle:
 // tint, alpha, premultiply, then source plus (255 - alpha) of the destination, each step divided by 255 and
 // truncated. A texel whose alpha ends at 0 leaves the pixel as it was, as SDL's blend does.
-void BlendRaster(const std::uint32_t* texels, int w, const Channels& src, SDL_Surface* dst, const Channels& out,
+void BlendRaster(const std::uint32_t* texels, int w, const soft::Layout& src, SDL_Surface* dst, const soft::Layout& out,
                  int originX, int originY, const SDL_Rect& area, SDL_Color tint)
 {
     const bool tintColour = tint.r != 255 || tint.g != 255 || tint.b != 255;
@@ -273,7 +212,7 @@ void BlendRaster(const std::uint32_t* texels, int w, const Channels& src, SDL_Su
         for (int px = area.x; px < area.x + area.w; ++px)
         {
             const std::uint32_t t = row[px - originX];
-            Uint32 sa = src.a >= 0 ? (t >> src.a) & 0xFFu : 0xFFu;
+            Uint32 sa = src.hasAlpha ? (t >> src.a) & 0xFFu : 0xFFu;
             if (tintAlpha) sa = sa * tint.a / 255;
             if (sa == 0) continue;
             Uint32 sr = (t >> src.r) & 0xFFu;
@@ -290,7 +229,7 @@ void BlendRaster(const std::uint32_t* texels, int w, const Channels& src, SDL_Su
             if (sa == 255)
             {
                 pixel = sr << out.r | sg << out.g | sb << out.b;
-                if (out.a >= 0) pixel |= 0xFFu << out.a;
+                if (out.hasAlpha) pixel |= 0xFFu << out.a;
             }
             else
             {
@@ -301,7 +240,7 @@ void BlendRaster(const std::uint32_t* texels, int w, const Channels& src, SDL_Su
                 pixel = (sr + k * ((d >> out.r) & 0xFFu) / 255) << out.r |
                         (sg + k * ((d >> out.g) & 0xFFu) / 255) << out.g |
                         (sb + k * ((d >> out.b) & 0xFFu) / 255) << out.b;
-                if (out.a >= 0) pixel |= (sa + k * ((d >> out.a) & 0xFFu) / 255) << out.a;
+                if (out.hasAlpha) pixel |= (sa + k * ((d >> out.a) & 0xFFu) / 255) << out.a;
             }
             to[px] = pixel;
         }
@@ -406,6 +345,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& optio
     SDL_SetRenderDrawBlendMode(r->m_renderer, SDL_BLENDMODE_BLEND);
     r->m_keepsFrame = r->m_isSoftware;
     r->m_spriteIdleDraws = static_cast<std::uint64_t>(std::max(1, options.spriteIdleDraws));
+    const char* sdlRaster = std::getenv("M3_SDL_RASTERISER"); // "1": SDL rasterises every triangle, to compare
+    r->m_sdlRasteriser = options.sdlRasteriser || (sdlRaster != nullptr && std::strcmp(sdlRaster, "1") == 0);
     if (r->m_isSoftware) r->m_quads = QuadRasterCache(options.quadCacheBytes);
     return r;
 }
@@ -425,29 +366,127 @@ SdlRenderer::~SdlRenderer()
 // ---------------------------------------------------------------------------------------------------------------
 // textures
 
-SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* surface, std::string_view what)
+namespace
 {
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(m_renderer, surface);
-    SDL_FreeSurface(surface);
-    if (tex == nullptr)
+
+// The texture SDL_CreateTextureFromSurface would make, with the same format and texels, but streaming: on the
+// software renderer locking it hands out its pixels, which our rasteriser reads.
+SDL_Texture* StreamingTextureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.num_texture_formats == 0) return nullptr;
+    const SDL_PixelFormat* fmt = surface->format;
+    const bool colourKey = SDL_HasColorKey(surface) == SDL_TRUE;
+    bool needAlpha = fmt->Amask != 0 || colourKey;
+    if (fmt->palette != nullptr)
     {
-        LogWarn(kTag, "texture creation failed for " + std::string(what) + ": " + SdlError());
+        // A palette whose alphas are neither all opaque nor all clear asks for alpha.
+        bool opaque = true;
+        bool clear = true;
+        for (int i = 0; i < fmt->palette->ncolors; ++i)
+        {
+            opaque = opaque && fmt->palette->colors[i].a == SDL_ALPHA_OPAQUE;
+            clear = clear && fmt->palette->colors[i].a == SDL_ALPHA_TRANSPARENT;
+        }
+        needAlpha = needAlpha || (!opaque && !clear);
+    }
+    const auto offered = [&](Uint32 f)
+    {
+        return std::find(info.texture_formats, info.texture_formats + info.num_texture_formats, f) !=
+               info.texture_formats + info.num_texture_formats;
+    };
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    if (fmt->Amask == 0 && colourKey)
+    {
+        if (fmt->format == SDL_PIXELFORMAT_RGB888 && offered(SDL_PIXELFORMAT_ARGB8888))
+            format = SDL_PIXELFORMAT_ARGB8888;
+        if (fmt->format == SDL_PIXELFORMAT_BGR888 && offered(SDL_PIXELFORMAT_ABGR8888))
+            format = SDL_PIXELFORMAT_ABGR8888;
+    }
+    else if (offered(fmt->format))
+        format = fmt->format;
+    if (format == SDL_PIXELFORMAT_UNKNOWN)
+    {
+        format = info.texture_formats[0];
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        {
+            const Uint32 f = info.texture_formats[i];
+            if (!SDL_ISPIXELFORMAT_FOURCC(f) && SDL_ISPIXELFORMAT_ALPHA(f) == (needAlpha ? SDL_TRUE : SDL_FALSE))
+            {
+                format = f;
+                break;
+            }
+        }
+    }
+    SDL_Texture* tex = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (tex == nullptr) return nullptr;
+    int updated = -1;
+    if (format == fmt->format && !(fmt->Amask != 0 && colourKey))
+    {
+        const bool lock = SDL_MUSTLOCK(surface);
+        if (!lock || SDL_LockSurface(surface) == 0)
+        {
+            updated = SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch);
+            if (lock) SDL_UnlockSurface(surface);
+        }
+    }
+    else if (SDL_Surface* temp = SDL_ConvertSurfaceFormat(surface, format, 0))
+    {
+        updated = SDL_UpdateTexture(tex, nullptr, temp->pixels, temp->pitch);
+        SDL_FreeSurface(temp);
+    }
+    if (updated != 0)
+    {
+        SDL_DestroyTexture(tex);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    Uint8 r = 255;
+    Uint8 g = 255;
+    Uint8 b = 255;
+    Uint8 a = 255;
+    SDL_GetSurfaceColorMod(surface, &r, &g, &b);
+    SDL_GetSurfaceAlphaMod(surface, &a);
+    SDL_SetTextureColorMod(tex, r, g, b);
+    SDL_SetTextureAlphaMod(tex, a);
     return tex;
+}
+
+} // namespace
+
+void SdlRenderer::MakeTexture(SDL_Surface* surface, std::string_view what, Texture& t)
+{
+    t.texture = m_isSoftware ? StreamingTextureFromSurface(m_renderer, surface)
+                             : SDL_CreateTextureFromSurface(m_renderer, surface);
+    t.texels = nullptr;
+    SDL_FreeSurface(surface);
+    if (t.texture == nullptr)
+    {
+        LogWarn(kTag, "texture creation failed for " + std::string(what) + ": " + SdlError());
+        return;
+    }
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    int access = 0;
+    void* pixels = nullptr;
+    if (m_isSoftware && SDL_QueryTexture(t.texture, &t.texelFormat, &access, nullptr, nullptr) == 0 &&
+        access == SDL_TEXTUREACCESS_STREAMING && SDL_LockTexture(t.texture, nullptr, &pixels, &t.texelPitch) == 0)
+    {
+        // The software renderer's lock is its texture's own surface, which stays where it is until destroyed.
+        SDL_UnlockTexture(t.texture);
+        t.texels = static_cast<const std::uint8_t*>(pixels);
+    }
 }
 
 TextureId SdlRenderer::AddTexture(SDL_Surface* surface, std::string_view what)
 {
     const Vec2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
     const std::optional<Vec2> inset = OpaqueInset(surface);
-    SDL_Texture* tex = MakeTexture(surface, what);
-    if (tex == nullptr) return 0;
+    Texture made;
+    MakeTexture(surface, what, made);
+    if (made.texture == nullptr) return 0;
     const TextureId id = m_nextId++;
     Texture& t = m_textures[id];
-    t.texture = tex;
+    t = made;
     t.size = size;
     t.opaque = inset.has_value();
     t.opaqueInset = inset.value_or(Vec2{});
@@ -577,7 +616,7 @@ void SdlRenderer::HoldTextures(const DrawList& list)
         if (t.texture != nullptr || t.sprite.empty()) continue;
         m_quads.Forget(c.texture); // drawn anew: no raster of the old pixels may stand for it
         SDL_Surface* surface = DecodeSprite(t.sprite, t.pixelW, t.pixelH);
-        if (surface != nullptr) t.texture = MakeTexture(surface, "sprite '" + t.sprite + "'");
+        if (surface != nullptr) MakeTexture(surface, "sprite '" + t.sprite + "'", t);
         if (t.texture == nullptr) t.sprite.clear(); // broken now: tried once, then left undrawn
     }
 }
@@ -590,6 +629,7 @@ void SdlRenderer::ReleaseIdleSprites()
         if (t.texture == nullptr || t.sprite.empty() || m_draws - t.lastDraw < m_spriteIdleDraws) continue;
         SDL_DestroyTexture(t.texture);
         t.texture = nullptr;
+        t.texels = nullptr;
         m_quads.Forget(id);
     }
 }
@@ -1096,6 +1136,7 @@ void SdlRenderer::DrawCommandIn(std::uint32_t index, const SDL_Rect& clip, float
     const DrawCommand& c = list.Commands()[index];
     const std::vector<Vertex>& verts = list.Vertices();
     SDL_Texture* tex = nullptr;
+    const Texture* held = nullptr;
     if (c.texture != 0)
     {
         const auto it = m_textures.find(c.texture);
@@ -1106,7 +1147,8 @@ void SdlRenderer::DrawCommandIn(std::uint32_t index, const SDL_Rect& clip, float
             m_warnedUnknownTexture = true;
             return;
         }
-        tex = it->second.texture;
+        held = &it->second;
+        tex = held->texture;
         if (tex == nullptr) return; // a sprite that could not be made again: nothing, not a plain quad
     }
     const Camera2D& cam = c.space == DrawSpace::World ? m_lastWorld : m_lastUi;
@@ -1141,11 +1183,28 @@ void SdlRenderer::DrawCommandIn(std::uint32_t index, const SDL_Rect& clip, float
     }
     const double pixelsPerLogical = static_cast<double>(pixelScale) * pixelScale;
     const bool mayUseRaster = tex != nullptr && m_direct.surface != nullptr && c.vertexCount == 4 && c.indexCount == 6;
+    // Then ours, where it draws what SDL would: textures and plain draws blended as SDL blends them.
+    std::optional<soft::Texels> texels;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    bool own = m_direct.surface != nullptr;
+    if (own && held != nullptr)
+    {
+        const std::optional<soft::Layout> layout = soft::LayoutOf(held->texelFormat);
+        own = held->texels != nullptr && layout && SDL_GetTextureBlendMode(tex, &blend) == 0 &&
+              blend == SDL_BLENDMODE_BLEND;
+        if (own)
+            texels = soft::Texels{held->texels, held->texelPitch, static_cast<int>(held->size.x),
+                                  static_cast<int>(held->size.y), *layout};
+    }
+    else if (own)
+        own = SDL_GetRenderDrawBlendMode(m_renderer, &blend) == 0 && blend == SDL_BLENDMODE_BLEND;
     for (const SDL_Rect& r : m_clips)
     {
         ++m_stats.drawCalls;
         m_stats.pixels += static_cast<std::uint64_t>(static_cast<double>(Area(r)) * pixelsPerLogical);
         if (mayUseRaster && DrawQuadFromRaster(tex, c.texture, list.Indices().data() + c.firstIndex, r)) continue;
+        if (own && DrawOwn(c, texels ? &*texels : nullptr, r)) continue;
+        ++m_stats.sdlGeometry;
         SDL_RenderSetClipRect(m_renderer, &r);
         if (SDL_RenderGeometry(m_renderer, tex, m_scratch.data(), static_cast<int>(c.vertexCount),
                                list.Indices().data() + c.firstIndex, static_cast<int>(c.indexCount)) != 0 &&
@@ -1157,6 +1216,21 @@ void SdlRenderer::DrawCommandIn(std::uint32_t index, const SDL_Rect& clip, float
     }
 }
 
+bool SdlRenderer::DrawOwn(const DrawCommand& c, const soft::Texels* texels, const SDL_Rect& clip)
+{
+    SDL_Surface* surface = m_direct.surface;
+    const soft::Canvas canvas{static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
+                              *soft::LayoutOf(surface->format->format)};
+    soft::Mapping mapping;
+    mapping.scaleX = m_direct.scaleX;
+    mapping.scaleY = m_direct.scaleY;
+    mapping.viewport = {m_direct.viewportX, m_direct.viewportY, m_direct.viewportW, m_direct.viewportH};
+    SDL_RenderFlush(m_renderer); // what SDL still holds goes first, in drawing order
+    return soft::DrawGeometry(canvas, soft::OutputClip(&clip, mapping, canvas.w, canvas.h), mapping, texels,
+                              m_scratch.data(), static_cast<int>(c.vertexCount), m_last.Indices().data() + c.firstIndex,
+                              static_cast<int>(c.indexCount));
+}
+
 void SdlRenderer::PrepareDirectDraws()
 {
     // SDL's software renderer maps the logical screen onto the output through its scale and viewport; the rasters
@@ -1164,31 +1238,21 @@ void SdlRenderer::PrepareDirectDraws()
     // reports. Anything unexpected (another target, an odd pixel layout, a scale policy set from outside) leaves
     // every draw to SDL.
     m_direct = {};
-    if (!m_isSoftware || SDL_GetRenderTarget(m_renderer) != nullptr) return;
+    if (!m_isSoftware || m_sdlRasteriser || SDL_GetRenderTarget(m_renderer) != nullptr ||
+        SDL_RenderGetIntegerScale(m_renderer) == SDL_TRUE)
+        return;
+    const char* mode = SDL_GetHint(SDL_HINT_RENDER_LOGICAL_SIZE_MODE); // "1" or "overscan" crops instead
+    if (mode != nullptr && (*mode == '1' || SDL_strcasecmp(mode, "overscan") == 0)) return;
     SDL_Surface* surface = m_surface != nullptr ? m_surface : SDL_GetWindowSurface(m_window);
     int w = 0;
     int h = 0;
-    if (surface == nullptr || !ChannelsOf(surface->format->format) ||
-        SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 || w != surface->w || h != surface->h || h <= 0)
+    if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->pixels == nullptr ||
+        !soft::LayoutOf(surface->format->format) || SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 ||
+        w != surface->w || h != surface->h || h <= 0)
         return;
-    const float want = static_cast<float>(kCanvasW) / static_cast<float>(kCanvasH);
-    const float real = static_cast<float>(w) / static_cast<float>(h);
-    float scale = 1.0f;
-    SDL_Rect vp{0, 0, w, h};
-    if (std::fabs(static_cast<double>(want - real)) < 0.0001)
-        scale = static_cast<float>(w) / static_cast<float>(kCanvasW);
-    else if (want > real)
-    {
-        scale = static_cast<float>(w) / static_cast<float>(kCanvasW);
-        vp.h = static_cast<int>(std::floor(static_cast<double>(static_cast<float>(kCanvasH) * scale)));
-        vp.y = (h - vp.h) / 2;
-    }
-    else
-    {
-        scale = static_cast<float>(h) / static_cast<float>(kCanvasH);
-        vp.w = static_cast<int>(std::floor(static_cast<double>(static_cast<float>(kCanvasW) * scale)));
-        vp.x = (w - vp.w) / 2;
-    }
+    const soft::Mapping mapping = soft::LogicalMapping(w, h, kCanvasW, kCanvasH);
+    const float scale = mapping.scaleX;
+    const SDL_Rect vp = mapping.viewport;
     float sx = 0.0f;
     float sy = 0.0f;
     SDL_RenderGetScale(m_renderer, &sx, &sy);
@@ -1211,13 +1275,13 @@ bool SdlRenderer::DrawQuadFromRaster(SDL_Texture* tex, TextureId id, const int* 
             return false; // SDL refuses it
     for (int i = 0; i < 6; ++i)
         if (indices[i] < 0 || indices[i] > 3) return false;
-    if (SdlSeesRectangle(v, indices)) return false;
+    if (soft::BecomesRectangle(v, indices, 6)) return false;
     Uint32 format = 0;
     int texW = 0;
     int texH = 0;
     if (SDL_QueryTexture(tex, &format, nullptr, &texW, &texH) != 0) return false;
-    const std::optional<Channels> src = ChannelsOf(format);
-    const std::optional<Channels> out = ChannelsOf(m_direct.surface->format->format);
+    const std::optional<soft::Layout> src = soft::LayoutOf(format);
+    const std::optional<soft::Layout> out = soft::LayoutOf(m_direct.surface->format->format);
     if (!src || !out) return false;
 
     // The quad as SDL's software renderer takes it: each vertex truncated to a whole output pixel (then moved by the
@@ -1289,7 +1353,8 @@ bool SdlRenderer::CaptureQuad(SDL_Texture* tex, const QuadRasterCache::Shape& sh
                                       static_cast<float>(shape.corners[4 * i + 1])};
         m_captureVerts[i].color = {255, 255, 255, 255};
     }
-    if (SdlSeesRectangle(m_captureVerts.data(), shape.indices.data())) return false; // SDL would copy it instead
+    if (soft::BecomesRectangle(m_captureVerts.data(), shape.indices.data(), 6))
+        return false; // SDL would copy it instead
     SDL_Texture* target = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, shape.w, shape.h);
     if (target == nullptr) return false;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;

@@ -23,6 +23,10 @@ union SDL_Event;
 
 namespace eng
 {
+namespace soft
+{
+struct Texels;
+}
 
 struct SdlRendererOptions
 {
@@ -37,6 +41,9 @@ struct SdlRendererOptions
     // Bytes of quad rasters kept for the software renderer (0 = none). 24 MiB holds every sprite shape of a
     // stage at 1080 x 1920 several times over while a window at 540 x 960 stays far under 100 MiB.
     std::size_t quadCacheBytes = std::size_t{24} << 20;
+    // Every triangle through SDL's own software rasteriser, neither ours nor kept rasters, which draw the same
+    // bytes faster (for comparing; no effect on a GPU). M3_SDL_RASTERISER=1 asks the same.
+    bool sdlRasteriser = false;
 };
 
 // Draws through SDL2's renderer straight into the window at its own pixel size: layout and input keep the
@@ -56,6 +63,8 @@ struct SdlRendererOptions
 // [x] sprite textures no frame drew for a while are released and made again, under the same id, when drawn again
 // [x] software renderer: a textured quad drawn again in the same shape blends the texels SDL picked for it the
 //     first time, straight into the frame, instead of rasterising two triangles (same pixels, see QuadRasterCache)
+// [x] software renderer: other triangles are rasterised by SoftRaster straight into the frame, byte for byte as
+//     SDL would; what neither draws (the layer texture as a target, odd formats, rectangles SDL copies) stays SDL's
 // [ ] alpha masks (a sprite mask is its rectangle); textures sample clamped (repeat by splitting quads)
 // Decodes a sprite file into a new surface: an SVG drawn at the pixel size (0 = its own size; one side 0 keeps the
 // aspect), a PNG as it is. Null and one log line when the bytes are no usable sprite; the caller frees the surface.
@@ -88,6 +97,7 @@ public:
         std::uint64_t drawCalls = 0;     // geometry and fill calls handed to SDL
         std::uint64_t pixels = 0;        // output pixels those calls were clipped to (overdraw counted)
         std::uint64_t damagedPixels = 0; // output pixels drawn again (each once)
+        std::uint64_t sdlGeometry = 0;   // of the draw calls, geometry SDL rasterised (the rest was ours)
     };
 
     void Invalidate() { m_mustRedraw = true; }                          // the next Draw rasterises whatever it gets
@@ -121,10 +131,15 @@ private:
         int pixelW = 0;
         int pixelH = 0;
         std::uint64_t lastDraw = 0; // the draw that last used it
+        // The texture's own pixels (software renderer only; null elsewhere), which our rasteriser reads.
+        const std::uint8_t* texels = nullptr;
+        int texelPitch = 0;
+        std::uint32_t texelFormat = 0;
     };
     struct CommandInfo; // one command of a frame: its key, where it draws, what it hides
-    TextureId AddTexture(SDL_Surface* surface, std::string_view what);     // takes the surface
-    SDL_Texture* MakeTexture(SDL_Surface* surface, std::string_view what); // takes the surface; null on failure
+    TextureId AddTexture(SDL_Surface* surface, std::string_view what); // takes the surface
+    // Takes the surface; t.texture stays null on failure.
+    void MakeTexture(SDL_Surface* surface, std::string_view what, Texture& t);
     [[nodiscard]] SDL_Surface* DecodeSprite(std::string_view name, int pixelW, int pixelH) const; // null, logged
     void HoldTextures(const DrawList& list); // the list's sprites in memory again, and marked as drawn now
     void ReleaseIdleSprites();
@@ -150,6 +165,8 @@ private:
         int viewportH = 0;
     };
     void PrepareDirectDraws();
+    // Draws m_scratch (command c of the kept frame) with our rasteriser, clipped to `clip`; false when SDL must.
+    bool DrawOwn(const DrawCommand& c, const soft::Texels* texels, const SDL_Rect& clip);
     // Draws m_scratch (a textured quad) from a kept raster, clipped to `clip`; false when SDL must draw it.
     bool DrawQuadFromRaster(SDL_Texture* tex, TextureId id, const int* indices, const SDL_Rect& clip);
     // The texels SDL picks for the quad `shape`, drawn by SDL itself into a texture; false when it cannot.
@@ -199,6 +216,7 @@ private:
     std::size_t m_pendingLayer = 0; // a layer to build from the frame about to be kept
     bool m_noLayer = false;         // the renderer could not make one
     bool m_keepsFrame = false;      // the output keeps its pixels between frames and the renderer is the CPU's
+    bool m_sdlRasteriser = false;   // options.sdlRasteriser
     std::vector<SDL_Vertex> m_scratch;
     std::vector<SDL_Vertex> m_captureVerts;
     QuadRasterCache m_quads{0};

@@ -1,0 +1,649 @@
+// Sections: formats and mapping | triangle set-up | textured rows | plain rows | geometry
+#include "engine/render/sdl/SoftRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace eng::soft
+{
+
+// ---------------------------------------------------------------------------------------------------------------
+// formats and mapping
+
+std::optional<Layout> LayoutOf(Uint32 sdlFormat)
+{
+    int bpp = 0;
+    Uint32 r = 0;
+    Uint32 g = 0;
+    Uint32 b = 0;
+    Uint32 a = 0;
+    if (SDL_ISPIXELFORMAT_FOURCC(sdlFormat) || SDL_ISPIXELFORMAT_INDEXED(sdlFormat) ||
+        SDL_BYTESPERPIXEL(sdlFormat) != 4 || SDL_PixelFormatEnumToMasks(sdlFormat, &bpp, &r, &g, &b, &a) != SDL_TRUE)
+        return std::nullopt;
+    auto shiftOf = [](Uint32 mask) -> int
+    {
+        for (int s = 0; s <= 24; s += 8)
+            if (mask == 0xFFu << s) return s;
+        return -1;
+    };
+    const int rs = shiftOf(r);
+    const int gs = shiftOf(g);
+    const int bs = shiftOf(b);
+    const int as = a == 0 ? -2 : shiftOf(a);
+    if (rs < 0 || gs < 0 || bs < 0 || as == -1) return std::nullopt;
+    Layout l;
+    l.r = static_cast<std::uint8_t>(rs);
+    l.g = static_cast<std::uint8_t>(gs);
+    l.b = static_cast<std::uint8_t>(bs);
+    l.hasAlpha = a != 0;
+    l.a = static_cast<std::uint8_t>(l.hasAlpha ? as : 24);
+    return l;
+}
+
+Mapping LogicalMapping(int outW, int outH, int logicalW, int logicalH)
+{
+    // The letterbox SDL fits a logical size into the output with: the same float arithmetic, so that the same
+    // vertices land on the same pixels.
+    Mapping m;
+    if (logicalW <= 0 || logicalH <= 0 || outW <= 0 || outH <= 0)
+    {
+        m.viewport = {0, 0, std::max(0, outW), std::max(0, outH)};
+        return m;
+    }
+    const float want = static_cast<float>(logicalW) / static_cast<float>(logicalH);
+    const float real = static_cast<float>(outW) / static_cast<float>(outH);
+    float scale = 1.0f;
+    SDL_Rect vp{};
+    if (std::fabs(static_cast<double>(want - real)) < 0.0001)
+    {
+        scale = static_cast<float>(outW) / static_cast<float>(logicalW);
+        vp = {0, 0, outW, outH};
+    }
+    else if (want > real)
+    {
+        scale = static_cast<float>(outW) / static_cast<float>(logicalW);
+        vp.w = outW;
+        vp.h = static_cast<int>(std::floor(static_cast<double>(static_cast<float>(logicalH) * scale)));
+        vp.y = (outH - vp.h) / 2;
+    }
+    else
+    {
+        scale = static_cast<float>(outH) / static_cast<float>(logicalH);
+        vp.h = outH;
+        vp.w = static_cast<int>(std::floor(static_cast<double>(static_cast<float>(logicalW) * scale)));
+        vp.x = (outW - vp.w) / 2;
+    }
+    m.scaleX = scale;
+    m.scaleY = scale;
+    m.viewport = vp;
+    return m;
+}
+
+SDL_Rect OutputClip(const SDL_Rect* logicalClip, const Mapping& m, int w, int h)
+{
+    SDL_Rect r = m.viewport;
+    if (logicalClip != nullptr)
+    {
+        auto scaled = [](int v, float k) { return static_cast<int>(std::floor(static_cast<double>(v) * k)); };
+        SDL_Rect c{scaled(logicalClip->x, m.scaleX) + m.viewport.x, scaled(logicalClip->y, m.scaleY) + m.viewport.y,
+                   scaled(logicalClip->w, m.scaleX), scaled(logicalClip->h, m.scaleY)};
+        SDL_IntersectRect(&m.viewport, &c, &c);
+        r = c;
+    }
+    const SDL_Rect whole{0, 0, w, h};
+    SDL_Rect out{};
+    if (SDL_IntersectRect(&r, &whole, &out) != SDL_TRUE) return SDL_Rect{0, 0, 0, 0};
+    return out;
+}
+
+namespace
+{
+
+// ---------------------------------------------------------------------------------------------------------------
+// triangle set-up
+
+// Corners are kept in half pixels (a pixel's centre is odd), as SDL keeps them.
+struct Pt
+{
+    int x = 0;
+    int y = 0;
+};
+
+// Half-pixel coordinates stay inside this, so that no edge function or area can leave 32 bits.
+constexpr int kFixedLimit = 1 << 14;
+
+std::int64_t Cross(Pt a, Pt b, std::int64_t cx, std::int64_t cy)
+{
+    return static_cast<std::int64_t>(b.x - a.x) * (cy - a.y) - static_cast<std::int64_t>(b.y - a.y) * (cx - a.x);
+}
+
+bool FitsInt(std::int64_t v) { return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max(); }
+
+bool IsTopLeft(Pt a, Pt b, bool clockwise)
+{
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+std::int64_t FloorDiv(std::int64_t n, std::int64_t d) // d > 0
+{
+    std::int64_t q = n / d;
+    if (n % d != 0 && n < 0) --q;
+    return q;
+}
+
+// One triangle's edge functions over its clipped bounding box. Edge i is the one facing corner i; a pixel is
+// covered where every edge value plus its bias is at least 0.
+struct Setup
+{
+    SDL_Rect rect{};       // the pixels tested; empty = nothing drawn
+    std::int64_t area = 0; // twice the area in half pixels squared, made positive
+    std::int64_t row[3]{}; // edge values at the centre of the rectangle's first pixel
+    std::int64_t dx[3]{};  // change per pixel to the right
+    std::int64_t dy[3]{};  // change per row down
+    std::int64_t bias[3]{};
+};
+
+// False when SDL's 32-bit sums would overflow somewhere in the triangle (its pixels are then SDL's business).
+bool SetUp(const Pt (&d)[3], const SDL_Rect& canvas, const SDL_Rect& clip, Setup& s)
+{
+    s = {};
+    const std::int64_t signedArea = Cross(d[0], d[1], d[2].x, d[2].y);
+    if (!FitsInt(signedArea)) return false;
+    if (signedArea == 0) return true; // flat: nothing
+    const int minX = std::min({d[0].x, d[1].x, d[2].x});
+    const int maxX = std::max({d[0].x, d[1].x, d[2].x});
+    const int minY = std::min({d[0].y, d[1].y, d[2].y});
+    const int maxY = std::max({d[0].y, d[1].y, d[2].y});
+    // The box starts at the pixel holding the least corner and spans the corners' extent rounded down: SDL's own
+    // box, which may leave out a last column or row that the triangle touches.
+    SDL_Rect box{minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
+    SDL_IntersectRect(&box, &canvas, &box);
+    SDL_IntersectRect(&box, &clip, &box);
+    if (box.w <= 0 || box.h <= 0) return true;
+    s.rect = box;
+
+    const bool clockwise = signedArea > 0;
+    const std::int64_t sign = clockwise ? 1 : -1;
+    s.area = signedArea * sign;
+    const int edgeFrom[3] = {1, 2, 0};
+    const int edgeTo[3] = {2, 0, 1};
+    const std::int64_t px = 2 * static_cast<std::int64_t>(box.x) + 1;
+    const std::int64_t py = 2 * static_cast<std::int64_t>(box.y) + 1;
+    for (int i = 0; i < 3; ++i)
+    {
+        const Pt a = d[edgeFrom[i]];
+        const Pt b = d[edgeTo[i]];
+        s.dx[i] = sign * 2 * static_cast<std::int64_t>(a.y - b.y);
+        s.dy[i] = sign * 2 * static_cast<std::int64_t>(b.x - a.x);
+        s.row[i] = sign * Cross(a, b, px, py);
+        s.bias[i] = IsTopLeft(a, b, clockwise) ? 0 : -1;
+        // An affine function is extreme at the box's corners: where those fit in 32 bits, so does every pixel.
+        const std::int64_t right = s.dx[i] * (box.w - 1);
+        const std::int64_t down = s.dy[i] * (box.h - 1);
+        for (const std::int64_t v : {s.row[i], s.row[i] + right, s.row[i] + down, s.row[i] + right + down})
+            if (!FitsInt(v)) return false;
+    }
+    return true;
+}
+
+// The covered columns [x0, x1) of a row whose edge values at its first column are e.
+bool Span(const Setup& s, const std::int64_t (&e)[3], int& x0, int& x1)
+{
+    std::int64_t lo = 0;
+    std::int64_t hi = s.rect.w;
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::int64_t c = e[i] + s.bias[i]; // covered where c + x * dx >= 0
+        const std::int64_t k = s.dx[i];
+        if (k > 0)
+            lo = std::max(lo, -FloorDiv(c, k));
+        else if (k < 0)
+            hi = std::min(hi, FloorDiv(c, -k) + 1);
+        else if (c < 0)
+            return false;
+    }
+    if (lo >= hi) return false;
+    x0 = static_cast<int>(lo);
+    x1 = static_cast<int>(hi);
+    return true;
+}
+
+// The quotient of a non-negative numerator that grows by a fixed step from pixel to pixel over a fixed divisor,
+// kept as quotient and remainder: the same value as dividing at every pixel, without the division.
+struct Stepper
+{
+    std::int64_t q = 0;
+    std::int64_t r = 0;
+    std::int64_t dq = 0;
+    std::int64_t dr = 0;
+    std::int64_t d = 1;
+    void Start(std::int64_t numerator, std::int64_t step, std::int64_t divisor)
+    {
+        d = divisor;
+        q = numerator / d;
+        r = numerator % d;
+        dq = FloorDiv(step, d);
+        dr = step - dq * d;
+    }
+    void Next()
+    {
+        q += dq;
+        r += dr;
+        if (r >= d)
+        {
+            r -= d;
+            ++q;
+        }
+    }
+};
+
+// A numerator w0 * k0 + w1 * k1 + w2 * k2 + c over the edge values: its value at a row's first covered pixel
+// and its step.
+struct Linear
+{
+    std::int64_t k[3]{};
+    std::int64_t c = 0;
+    [[nodiscard]] std::int64_t At(const std::int64_t (&e)[3]) const
+    {
+        return e[0] * k[0] + e[1] * k[1] + e[2] * k[2] + c;
+    }
+    [[nodiscard]] std::int64_t Step(const Setup& s) const { return s.dx[0] * k[0] + s.dx[1] * k[1] + s.dx[2] * k[2]; }
+};
+
+std::uint32_t Load(const std::uint8_t* p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+void Store(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+
+std::uint32_t Channel(std::uint32_t pixel, int shift) { return (pixel >> shift) & 0xFFu; }
+
+std::uint32_t Pack(const Layout& l, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
+{
+    std::uint32_t v = r << l.r | g << l.g | b << l.b;
+    if (l.hasAlpha) v |= a << l.a;
+    return v;
+}
+
+// Rows of one triangle: calls `pixel(dst, x, edges)` for each covered pixel in order, edges at that pixel.
+template <class Row> void ForEachRow(const Setup& s, Row row)
+{
+    std::int64_t e[3] = {s.row[0], s.row[1], s.row[2]};
+    for (int y = 0; y < s.rect.h; ++y)
+    {
+        int x0 = 0;
+        int x1 = 0;
+        if (Span(s, e, x0, x1))
+        {
+            const std::int64_t at[3] = {e[0] + s.dx[0] * x0, e[1] + s.dx[1] * x0, e[2] + s.dx[2] * x0};
+            row(s.rect.y + y, s.rect.x + x0, x1 - x0, at);
+        }
+        for (int i = 0; i < 3; ++i)
+            e[i] += s.dy[i];
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// textured rows
+
+struct TexturedTriangle
+{
+    Pt d[3];
+    Pt s[3];
+    SDL_Color c[3];
+};
+
+// SDL samples up to the texel at the largest coordinate included, so that coordinate is pulled in by one.
+void PullInMaxTexel(Pt (&s)[3])
+{
+    const int minX = std::min({s[0].x, s[1].x, s[2].x});
+    const int maxX = std::max({s[0].x, s[1].x, s[2].x});
+    const int minY = std::min({s[0].y, s[1].y, s[2].y});
+    const int maxY = std::max({s[0].y, s[1].y, s[2].y});
+    for (Pt& p : s)
+    {
+        if (maxX > minX && p.x == maxX) --p.x;
+        if (maxY > minY && p.y == maxY) --p.y;
+    }
+}
+
+bool SameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// Texel numerators (x and y) of a triangle, or false when SDL's would overflow or reach outside the texture.
+bool TexelNumerators(const Setup& s, const Pt (&t)[3], const Texels& tex, Linear& u, Linear& v)
+{
+    for (const Pt& p : t)
+        if (p.x < 0 || p.y < 0 || p.x >= tex.w || p.y >= tex.h) return false;
+    // SDL keeps the last corner's term in 32 bits; where that overflows its texels are not worth copying.
+    const std::int64_t cx = static_cast<std::int64_t>(t[2].x) * s.area;
+    const std::int64_t cy = static_cast<std::int64_t>(t[2].y) * s.area;
+    if (!FitsInt(cx) || !FitsInt(cy)) return false;
+    u = {{t[0].x - t[2].x, t[1].x - t[2].x, 0}, cx};
+    v = {{t[0].y - t[2].y, t[1].y - t[2].y, 0}, cy};
+    return true;
+}
+
+template <bool kUniform, bool kDstAlpha>
+void BlitRows(const Canvas& cv, const Texels& tex, const Setup& s, const Linear& u, const Linear& v,
+              const SDL_Color (&c)[3])
+{
+    bool modColour = false;
+    bool modAlpha = false;
+    for (const SDL_Color& k : c)
+    {
+        modColour = modColour || k.r != 255 || k.g != 255 || k.b != 255;
+        modAlpha = modAlpha || k.a != 255;
+    }
+    const Linear cr{{c[0].r, c[1].r, c[2].r}, 0};
+    const Linear cg{{c[0].g, c[1].g, c[2].g}, 0};
+    const Linear cb{{c[0].b, c[1].b, c[2].b}, 0};
+    const Linear ca{{c[0].a, c[1].a, c[2].a}, 0};
+    const Layout sl = tex.layout;
+    const Layout dl = cv.layout;
+    const std::int64_t uStep = u.Step(s);
+    const std::int64_t vStep = v.Step(s);
+    ForEachRow(s,
+               [&](int y, int x, int n, const std::int64_t(&e)[3])
+               {
+                   Stepper tu;
+                   Stepper tv;
+                   tu.Start(u.At(e), uStep, s.area);
+                   tv.Start(v.At(e), vStep, s.area);
+                   Stepper mr;
+                   Stepper mg;
+                   Stepper mb;
+                   Stepper ma;
+                   std::uint32_t modR = c[0].r;
+                   std::uint32_t modG = c[0].g;
+                   std::uint32_t modB = c[0].b;
+                   std::uint32_t modA = c[0].a;
+                   if constexpr (!kUniform)
+                   {
+                       mr.Start(cr.At(e), cr.Step(s), s.area);
+                       mg.Start(cg.At(e), cg.Step(s), s.area);
+                       mb.Start(cb.At(e), cb.Step(s), s.area);
+                       ma.Start(ca.At(e), ca.Step(s), s.area);
+                   }
+                   std::uint8_t* out = cv.pixels + static_cast<std::ptrdiff_t>(y) * cv.pitch + x * 4;
+                   for (int i = 0; i < n; ++i, out += 4)
+                   {
+                       const std::uint32_t texel =
+                           Load(tex.pixels + static_cast<std::ptrdiff_t>(tv.q) * tex.pitch + tu.q * 4);
+                       tu.Next();
+                       tv.Next();
+                       if constexpr (!kUniform)
+                       {
+                           modR = static_cast<std::uint32_t>(mr.q);
+                           modG = static_cast<std::uint32_t>(mg.q);
+                           modB = static_cast<std::uint32_t>(mb.q);
+                           modA = static_cast<std::uint32_t>(ma.q);
+                           mr.Next();
+                           mg.Next();
+                           mb.Next();
+                           ma.Next();
+                       }
+                       std::uint32_t sr = Channel(texel, sl.r);
+                       std::uint32_t sg = Channel(texel, sl.g);
+                       std::uint32_t sb = Channel(texel, sl.b);
+                       std::uint32_t sa = sl.hasAlpha ? Channel(texel, sl.a) : 255u;
+                       if (modColour)
+                       {
+                           sr = sr * modR / 255u;
+                           sg = sg * modG / 255u;
+                           sb = sb * modB / 255u;
+                       }
+                       if (modAlpha) sa = sa * modA / 255u;
+                       if (sa < 255u)
+                       {
+                           sr = sr * sa / 255u;
+                           sg = sg * sa / 255u;
+                           sb = sb * sa / 255u;
+                       }
+                       const std::uint32_t under = Load(out);
+                       const std::uint32_t keep = 255u - sa;
+                       const std::uint32_t r = sr + keep * Channel(under, dl.r) / 255u;
+                       const std::uint32_t g = sg + keep * Channel(under, dl.g) / 255u;
+                       const std::uint32_t b = sb + keep * Channel(under, dl.b) / 255u;
+                       if constexpr (kDstAlpha)
+                           Store(out, Pack(dl, r, g, b, sa + keep * Channel(under, dl.a) / 255u));
+                       else
+                           Store(out, Pack(dl, r, g, b, 0));
+                   }
+               });
+}
+
+void Blit(const Canvas& cv, const Texels& tex, const Setup& s, const Linear& u, const Linear& v,
+          const SDL_Color (&c)[3])
+{
+    const bool uniform = SameColour(c[0], c[1]) && SameColour(c[1], c[2]);
+    if (uniform && cv.layout.hasAlpha)
+        BlitRows<true, true>(cv, tex, s, u, v, c);
+    else if (uniform)
+        BlitRows<true, false>(cv, tex, s, u, v, c);
+    else if (cv.layout.hasAlpha)
+        BlitRows<false, true>(cv, tex, s, u, v, c);
+    else
+        BlitRows<false, false>(cv, tex, s, u, v, c);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// plain rows
+
+// SDL draws a blended plain triangle into a cleared scratch surface of the frame's format (or ARGB8888 when the
+// frame has no alpha) and blits that over the frame with its per-pixel alpha blitter; on x86-64 that blitter
+// works on each byte of the pixel in 16-bit lanes, alpha byte included.
+#if defined(__x86_64__)
+constexpr bool kKnownBlitter = true;
+#else
+constexpr bool kKnownBlitter = false;
+#endif
+
+bool CanFill(const Layout& frame)
+{
+    return kKnownBlitter && (frame.hasAlpha || (frame.r == 16 && frame.g == 8 && frame.b == 0));
+}
+
+std::uint32_t BlendLanes(std::uint32_t src, std::uint32_t dst, std::uint32_t alpha, int alphaShift)
+{
+    std::uint32_t out = 0;
+    const std::uint32_t keep = 255u - alpha;
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const std::uint32_t m = shift == alphaShift ? 255u : alpha;
+        const std::uint32_t lane = ((Channel(src, shift) * m) >> 8) + ((Channel(dst, shift) * keep) >> 8);
+        out |= lane << shift;
+    }
+    return out;
+}
+
+void Fill(const Canvas& cv, const Setup& s, const SDL_Color (&c)[3])
+{
+    const Layout scratch = cv.layout.hasAlpha ? cv.layout : Layout{};
+    const bool uniform = SameColour(c[0], c[1]) && SameColour(c[1], c[2]);
+    const Linear cr{{c[0].r, c[1].r, c[2].r}, 0};
+    const Linear cg{{c[0].g, c[1].g, c[2].g}, 0};
+    const Linear cb{{c[0].b, c[1].b, c[2].b}, 0};
+    const Linear ca{{c[0].a, c[1].a, c[2].a}, 0};
+    ForEachRow(s,
+               [&](int y, int x, int n, const std::int64_t(&e)[3])
+               {
+                   Stepper mr;
+                   Stepper mg;
+                   Stepper mb;
+                   Stepper ma;
+                   std::uint32_t r = c[0].r;
+                   std::uint32_t g = c[0].g;
+                   std::uint32_t b = c[0].b;
+                   std::uint32_t a = c[0].a;
+                   if (!uniform)
+                   {
+                       mr.Start(cr.At(e), cr.Step(s), s.area);
+                       mg.Start(cg.At(e), cg.Step(s), s.area);
+                       mb.Start(cb.At(e), cb.Step(s), s.area);
+                       ma.Start(ca.At(e), ca.Step(s), s.area);
+                   }
+                   std::uint8_t* out = cv.pixels + static_cast<std::ptrdiff_t>(y) * cv.pitch + x * 4;
+                   for (int i = 0; i < n; ++i, out += 4)
+                   {
+                       if (!uniform)
+                       {
+                           r = static_cast<std::uint32_t>(mr.q);
+                           g = static_cast<std::uint32_t>(mg.q);
+                           b = static_cast<std::uint32_t>(mb.q);
+                           a = static_cast<std::uint32_t>(ma.q);
+                           mr.Next();
+                           mg.Next();
+                           mb.Next();
+                           ma.Next();
+                       }
+                       if (a == 0) continue;
+                       const std::uint32_t src = Pack(scratch, r, g, b, a);
+                       Store(out, a == 255u ? src : BlendLanes(src, Load(out), a, scratch.a));
+                   }
+               });
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// geometry
+
+} // namespace
+
+bool BecomesRectangle(const SDL_Vertex* v, const int* idx, int count)
+{
+    int prev[3] = {-1, -1, -1};
+    auto colour = [&](int k)
+    {
+        const SDL_Color c = v[k].color;
+        return static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8 |
+               static_cast<std::uint32_t>(c.b) << 16 | static_cast<std::uint32_t>(c.a) << 24;
+    };
+    for (int i = 0; i + 2 < count; i += 3)
+    {
+        const int k0 = idx[i];
+        const int k1 = idx[i + 1];
+        const int k2 = idx[i + 2];
+        if (prev[0] == -1)
+        {
+            prev[0] = k0;
+            prev[1] = k1;
+            prev[2] = k2;
+            continue;
+        }
+        int shared = 0;
+        for (const int p : prev)
+            shared += p == k0 || p == k1 || p == k2 ? 1 : 0;
+        bool quad = shared == 2;
+        if (quad)
+        {
+            const float x0 = v[k0].position.x;
+            const float y0 = v[k0].position.y;
+            const float x1 = v[k1].position.x;
+            const float y1 = v[k1].position.y;
+            const float x2 = v[k2].position.x;
+            const float y2 = v[k2].position.y;
+            int a = 0;
+            if (x0 <= x1 && y0 <= y1)
+                a = x0 <= x2 && y0 <= y2 ? k0 : k2;
+            else
+                a = x1 <= x2 && y1 <= y2 ? k1 : k2;
+            int b = 0;
+            if (x0 >= x1 && y0 >= y1)
+                b = x0 >= x2 && y0 >= y2 ? k0 : k2;
+            else
+                b = x1 >= x2 && y1 >= y2 ? k1 : k2;
+            const int c = k0 != a && k0 != b ? k0 : (k1 != a && k1 != b ? k1 : k2);
+            const int c2 = prev[0] != a && prev[0] != b ? prev[0] : (prev[1] != a && prev[1] != b ? prev[1] : prev[2]);
+            const SDL_FPoint pa = v[a].position;
+            const SDL_FPoint pb = v[b].position;
+            for (const int k : {c, c2})
+            {
+                const SDL_FPoint pc = v[k].position;
+                if (!((pa.x == pc.x && pb.y == pc.y) || (pa.y == pc.y && pb.x == pc.x))) quad = false;
+            }
+            if (quad) quad = colour(a) == colour(b) && colour(a) == colour(c) && colour(a) == colour(c2);
+        }
+        if (quad) return true;
+        prev[0] = k0;
+        prev[1] = k1;
+        prev[2] = k2;
+    }
+    return false;
+}
+
+namespace
+{
+
+// A corner as SDL snaps it: scaled, truncated towards zero, in half pixels, offset by the viewport.
+bool Snap(float logical, float scale, int offset, int& out)
+{
+    const float scaled = logical * scale;
+    if (!(std::fabs(scaled) < static_cast<float>(kFixedLimit))) return false;
+    const std::int64_t fixed = 2 * static_cast<std::int64_t>(static_cast<int>(scaled)) + 2 * std::int64_t{offset};
+    if (fixed <= -kFixedLimit || fixed >= kFixedLimit) return false;
+    out = static_cast<int>(fixed);
+    return true;
+}
+
+bool Texel(float uv, int size, int& out)
+{
+    if (!(uv >= 0.0f && uv <= 1.0f)) return false;
+    out = static_cast<int>(uv * static_cast<float>(size));
+    return true;
+}
+
+} // namespace
+
+bool DrawGeometry(const Canvas& canvas, const SDL_Rect& clip, const Mapping& mapping, const Texels* texture,
+                  const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount)
+{
+    if (canvas.pixels == nullptr || vertices == nullptr || indices == nullptr || vertexCount < 3 || indexCount % 3 != 0)
+        return false;
+    if (texture == nullptr ? !CanFill(canvas.layout) : texture->pixels == nullptr) return false;
+    for (int i = 0; i < indexCount; ++i)
+        if (indices[i] < 0 || indices[i] >= vertexCount) return false;
+    if (BecomesRectangle(vertices, indices, indexCount)) return false;
+
+    const SDL_Rect whole{0, 0, canvas.w, canvas.h};
+    // First make sure every triangle is one this draws exactly, then draw them all, in order.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < indexCount; i += 3)
+        {
+            TexturedTriangle t{};
+            for (int k = 0; k < 3; ++k)
+            {
+                const SDL_Vertex& v = vertices[indices[i + k]];
+                if (!Snap(v.position.x, mapping.scaleX, mapping.viewport.x, t.d[k].x) ||
+                    !Snap(v.position.y, mapping.scaleY, mapping.viewport.y, t.d[k].y))
+                    return false;
+                if (texture != nullptr &&
+                    (!Texel(v.tex_coord.x, texture->w, t.s[k].x) || !Texel(v.tex_coord.y, texture->h, t.s[k].y)))
+                    return false;
+                t.c[k] = v.color;
+            }
+            Setup s;
+            if (!SetUp(t.d, whole, clip, s)) return false;
+            if (s.area == 0) continue;
+            Linear u;
+            Linear w;
+            if (texture != nullptr)
+            {
+                PullInMaxTexel(t.s);
+                if (!TexelNumerators(s, t.s, *texture, u, w)) return false;
+            }
+            if (pass == 0 || s.rect.w <= 0 || s.rect.h <= 0) continue;
+            if (texture != nullptr)
+                Blit(canvas, *texture, s, u, w, t.c);
+            else
+                Fill(canvas, s, t.c);
+        }
+    return true;
+}
+
+} // namespace eng::soft
