@@ -20,18 +20,6 @@ namespace
 
 constexpr std::string_view kTag = "ui";
 
-bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-
-bool SameStyle(const TextStyle& a, const TextStyle& b)
-{
-    return a.sizePx == b.sizePx && SameColor(a.color, b.color) && a.outlinePx == b.outlinePx &&
-           SameColor(a.outlineColor, b.outlineColor) && a.bold == b.bold && a.hAlign == b.hAlign &&
-           a.vAlign == b.vAlign && a.boxWidth == b.boxWidth && a.boxHeight == b.boxHeight && a.wrap == b.wrap &&
-           a.bestFit == b.bestFit && a.minSizePx == b.minSizePx && a.maxSizePx == b.maxSizePx &&
-           a.lineSpacing == b.lineSpacing && a.markup == b.markup && a.direction == b.direction && a.cjk == b.cjk &&
-           a.font == b.font;
-}
-
 bool SameRect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 int ToPixels(float units, float ppu) { return static_cast<int>(std::lround(units * ppu)); }
@@ -40,7 +28,7 @@ int ToPixels(float units, float ppu) { return static_cast<int>(std::lround(units
 
 UiText::UiText(const UiText& other)
     : ComponentT<UiText, Graphic>(other), UiPointerHandler(other), style(other.style),
-      useGlyphQuads(other.useGlyphQuads), m_text(other.m_text)
+      useGlyphQuads(other.useGlyphQuads), labels(other.labels), m_text(other.m_text)
 {
 }
 
@@ -48,7 +36,10 @@ UiText::~UiText() { Release(); }
 
 void UiText::Release()
 {
-    if (m_cache.texture != 0 && m_cache.renderer) m_cache.renderer->ReleaseTexture(m_cache.texture);
+    if (m_cache.shared)
+        m_cache.shared.reset(); // the entry gives the texture back when no label and no cache holds it
+    else if (m_cache.texture != 0 && m_cache.renderer)
+        m_cache.renderer->ReleaseTexture(m_cache.texture);
     m_cache.texture = 0;
 }
 
@@ -68,7 +59,7 @@ void UiText::SetFormattedList(std::string_view pattern, std::span<const FormatAr
     SetText(FormatList(pattern, args));
 }
 
-const TextLayout* UiText::Layout() const { return m_cache.built ? &m_cache.layout : nullptr; }
+const TextLayout* UiText::Layout() const { return m_cache.built ? &CurrentLayout() : nullptr; }
 
 bool UiText::Rebuild()
 {
@@ -94,28 +85,45 @@ bool UiText::Rebuild()
     s.boxHeight = std::max(0, ToPixels(std::fabs(rect.h), ppu));
     // The colour is rasterised (markup colours replace it); alpha stays in the vertices so fades are free.
     s.color = {color.r, color.g, color.b, 1.0f};
-    if (m_cache.built && m_cache.renderer == ctx->renderer && m_cache.text == m_text && SameStyle(m_cache.style, s) &&
-        SameRect(m_cache.rect, rect) && m_cache.ppu == ppu)
+    if (m_cache.built && m_cache.renderer == ctx->renderer && m_cache.text == m_text &&
+        SameTextStyle(m_cache.style, s) && SameRect(m_cache.rect, rect) && m_cache.ppu == ppu)
         return false;
 
     Release();
-    RenderedText rendered = ctx->text->Render(m_text, s);
     m_cache.renderer = ctx->renderer;
     m_cache.text = m_text;
     m_cache.style = s;
     m_cache.rect = rect;
     m_cache.ppu = ppu;
-    m_cache.layout = std::move(rendered.layout);
     m_cache.built = true;
     ++m_cache.version;
+    if (labels)
+        if (std::shared_ptr<const TextLabelCache::Entry> known = labels->Find(ctx->renderer, m_text, s))
+        {
+            m_cache.shared = std::move(known);
+            m_cache.texture = m_cache.shared->texture;
+            BuildQuads();
+            return true;
+        }
+    RenderedText rendered = ctx->text->Render(m_text, s);
+    TextureId texture = 0;
     if (!rendered.image.Empty())
     {
         Image img;
         img.width = rendered.image.width;
         img.height = rendered.image.height;
         img.pixels = std::move(rendered.image.rgba);
-        m_cache.texture = ctx->renderer->TextureFromImage(img);
+        texture = ctx->renderer->TextureFromImage(img);
     }
+    if (labels)
+    {
+        m_cache.shared = std::make_shared<const TextLabelCache::Entry>(ctx->renderer, texture, m_text, s,
+                                                                       std::move(rendered.layout));
+        labels->Keep(m_cache.shared);
+    }
+    else
+        m_cache.layout = std::move(rendered.layout);
+    m_cache.texture = texture;
     BuildQuads();
     return true;
 }
@@ -123,7 +131,7 @@ bool UiText::Rebuild()
 Rect UiText::ImageRect() const
 {
     if (!m_cache.built) return {};
-    const TextLayout& l = m_cache.layout;
+    const TextLayout& l = CurrentLayout();
     const Rect& r = m_cache.rect;
     const float ppu = m_cache.ppu > 0.0f ? m_cache.ppu : 1.0f;
     const float w = static_cast<float>(l.imageWidth) / ppu;
@@ -136,7 +144,7 @@ Rect UiText::ImageRect() const
 void UiText::BuildQuads()
 {
     m_cache.flat.clear();
-    const TextLayout& l = m_cache.layout;
+    const TextLayout& l = CurrentLayout();
     if (l.imageWidth <= 0 || l.imageHeight <= 0)
     {
         m_cache.quads.clear();
@@ -187,7 +195,7 @@ std::optional<std::string> UiText::LinkAt(Vec2 local) const
     const Rect img = ImageRect();
     const float ppu = m_cache.ppu > 0.0f ? m_cache.ppu : 1.0f;
     const Vec2 p{(local.x - img.x) * ppu, (img.y + img.h - local.y) * ppu}; // image pixels, y down
-    for (const TextLink& link : m_cache.layout.links)
+    for (const TextLink& link : CurrentLayout().links)
         for (const Rect& r : link.rects)
             if (RectContains(r, p)) return link.id;
     return std::nullopt;

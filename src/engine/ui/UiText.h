@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/text/TextLayout.h"
 #include "engine/text/TextStyle.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextLabelCache.h"
 #include "engine/ui/UiPointerHandler.h"
 
 namespace eng
@@ -47,6 +49,9 @@ public:
     TextStyle style;            // colour and box come from the element; sizes are canvas units
     bool useGlyphQuads = false; // draw the quads of GlyphQuads() instead of one quad
     std::function<void(const std::string& linkId)> onLinkClick; // a click on a [url=id] span
+    // When set, the rendered text comes from (and goes to) this cache: labels of recycled list items that show a
+    // text again share one texture instead of rasterising it anew. Kept by copies.
+    std::shared_ptr<TextLabelCache> labels;
 
     void SetText(std::string_view text);
     [[nodiscard]] const std::string& Text() const { return m_text; }
@@ -94,11 +99,16 @@ private:
         TextLayout layout;
         std::vector<GlyphQuad> quads;
         std::vector<GlyphQuad> flat;
+        std::shared_ptr<const TextLabelCache::Entry> shared; // layout and texture when they come from `labels`
         std::uint32_t version = 0;
         bool warned = false;
     };
     void Release();
     void BuildQuads();
+    [[nodiscard]] const TextLayout& CurrentLayout() const
+    {
+        return m_cache.shared ? m_cache.shared->layout : m_cache.layout;
+    }
 
     std::string m_text;
     Cache m_cache;

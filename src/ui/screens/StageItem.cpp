@@ -99,7 +99,11 @@ void StageItem::Init(const StageData* data)
             Show(Get(m_Cover), false);
         }
     }
-    if (m_StageNum) m_StageNum->SetText(std::to_string(stage));
+    if (m_StageNum)
+    {
+        if (manager) m_StageNum->labels = manager->labels;
+        m_StageNum->SetText(std::to_string(stage));
+    }
     for (std::size_t i = 0; i < m_Stars.size(); ++i)
     {
         eng::Object* slot = Get(m_Stars[i]);

@@ -1,11 +1,13 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/TextLabelCache.h"
 #include "ui/screens/StageData.h"
 
 namespace eng
@@ -43,6 +45,10 @@ public:
     bool IsGameEndAction = false;                     // a star replay is pending
     bool m_bfirstInit = true;                         // the grid is not set up yet
     eng::ObjectHandle jumpButton;                     // shown while the current stage is out of view; may be null
+    // The stage numbers of the buttons: a button recycled to a stage shown before takes that label's texture
+    // again. About 20 screens of map, either way from where the player looks.
+    static constexpr std::size_t kLabelCache = 128;
+    std::shared_ptr<eng::TextLabelCache> labels = std::make_shared<eng::TextLabelCache>(kLabelCache);
     static constexpr float kGlideSeconds = 0.7f;
 
     void Init(bool bRefresh); // rebuilds the stage data from the save

@@ -228,3 +228,46 @@ TEST(UiTextWithoutEngine, DrawsNothingAndSaysSoOnce)
 }
 
 } // namespace
+
+namespace
+{
+
+// Recycled list labels: one text and style, one texture, as long as the cache or a label holds it.
+TEST_F(UiTextFixture, LabelsSharingACacheReuseTheTextureOfATextShownBefore)
+{
+    auto labels = std::make_shared<eng::TextLabelCache>(2);
+    eng::UiText& a = Label({80, 40}, "12");
+    eng::UiText& b = Label({80, 40}, "12");
+    eng::UiText& own = Label({80, 40}, "12"); // no cache: its own texture
+    a.labels = labels;
+    b.labels = labels;
+    Draw();
+    const eng::TextureId twelve = a.Texture();
+    ASSERT_NE(twelve, 0u);
+    EXPECT_EQ(b.Texture(), twelve);
+    EXPECT_NE(own.Texture(), twelve);
+
+    a.SetText("13"); // recycled to another stage, then back
+    Draw();
+    const eng::TextureId thirteen = a.Texture();
+    EXPECT_NE(thirteen, twelve);
+    a.SetText("12");
+    Draw();
+    EXPECT_EQ(a.Texture(), twelve);
+    ASSERT_NE(a.Layout(), nullptr);
+    EXPECT_EQ(a.Layout()->glyphs.size(), 2u);
+
+    b.style.sizePx = 30; // another style is another label; the cache is full, and "13", used least lately, goes
+    Draw();
+    EXPECT_NE(b.Texture(), twelve);
+    EXPECT_EQ(labels->Size(), 2u);
+    EXPECT_EQ(renderer.TextureSize(thirteen), (eng::Vec2{})) << "no cache and no label holds it: released";
+    EXPECT_NE(renderer.TextureSize(twelve), (eng::Vec2{}));
+
+    a.SetText("14"); // "12" at 24 px goes from the cache, and from the last label showing it
+    Draw();
+    EXPECT_EQ(renderer.TextureSize(twelve), (eng::Vec2{}));
+    EXPECT_NE(renderer.TextureSize(b.Texture()), (eng::Vec2{}));
+}
+
+} // namespace
