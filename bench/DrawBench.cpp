@@ -298,8 +298,11 @@ void BM_DrawIdleMap(benchmark::State& state)
 BENCHMARK(BM_DrawIdleMap)->Args({540, 960})->Args({1080, 1920})->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 // The world map gliding down through its regions, a screen a second: the scenery, the road and the buttons of the
-// stretch in view are laid out anew as they come in, and every frame is damaged everywhere.
-void BM_DrawScrollingMap(benchmark::State& state)
+// stretch in view are laid out anew as they come in, and every frame is damaged everywhere. `seen` says whether the
+// player has looked over this stretch before in this session. Steady state is that: the stretch was glided over
+// once, upwards and at another pace (so never on the measured frames' offsets), which rendered its stage labels
+// and decoded its scenery. The first sight of a stretch is its load, and is measured on its own.
+void DrawScrollingMap(benchmark::State& state, bool seen)
 {
     DrawnGame g(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!g.failure.empty())
@@ -323,6 +326,15 @@ void BM_DrawScrollingMap(benchmark::State& state)
         g.engine.Step();
     eng::ScrollGrid& grid = *list->m_gridView;
     const float step = grid.ViewportHeight() / 60.0f;
+    const auto frames = static_cast<float>(state.max_iterations);
+    if (seen)
+        for (float offset = std::min(grid.MaxScroll(), step * frames); offset > 0.0f; offset -= step * 1.37f)
+        {
+            grid.SetScrollOffset(offset);
+            g.engine.Step();
+        }
+    grid.SetScrollOffset(0.0f);
+    g.engine.Step();
     MeasureDrawnFrames(state, *g.renderer,
                        [&]
                        {
@@ -331,7 +343,10 @@ void BM_DrawScrollingMap(benchmark::State& state)
                            g.engine.Step();
                        });
 }
+void BM_DrawScrollingMap(benchmark::State& state) { DrawScrollingMap(state, true); }
 BENCHMARK(BM_DrawScrollingMap)->Args({540, 960})->Iterations(1200)->Unit(benchmark::kMicrosecond);
+void BM_DrawScrollingMapFirstSight(benchmark::State& state) { DrawScrollingMap(state, false); }
+BENCHMARK(BM_DrawScrollingMapFirstSight)->Args({540, 960})->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
 // A stage waiting for the player with its hint showing: three pieces pulse and rock, eyes blink, nothing else moves.
 void BM_DrawStageWaitingWithHint(benchmark::State& state)
