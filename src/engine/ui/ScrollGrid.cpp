@@ -171,12 +171,49 @@ void ScrollGrid::Place(Object& item, int index) const
                             -(paddingTop + row * RowPitch()) - (1.0f - pivot.y) * itemSize.y});
 }
 
+// Every item a viewport of this height can show at once is made when the view is first laid out (or resized),
+// so that scrolling, however far, only recycles them. Only for a grid of one template: with several, which one a
+// place takes is the provider's choice.
+void ScrollGrid::ReserveForView(float view)
+{
+    ResolveTemplates();
+    const Object* templ = m_templates.size() == 1 ? GetScene().Get(m_templates.front()) : nullptr;
+    if (!templ || view <= 0.0f) return;
+    const int cols = std::max(1, columns);
+    const float pitch = RowPitch() > 0.0f ? RowPitch() : 1.0f;
+    // The rows that meet the viewport, as UpdateShown picks them: fewer than (view + item height) / pitch + 1.
+    const int rows = static_cast<int>(std::ceil((view + itemSize.y) / pitch));
+    const int bound = std::min(m_count, rows * cols);
+    int made = 0;
+    for (const Made& m : m_made)
+        made += m.templateIndex == 0 && GetScene().Get(m.object) != nullptr;
+    if (m_free.empty()) m_free.resize(1);
+    std::vector<ObjectHandle>& free = m_free.front();
+    const auto room = static_cast<std::size_t>(std::max(bound, made));
+    free.reserve(room);
+    m_shown.reserve(room);
+    m_scratch.reserve(room);
+    if (bound <= made) return;
+    m_made.reserve(m_made.size() + static_cast<std::size_t>(bound - made));
+    std::vector<ObjectHandle> fresh;
+    for (int i = made; i < bound; ++i)
+    {
+        Object& o = GetScene().Instantiate(*templ, &EnsureContent());
+        o.SetActive(false);
+        m_made.push_back({o.GetHandle(), 0});
+        fresh.push_back(o.GetHandle());
+    }
+    // The first made is handed out first: the items stand in the order they would have been made in.
+    free.insert(free.end(), fresh.rbegin(), fresh.rend());
+}
+
 void ScrollGrid::UpdateShown()
 {
     if (!m_provider) return;
     const int cols = std::max(1, columns);
     const float pitch = RowPitch() > 0.0f ? RowPitch() : 1.0f;
     const float view = ViewHeight();
+    if (view != m_shownForView) ReserveForView(view);
     // Rows whose span [top, top + height] meets the viewport [offset, offset + view].
     const int first = std::max(0, static_cast<int>(std::floor((m_offset - paddingTop - itemSize.y) / pitch)) + 1);
     const int last = static_cast<int>(std::ceil((m_offset + view - paddingTop) / pitch)) - 1;

@@ -99,6 +99,7 @@ private:
     void Place(Object& item, int index) const;
     void Recycle(const Shown& s);
     void UpdateShown();
+    void ReserveForView(float view);
     [[nodiscard]] int TemplateOf(const Object& item) const;
     void ResolveTemplates();
 

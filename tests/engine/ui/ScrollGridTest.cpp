@@ -111,6 +111,19 @@ TEST_F(ScrollGridFixture, ScrollingThreeHundredItemsKeepsTheObjectCountBounded)
     EXPECT_EQ(grid->GetShownItem(0), nullptr);
 }
 
+TEST_F(ScrollGridFixture, TheFirstLayoutMakesEveryItemTheViewCanShowAndScrollingMakesNoMore)
+{
+    Init(300);
+    EXPECT_EQ(grid->ShownItemCount(), 12);
+    EXPECT_EQ(grid->MadeItemCount(), 15); // five rows of three can meet the 400-unit view: made at once
+    for (float offset = 0; offset <= grid->MaxScroll(); offset += 37.0f)
+    {
+        grid->SetScrollOffset(offset);
+        engine.Step();
+    }
+    EXPECT_EQ(grid->MadeItemCount(), 15);
+}
+
 TEST_F(ScrollGridFixture, MoveToIndexPutsTheRowAtTheTopAndRefreshAsksAgain)
 {
     Init(300);
