@@ -18,11 +18,12 @@ class DrawList;
 struct DrawContext;
 struct PointerInfo;
 
-// The per-frame hooks a component type overrides: the scene's update walks visit only components that have them.
+// The per-frame hooks a component type overrides: the scene's walks visit only components that have them.
 enum FrameHook : std::uint8_t
 {
     kFrameHookUpdate = 1,
     kFrameHookLateUpdate = 2,
+    kFrameHookDraw = 4,
 };
 
 struct InvokeId
@@ -45,9 +46,12 @@ public:
     [[nodiscard]] Object& GetObject() const { return *m_object; }
     [[nodiscard]] Scene& GetScene() const;
     [[nodiscard]] virtual std::unique_ptr<Component> Clone() const = 0;
-    // Which of Update and LateUpdate this type overrides (FrameHook bits), asked once when it joins an object. A
-    // type that does not say is walked for both.
-    [[nodiscard]] virtual std::uint8_t FrameHooks() const { return kFrameHookUpdate | kFrameHookLateUpdate; }
+    // Which of Update, LateUpdate and Draw this type overrides (FrameHook bits), asked once when it joins an
+    // object. A type that does not say is walked for all three.
+    [[nodiscard]] virtual std::uint8_t FrameHooks() const
+    {
+        return kFrameHookUpdate | kFrameHookLateUpdate | kFrameHookDraw;
+    }
     // The address that stands for the class that last gave it a Clone (see ComponentT), null without one: a
     // pointer compare tells a component's exact type where comparing type names costs a string compare.
     [[nodiscard]] virtual const void* TypeTag() const { return nullptr; }
@@ -105,12 +109,15 @@ public:
     }
     [[nodiscard]] std::uint8_t FrameHooks() const override
     {
-        // A class derived further without its own ComponentT might override a hook unseen here: walk it for both.
-        if (typeid(*this) != typeid(Derived)) return kFrameHookUpdate | kFrameHookLateUpdate;
+        // A class derived further without its own ComponentT might override a hook unseen here: walk it for all.
+        if (typeid(*this) != typeid(Derived)) return kFrameHookUpdate | kFrameHookLateUpdate | kFrameHookDraw;
         using Hook = void (Component::*)(const FrameTime&);
+        using DrawHook = void (Component::*)(DrawContext&);
         constexpr bool update = !std::is_same_v<decltype(&Derived::Update), Hook>;
         constexpr bool late = !std::is_same_v<decltype(&Derived::LateUpdate), Hook>;
-        return static_cast<std::uint8_t>((update ? kFrameHookUpdate : 0) | (late ? kFrameHookLateUpdate : 0));
+        constexpr bool draw = !std::is_same_v<decltype(&Derived::Draw), DrawHook>;
+        return static_cast<std::uint8_t>((update ? kFrameHookUpdate : 0) | (late ? kFrameHookLateUpdate : 0) |
+                                         (draw ? kFrameHookDraw : 0));
     }
 };
 

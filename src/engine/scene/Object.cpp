@@ -136,7 +136,7 @@ void Object::SetSiblingIndex(int index)
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
-    m_scene->Changed();
+    m_scene->ShapeChanged();
 }
 
 Object* Object::FindChild(std::string_view path) const
@@ -171,7 +171,7 @@ void Object::RefreshActivity(bool parentActive)
     const bool now = parentActive && m_activeSelf && !m_destroyed;
     if (now == m_activeInHierarchy) return;
     SetActiveInHierarchy(now);
-    m_scene->Changed();
+    m_scene->ShapeChanged();
     // A hook may turn its own object the other way. The nested change then hooks only the components this one
     // already reached, and this one stops: every component sees activations and deactivations in turn, whatever
     // a hook does (a live count must never go below zero).
@@ -231,8 +231,10 @@ Component& Object::AddComponent(std::unique_ptr<Component> c)
     m_components.push_back(std::move(c));
     m_updateHooks += (ref.m_frameHooks & kFrameHookUpdate) != 0;
     m_lateHooks += (ref.m_frameHooks & kFrameHookLateUpdate) != 0;
+    if ((ref.m_frameHooks & kFrameHookDraw) != 0 && m_components.size() <= kDrawMaskBits)
+        m_drawMask |= 1u << (m_components.size() - 1);
     m_scene->RefreshWalks(*this);
-    m_scene->Changed();
+    m_scene->ShapeChanged();
     if (m_created) ref.OnCreated();
     if (m_activeInHierarchy && m_created)
     {

@@ -150,9 +150,11 @@ private:
     bool m_created = false;        // OnCreated has run for the components present
     bool m_routinesMayRun = false; // a component started a routine since the object last stopped them all
     std::uint32_t m_use = 0;
-    std::uint32_t m_orderIndex = 0;   // place in the scene's creation order
-    std::uint32_t m_updateHooks = 0;  // components with an Update of their own
-    std::uint32_t m_lateHooks = 0;    // components with a LateUpdate of their own
+    std::uint32_t m_orderIndex = 0;  // place in the scene's creation order
+    std::uint32_t m_updateHooks = 0; // components with an Update of their own
+    std::uint32_t m_lateHooks = 0;   // components with a LateUpdate of their own
+    std::uint32_t m_drawMask = 0;    // bit i: component i has a Draw of its own (the first kDrawMaskBits)
+    static constexpr std::size_t kDrawMaskBits = 32;
     std::uint32_t m_pendingCalls = 0; // delayed calls of its components not yet run or cancelled
 };
 

@@ -89,21 +89,21 @@ Object& Scene::NewObject(std::string name)
         m_updateBits.push_back(0);
         m_lateBits.push_back(0);
     }
-    Changed();
+    ShapeChanged();
     ++m_live;
     return o;
 }
 
 void Scene::Attach(Object& child, Object* parent)
 {
-    Changed();
+    ShapeChanged();
     child.m_parent = parent;
     (parent ? parent->m_children : m_roots).push_back(&child);
 }
 
 void Scene::Detach(Object& child)
 {
-    Changed();
+    ShapeChanged();
     auto& list = child.m_parent ? child.m_parent->m_children : m_roots;
     std::erase(list, &child);
     child.m_parent = nullptr;
@@ -176,7 +176,7 @@ void Scene::Destroy(Object& object)
         o->m_destroyed = true;
         m_slots[o->m_handle.index].destroyed = true;
         o->SetActiveInHierarchy(false);
-        Changed();
+        ShapeChanged();
         o->StopRoutines();
         m_tweens.KillTarget(o->Key());
         CancelInvokes(*o);
@@ -310,7 +310,7 @@ void Scene::CommitPending()
 {
     if (!m_pendingDeletes) return;
     m_pendingDeletes = false;
-    Changed();
+    ShapeChanged();
     // Detach destroyed subtrees from live parents first, then delete every destroyed object.
     for (Object* o : m_order)
         if (o && o->m_destroyed && (!o->m_parent || !o->m_parent->m_destroyed)) Detach(*o);
@@ -334,8 +334,18 @@ void Scene::DrawTree(Object& o, DrawContext& context)
     if (!o.m_activeInHierarchy) return;
     const bool wasMasked = context.list.MaskedDraws();
     if (o.m_maskable) context.list.SetMaskedDraws(true);
-    for (std::size_t c = 0; c < o.m_components.size(); ++c)
+    // Only the components that draw are touched: most of a UI tree's are rectangles, buttons and animators, and
+    // an idle screen's draw is mostly this walk. The mask is read again after each draw, which may add components.
+    for (std::size_t from = 0; from < Object::kDrawMaskBits;)
+    {
+        const std::uint32_t left = o.m_drawMask >> from;
+        if (left == 0) break;
+        const std::size_t c = from + static_cast<std::size_t>(std::countr_zero(left));
         o.m_components[c]->Draw(context);
+        from = c + 1;
+    }
+    for (std::size_t c = Object::kDrawMaskBits; c < o.m_components.size(); ++c)
+        if ((o.m_components[c]->m_frameHooks & kFrameHookDraw) != 0) o.m_components[c]->Draw(context);
     for (std::size_t i = 0; i < o.m_children.size(); ++i)
         DrawTree(*o.m_children[i], context);
     context.list.SetMaskedDraws(wasMasked);

@@ -47,6 +47,14 @@ public:
         ++m_version;
         ForgetDrawMemos();
     }
+    // Raised by the changes of the tree's shape among those: an object made, destroyed, deleted, given another
+    // parent or place among its siblings, shown or hidden, or given a component; not by a move, a turn or a scale.
+    [[nodiscard]] std::uint64_t ShapeVersion() const { return m_shapeVersion; }
+    void ShapeChanged()
+    {
+        ++m_shapeVersion;
+        Changed();
+    }
     // While the scene draws: a key that is new for every draw and after every Changed() or ForgetDrawMemos(); 0
     // between draws. A draw asks for the same world matrices and rectangle sizes again and again down the tree
     // (every element for all of its ancestors), so it keeps them under this key (DrawMemo). Between draws nothing
@@ -127,6 +135,7 @@ private:
 
     std::uint64_t m_id;
     std::uint64_t m_version = 0;
+    std::uint64_t m_shapeVersion = 0;
     std::uint64_t m_drawKey = 0;  // see DrawKey()
     std::uint64_t m_drawKeys = 0; // the last key handed out
     IBackKeyHandler* m_backKey = nullptr;

@@ -1,6 +1,9 @@
 #include "engine/ui/Button.h"
 
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiAncestry.h"
 
@@ -21,7 +24,39 @@ void Button::SetInteractable(bool value)
     ApplyTint();
 }
 
-bool Button::IsInteractable() const { return interactable && UiGroupsInteractable(GetObject()); }
+bool Button::IsInteractable() const
+{
+    if (!interactable) return false;
+    // Asked every frame for every button shown: the groups above are looked for again only when the tree's shape
+    // changed, and then only their flags are read.
+    const Object& o = GetObject();
+    const std::uint64_t shape = o.GetScene().ShapeVersion();
+    if (m_groupsOf != &o || m_groupsShape != shape)
+    {
+        m_groupsOf = &o;
+        m_groupsShape = shape;
+        m_groupCount = 0;
+        for (const Object* p = &o; p && m_groupCount >= 0; p = p->Parent())
+        {
+            bool canvas = false;
+            for (const auto& c : p->Components())
+            {
+                const void* tag = c->TypeTag();
+                canvas = canvas || tag == &kComponentTypeTag<Canvas>;
+                if (tag != &kComponentTypeTag<CanvasGroup> || m_groupCount < 0) continue;
+                if (m_groupCount == kKeptGroups)
+                    m_groupCount = -1;
+                else
+                    m_groups[m_groupCount++] = static_cast<const CanvasGroup*>(c.get());
+            }
+            if (canvas) break;
+        }
+    }
+    if (m_groupCount < 0) return UiGroupsInteractable(o);
+    for (int i = 0; i < m_groupCount; ++i)
+        if (!m_groups[i]->interactable) return false;
+    return true;
+}
 
 void Button::ApplyTint()
 {

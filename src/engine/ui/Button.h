@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -7,6 +9,7 @@
 namespace eng
 {
 
+class CanvasGroup;
 class Graphic;
 
 // A clickable element. Its own Graphic is the target of the state tints (normal, highlighted, pressed, disabled);
@@ -56,6 +59,13 @@ private:
     bool m_hovered = false;
     Graphic* m_graphic = nullptr; // the object's graphic, found for m_graphicOf (a copy finds its own)
     const Object* m_graphicOf = nullptr;
+    // The canvas groups from this object up to its canvas, found at the scene's shape m_groupsShape (a group is
+    // a component, so a new one, or a new parent, changes the shape). -1: too many to keep, looked for each time.
+    static constexpr int kKeptGroups = 4;
+    mutable const CanvasGroup* m_groups[kKeptGroups]{};
+    mutable int m_groupCount = 0;
+    mutable std::uint64_t m_groupsShape = 0;
+    mutable const Object* m_groupsOf = nullptr;
 };
 
 } // namespace eng

@@ -69,9 +69,23 @@ Vec2 Canvas::LocalToScreen(const Object& o, Vec2 local) const
 
 Vec2 Canvas::WorldToLocal(const Object& o, Vec2 world) const { return ScreenToLocal(o, WorldToScreen(world)); }
 
-void Canvas::Layout() { RectTransform::ApplyBelow(GetObject()); }
+void Canvas::Layout()
+{
+    RectTransform::ApplyBelow(GetObject());
+    m_laidOut = true;
+    m_laidOutShape = GetScene().ShapeVersion();
+    m_laidOutSize = Size();
+}
 
-void Canvas::Draw(DrawContext&) { Layout(); }
+void Canvas::Draw(DrawContext&)
+{
+    // A rectangle's setters lay it and what is shown below it out at once, and a move made by a tween is kept as
+    // it stands: only a change of the tree's shape (a branch shown again, a new parent, a new rectangle) or of the
+    // canvas's size leaves something for the draw to lay out. Walking the whole tree for nothing costs more than
+    // drawing the few things that move on an idle screen.
+    if (m_laidOut && m_laidOutShape == GetScene().ShapeVersion() && m_laidOutSize == Size()) return;
+    Layout();
+}
 
 Canvas* Canvas::Of(const Object& o)
 {

@@ -46,7 +46,7 @@ public:
     [[nodiscard]] Vec2 WorldToLocal(const Object& o, Vec2 world) const;
 
     void Layout();                    // lays out every rectangle of the canvas
-    void Draw(DrawContext&) override; // runs before the canvas's children draw: lays them out
+    void Draw(DrawContext&) override; // runs before the canvas's children draw: lays them out when due
 
     [[nodiscard]] static Canvas* Of(const Object& o); // the canvas of o (o's own or an ancestor's); may be null
     // The UI camera the renderer should use for the scene: its first active screen-space canvas's, else one for
@@ -56,6 +56,9 @@ public:
 private:
     Vec2 m_screen{kLogicalWidth, kLogicalHeight};
     Camera2D m_world;
+    bool m_laidOut = false; // Layout() ran; then at this shape of the scene and this size:
+    std::uint64_t m_laidOutShape = 0;
+    Vec2 m_laidOutSize;
 };
 
 } // namespace eng

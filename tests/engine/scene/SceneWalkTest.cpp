@@ -1,4 +1,4 @@
-// The per-frame walks (Update, LateUpdate): which objects they reach and when changes made during a walk count.
+// The per-frame walks (Update, LateUpdate, Draw): which objects they reach and when changes made during a walk count.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/DrawList.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 
@@ -247,16 +248,18 @@ struct Plain : eng::ComponentT<Plain>
 };
 struct Busy final : Plain
 {
-    int updates = 0, lates = 0;
+    int updates = 0, lates = 0, draws = 0;
     void Update(const eng::FrameTime&) override { ++updates; }
     void LateUpdate(const eng::FrameTime&) override { ++lates; }
+    void Draw(eng::DrawContext&) override { ++draws; }
 };
 struct Handmade final : eng::Component
 {
-    int updates = 0, lates = 0;
+    int updates = 0, lates = 0, draws = 0;
     [[nodiscard]] std::unique_ptr<eng::Component> Clone() const override { return std::make_unique<Handmade>(); }
     void Update(const eng::FrameTime&) override { ++updates; }
     void LateUpdate(const eng::FrameTime&) override { ++lates; }
+    void Draw(eng::DrawContext&) override { ++draws; }
 };
 
 TEST(SceneWalk, HooksOfComponentsMadeWithoutTheirOwnTemplateStillRun)
@@ -271,6 +274,44 @@ TEST(SceneWalk, HooksOfComponentsMadeWithoutTheirOwnTemplateStillRun)
     EXPECT_EQ(busy.lates, 2);
     EXPECT_EQ(handmade.updates, 2);
     EXPECT_EQ(handmade.lates, 2);
+}
+
+// Counts its draws; the first one may add a component to its own object.
+struct Drawn final : eng::ComponentT<Drawn>
+{
+    int draws = 0;
+    std::function<void()> onFirstDraw;
+    void Draw(eng::DrawContext&) override
+    {
+        if (++draws == 1 && onFirstDraw) onFirstDraw();
+    }
+};
+
+TEST(SceneWalk, TheDrawReachesEveryComponentThatDrawsWhereverItStands)
+{
+    eng::Scene scene;
+    Object& o = scene.Create("o");
+    Busy& busy = o.Add<Busy>();
+    Handmade& handmade = o.Add<Handmade>();
+    Drawn& early = o.Add<Drawn>();
+    Drawn* added = nullptr;
+    early.onFirstDraw = [&] { added = &o.Add<Drawn>(); }; // joins while its object draws
+    Object& crowded = scene.Create("crowded");
+    for (int i = 0; i < 40; ++i)
+        crowded.Add<Quiet>();           // most of a UI object's components draw nothing
+    Drawn& late = crowded.Add<Drawn>(); // past the first few dozen
+    eng::DrawList list;
+    eng::DrawContext context{list, {}};
+    scene.Draw(context);
+    EXPECT_EQ(busy.draws, 1);
+    EXPECT_EQ(handmade.draws, 1);
+    EXPECT_EQ(early.draws, 1);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->draws, 1); // drawn in the draw it joined, as a component added by an earlier one
+    EXPECT_EQ(late.draws, 1);
+    scene.Draw(context);
+    EXPECT_EQ(late.draws, 2);
+    EXPECT_EQ(added->draws, 2);
 }
 
 void ExpectSame(const eng::Affine& a, const eng::Affine& b)

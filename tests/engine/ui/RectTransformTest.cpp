@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/DrawList.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -168,6 +169,34 @@ TEST_F(RectFixture, ReparentedObjectsAreLaidOutInTheirNewParent)
     root.Get<eng::Canvas>()->Layout();
     EXPECT_FLOAT_EQ(child.LocalPosition().x, -25);
     EXPECT_FLOAT_EQ(child.LocalPosition().y, -25);
+}
+
+TEST_F(RectFixture, ADrawLaysOutAgainWhatANewParentOrANewCanvasSizeMoves)
+{
+    rt.SetAnchors({0, 0}, {0, 0}); // the parent's lower-left corner
+    rt.SetAnchoredPosition({0, 0});
+    eng::Object& corner = scene.Create("Corner", &root); // the canvas's lower-left corner
+    eng::RectTransform& cornerRt = corner.Add<eng::RectTransform>();
+    cornerRt.SetAnchors({0, 0}, {0, 0});
+    cornerRt.SetSizeDelta({10, 10});
+    eng::Object& other = scene.Create("Other", &root);
+    other.Add<eng::RectTransform>().SetSizeDelta({50, 50});
+    eng::Canvas& canvas = *root.Get<eng::Canvas>();
+    eng::DrawList list;
+    eng::DrawContext context{list, {}};
+    scene.Draw(context);
+    EXPECT_FLOAT_EQ(child.LocalPosition().x, -100);
+    EXPECT_FLOAT_EQ(corner.LocalPosition().x, -270);
+
+    child.SetParent(&other, false); // keeps its local placement until laid out
+    scene.Draw(context);
+    EXPECT_FLOAT_EQ(child.LocalPosition().x, -25);
+    EXPECT_FLOAT_EQ(child.LocalPosition().y, -25);
+
+    canvas.referenceResolution = {1080, 1920}; // a plain field: the scene is not told
+    scene.Draw(context);
+    EXPECT_FLOAT_EQ(corner.LocalPosition().x, -540);
+    EXPECT_FLOAT_EQ(corner.LocalPosition().y, -960);
 }
 
 struct ScalerCase
