@@ -52,6 +52,14 @@ public:
     [[nodiscard]] Vec2 NativeSize() const;
     // Sizes the rectangle to the sprite's own size; false (nothing changes) when that size is unknown.
     bool SetNativeSize();
+    // Room for names of up to `length` characters in the sprite and in the copies the draw keeps: a pooled image
+    // that switches between sprites then never allocates.
+    void ReserveSpriteNames(std::size_t length)
+    {
+        sprite.reserve(length);
+        m_cachedSprite.reserve(length);
+        m_nativeFor.reserve(length);
+    }
 
 protected:
     void DrawGraphic(const DrawArgs& args) override;

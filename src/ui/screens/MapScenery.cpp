@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
+#include <tuple>
 
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
@@ -30,6 +32,18 @@ void Put(eng::Object& o, float x, float top, float w, float h)
     rt.SetPivot({0.5f, 1.0f});
     rt.SetSizeDelta({w, h});
     rt.SetAnchoredPosition({x, -top});
+}
+
+// A scenery piece: an image with room for any scenery sprite's path, placed by Put.
+eng::Object& MakePiece(eng::Scene& scene, eng::ObjectHandle parent)
+{
+    constexpr std::size_t kPathRoom = 64;
+    eng::Object& o = scene.Create("Piece", scene.Get(parent));
+    eng::UiImage& img = o.Add<eng::UiImage>();
+    img.raycastTarget = false;
+    img.ReserveSpriteNames(kPathRoom);
+    (void)eng::RectTransform::Ensure(o);
+    return o;
 }
 
 // Only a changed name is written: a steady pool takes no new strings as the map scrolls.
@@ -87,14 +101,47 @@ eng::Object& MapScenery::Take(PoolList& pool)
             return *o;
         }
     }
-    eng::Object& o = scene.Create("Piece", scene.Get(pool.parent));
-    o.Add<eng::UiImage>().raycastTarget = false;
+    eng::Object& o = MakePiece(scene, pool.parent);
     if (pool.used < pool.objects.size())
         pool.objects[pool.used] = o.GetHandle();
     else
         pool.objects.push_back(o.GetHandle());
     ++pool.used;
     return o;
+}
+
+void MapScenery::Grow(PoolList& pool, std::size_t count)
+{
+    pool.objects.reserve(count);
+    eng::Scene& scene = GetScene();
+    while (pool.objects.size() < count)
+    {
+        eng::Object& o = MakePiece(scene, pool.parent);
+        o.SetActive(false);
+        pool.objects.push_back(o.GetHandle());
+    }
+}
+
+// Every object a view of this height can take at once is made when the view is first laid out (or resized), so
+// that a scroll, however far, only reuses them.
+void MapScenery::Reserve(float view, float pitch, int stageCount)
+{
+    // Stages laid out at once, as Relayout picks them: fewer than (view + both margins) / pitch + 3.
+    const auto stages = static_cast<std::size_t>(
+        std::min(stageCount, static_cast<int>(std::ceil((view + 2.0f * kMargin) / pitch)) + 2));
+    int shortest = stageCount;
+    const std::span<const MapRegion> regions = MapPath::Regions();
+    for (std::size_t i = 0; i + 1 < regions.size(); ++i)
+        shortest = std::min(shortest, regions[i + 1].firstStage - regions[i].firstStage);
+    // The ground runs a stage and a half past the last one laid out: the regions met are those in that span.
+    const auto grounds = std::min(regions.size(), (stages + 3) / static_cast<std::size_t>(std::max(1, shortest)) + 2);
+    const bool anySea = std::any_of(regions.begin(), regions.end(), [](const MapRegion& r) { return r.sea; });
+    Grow(m_base, grounds);
+    Grow(m_edge, grounds);
+    Grow(m_marks, stages * std::tuple_size_v<std::array<MapPath::Placed, 5>>);
+    Grow(m_sea, anySea ? stages * 2 : 0);
+    Grow(m_decor, stages * std::tuple_size_v<std::array<MapPath::Placed, 3>>);
+    m_decorOrder.reserve(stages * 3);
 }
 
 void MapScenery::Finish(PoolList& pool)
@@ -135,6 +182,7 @@ void MapScenery::Relayout()
         std::min(stageCount, static_cast<int>(std::ceil((offset + view + kMargin - firstY) / pitch + 1.0f)));
     if (first == m_laidFirst && last == m_laidLast && view == m_laidView && stageCount == m_laidCount && stageCount > 0)
         return;
+    if (view != m_laidView || stageCount != m_laidCount) Reserve(view, pitch, stageCount);
     m_laidFirst = first;
     m_laidLast = last;
     m_laidView = view;

@@ -42,8 +42,10 @@ private:
         std::vector<eng::ObjectHandle> objects;
         std::size_t used = 0;
     };
-    eng::Object& Take(PoolList& pool); // the next object of the pool, made when needed, active
-    void Finish(PoolList& pool);       // hides what this layout did not use
+    eng::Object& Take(PoolList& pool);            // the next object of the pool, made when needed, active
+    void Grow(PoolList& pool, std::size_t count); // made ahead, inactive, until the pool holds count
+    void Reserve(float view, float pitch, int stageCount);
+    void Finish(PoolList& pool); // hides what this layout did not use
     void Build();
     const std::string& SpritePath(std::string_view name); // a sprite of the scenery folder (valid until the next call)
 

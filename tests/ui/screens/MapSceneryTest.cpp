@@ -135,6 +135,21 @@ TEST_F(SceneryFixture, SceneryMovesWithTheButtonsAndOnlyTheStretchInViewIsMade)
     EXPECT_LT(scenery->Road()->VertexCount(), 4u * 12u * 12u); // the road in view only
 }
 
+// What a view can take at once is made at the first layout: gliding down the whole map, in small steps and in
+// jumps, makes nothing more.
+TEST_F(SceneryFixture, TheFirstLayoutMakesThePoolsAWholeScrollNeeds)
+{
+    const int made = scenery->MadeObjectCount();
+    EXPECT_GT(made, 0);
+    for (const float step : {13.0f, 610.0f})
+        for (float offset = 0.0f; offset <= grid->MaxScroll(); offset += step)
+        {
+            grid->SetScrollOffset(offset);
+            engine.Step();
+        }
+    EXPECT_EQ(scenery->MadeObjectCount(), made);
+}
+
 // Each region's ground lies under its stages, in plain opaque pieces without a gap, cut where the next one begins.
 TEST_F(SceneryFixture, TheGroundTakesEachRegionsColourWithoutAGap)
 {
