@@ -14,7 +14,7 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v)
     return h * 0xff51afd7ed558ccdULL;
 }
 
-std::size_t Bytes(const QuadRasterCache::Raster& r) { return r.texels.size() * sizeof(std::uint32_t); }
+std::size_t Bytes(const QuadRasterCache::Raster& r) { return r.texels.capacity() * sizeof(std::uint32_t); }
 
 } // namespace
 
@@ -56,25 +56,14 @@ bool QuadRasterCache::MissedBefore(const Shape& shape, std::uint64_t frame)
     return false;
 }
 
-const QuadRasterCache::Raster* QuadRasterCache::Store(const Shape& shape, std::vector<std::uint32_t>&& texels,
-                                                      std::uint64_t frame)
+QuadRasterCache::Raster* QuadRasterCache::Make(const Shape& shape, std::uint64_t frame)
 {
-    if (texels.size() * sizeof(std::uint32_t) > m_budget / 4) return nullptr;
-    Raster& r = m_rasters[shape];
-    m_stats.bytes -= Bytes(r);
-    r.texels = std::move(texels);
-    r.lastUse = frame;
-    m_stats.bytes += Bytes(r);
-    ++m_stats.captures;
-    Evict();
-    const auto it = m_rasters.find(shape);
-    return it == m_rasters.end() ? nullptr : &it->second;
-}
-
-void QuadRasterCache::Evict()
-{
-    // Rare (only when a capture overflows the budget), so a scan for the oldest is cheaper than keeping an order.
-    while (m_stats.bytes > m_budget && !m_rasters.empty())
+    const std::size_t texels = static_cast<std::size_t>(shape.w) * static_cast<std::size_t>(shape.h);
+    const std::size_t need = texels * sizeof(std::uint32_t);
+    if (need > m_budget / 4) return nullptr;
+    // Rare (only when a capture would overflow the budget), so a scan for the oldest is cheaper than keeping an
+    // order.
+    while (m_stats.bytes + need > m_budget && !m_rasters.empty())
     {
         auto oldest = m_rasters.begin();
         for (auto it = m_rasters.begin(); it != m_rasters.end(); ++it)
@@ -83,6 +72,22 @@ void QuadRasterCache::Evict()
         m_rasters.erase(oldest);
         ++m_stats.evictions;
     }
+    Raster& r = m_rasters[shape];
+    m_stats.bytes -= Bytes(r);
+    r.texels.assign(texels, 0u);
+    r.texels.shrink_to_fit();
+    r.lastUse = frame;
+    m_stats.bytes += Bytes(r);
+    ++m_stats.captures;
+    return &r;
+}
+
+void QuadRasterCache::Drop(const Shape& shape)
+{
+    const auto it = m_rasters.find(shape);
+    if (it == m_rasters.end()) return;
+    m_stats.bytes -= Bytes(it->second);
+    m_rasters.erase(it);
 }
 
 void QuadRasterCache::Forget(TextureId texture)

@@ -47,7 +47,7 @@ public:
         std::uint64_t misses = 0;   // draws of a cacheable quad left to SDL
         std::uint64_t captures = 0; // rasters made
         std::uint64_t evictions = 0;
-        std::size_t bytes = 0; // held now
+        std::size_t bytes = 0; // held now (what the rasters' buffers hold room for)
     };
 
     explicit QuadRasterCache(std::size_t budgetBytes) : m_budget(budgetBytes) {}
@@ -56,9 +56,10 @@ public:
     [[nodiscard]] const Raster* Find(const Shape& shape, std::uint64_t frame);
     // After a miss: true when the same shape missed in an earlier frame too, so it is worth capturing now.
     [[nodiscard]] bool MissedBefore(const Shape& shape, std::uint64_t frame);
-    // Keeps a capture (w x h texels) and drops the least recently used rasters beyond the budget; returns the one
-    // kept, or null when it alone is larger than a quarter of the budget.
-    const Raster* Store(const Shape& shape, std::vector<std::uint32_t>&& texels, std::uint64_t frame);
+    // Room for the raster of `shape` (w x h texels, for the caller to fill), made by dropping the least recently
+    // used rasters beyond the budget. Null when the raster alone would take more than a quarter of the budget.
+    [[nodiscard]] Raster* Make(const Shape& shape, std::uint64_t frame);
+    void Drop(const Shape& shape);  // a raster from Make that could not be filled
     void Forget(TextureId texture); // the texture's pixels went or changed: none of its rasters may draw again
     void Clear();
     [[nodiscard]] const Stats& CacheStats() const { return m_stats; }
@@ -69,7 +70,6 @@ private:
     {
         std::size_t operator()(const Shape& s) const;
     };
-    void Evict();
 
     std::size_t m_budget;
     std::unordered_map<Shape, Raster, ShapeHash> m_rasters;

@@ -357,6 +357,7 @@ SdlRenderer::~SdlRenderer()
     for (auto& [id, t] : m_textures)
         if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
     if (m_layer != nullptr) SDL_DestroyTexture(m_layer);
+    if (m_captureTarget != nullptr) SDL_DestroyTexture(m_captureTarget);
     if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
     if (m_surface != nullptr) SDL_FreeSurface(m_surface);
     if (m_window != nullptr) SDL_DestroyWindow(m_window);
@@ -1301,11 +1302,18 @@ bool SdlRenderer::DrawQuadFromRaster(SDL_Texture* tex, TextureId id, const int* 
     const int y0 = *std::min_element(py, py + 4);
     shape.w = *std::max_element(px, px + 4) - x0;
     shape.h = *std::max_element(py, py + 4) - y0;
-    if (shape.w <= 0 || shape.h <= 0) return false;
+    // Small quads (sparks, particles) cost SDL little and rarely come back in the same shape, and turning ones (a
+    // spinning shine) take a new shape every few frames: rasters of them would only churn the cache. Every shape
+    // would be drawn exactly; these are left to SDL for the cache's sake.
+    constexpr int kLeastPixels = 32 * 32;
+    if (shape.w <= 0 || shape.h <= 0 || shape.w * shape.h < kLeastPixels) return false;
     for (int i = 0; i < 4; ++i)
     {
         shape.corners[4 * i] = px[i] - x0;
         shape.corners[4 * i + 1] = py[i] - y0;
+        const bool onX = shape.corners[4 * i] == 0 || shape.corners[4 * i] == shape.w;
+        const bool onY = shape.corners[4 * i + 1] == 0 || shape.corners[4 * i + 1] == shape.h;
+        if (!onX || !onY) return false;
     }
     std::copy(indices, indices + 6, shape.indices.begin());
 
@@ -1313,10 +1321,14 @@ bool SdlRenderer::DrawQuadFromRaster(SDL_Texture* tex, TextureId id, const int* 
     if (raster == nullptr)
     {
         if (!m_quads.MissedBefore(shape, m_draws)) return false;
-        std::vector<std::uint32_t> texels;
-        if (!CaptureQuad(tex, shape, texels)) return false;
-        raster = m_quads.Store(shape, std::move(texels), m_draws);
-        if (raster == nullptr) return false;
+        QuadRasterCache::Raster* made = m_quads.Make(shape, m_draws);
+        if (made == nullptr) return false;
+        if (!CaptureQuad(tex, shape, made->texels))
+        {
+            m_quads.Drop(shape);
+            return false;
+        }
+        raster = made;
     }
 
     // The pixels SDL would let the draw touch: the clip rectangle scaled and floored as SDL does, moved by the
@@ -1355,8 +1367,22 @@ bool SdlRenderer::CaptureQuad(SDL_Texture* tex, const QuadRasterCache::Shape& sh
     }
     if (soft::BecomesRectangle(m_captureVerts.data(), shape.indices.data(), 6))
         return false; // SDL would copy it instead
-    SDL_Texture* target = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, shape.w, shape.h);
-    if (target == nullptr) return false;
+    // One target serves every capture of a format while it is small; a large one goes after use.
+    constexpr int kKeptTargetPixels = 512 * 512;
+    if (m_captureTarget != nullptr && (m_captureFormat != format || m_captureW < shape.w || m_captureH < shape.h))
+    {
+        SDL_DestroyTexture(m_captureTarget);
+        m_captureTarget = nullptr;
+    }
+    if (m_captureTarget == nullptr)
+    {
+        m_captureW = std::max(shape.w, m_captureFormat == format ? m_captureW : 0);
+        m_captureH = std::max(shape.h, m_captureFormat == format ? m_captureH : 0);
+        m_captureFormat = format;
+        m_captureTarget = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, m_captureW, m_captureH);
+        if (m_captureTarget == nullptr) return false;
+    }
+    SDL_Texture* target = m_captureTarget;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(tex, &blend);
     SDL_BlendMode drawBlend = SDL_BLENDMODE_BLEND;
@@ -1368,18 +1394,23 @@ bool SdlRenderer::CaptureQuad(SDL_Texture* tex, const QuadRasterCache::Shape& sh
     {
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
-        SDL_RenderClear(m_renderer);
+        const SDL_Rect all{0, 0, shape.w, shape.h};
+        SDL_RenderFillRect(m_renderer, &all);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
         ok = SDL_RenderGeometry(m_renderer, tex, m_captureVerts.data(), 4, shape.indices.data(), 6) == 0;
-        texels.resize(static_cast<std::size_t>(shape.w) * static_cast<std::size_t>(shape.h));
-        const SDL_Rect all{0, 0, shape.w, shape.h};
         ok = ok && SDL_RenderReadPixels(m_renderer, &all, format, texels.data(), shape.w * 4) == 0;
         SDL_SetTextureBlendMode(tex, blend);
     }
     SDL_SetRenderTarget(m_renderer, nullptr); // gives back the frame's viewport, scale and clip
     SDL_SetRenderDrawBlendMode(m_renderer, drawBlend);
     SDL_SetRenderDrawColor(m_renderer, colour[0], colour[1], colour[2], colour[3]);
-    SDL_DestroyTexture(target);
+    if (m_captureW * m_captureH > kKeptTargetPixels)
+    {
+        SDL_DestroyTexture(m_captureTarget);
+        m_captureTarget = nullptr;
+        m_captureW = 0;
+        m_captureH = 0;
+    }
     return ok;
 }
 

@@ -169,7 +169,8 @@ private:
     bool DrawOwn(const DrawCommand& c, const soft::Texels* texels, const SDL_Rect& clip);
     // Draws m_scratch (a textured quad) from a kept raster, clipped to `clip`; false when SDL must draw it.
     bool DrawQuadFromRaster(SDL_Texture* tex, TextureId id, const int* indices, const SDL_Rect& clip);
-    // The texels SDL picks for the quad `shape`, drawn by SDL itself into a texture; false when it cannot.
+    // Fills `texels` (w x h of `shape`) with what SDL picks for the quad, drawn by SDL itself into a texture; false
+    // when it cannot.
     bool CaptureQuad(SDL_Texture* tex, const QuadRasterCache::Shape& shape, std::vector<std::uint32_t>& texels);
     void RasteriseArea(const SDL_Rect& area); // the kept frame's draws inside one area, from its clear up
     void RasteriseRegions();                  // the damaged areas of the kept frame (not presented)
@@ -219,6 +220,10 @@ private:
     bool m_sdlRasteriser = false;   // options.sdlRasteriser
     std::vector<SDL_Vertex> m_scratch;
     std::vector<SDL_Vertex> m_captureVerts;
+    SDL_Texture* m_captureTarget = nullptr; // where SDL draws a quad to capture its raster
+    std::uint32_t m_captureFormat = 0;
+    int m_captureW = 0;
+    int m_captureH = 0;
     QuadRasterCache m_quads{0};
     DirectTarget m_direct;
     std::vector<Rect> m_covers;       // per command: masks in front of it, its space
