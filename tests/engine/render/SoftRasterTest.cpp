@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -45,10 +46,12 @@ enum class Shape
     RotatedQuad,
     Huge,
     Tiny,
-    Mesh, // a few shared vertices in random order (some pairs make rectangles SDL copies instead)
+    Mesh,     // a few shared vertices in random order (some pairs make rectangles SDL copies instead)
+    Backdrop, // a wide texture over far more than the frame: SDL's 32-bit texel sums wrap
 };
 
-constexpr Shape kShapes[] = {Shape::Triangle, Shape::Quad, Shape::RotatedQuad, Shape::Huge, Shape::Tiny, Shape::Mesh};
+constexpr Shape kShapes[] = {Shape::Triangle, Shape::Quad, Shape::RotatedQuad, Shape::Huge,
+                             Shape::Tiny,     Shape::Mesh, Shape::Backdrop};
 
 const char* Name(Shape s)
 {
@@ -66,6 +69,8 @@ const char* Name(Shape s)
         return "tiny";
     case Shape::Mesh:
         return "mesh";
+    case Shape::Backdrop:
+        return "backdrop";
     }
     return "?";
 }
@@ -113,10 +118,13 @@ SDL_Color ColourFor(Random& rnd, int mode)
     }
 }
 
+constexpr int kWideTexture = 3; // in the frame's textures
+
 Case MakeCase(Random& rnd, Shape shape, float lw, float lh, int textures)
 {
     Case c;
     c.texture = rnd.Chance(0.3) ? -1 : rnd.Int(0, textures - 1);
+    if (shape == Shape::Backdrop) c.texture = kWideTexture;
     const int colourMode = rnd.Int(0, 4); // 4 = per vertex
     const SDL_Color uniform = ColourFor(rnd, colourMode == 4 ? 3 : colourMode);
     auto vertex = [&](float x, float y, float u, float v)
@@ -142,6 +150,21 @@ Case MakeCase(Random& rnd, Shape shape, float lw, float lh, int textures)
                 vertex(rnd.Real(-spread * lw, spread * lw), rnd.Real(-spread * lh, spread * lh), uv(), uv());
         }
         c.indices = {0, 1, 2};
+        break;
+    }
+    case Shape::Backdrop:
+    {
+        // Corners far outside the frame, so the triangles' area is large, as a backdrop's is on a large window.
+        const float x0 = -rnd.Real(0.0f, 3.0f) * lw;
+        const float y0 = -rnd.Real(0.0f, 3.0f) * lh;
+        const float x1 = lw * rnd.Real(1.0f, 12.0f);
+        const float y1 = lh * rnd.Real(1.0f, 12.0f);
+        const float u1 = rnd.Chance(0.5) ? 1.0f : rnd.Real(0.5f, 1.0f);
+        vertex(x0, y1, 0.0f, 1.0f);
+        vertex(x1, y1, u1, 1.0f);
+        vertex(x1, y0, u1, 0.0f);
+        vertex(x0, y0, 0.0f, 0.0f);
+        c.indices = {0, 1, 2, 0, 2, 3};
         break;
     }
     case Shape::Quad:
@@ -281,7 +304,11 @@ TEST_P(SoftRasterOracle, DrawsTheBytesSdlDraws)
         int h;
     };
     const TextureSpec specs[] = {
-        {SDL_PIXELFORMAT_ARGB8888, 37, 29}, {SDL_PIXELFORMAT_ABGR8888, 64, 64}, {SDL_PIXELFORMAT_RGB888, 16, 8}};
+        {SDL_PIXELFORMAT_ARGB8888, 37, 29},
+        {SDL_PIXELFORMAT_ABGR8888, 64, 64},
+        {SDL_PIXELFORMAT_RGB888, 16, 8},
+        {SDL_PIXELFORMAT_ABGR8888, 1500, 9}, // kWideTexture
+    };
     std::vector<SDL_Texture*> textures;
     std::vector<Texels> texels;
     for (const TextureSpec& s : specs)
@@ -316,14 +343,25 @@ TEST_P(SoftRasterOracle, DrawsTheBytesSdlDraws)
     for (int n = 0; n < kCasesPerShape && failures < 3; ++n)
         for (std::size_t s = 0; s < std::size(kShapes); ++s)
         {
-            const Case c = MakeCase(rnd, kShapes[s], static_cast<float>(lw), static_cast<float>(lh),
-                                    static_cast<int>(textures.size()));
+            Case c = MakeCase(rnd, kShapes[s], static_cast<float>(lw), static_cast<float>(lh),
+                              static_cast<int>(textures.size()) - 1);
+            // Now and then an untinted texture of the frame's own format unblended, which SDL copies texel by
+            // texel (kept rasters are captured so).
+            const bool copy =
+                c.texture >= 0 && specs[static_cast<std::size_t>(c.texture)].format == f.format && rnd.Chance(0.2);
+            if (copy)
+            {
+                for (SDL_Vertex& v : c.vertices)
+                    v.color = {255, 255, 255, 255};
+                c.what += " copied";
+            }
             auto* frame = static_cast<std::uint8_t*>(surface->pixels);
             for (std::size_t i = 0; i < bytes; ++i)
                 frame[i] = rnd.Byte();
             std::memcpy(mine.data(), frame, bytes);
 
             SDL_Texture* tex = c.texture < 0 ? nullptr : textures[static_cast<std::size_t>(c.texture)];
+            if (tex != nullptr) SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderSetClipRect(renderer, c.hasClip ? &c.clip : nullptr);
             SDL_RenderGeometry(renderer, tex, c.vertices.data(), static_cast<int>(c.vertices.size()), c.indices.data(),
                                static_cast<int>(c.indices.size()));
@@ -335,7 +373,7 @@ TEST_P(SoftRasterOracle, DrawsTheBytesSdlDraws)
             const bool drawn = eng::soft::DrawGeometry(
                 canvas, clip, mapping, c.texture < 0 ? nullptr : &texels[static_cast<std::size_t>(c.texture)],
                 c.vertices.data(), static_cast<int>(c.vertices.size()), c.indices.data(),
-                static_cast<int>(c.indices.size()));
+                static_cast<int>(c.indices.size()), copy ? eng::soft::Blend::Copy : eng::soft::Blend::Alpha);
             ++(drawn ? tally[s].drawn : tally[s].refused);
             if (!drawn || std::memcmp(mine.data(), frame, bytes) == 0) continue;
             ++failures;
@@ -351,12 +389,17 @@ TEST_P(SoftRasterOracle, DrawsTheBytesSdlDraws)
     // meshes that hold an upright rectangle are left to SDL.
     for (std::size_t s = 0; s < std::size(kShapes); ++s)
     {
-        if (kShapes[s] == Shape::Mesh) continue;
+        if (kShapes[s] == Shape::Mesh || kShapes[s] == Shape::Backdrop) continue;
         EXPECT_GT(tally[s].drawn, 0) << Name(kShapes[s]);
         EXPECT_LE(tally[s].refused * 50, tally[s].drawn) << Name(kShapes[s]) << " refused " << tally[s].refused;
     }
-    EXPECT_GT(tally[std::size(kShapes) - 1].refused, 0) << "no mesh made an upright rectangle";
-    EXPECT_GT(tally[std::size(kShapes) - 1].drawn, 0);
+    const Tally& mesh = tally[5];
+    EXPECT_GT(mesh.refused, 0) << "no mesh made an upright rectangle";
+    EXPECT_GT(mesh.drawn, 0);
+    // Where SDL's sums wrap it reads texels from other rows, which is drawn alike while that stays in the texture.
+    const Tally& backdrop = tally[6];
+    EXPECT_GT(backdrop.drawn * 2, backdrop.refused) << "backdrops drawn " << backdrop.drawn;
+    std::printf("%s: backdrops drawn %d, left to SDL %d\n", f.name, backdrop.drawn, backdrop.refused);
     for (SDL_Texture* t : textures)
         SDL_DestroyTexture(t);
     SDL_DestroyRenderer(renderer);

@@ -1367,6 +1367,23 @@ bool SdlRenderer::CaptureQuad(SDL_Texture* tex, const QuadRasterCache::Shape& sh
     }
     if (soft::BecomesRectangle(m_captureVerts.data(), shape.indices.data(), 6))
         return false; // SDL would copy it instead
+    // Our rasteriser copies the same texels without a target texture, where it can read the sprite's pixels.
+    const auto held = m_textures.find(shape.texture);
+    const std::optional<soft::Layout> layout = soft::LayoutOf(format);
+    if (held != m_textures.end() && held->second.texels != nullptr && layout)
+    {
+        texels.assign(static_cast<std::size_t>(shape.w) * static_cast<std::size_t>(shape.h), 0u);
+        const soft::Canvas canvas{reinterpret_cast<std::uint8_t*>(texels.data()), shape.w * 4, shape.w, shape.h,
+                                  *layout};
+        const Texture& t = held->second;
+        const soft::Texels source{t.texels, t.texelPitch, static_cast<int>(t.size.x), static_cast<int>(t.size.y),
+                                  *layout};
+        soft::Mapping unscaled;
+        unscaled.viewport = {0, 0, shape.w, shape.h};
+        if (soft::DrawGeometry(canvas, unscaled.viewport, unscaled, &source, m_captureVerts.data(), 4,
+                               shape.indices.data(), 6, soft::Blend::Copy))
+            return true;
+    }
     // One target serves every capture of a format while it is small; a large one goes after use.
     constexpr int kKeptTargetPixels = 512 * 512;
     if (m_captureTarget != nullptr && (m_captureFormat != format || m_captureW < shape.w || m_captureH < shape.h))

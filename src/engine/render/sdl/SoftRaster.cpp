@@ -316,21 +316,64 @@ void PullInMaxTexel(Pt (&s)[3])
 
 bool SameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
-// Texel numerators (x and y) of a triangle, or false when SDL's would overflow or reach outside the texture.
-bool TexelNumerators(const Setup& s, const Pt (&t)[3], const Texels& tex, Linear& u, Linear& v)
+// SDL keeps the last corner's term of the texel numerators in 32 bits. On a large triangle of a wide texture
+// (a backdrop at 1080 x 1920) that wraps, and SDL then reads texels shifted along the texture, from the row
+// before: the same wrap here gives the same texels.
+std::int64_t Wrapped32(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+
+// Texel numerators (x and y) of a triangle: texel = numerator / area, truncated towards zero.
+void TexelNumerators(const Setup& s, const Pt (&t)[3], Linear& u, Linear& v)
 {
-    for (const Pt& p : t)
-        if (p.x < 0 || p.y < 0 || p.x >= tex.w || p.y >= tex.h) return false;
-    // SDL keeps the last corner's term in 32 bits; where that overflows its texels are not worth copying.
-    const std::int64_t cx = static_cast<std::int64_t>(t[2].x) * s.area;
-    const std::int64_t cy = static_cast<std::int64_t>(t[2].y) * s.area;
-    if (!FitsInt(cx) || !FitsInt(cy)) return false;
-    u = {{t[0].x - t[2].x, t[1].x - t[2].x, 0}, cx};
-    v = {{t[0].y - t[2].y, t[1].y - t[2].y, 0}, cy};
-    return true;
+    u = {{t[0].x - t[2].x, t[1].x - t[2].x, 0}, Wrapped32(static_cast<std::int64_t>(t[2].x) * s.area)};
+    v = {{t[0].y - t[2].y, t[1].y - t[2].y, 0}, Wrapped32(static_cast<std::int64_t>(t[2].y) * s.area)};
 }
 
-template <bool kUniform, bool kDstAlpha>
+// True when every texel the triangle reads lies inside the texture's pixels: SDL reads outside a row where the
+// numerators wrapped or the texture coordinates reach its far edge, which is exact only while that stays inside.
+bool TexelsInside(const Setup& s, const Linear& u, const Linear& v, const Texels& tex)
+{
+    const std::int64_t us = u.Step(s);
+    const std::int64_t vs = v.Step(s);
+    const std::int64_t limit = static_cast<std::int64_t>(tex.h) * tex.pitch - 4;
+    bool inside = true;
+    ForEachRow(s,
+               [&](int, int, int n, const std::int64_t(&e)[3])
+               {
+                   // Truncated quotients of numerators that change steadily along the row are extreme at its ends.
+                   const std::int64_t x0 = u.At(e) / s.area;
+                   const std::int64_t x1 = (u.At(e) + us * (n - 1)) / s.area;
+                   const std::int64_t y0 = v.At(e) / s.area;
+                   const std::int64_t y1 = (v.At(e) + vs * (n - 1)) / s.area;
+                   const std::int64_t lo = std::min(y0, y1) * tex.pitch + std::min(x0, x1) * 4;
+                   const std::int64_t hi = std::max(y0, y1) * tex.pitch + std::max(x0, x1) * 4;
+                   inside = inside && lo >= 0 && hi <= limit;
+               });
+    return inside;
+}
+
+// The truncated quotient from a floor quotient and its remainder.
+std::int32_t Truncated(std::int32_t q, std::uint32_t r) { return q < 0 && r != 0 ? q + 1 : q; }
+
+// x / 255 for 0 <= x <= 65534, as SDL's integer division gives it, without a division.
+constexpr std::uint32_t Div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+static_assert(Div255(65025) == 255 && Div255(254) == 0 && Div255(255) == 1 && Div255(510) == 2);
+
+// A row's quotient stepping in 32 bits: the remainder stays below the divisor, which is below 2^31.
+struct RowStep
+{
+    std::int32_t dq = 0;
+    std::uint32_t dr = 0;
+    std::uint32_t d = 1;
+};
+
+RowStep StepOf(std::int64_t step, std::int64_t divisor)
+{
+    const std::int64_t dq = FloorDiv(step, divisor);
+    return {static_cast<std::int32_t>(dq), static_cast<std::uint32_t>(step - dq * divisor),
+            static_cast<std::uint32_t>(divisor)};
+}
+
+template <bool kUniform, bool kDstAlpha, bool kCopy = false>
 void BlitRows(const Canvas& cv, const Texels& tex, const Setup& s, const Linear& u, const Linear& v,
               const SDL_Color (&c)[3])
 {
@@ -347,15 +390,22 @@ void BlitRows(const Canvas& cv, const Texels& tex, const Setup& s, const Linear&
     const Linear ca{{c[0].a, c[1].a, c[2].a}, 0};
     const Layout sl = tex.layout;
     const Layout dl = cv.layout;
-    const std::int64_t uStep = u.Step(s);
-    const std::int64_t vStep = v.Step(s);
+    const std::uint32_t opaqueDst = dl.hasAlpha ? 0xFFu << dl.a : 0u;
+    const std::uint32_t colourMask = 0xFFu << dl.r | 0xFFu << dl.g | 0xFFu << dl.b;
+    const RowStep us = StepOf(u.Step(s), s.area);
+    const RowStep vs = StepOf(v.Step(s), s.area);
+    const bool vFixed = vs.dq == 0 && vs.dr == 0; // upright quads: one texel row per output row
     ForEachRow(s,
                [&](int y, int x, int n, const std::int64_t(&e)[3])
                {
-                   Stepper tu;
-                   Stepper tv;
-                   tu.Start(u.At(e), uStep, s.area);
-                   tv.Start(v.At(e), vStep, s.area);
+                   const std::int64_t un = u.At(e);
+                   const std::int64_t vn = v.At(e);
+                   const std::int64_t uFloor = FloorDiv(un, s.area);
+                   const std::int64_t vFloor = FloorDiv(vn, s.area);
+                   std::int32_t uq = static_cast<std::int32_t>(uFloor);
+                   std::uint32_t ur = static_cast<std::uint32_t>(un - uFloor * s.area);
+                   std::int32_t vq = static_cast<std::int32_t>(vFloor);
+                   std::uint32_t vr = static_cast<std::uint32_t>(vn - vFloor * s.area);
                    Stepper mr;
                    Stepper mg;
                    Stepper mb;
@@ -371,13 +421,34 @@ void BlitRows(const Canvas& cv, const Texels& tex, const Setup& s, const Linear&
                        mb.Start(cb.At(e), cb.Step(s), s.area);
                        ma.Start(ca.At(e), ca.Step(s), s.area);
                    }
+                   const std::uint8_t* texRow = tex.pixels + static_cast<std::ptrdiff_t>(Truncated(vq, vr)) * tex.pitch;
                    std::uint8_t* out = cv.pixels + static_cast<std::ptrdiff_t>(y) * cv.pitch + x * 4;
                    for (int i = 0; i < n; ++i, out += 4)
                    {
-                       const std::uint32_t texel =
-                           Load(tex.pixels + static_cast<std::ptrdiff_t>(tv.q) * tex.pitch + tu.q * 4);
-                       tu.Next();
-                       tv.Next();
+                       const std::uint32_t texel = Load(texRow + static_cast<std::ptrdiff_t>(Truncated(uq, ur)) * 4);
+                       uq += us.dq;
+                       ur += us.dr;
+                       if (ur >= us.d)
+                       {
+                           ur -= us.d;
+                           ++uq;
+                       }
+                       if (!vFixed)
+                       {
+                           vq += vs.dq;
+                           vr += vs.dr;
+                           if (vr >= vs.d)
+                           {
+                               vr -= vs.d;
+                               ++vq;
+                           }
+                           texRow = tex.pixels + static_cast<std::ptrdiff_t>(Truncated(vq, vr)) * tex.pitch;
+                       }
+                       if constexpr (kCopy)
+                       {
+                           Store(out, texel);
+                           continue;
+                       }
                        if constexpr (!kUniform)
                        {
                            modR = static_cast<std::uint32_t>(mr.q);
@@ -389,30 +460,38 @@ void BlitRows(const Canvas& cv, const Texels& tex, const Setup& s, const Linear&
                            mb.Next();
                            ma.Next();
                        }
+                       std::uint32_t sa = sl.hasAlpha ? Channel(texel, sl.a) : 255u;
+                       if (modAlpha) sa = Div255(sa * modA);
+                       if (sa == 0)
+                       {
+                           // Nothing added: the pixel stays, though a frame without alpha loses its spare byte.
+                           if constexpr (!kDstAlpha) Store(out, Load(out) & colourMask);
+                           continue;
+                       }
                        std::uint32_t sr = Channel(texel, sl.r);
                        std::uint32_t sg = Channel(texel, sl.g);
                        std::uint32_t sb = Channel(texel, sl.b);
-                       std::uint32_t sa = sl.hasAlpha ? Channel(texel, sl.a) : 255u;
                        if (modColour)
                        {
-                           sr = sr * modR / 255u;
-                           sg = sg * modG / 255u;
-                           sb = sb * modB / 255u;
+                           sr = Div255(sr * modR);
+                           sg = Div255(sg * modG);
+                           sb = Div255(sb * modB);
                        }
-                       if (modAlpha) sa = sa * modA / 255u;
-                       if (sa < 255u)
+                       if (sa == 255u)
                        {
-                           sr = sr * sa / 255u;
-                           sg = sg * sa / 255u;
-                           sb = sb * sa / 255u;
+                           Store(out, sr << dl.r | sg << dl.g | sb << dl.b | opaqueDst);
+                           continue;
                        }
+                       sr = Div255(sr * sa);
+                       sg = Div255(sg * sa);
+                       sb = Div255(sb * sa);
                        const std::uint32_t under = Load(out);
                        const std::uint32_t keep = 255u - sa;
-                       const std::uint32_t r = sr + keep * Channel(under, dl.r) / 255u;
-                       const std::uint32_t g = sg + keep * Channel(under, dl.g) / 255u;
-                       const std::uint32_t b = sb + keep * Channel(under, dl.b) / 255u;
+                       const std::uint32_t r = sr + Div255(keep * Channel(under, dl.r));
+                       const std::uint32_t g = sg + Div255(keep * Channel(under, dl.g));
+                       const std::uint32_t b = sb + Div255(keep * Channel(under, dl.b));
                        if constexpr (kDstAlpha)
-                           Store(out, Pack(dl, r, g, b, sa + keep * Channel(under, dl.a) / 255u));
+                           Store(out, Pack(dl, r, g, b, sa + Div255(keep * Channel(under, dl.a))));
                        else
                            Store(out, Pack(dl, r, g, b, 0));
                    }
@@ -420,10 +499,12 @@ void BlitRows(const Canvas& cv, const Texels& tex, const Setup& s, const Linear&
 }
 
 void Blit(const Canvas& cv, const Texels& tex, const Setup& s, const Linear& u, const Linear& v,
-          const SDL_Color (&c)[3])
+          const SDL_Color (&c)[3], Blend blend)
 {
     const bool uniform = SameColour(c[0], c[1]) && SameColour(c[1], c[2]);
-    if (uniform && cv.layout.hasAlpha)
+    if (blend == Blend::Copy)
+        BlitRows<true, true, true>(cv, tex, s, u, v, c);
+    else if (uniform && cv.layout.hasAlpha)
         BlitRows<true, true>(cv, tex, s, u, v, c);
     else if (uniform)
         BlitRows<true, false>(cv, tex, s, u, v, c);
@@ -601,13 +682,27 @@ bool Texel(float uv, int size, int& out)
 } // namespace
 
 bool DrawGeometry(const Canvas& canvas, const SDL_Rect& clip, const Mapping& mapping, const Texels* texture,
-                  const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount)
+                  const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, Blend blend)
 {
     if (canvas.pixels == nullptr || vertices == nullptr || indices == nullptr || vertexCount < 3 || indexCount % 3 != 0)
         return false;
-    if (texture == nullptr ? !CanFill(canvas.layout) : texture->pixels == nullptr) return false;
+    if (texture == nullptr ? !CanFill(canvas.layout) || blend != Blend::Alpha : texture->pixels == nullptr)
+        return false;
     for (int i = 0; i < indexCount; ++i)
         if (indices[i] < 0 || indices[i] >= vertexCount) return false;
+    if (blend == Blend::Copy)
+    {
+        // SDL copies texels straight only between equal formats and with no tint; anything else it blends.
+        const Layout& a = canvas.layout;
+        const Layout& b = texture->layout;
+        if (a.r != b.r || a.g != b.g || a.b != b.b || a.hasAlpha != b.hasAlpha || (a.hasAlpha && a.a != b.a))
+            return false;
+        for (int i = 0; i < vertexCount; ++i)
+        {
+            const SDL_Color k = vertices[i].color;
+            if (k.r != 255 || k.g != 255 || k.b != 255 || k.a != 255) return false;
+        }
+    }
     if (BecomesRectangle(vertices, indices, indexCount)) return false;
 
     const SDL_Rect whole{0, 0, canvas.w, canvas.h};
@@ -635,11 +730,12 @@ bool DrawGeometry(const Canvas& canvas, const SDL_Rect& clip, const Mapping& map
             if (texture != nullptr)
             {
                 PullInMaxTexel(t.s);
-                if (!TexelNumerators(s, t.s, *texture, u, w)) return false;
+                TexelNumerators(s, t.s, u, w);
+                if (pass == 0 && !TexelsInside(s, u, w, *texture)) return false;
             }
             if (pass == 0 || s.rect.w <= 0 || s.rect.h <= 0) continue;
             if (texture != nullptr)
-                Blit(canvas, *texture, s, u, w, t.c);
+                Blit(canvas, *texture, s, u, w, t.c, blend);
             else
                 Fill(canvas, s, t.c);
         }

@@ -8,7 +8,7 @@
 // writes (same vertex snapping, edge functions, fill rule, texel rounding and blend arithmetic) at a fraction of
 // its cost: SDL divides twice per pixel for the texel and decodes every pixel through its format; this steps the
 // quotients along each row and fills only each row's covered span.
-// [x] textured triangles, blend mode BLEND, uniform or per-vertex colour and alpha
+// [x] textured triangles, blend mode BLEND, uniform or per-vertex colour and alpha; untinted copies (NONE)
 // [x] plain triangles blended over the frame as SDL blends them (x86-64 only, where SDL's blitter is known)
 // [x] 32-bit pixels of 8-bit channels, alpha or none, for the frame and the texels
 // [x] the logical screen's scale and letterbox offset, and clip rectangles, as SDL maps them
@@ -63,11 +63,16 @@ struct Mapping
 // copy or fill it as a rectangle instead, with other rounding (the same tests as SDL's, in the same order).
 [[nodiscard]] bool BecomesRectangle(const SDL_Vertex* vertices, const int* indices, int indexCount);
 
-// Draws indexed triangles as SDL_RenderGeometry would on a software renderer whose texture (if any) and plain
-// draws blend with SDL_BLENDMODE_BLEND. False, and nothing drawn, for anything it does not draw exactly as SDL
-// would: the caller then hands the same call to SDL.
+enum class Blend
+{
+    Alpha, // SDL_BLENDMODE_BLEND on the texture, or on the renderer for plain draws
+    Copy,  // SDL_BLENDMODE_NONE on an untinted texture of the canvas's own format: texels copied as they are
+};
+
+// Draws indexed triangles as SDL_RenderGeometry would on a software renderer. False, and nothing drawn, for
+// anything it does not draw exactly as SDL would: the caller then hands the same call to SDL.
 [[nodiscard]] bool DrawGeometry(const Canvas& canvas, const SDL_Rect& clip, const Mapping& mapping,
                                 const Texels* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-                                int indexCount);
+                                int indexCount, Blend blend = Blend::Alpha);
 
 } // namespace eng::soft
