@@ -136,6 +136,7 @@ void Object::SetSiblingIndex(int index)
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    if (m_parent) m_parent->m_shownStale = true;
     m_scene->ShapeChanged();
 }
 
@@ -205,6 +206,7 @@ void Object::RefreshActivity(bool parentActive)
 void Object::SetActiveInHierarchy(bool active)
 {
     m_activeInHierarchy = active;
+    if (m_parent) m_parent->m_shownStale = true;
     m_scene->RefreshWalks(*this);
 }
 

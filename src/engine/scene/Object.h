@@ -142,6 +142,11 @@ private:
     mutable DrawMemo<Affine> m_world; // during a draw: the parent's world matrix times the local one
     Object* m_parent = nullptr;
     std::vector<Object*> m_children;
+    // The children active in the hierarchy, in sibling order, for the draw: a pool keeps hundreds of hidden
+    // objects, and looking at each of them every draw costs more than drawing what is shown. Made again from
+    // m_children when stale (a child shown, hidden, added, removed or reordered).
+    std::vector<Object*> m_shownChildren;
+    bool m_shownStale = true;
     std::vector<std::unique_ptr<Component>> m_components;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;

@@ -99,6 +99,7 @@ void Scene::Attach(Object& child, Object* parent)
     ShapeChanged();
     child.m_parent = parent;
     (parent ? parent->m_children : m_roots).push_back(&child);
+    if (parent) parent->m_shownStale = true;
 }
 
 void Scene::Detach(Object& child)
@@ -106,6 +107,7 @@ void Scene::Detach(Object& child)
     ShapeChanged();
     auto& list = child.m_parent ? child.m_parent->m_children : m_roots;
     std::erase(list, &child);
+    if (child.m_parent) child.m_parent->m_shownStale = true;
     child.m_parent = nullptr;
 }
 
@@ -346,8 +348,16 @@ void Scene::DrawTree(Object& o, DrawContext& context)
     }
     for (std::size_t c = Object::kDrawMaskBits; c < o.m_components.size(); ++c)
         if ((o.m_components[c]->m_frameHooks & kFrameHookDraw) != 0) o.m_components[c]->Draw(context);
-    for (std::size_t i = 0; i < o.m_children.size(); ++i)
-        DrawTree(*o.m_children[i], context);
+    if (o.m_shownStale)
+    {
+        o.m_shownChildren.clear();
+        for (Object* child : o.m_children)
+            if (child->m_activeInHierarchy) o.m_shownChildren.push_back(child);
+        o.m_shownStale = false;
+    }
+    // By index: a draw may show a child, which makes the list stale but leaves it whole until the next draw.
+    for (std::size_t i = 0; i < o.m_shownChildren.size(); ++i)
+        DrawTree(*o.m_shownChildren[i], context);
     context.list.SetMaskedDraws(wasMasked);
 }
 

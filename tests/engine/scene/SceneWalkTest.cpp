@@ -314,6 +314,57 @@ TEST(SceneWalk, TheDrawReachesEveryComponentThatDrawsWhereverItStands)
     EXPECT_EQ(added->draws, 2);
 }
 
+// Writes its object's name to the log when it draws.
+struct NamedDraw final : eng::ComponentT<NamedDraw>
+{
+    std::string* log = nullptr;
+    void Draw(eng::DrawContext&) override { *log += GetObject().Name(); }
+};
+
+TEST(SceneWalk, TheDrawFollowsChildrenShownHiddenMovedAndReordered)
+{
+    eng::Scene scene;
+    std::string log;
+    Object& root = scene.Create("root");
+    const auto child = [&](const char* name, Object& parent) -> Object&
+    {
+        Object& o = scene.Create(name, &parent);
+        o.Add<NamedDraw>().log = &log;
+        return o;
+    };
+    Object& a = child("a", root);
+    Object& b = child("b", root);
+    Object& c = child("c", root);
+    Object& d = child("d", b);
+    eng::DrawList list;
+    eng::DrawContext context{list, {}};
+    const auto drawn = [&]
+    {
+        log.clear();
+        scene.Draw(context);
+        return log;
+    };
+    c.SetActive(false); // hidden when the draw first lists the children
+    EXPECT_EQ(drawn(), "abd");
+    c.SetActive(true);
+    EXPECT_EQ(drawn(), "abdc");
+    b.SetActive(false);
+    EXPECT_EQ(drawn(), "ac");
+    d.SetActive(false); // hidden under a hidden parent: stays hidden when the parent shows again
+    b.SetActive(true);
+    EXPECT_EQ(drawn(), "abc");
+    d.SetActive(true);
+    a.SetSiblingIndex(2);
+    EXPECT_EQ(drawn(), "bdca");
+    c.SetParent(&b, false);
+    EXPECT_EQ(drawn(), "bdca");
+    child("e", root);
+    scene.Destroy(d);
+    EXPECT_EQ(drawn(), "bcae");
+    scene.CommitPending();
+    EXPECT_EQ(drawn(), "bcae");
+}
+
 void ExpectSame(const eng::Affine& a, const eng::Affine& b)
 {
     for (int r = 0; r < 3; ++r)
