@@ -86,8 +86,8 @@ struct DrawnPlay
         p.engine.Step();
     }
 
-    // Plays the hint's moves until `moves` of them have settled, drawing only the last `drawn` (the pools grow and
-    // the textures load before the measured frames).
+    // Plays the hint's moves until `moves` of them have settled, drawing only the last `drawn` (the renderer's
+    // caches fill and the textures of what the play shows load before the measured frames).
     void WarmUp(int moves, int drawn)
     {
         for (int move = 0; move < moves; ++move)
@@ -374,10 +374,10 @@ BENCHMARK(BM_DrawStageWaitingWithHint)
     ->Iterations(3000)
     ->Unit(benchmark::kMicrosecond);
 
-// A running stage: pieces swap, burst, fall and refill every frame. After 100 moves have grown the pools (not
-// drawn, to keep the set-up short) and 20 drawn ones have loaded the textures, each iteration is one frame. The
-// pools grow whenever the play reaches a new peak of effects at once, rarer the longer it has run: what is left
-// of allocations per frame here is that growth, and it falls with a longer warm-up.
+// A running stage: pieces swap, burst, fall and refill every frame. Steady state is a stage some moves into play,
+// as a player sees most of a stage: the effects' pools and the routine and tween blocks were made as the stage
+// loaded; 100 moves (not drawn, to keep the set-up short) and 20 drawn ones fill the renderer's caches and load
+// the textures of the kinds that showed up; then each iteration is one frame.
 void BM_DrawRunningStage(benchmark::State& state)
 {
     DrawnPlay d(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -416,7 +416,7 @@ void BM_DrawHeaviestPair(benchmark::State& state)
         return ra && rb;
     };
     d.drawing = false;
-    for (int round = 0; round < 12; ++round) // the effects' pools grow
+    for (int round = 0; round < 12; ++round) // the play reaches its peaks, undrawn
     {
         if (!d.p.RunUntilWait(1200) || !pair())
         {

@@ -12,6 +12,7 @@
 #include "board/PlayContext.h"
 #include "board/PlayTemplates.h"
 #include "core/ObjectPool.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteRenderer.h"
@@ -95,6 +96,16 @@ eng::Result<PlayScene, std::string> BuildPlayScene(eng::Scene& scene, const Play
     if (!loaded) return R::Fail(loaded.Error());
     mm.BoardCreate();
     play.items->PrefillPools();
+    // The routine frames and tween nodes a running stage holds at once, by block size: the peaks of long runs of
+    // play and of the heaviest pair of specials, with room to spare, made now rather than in the frame that
+    // first reaches them.
+    constexpr struct
+    {
+        std::size_t bytes, count;
+    } kPlayBlocks[] = {{64, 96},   {128, 32}, {192, 96}, {256, 192}, {320, 128},
+                       {384, 192}, {448, 16}, {512, 16}, {576, 8},   {640, 8}};
+    for (const auto& b : kPlayBlocks)
+        eng::BlockPool::Reserve(b.bytes, b.count);
     return R(play);
 }
 

@@ -81,11 +81,8 @@ void EffectManager::Start()
     if (m_started) return;
     m_started = true;
     if (ObjectPool* pool = ObjectPool::Instance())
-    {
-        (void)pool->CreatePool(Template(EffectTemplate::PF_DefaultEffect), kDefaultEffectPool);
-        // Every plain piece that bursts plays one: filled before play, so a running stage copies none.
-        (void)pool->CreatePool(Template(EffectTemplate::PF_DefaultPiece), kPieceEffectPool);
-    }
+        for (const ReadyCount& r : kReady)
+            (void)pool->CreatePool(Template(r.which), r.count);
 }
 
 void EffectManager::Update(const eng::FrameTime&) { Start(); }

@@ -29,6 +29,33 @@ public:
     static constexpr int kDefaultEffectPool = 50; // default sparkles made ready at start
     static constexpr int kPieceEffectPool = 81;   // piece bursts made ready at start: one for every cell at once
 
+    // The effects every stage plays (pieces and the specials that matches make), made ready at start as many as
+    // can be out at once: a new peak in play would copy a template in the middle of a frame. The counts are the
+    // peaks of long autoplay runs over the shipped stages (a rainbow turning a colour, a board-wide line storm,
+    // the bonus time's changes), with room to spare. The obstacles' own effects are not here: they grow at first
+    // use.
+    struct ReadyCount
+    {
+        EffectTemplate which;
+        int count;
+    };
+    static constexpr ReadyCount kReady[] = {
+        {EffectTemplate::PF_DefaultEffect, kDefaultEffectPool},
+        {EffectTemplate::PF_DefaultPiece, kPieceEffectPool},
+        {EffectTemplate::PF_BombEffect, 24},
+        {EffectTemplate::PF_BombBigEffect, 2},
+        {EffectTemplate::PF_RainbowConvertEffect, 24},
+        {EffectTemplate::PF_TwinLineEffect, 24},
+        {EffectTemplate::PF_ItemChangeEffect, 4},
+        {EffectTemplate::PF_BonusItemChangeEffect, 12},
+        {EffectTemplate::PF_ItemCombineEffect, 4},
+        {EffectTemplate::PF_SignEffect, 12},
+        {EffectTemplate::PF_RainbowBrustEffect, 2},
+        {EffectTemplate::PF_RainbowBigBrustEffect, 2},
+        {EffectTemplate::PF_ItemSpecialEffect, 16},
+        {EffectTemplate::PF_SmokeEffect, 2},
+    };
+
     // Plays frame `index` of an effect kind at pos (z offset -2); the kinds' own calls below go through it.
     void PlayIndexed(EffectTemplate which, eng::Vec3 pos, int index);
 
@@ -51,7 +78,7 @@ public:
     std::function<eng::Color(ColorType)> pieceColor;
     [[nodiscard]] eng::Color PieceColor(ColorType color) const;
 
-    void Start(); // makes the default sparkles ready; runs by itself on the first frame, once
+    void Start(); // makes kReady ready; runs by itself on the first frame, once
     void Update(const eng::FrameTime& time) override;
     // The first frame drawn decodes the line sprites of every colour, so a stage's first line burst in a colour
     // does not decode one in the frame it shows.

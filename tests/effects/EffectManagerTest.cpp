@@ -44,6 +44,26 @@ TEST_F(DefaultEffectFixture, TheManagerMakesFiftySparklesReadyOnItsFirstFrame)
     EXPECT_EQ(pool.PoolSize(&templ), 50u); // taken from the ready ones
 }
 
+TEST_F(EffectsFixture, TheFirstFrameMakesReadyEveryEffectAStageCanHaveOutAtOnce)
+{
+    std::vector<std::pair<const eng::Object*, int>> ready;
+    for (const EffectManager::ReadyCount& r : EffectManager::kReady)
+    {
+        eng::Object& t = scene.Create(std::string(EffectTemplateName(r.which)));
+        t.SetActive(false);
+        mgr.SetTemplate(r.which, &t);
+        ready.emplace_back(&t, r.count);
+    }
+    engine.Step();
+    for (const auto& [templ, count] : ready)
+        EXPECT_EQ(pool.PoolSize(templ), static_cast<std::size_t>(count)) << templ->Name();
+    const std::size_t twinLines = pool.PoolSize(mgr.Template(EffectTemplate::PF_TwinLineEffect));
+    EXPECT_GE(twinLines, 21u);                  // the most that long runs of the shipped stages had out at once
+    for (std::size_t i = 0; i < twinLines; ++i) // all of them out together: still no copy made
+        ASSERT_NE(mgr.TakeInstance(EffectTemplate::PF_TwinLineEffect), nullptr);
+    EXPECT_EQ(pool.PoolSize(mgr.Template(EffectTemplate::PF_TwinLineEffect)), twinLines);
+}
+
 TEST_F(DefaultEffectFixture, ASparklePlaysTheChosenSystemsInThePieceColourAndReturnsAfterOneAndAHalfSeconds)
 {
     const struct

@@ -28,6 +28,12 @@ std::array<FreeBlock*, kClasses>& FreeLists()
     return lists;
 }
 
+std::array<std::size_t, kClasses>& MadeCounts()
+{
+    static std::array<std::size_t, kClasses> made{};
+    return made;
+}
+
 std::size_t ClassOf(std::size_t bytes) { return (bytes + kGranule - 1) / kGranule; } // 1..; 0 for 0 bytes
 
 } // namespace
@@ -43,7 +49,23 @@ void* BlockPool::Allocate(std::size_t bytes)
         head = block->next;
         return block;
     }
+    ++MadeCounts()[c - 1];
     return ::operator new(c* kGranule);
+}
+
+void BlockPool::Reserve(std::size_t bytes, std::size_t count)
+{
+    const std::size_t c = ClassOf(bytes);
+    if (!kPooling || c == 0 || c > kClasses) return;
+    FreeBlock*& head = FreeLists()[c - 1];
+    for (std::size_t& made = MadeCounts()[c - 1]; made < count; ++made)
+        head = new (::operator new(c* kGranule)) FreeBlock{head};
+}
+
+std::size_t BlockPool::Made(std::size_t bytes)
+{
+    const std::size_t c = ClassOf(bytes);
+    return !kPooling || c == 0 || c > kClasses ? 0 : MadeCounts()[c - 1];
 }
 
 void BlockPool::Free(void* block, std::size_t bytes) noexcept

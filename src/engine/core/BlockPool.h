@@ -12,6 +12,10 @@ class BlockPool
 public:
     [[nodiscard]] static void* Allocate(std::size_t bytes);
     static void Free(void* block, std::size_t bytes) noexcept; // bytes as given to Allocate
+    // Makes blocks of this size until the pool has made `count` of them in all (in use or free): what a scene
+    // holds at its peak is made while it loads, not in the frame that first reaches the peak.
+    static void Reserve(std::size_t bytes, std::size_t count);
+    [[nodiscard]] static std::size_t Made(std::size_t bytes); // blocks of this size made so far (0 when unpooled)
 };
 
 // A standard allocator over the block pool, for containers that are made and dropped all the time.

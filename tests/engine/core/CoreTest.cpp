@@ -96,6 +96,8 @@ TEST(Log, SwitchesGateLinesAndSinkCapturesThem)
 
 } // namespace
 
+#include <array>
+
 #include "engine/core/BlockPool.h"
 
 namespace
@@ -117,6 +119,29 @@ TEST(BlockPool, AFreedBlockServesTheNextRequestOfItsSize)
     void* big = eng::BlockPool::Allocate(1 << 20); // beyond the pooled sizes: straight from the heap
     ASSERT_NE(big, nullptr);
     eng::BlockPool::Free(big, 1 << 20);
+#endif
+}
+
+TEST(BlockPool, AReserveMakesBlocksUpToItsCountOnceAndTheyServeTheNextRequests)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the pool hands every request to the heap under AddressSanitizer";
+#else
+    constexpr std::size_t kSize = 1500; // a class no other test of this run uses
+    const std::size_t before = eng::BlockPool::Made(kSize);
+    eng::BlockPool::Reserve(kSize, before + 3);
+    EXPECT_EQ(eng::BlockPool::Made(kSize), before + 3);
+    eng::BlockPool::Reserve(kSize, before + 2); // already holds that many: nothing made
+    EXPECT_EQ(eng::BlockPool::Made(kSize), before + 3);
+    std::array<void*, 4> blocks{};
+    for (std::size_t i = 0; i < 3; ++i)
+        blocks[i] = eng::BlockPool::Allocate(kSize);
+    EXPECT_EQ(eng::BlockPool::Made(kSize), before + 3); // served by the reserved ones
+    blocks[3] = eng::BlockPool::Allocate(kSize);
+    EXPECT_EQ(eng::BlockPool::Made(kSize), before + 4); // past the reserve: a new one
+    for (void* b : blocks)
+        eng::BlockPool::Free(b, kSize);
+    EXPECT_EQ(eng::BlockPool::Made(1 << 20), 0u); // beyond the pooled sizes nothing is counted
 #endif
 }
 
