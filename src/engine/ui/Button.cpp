@@ -2,7 +2,6 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiAncestry.h"
@@ -35,26 +34,10 @@ bool Button::IsInteractable() const
     {
         m_groupsOf = &o;
         m_groupsShape = shape;
-        m_groupCount = 0;
-        for (const Object* p = &o; p && m_groupCount >= 0; p = p->Parent())
-        {
-            bool canvas = false;
-            for (const auto& c : p->Components())
-            {
-                const void* tag = c->TypeTag();
-                canvas = canvas || tag == &kComponentTypeTag<Canvas>;
-                if (tag != &kComponentTypeTag<CanvasGroup> || m_groupCount < 0) continue;
-                if (m_groupCount == kKeptGroups)
-                    m_groupCount = -1;
-                else
-                    m_groups[m_groupCount++] = static_cast<const CanvasGroup*>(c.get());
-            }
-            if (canvas) break;
-        }
+        CanvasGroupsAbove(o, m_groups);
     }
-    if (m_groupCount < 0) return UiGroupsInteractable(o);
-    for (int i = 0; i < m_groupCount; ++i)
-        if (!m_groups[i]->interactable) return false;
+    for (const CanvasGroup* g : m_groups)
+        if (!g->interactable) return false;
     return true;
 }
 

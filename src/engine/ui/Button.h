@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -59,11 +60,9 @@ private:
     bool m_hovered = false;
     Graphic* m_graphic = nullptr; // the object's graphic, found for m_graphicOf (a copy finds its own)
     const Object* m_graphicOf = nullptr;
-    // The canvas groups from this object up to its canvas, found at the scene's shape m_groupsShape (a group is
-    // a component, so a new one, or a new parent, changes the shape). -1: too many to keep, looked for each time.
-    static constexpr int kKeptGroups = 4;
-    mutable const CanvasGroup* m_groups[kKeptGroups]{};
-    mutable int m_groupCount = 0;
+    // The canvas groups from this object up to its canvas, found at the scene's shape m_groupsShape: a group is a
+    // component, so a new one, or a new parent, changes the shape. A copy finds its own.
+    mutable std::vector<const CanvasGroup*> m_groups;
     mutable std::uint64_t m_groupsShape = 0;
     mutable const Object* m_groupsOf = nullptr;
 };

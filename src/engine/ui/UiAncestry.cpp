@@ -69,24 +69,20 @@ UiAncestry ResolveUiAncestry(const Object& o)
     return a;
 }
 
-bool UiGroupsInteractable(const Object& o)
+void CanvasGroupsAbove(const Object& o, std::vector<const CanvasGroup*>& out)
 {
+    out.clear();
     for (const Object* p = &o; p; p = p->Parent())
     {
         bool canvas = false;
         for (const auto& c : p->Components())
         {
             const void* tag = c->TypeTag();
-            if (tag == &kComponentTypeTag<CanvasGroup>)
-            {
-                if (!static_cast<const CanvasGroup*>(c.get())->interactable) return false;
-            }
-            else if (tag == &kComponentTypeTag<Canvas>)
-                canvas = true;
+            if (tag == &kComponentTypeTag<CanvasGroup>) out.push_back(static_cast<const CanvasGroup*>(c.get()));
+            canvas = canvas || tag == &kComponentTypeTag<Canvas>;
         }
-        if (canvas) return true;
+        if (canvas) return;
     }
-    return true;
 }
 
 } // namespace eng

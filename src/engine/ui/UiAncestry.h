@@ -1,10 +1,13 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Math.h"
 
 namespace eng
 {
 
 class Canvas;
+class CanvasGroup;
 class Object;
 
 // What a UI element inherits from the objects above it.
@@ -20,8 +23,8 @@ struct UiAncestry
 
 // Walks from o up to its canvas. Masks clip what lies below them, not themselves; groups act on their own object.
 [[nodiscard]] UiAncestry ResolveUiAncestry(const Object& o);
-// ResolveUiAncestry(o).interactable without the masks' clip, which costs a rectangle through every transform.
-[[nodiscard]] bool UiGroupsInteractable(const Object& o);
+// The canvas groups on o and above it, up to its canvas, nearest first (the ones ResolveUiAncestry combines).
+void CanvasGroupsAbove(const Object& o, std::vector<const CanvasGroup*>& out);
 [[nodiscard]] Rect IntersectRects(const Rect& a, const Rect& b); // empty (w = h = 0) when they do not meet
 [[nodiscard]] bool RectContains(const Rect& r, Vec2 p);
 
