@@ -99,7 +99,13 @@ void Scene::Attach(Object& child, Object* parent)
     ShapeChanged();
     child.m_parent = parent;
     (parent ? parent->m_children : m_roots).push_back(&child);
-    if (parent) parent->m_shownStale = true;
+    if (parent)
+    {
+        parent->m_shownStale = true;
+        // The shown list keeps room for every child, grown here with the children (a load, a pool's new
+        // instance), so the draw that lists the shown ones never allocates.
+        parent->m_shownChildren.reserve(parent->m_children.capacity());
+    }
 }
 
 void Scene::Detach(Object& child)
