@@ -168,6 +168,14 @@ void UI_ThreeMatch::Build(eng::Object& root)
     m_flights.reserve(m_missionPool.all.size());
     m_activePopups.reserve(m_scorePool.all.size() + 8);
     m_scoreGroups.reserve(m_scorePool.all.size() + 8);
+    // Every group has a popup of its own at its head, so there are never more groups than popups.
+    constexpr std::size_t kGroupRoom = 16; // the cells of a line or a bomb's burst side by side
+    m_spareGroups.resize(m_scoreGroups.capacity());
+    for (ScoreGroup& g : m_spareGroups)
+    {
+        g.members.reserve(kGroupRoom);
+        g.cells.reserve(kGroupRoom);
+    }
     if (m_threeMatchObject) m_threeMatchObject->SetActive(false); // shown by StartUI
 }
 
@@ -252,7 +260,16 @@ void UI_ThreeMatch::Give(Pool& pool, eng::Object& o)
     if (NumberText* n = o.Get<NumberText>()) n->offset = {};
     // A group ends with its first member, the one that gathered the others, whose animation is furthest on; a
     // member taken back early (a new stage) leaves its group, so that a later use of it is nobody's member.
-    std::erase_if(m_scoreGroups, [&o](const ScoreGroup& g) { return !g.members.empty() && g.members.front() == &o; });
+    for (std::size_t i = 0; i < m_scoreGroups.size();)
+    {
+        if (m_scoreGroups[i].members.empty() || m_scoreGroups[i].members.front() != &o)
+        {
+            ++i;
+            continue;
+        }
+        m_spareGroups.push_back(std::move(m_scoreGroups[i]));
+        m_scoreGroups.erase(m_scoreGroups.begin() + static_cast<std::ptrdiff_t>(i));
+    }
     for (ScoreGroup& g : m_scoreGroups)
         for (std::size_t i = 0; i < g.members.size(); ++i)
             if (g.members[i] == &o)
@@ -550,7 +567,20 @@ void UI_ThreeMatch::ScoreText(int score, eng::Vec3 worldPos, ColorType type)
         ShowScoreGroup(g);
         return;
     }
-    ScoreGroup g{{o}, {p}, score, p, p, m_hudClock, 0.0f};
+    ScoreGroup g;
+    if (!m_spareGroups.empty())
+    {
+        g = std::move(m_spareGroups.back());
+        m_spareGroups.pop_back();
+        g.members.clear();
+        g.cells.clear();
+    }
+    g.members.push_back(o);
+    g.cells.push_back(p);
+    g.sum = score;
+    g.lo = g.hi = p;
+    g.born = m_hudClock;
+    g.lift = 0.0f;
     // A number that no longer gathers, right beside this one, would run into it: this one stands half a cell higher.
     for (const ScoreGroup& other : m_scoreGroups)
         if (std::fabs(p.y + g.lift - (other.lo.y + other.hi.y) * 0.5f - other.lift) < reach * 0.5f &&

@@ -288,7 +288,8 @@ private:
         float lift = 0.0f; // raised clear of a number beside it that no longer gathers
     };
     std::vector<ScoreGroup> m_scoreGroups;
-    float m_hudClock = 0.0f; // seconds of the display's own time
+    std::vector<ScoreGroup> m_spareGroups; // ended groups: their lists serve the next ones, so a popup allocates none
+    float m_hudClock = 0.0f;               // seconds of the display's own time
     void ShowScoreGroup(const ScoreGroup& group);
     [[nodiscard]] float PanelCellPitch() const; // panel units between two cells' centres
     eng::SeededRandom m_random{11};             // the display's own numbers: it never shifts the play's
