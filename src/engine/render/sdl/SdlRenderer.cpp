@@ -347,7 +347,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& optio
     r->m_spriteIdleDraws = static_cast<std::uint64_t>(std::max(1, options.spriteIdleDraws));
     const char* sdlRaster = std::getenv("M3_SDL_RASTERISER"); // "1": SDL rasterises every triangle, to compare
     r->m_sdlRasteriser = options.sdlRasteriser || (sdlRaster != nullptr && std::strcmp(sdlRaster, "1") == 0);
-    if (r->m_isSoftware) r->m_quads = QuadRasterCache(options.quadCacheBytes);
+    const char* quads = std::getenv("M3_QUAD_CACHE"); // "0": no quad rasters, to compare
+    if (r->m_isSoftware && (quads == nullptr || std::strcmp(quads, "0") != 0))
+        r->m_quads = QuadRasterCache(options.quadCacheBytes);
     return r;
 }
 
