@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/render/sdl/HashMix.h"
+
 namespace eng
 {
 
 namespace
 {
-
-std::uint64_t Mix(std::uint64_t h, std::uint64_t v)
-{
-    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    return h * 0xff51afd7ed558ccdULL;
-}
 
 std::size_t Bytes(const QuadRasterCache::Raster& r) { return r.texels.capacity() * sizeof(std::uint32_t); }
 
@@ -20,11 +16,11 @@ std::size_t Bytes(const QuadRasterCache::Raster& r) { return r.texels.capacity()
 
 std::size_t QuadRasterCache::ShapeHash::operator()(const Shape& s) const
 {
-    std::uint64_t h = Mix(s.texture, static_cast<std::uint32_t>(s.w) | static_cast<std::uint64_t>(s.h) << 32);
+    std::uint64_t h = MixHash(s.texture, static_cast<std::uint32_t>(s.w) | static_cast<std::uint64_t>(s.h) << 32);
     for (const std::int32_t v : s.corners)
-        h = Mix(h, static_cast<std::uint32_t>(v));
+        h = MixHash(h, static_cast<std::uint32_t>(v));
     for (const std::int32_t v : s.indices)
-        h = Mix(h, static_cast<std::uint32_t>(v));
+        h = MixHash(h, static_cast<std::uint32_t>(v));
     return static_cast<std::size_t>(h);
 }
 

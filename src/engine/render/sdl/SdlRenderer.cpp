@@ -19,6 +19,7 @@
 #include "engine/render/DrawOrder.h"
 #include "engine/render/Image.h"
 #include "engine/render/MaskClip.h"
+#include "engine/render/sdl/HashMix.h"
 #include "engine/render/sdl/SoftRaster.h"
 
 #if !SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
@@ -703,19 +704,13 @@ int SdlRenderer::WatchWindowEvents(void* self, SDL_Event* event)
 namespace
 {
 
-std::uint64_t Mix(std::uint64_t h, std::uint64_t v)
-{
-    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    return h * 0xff51afd7ed558ccdULL;
-}
-
-std::uint64_t MixFloat(std::uint64_t h, float f) { return Mix(h, std::bit_cast<std::uint32_t>(f)); }
+std::uint64_t MixFloat(std::uint64_t h, float f) { return MixHash(h, std::bit_cast<std::uint32_t>(f)); }
 
 // What decides a command's pixels, submission order and tag left out: two commands with equal keys draw the same.
 std::uint64_t CommandKey(const DrawList& list, const DrawCommand& c)
 {
-    std::uint64_t h =
-        Mix(c.texture, static_cast<std::uint64_t>(c.space) | (c.masked ? 2u : 0u) << 4 | (c.hasClip ? 1u : 0u) << 8);
+    std::uint64_t h = MixHash(c.texture, static_cast<std::uint64_t>(c.space) | (c.masked ? 2u : 0u) << 4 |
+                                             (c.hasClip ? 1u : 0u) << 8);
     h = MixFloat(h, c.z);
     if (c.hasClip)
     {
@@ -732,13 +727,13 @@ std::uint64_t CommandKey(const DrawList& list, const DrawCommand& c)
     }
     const int* idx = list.Indices().data() + c.firstIndex;
     for (std::uint32_t i = 0; i < c.indexCount; ++i)
-        h = Mix(h, static_cast<std::uint32_t>(idx[i]));
+        h = MixHash(h, static_cast<std::uint32_t>(idx[i]));
     return h;
 }
 
 std::uint64_t MaskKey(const DrawMask& m)
 {
-    std::uint64_t h = Mix(static_cast<std::uint64_t>(m.space), 17);
+    std::uint64_t h = MixHash(static_cast<std::uint64_t>(m.space), 17);
     h = MixFloat(MixFloat(h, m.rect.x), m.rect.y);
     h = MixFloat(MixFloat(h, m.rect.w), m.rect.h);
     return MixFloat(h, m.z);
