@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -302,6 +303,75 @@ TEST_F(SdlRendererTest, VertexColourTintsAndBlendsTextures)
     const auto png = Shoot();
     ExpectColour(*png, 270, 480, {128, 128, 0, 255}, 3);
     ExpectColour(*png, 10, 10, {255, 0, 0, 255});
+}
+
+// The frame our rasteriser draws is byte for byte the one SDL's own draws, at the logical size and at a fractional
+// scale, and every triangle of it is ours: sprites tinted, translucent, turned and clipped, plain quads and a mesh.
+TEST(SdlRendererOwnRaster, DrawsTheFrameSdlDrawsAndLeavesItNoTriangle)
+{
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "m3_render_own_raster";
+    std::filesystem::create_directories(dir);
+    auto frame = [](eng::SdlRenderer& r, eng::DrawList& list)
+    {
+        const eng::TextureId circle = r.LoadTexture("demo/circle", 120, 120);
+        std::vector<std::uint8_t> pixels(16 * 8 * 4);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<std::uint8_t>(i * 37 % 251);
+        const eng::TextureId image = r.TextureFromImage({16, 8, pixels});
+        list.AddQuad(0, DrawSpace::World, 5.0f, Box(-4.5f, -8.0f, 4.5f, 8.0f).c, {0.3f, 0.6f, 0.2f, 1.0f});
+        for (int k = 0; k < 5; ++k)
+        {
+            const float x = -4.0f + 1.3f * static_cast<float>(k);
+            list.AddQuad(circle, DrawSpace::World, 1.0f, Box(x, -2.0f, x + 1.17f, -0.9f).c,
+                         {1.0f, 0.2f * static_cast<float>(k), 1.0f, 1.0f - 0.2f * static_cast<float>(k)});
+        }
+        const float a = 0.6f;
+        const Vec2 turned[4] = {{std::cos(a) * 2 - std::sin(a), std::sin(a) * 2 + std::cos(a)},
+                                {-std::cos(a) * 2 - std::sin(a), -std::sin(a) * 2 + std::cos(a)},
+                                {-std::cos(a) * 2 + std::sin(a), -std::sin(a) * 2 - std::cos(a)},
+                                {std::cos(a) * 2 + std::sin(a), std::sin(a) * 2 - std::cos(a)}};
+        list.AddQuad(image, DrawSpace::World, 0.5f, turned, {1, 1, 1, 0.7f}, {0.25f, 0.0f, 0.5f, 1.0f});
+        eng::DrawCommand& clipped =
+            list.AddQuad(circle, DrawSpace::World, 0.2f, Box(0.3f, 2.1f, 3.7f, 5.3f).c, {0.9f, 0.9f, 1.0f, 0.9f});
+        clipped.hasClip = true;
+        clipped.clip = {1.0f, 2.5f, 1.55f, 1.9f};
+        list.AddQuad(0, DrawSpace::World, 0.1f, Box(-3.3f, 3.1f, -0.4f, 6.2f).c, {0.0f, 0.0f, 1.0f, 0.45f});
+        const eng::Vertex fan[5] = {{{-2, -5}, {1, 0, 0, 1}, {0, 0}},
+                                    {{2, -6}, {0, 1, 0, 0.5f}, {1, 0}},
+                                    {{3, -3}, {0, 0, 1, 1}, {1, 1}},
+                                    {{-1, -2.5f}, {1, 1, 0, 0.2f}, {0, 1}},
+                                    {{-3, -4}, {1, 0, 1, 1}, {0, 0.5f}}};
+        const int fanIdx[9] = {0, 1, 2, 0, 2, 3, 0, 3, 4};
+        list.AddMesh(image, DrawSpace::World, 0.05f, fan, fanIdx);
+        list.AddMesh(0, DrawSpace::World, 0.04f, fan, fanIdx);
+    };
+    for (const int width : {540, 800})
+    {
+        const int height = width * 16 / 9 + 7; // letterboxed off whole pixels
+        std::vector<std::unique_ptr<Png>> shots;
+        for (const bool sdl : {true, false})
+        {
+            auto r =
+                eng::SdlRenderer::Create({.headless = true, .width = width, .height = height, .sdlRasteriser = sdl});
+            ASSERT_NE(r, nullptr);
+            r->SetSpriteLookup(eng::FolderSpriteLookup(std::string(M3_SOURCE_DIR) + "/assets/sprites"));
+            r->SetClearColor({0.1f, 0.1f, 0.2f, 1.0f});
+            eng::DrawList list;
+            frame(*r, list);
+            r->Draw(list, eng::Camera2D{{0, 0}, 8.0f}, eng::Camera2D::ForCanvas({540, 960}));
+            const std::filesystem::path file = dir / ("shot" + std::to_string(sdl) + ".png");
+            ASSERT_TRUE(r->Screenshot(file));
+            shots.push_back(std::make_unique<Png>(file));
+            ASSERT_TRUE(shots.back()->IsLoaded());
+            const eng::SdlRenderer::Stats& stats = r->DrawStats();
+            if (sdl)
+                EXPECT_GT(stats.sdlGeometry, 8u);
+            else
+                EXPECT_EQ(stats.sdlGeometry, 0u) << "at width " << width;
+        }
+        EXPECT_EQ(DifferentPixels(*shots[0], *shots[1]), 0) << "at width " << width;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SdlRendererTest, ClipRectangleLimitsADrawAndAnEmptyOneHidesIt)

@@ -373,9 +373,29 @@ RowStep StepOf(std::int64_t step, std::int64_t divisor)
             static_cast<std::uint32_t>(divisor)};
 }
 
-template <bool kUniform, bool kDstAlpha, bool kCopy = false>
+// The layouts of texels and frame, known at compile time for the common pairs (which frees the registers their
+// shifts would take in the row loop) or read at run time.
+struct AnyLayouts
+{
+    Layout src;
+    Layout dst;
+    [[nodiscard]] Layout Src() const { return src; }
+    [[nodiscard]] Layout Dst() const { return dst; }
+};
+
+template <Layout kSrc, Layout kDst> struct FixedLayouts
+{
+    static constexpr Layout Src() { return kSrc; }
+    static constexpr Layout Dst() { return kDst; }
+};
+
+constexpr Layout kAbgr{0, 8, 16, 24, true}; // sprites decoded as RGBA bytes, the headless frame
+constexpr Layout kArgb{16, 8, 0, 24, true};
+constexpr Layout kXrgb{16, 8, 0, 24, false}; // a window's surface
+
+template <bool kUniform, bool kDstAlpha, bool kCopy = false, class Layouts = AnyLayouts>
 void BlitRows(const Canvas& cv, const Texels& tex, const Setup& s, const Linear& u, const Linear& v,
-              const SDL_Color (&c)[3])
+              const SDL_Color (&c)[3], Layouts layouts = {})
 {
     bool modColour = false;
     bool modAlpha = false;
@@ -388,10 +408,10 @@ void BlitRows(const Canvas& cv, const Texels& tex, const Setup& s, const Linear&
     const Linear cg{{c[0].g, c[1].g, c[2].g}, 0};
     const Linear cb{{c[0].b, c[1].b, c[2].b}, 0};
     const Linear ca{{c[0].a, c[1].a, c[2].a}, 0};
-    const Layout sl = tex.layout;
-    const Layout dl = cv.layout;
+    const Layout sl = layouts.Src();
+    const Layout dl = layouts.Dst();
     const std::uint32_t opaqueDst = dl.hasAlpha ? 0xFFu << dl.a : 0u;
-    const std::uint32_t colourMask = 0xFFu << dl.r | 0xFFu << dl.g | 0xFFu << dl.b;
+    [[maybe_unused]] const std::uint32_t colourMask = 0xFFu << dl.r | 0xFFu << dl.g | 0xFFu << dl.b;
     const RowStep us = StepOf(u.Step(s), s.area);
     const RowStep vs = StepOf(v.Step(s), s.area);
     const bool vFixed = vs.dq == 0 && vs.dr == 0; // upright quads: one texel row per output row
@@ -502,16 +522,25 @@ void Blit(const Canvas& cv, const Texels& tex, const Setup& s, const Linear& u, 
           const SDL_Color (&c)[3], Blend blend)
 {
     const bool uniform = SameColour(c[0], c[1]) && SameColour(c[1], c[2]);
+    const AnyLayouts any{tex.layout, cv.layout};
+    const Layout sl = tex.layout;
+    const Layout dl = cv.layout;
     if (blend == Blend::Copy)
-        BlitRows<true, true, true>(cv, tex, s, u, v, c);
-    else if (uniform && cv.layout.hasAlpha)
-        BlitRows<true, true>(cv, tex, s, u, v, c);
+        BlitRows<true, true, true>(cv, tex, s, u, v, c, any);
+    else if (uniform && sl == kAbgr && dl == kAbgr)
+        BlitRows<true, true>(cv, tex, s, u, v, c, FixedLayouts<kAbgr, kAbgr>{});
+    else if (uniform && sl == kAbgr && dl == kXrgb)
+        BlitRows<true, false>(cv, tex, s, u, v, c, FixedLayouts<kAbgr, kXrgb>{});
+    else if (uniform && sl == kArgb && dl == kXrgb)
+        BlitRows<true, false>(cv, tex, s, u, v, c, FixedLayouts<kArgb, kXrgb>{});
+    else if (uniform && dl.hasAlpha)
+        BlitRows<true, true>(cv, tex, s, u, v, c, any);
     else if (uniform)
-        BlitRows<true, false>(cv, tex, s, u, v, c);
-    else if (cv.layout.hasAlpha)
-        BlitRows<false, true>(cv, tex, s, u, v, c);
+        BlitRows<true, false>(cv, tex, s, u, v, c, any);
+    else if (dl.hasAlpha)
+        BlitRows<false, true>(cv, tex, s, u, v, c, any);
     else
-        BlitRows<false, false>(cv, tex, s, u, v, c);
+        BlitRows<false, false>(cv, tex, s, u, v, c, any);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -25,6 +25,7 @@ struct Layout
     std::uint8_t b = 0;
     std::uint8_t a = 24;
     bool hasAlpha = true;
+    friend constexpr bool operator==(const Layout&, const Layout&) = default;
 };
 [[nodiscard]] std::optional<Layout> LayoutOf(Uint32 sdlFormat); // nullopt for pixels this cannot draw
 
