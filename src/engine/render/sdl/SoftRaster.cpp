@@ -254,6 +254,34 @@ struct Linear
     [[nodiscard]] std::int64_t Step(const Setup& s) const { return s.dx[0] * k[0] + s.dx[1] * k[1] + s.dx[2] * k[2]; }
 };
 
+// Vertex colours blended across a triangle as SDL blends them (each channel's weighted sum over the area,
+// truncated), stepped along a row.
+struct Shading
+{
+    explicit Shading(const SDL_Color (&c)[3])
+        : channel{Linear{{c[0].r, c[1].r, c[2].r}, 0}, Linear{{c[0].g, c[1].g, c[2].g}, 0},
+                  Linear{{c[0].b, c[1].b, c[2].b}, 0}, Linear{{c[0].a, c[1].a, c[2].a}, 0}}
+    {
+    }
+    void Start(const Setup& s, const std::int64_t (&e)[3])
+    {
+        for (int i = 0; i < 4; ++i)
+            at[i].Start(channel[i].At(e), channel[i].Step(s), s.area);
+    }
+    // The colour of this pixel, then on to the next.
+    void Next(std::uint32_t& r, std::uint32_t& g, std::uint32_t& b, std::uint32_t& a)
+    {
+        r = static_cast<std::uint32_t>(at[0].q);
+        g = static_cast<std::uint32_t>(at[1].q);
+        b = static_cast<std::uint32_t>(at[2].q);
+        a = static_cast<std::uint32_t>(at[3].q);
+        for (Stepper& k : at)
+            k.Next();
+    }
+    Linear channel[4];
+    Stepper at[4];
+};
+
 std::uint32_t Load(const std::uint8_t* p)
 {
     std::uint32_t v;
@@ -404,10 +432,7 @@ void BlitRows(const Canvas& cv, const Texels& tex, const Setup& s, const Linear&
         modColour = modColour || k.r != 255 || k.g != 255 || k.b != 255;
         modAlpha = modAlpha || k.a != 255;
     }
-    const Linear cr{{c[0].r, c[1].r, c[2].r}, 0};
-    const Linear cg{{c[0].g, c[1].g, c[2].g}, 0};
-    const Linear cb{{c[0].b, c[1].b, c[2].b}, 0};
-    const Linear ca{{c[0].a, c[1].a, c[2].a}, 0};
+    Shading shade(c);
     const Layout sl = layouts.Src();
     const Layout dl = layouts.Dst();
     const std::uint32_t opaqueDst = dl.hasAlpha ? 0xFFu << dl.a : 0u;
@@ -426,21 +451,11 @@ void BlitRows(const Canvas& cv, const Texels& tex, const Setup& s, const Linear&
                    std::uint32_t ur = static_cast<std::uint32_t>(un - uFloor * s.area);
                    std::int32_t vq = static_cast<std::int32_t>(vFloor);
                    std::uint32_t vr = static_cast<std::uint32_t>(vn - vFloor * s.area);
-                   Stepper mr;
-                   Stepper mg;
-                   Stepper mb;
-                   Stepper ma;
                    std::uint32_t modR = c[0].r;
                    std::uint32_t modG = c[0].g;
                    std::uint32_t modB = c[0].b;
                    std::uint32_t modA = c[0].a;
-                   if constexpr (!kUniform)
-                   {
-                       mr.Start(cr.At(e), cr.Step(s), s.area);
-                       mg.Start(cg.At(e), cg.Step(s), s.area);
-                       mb.Start(cb.At(e), cb.Step(s), s.area);
-                       ma.Start(ca.At(e), ca.Step(s), s.area);
-                   }
+                   if constexpr (!kUniform) shade.Start(s, e);
                    const std::uint8_t* texRow = tex.pixels + static_cast<std::ptrdiff_t>(Truncated(vq, vr)) * tex.pitch;
                    std::uint8_t* out = cv.pixels + static_cast<std::ptrdiff_t>(y) * cv.pitch + x * 4;
                    for (int i = 0; i < n; ++i, out += 4)
@@ -469,17 +484,7 @@ void BlitRows(const Canvas& cv, const Texels& tex, const Setup& s, const Linear&
                            Store(out, texel);
                            continue;
                        }
-                       if constexpr (!kUniform)
-                       {
-                           modR = static_cast<std::uint32_t>(mr.q);
-                           modG = static_cast<std::uint32_t>(mg.q);
-                           modB = static_cast<std::uint32_t>(mb.q);
-                           modA = static_cast<std::uint32_t>(ma.q);
-                           mr.Next();
-                           mg.Next();
-                           mb.Next();
-                           ma.Next();
-                       }
+                       if constexpr (!kUniform) shade.Next(modR, modG, modB, modA);
                        std::uint32_t sa = sl.hasAlpha ? Channel(texel, sl.a) : 255u;
                        if (modAlpha) sa = Div255(sa * modA);
                        if (sa == 0)
@@ -577,42 +582,19 @@ void Fill(const Canvas& cv, const Setup& s, const SDL_Color (&c)[3])
 {
     const Layout scratch = cv.layout.hasAlpha ? cv.layout : Layout{};
     const bool uniform = SameColour(c[0], c[1]) && SameColour(c[1], c[2]);
-    const Linear cr{{c[0].r, c[1].r, c[2].r}, 0};
-    const Linear cg{{c[0].g, c[1].g, c[2].g}, 0};
-    const Linear cb{{c[0].b, c[1].b, c[2].b}, 0};
-    const Linear ca{{c[0].a, c[1].a, c[2].a}, 0};
+    Shading shade(c);
     ForEachRow(s,
                [&](int y, int x, int n, const std::int64_t(&e)[3])
                {
-                   Stepper mr;
-                   Stepper mg;
-                   Stepper mb;
-                   Stepper ma;
                    std::uint32_t r = c[0].r;
                    std::uint32_t g = c[0].g;
                    std::uint32_t b = c[0].b;
                    std::uint32_t a = c[0].a;
-                   if (!uniform)
-                   {
-                       mr.Start(cr.At(e), cr.Step(s), s.area);
-                       mg.Start(cg.At(e), cg.Step(s), s.area);
-                       mb.Start(cb.At(e), cb.Step(s), s.area);
-                       ma.Start(ca.At(e), ca.Step(s), s.area);
-                   }
+                   if (!uniform) shade.Start(s, e);
                    std::uint8_t* out = cv.pixels + static_cast<std::ptrdiff_t>(y) * cv.pitch + x * 4;
                    for (int i = 0; i < n; ++i, out += 4)
                    {
-                       if (!uniform)
-                       {
-                           r = static_cast<std::uint32_t>(mr.q);
-                           g = static_cast<std::uint32_t>(mg.q);
-                           b = static_cast<std::uint32_t>(mb.q);
-                           a = static_cast<std::uint32_t>(ma.q);
-                           mr.Next();
-                           mg.Next();
-                           mb.Next();
-                           ma.Next();
-                       }
+                       if (!uniform) shade.Next(r, g, b, a);
                        if (a == 0) continue;
                        const std::uint32_t src = Pack(scratch, r, g, b, a);
                        Store(out, a == 255u ? src : BlendLanes(src, Load(out), a, scratch.a));
