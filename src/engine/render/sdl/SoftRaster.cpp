@@ -358,8 +358,15 @@ void TexelNumerators(const Setup& s, const Pt (&t)[3], Linear& u, Linear& v)
 
 // True when every texel the triangle reads lies inside the texture's pixels: SDL reads outside a row where the
 // numerators wrapped or the texture coordinates reach its far edge, which is exact only while that stays inside.
-bool TexelsInside(const Setup& s, const Linear& u, const Linear& v, const Texels& tex)
+bool TexelsInside(const Setup& s, const Pt (&t)[3], const Linear& u, const Linear& v, const Texels& tex)
 {
+    // Without a wrap every texel read is a weighted mean of the corners' texels: corners inside, all inside.
+    bool cornersInside = true;
+    for (const Pt& p : t)
+        cornersInside = cornersInside && p.x >= 0 && p.y >= 0 && p.x < tex.w && p.y < tex.h;
+    if (cornersInside && u.c == static_cast<std::int64_t>(t[2].x) * s.area &&
+        v.c == static_cast<std::int64_t>(t[2].y) * s.area)
+        return true;
     const std::int64_t us = u.Step(s);
     const std::int64_t vs = v.Step(s);
     const std::int64_t limit = static_cast<std::int64_t>(tex.h) * tex.pitch - 4;
@@ -456,7 +463,10 @@ void BlitRows(const Canvas& cv, const Texels& tex, const Setup& s, const Linear&
                    std::uint32_t modB = c[0].b;
                    std::uint32_t modA = c[0].a;
                    if constexpr (!kUniform) shade.Start(s, e);
-                   const std::uint8_t* texRow = tex.pixels + static_cast<std::ptrdiff_t>(Truncated(vq, vr)) * tex.pitch;
+                   // Locals, so that the stores into the frame do not make the compiler read these again.
+                   const std::uint8_t* const texBase = tex.pixels;
+                   const std::ptrdiff_t texPitch = tex.pitch;
+                   const std::uint8_t* texRow = texBase + static_cast<std::ptrdiff_t>(Truncated(vq, vr)) * texPitch;
                    std::uint8_t* out = cv.pixels + static_cast<std::ptrdiff_t>(y) * cv.pitch + x * 4;
                    for (int i = 0; i < n; ++i, out += 4)
                    {
@@ -477,7 +487,7 @@ void BlitRows(const Canvas& cv, const Texels& tex, const Setup& s, const Linear&
                                vr -= vs.d;
                                ++vq;
                            }
-                           texRow = tex.pixels + static_cast<std::ptrdiff_t>(Truncated(vq, vr)) * tex.pitch;
+                           texRow = texBase + static_cast<std::ptrdiff_t>(Truncated(vq, vr)) * texPitch;
                        }
                        if constexpr (kCopy)
                        {
@@ -742,7 +752,7 @@ bool DrawGeometry(const Canvas& canvas, const SDL_Rect& clip, const Mapping& map
             {
                 PullInMaxTexel(t.s);
                 TexelNumerators(s, t.s, u, w);
-                if (pass == 0 && !TexelsInside(s, u, w, *texture)) return false;
+                if (pass == 0 && !TexelsInside(s, t.s, u, w, *texture)) return false;
             }
             if (pass == 0 || s.rect.w <= 0 || s.rect.h <= 0) continue;
             if (texture != nullptr)
