@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/render/Camera2D.h"
 #include "engine/render/Image.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
 // Quads drawn from kept rasters must show exactly what SDL's software renderer draws: every test here draws the
-// same frames through a renderer with the cache and one without, and compares the pictures byte for byte.
+// same frames through a renderer with the cache and through SDL alone, and compares the pictures byte for byte.
 
 namespace
 {
@@ -24,6 +26,8 @@ namespace
 using eng::Color;
 using eng::DrawSpace;
 using eng::Vec2;
+
+constexpr int kSettled = static_cast<int>(eng::QuadRasterCache::kSettledFrames); // draws until a shape is captured
 
 // Small deterministic numbers of our own (no standard distribution, whose results differ between libraries).
 class Numbers
@@ -96,16 +100,17 @@ long Different(const Shot& a, const Shot& b)
     return different;
 }
 
-// Two headless renderers of one size, one drawing every quad through SDL, one through its kept rasters.
+// Two headless renderers of one size: SDL itself rasterising every triangle, and ours with its kept rasters.
 struct Pair
 {
     Pair(int w, int h, std::size_t budget = std::size_t{24} << 20)
     {
-        plain = eng::SdlRenderer::Create({.headless = true, .width = w, .height = h, .quadCacheBytes = 0});
+        plain = eng::SdlRenderer::Create(
+            {.headless = true, .width = w, .height = h, .quadCacheBytes = 0, .sdlRasteriser = true});
         cached = eng::SdlRenderer::Create({.headless = true, .width = w, .height = h, .quadCacheBytes = budget});
+        // The process id keeps runs of this test in other checkouts at the same time out of each other's files.
         dir = std::filesystem::path(::testing::TempDir()) /
-              ("m3_quads_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-               std::to_string(w) + "x" + std::to_string(h));
+              ("m3_quads_" + std::to_string(::getpid()) + "_" + std::to_string(w) + "x" + std::to_string(h));
         std::filesystem::create_directories(dir);
         for (auto* r : {plain.get(), cached.get()})
             if (r != nullptr) r->SetClearColor({0.1f, 0.3f, 0.5f, 1.0f});
@@ -128,13 +133,16 @@ struct Pair
         cached->ReleaseTexture(id);
     }
 
-    // Draws the list whole on both and returns how many bytes of the two pictures differ.
-    long DrawAndCompare(const eng::DrawList& list)
+    // Draws the list whole on both, `frames` times, and returns how many bytes of the last two pictures differ.
+    long DrawAndCompare(const eng::DrawList& list, int frames = 1)
     {
-        plain->Invalidate();
-        cached->Invalidate();
-        plain->Draw(list, world, ui);
-        cached->Draw(list, world, ui);
+        for (int i = 0; i < frames; ++i)
+        {
+            plain->Invalidate();
+            cached->Invalidate();
+            plain->Draw(list, world, ui);
+            cached->Draw(list, world, ui);
+        }
         return Different(Take(*plain, dir / "plain.png"), Take(*cached, dir / "cached.png"));
     }
 
@@ -252,16 +260,15 @@ TEST_P(QuadRasterIdentity, CachedQuadsDrawWhatSdlDrawsByteForByte)
         SCOPED_TRACE("seed " + std::to_string(seed));
         eng::DrawList list;
         RandomQuads(list, textures, seed, 160);
-        // The first frame misses, the second captures, the third and fourth blend from the rasters; the last one
-        // moves everything by whole and by fractional pixels, which keeps some shapes and changes others.
-        for (int frame = 0; frame < 4; ++frame)
-        {
-            SCOPED_TRACE("frame " + std::to_string(frame));
-            EXPECT_EQ(pair.DrawAndCompare(list), 0);
-        }
+        // The first frame misses; once the shapes have stayed a while they are captured (that frame is drawn from
+        // the new rasters), then drawn from them; the last frame moves everything by whole and by fractional
+        // pixels, which keeps some shapes and changes others.
+        EXPECT_EQ(pair.DrawAndCompare(list), 0) << "first sight";
+        EXPECT_EQ(pair.DrawAndCompare(list, kSettled), 0) << "captured";
+        EXPECT_EQ(pair.DrawAndCompare(list), 0) << "from the rasters";
         eng::DrawList moved;
         RandomQuads(moved, textures, seed, 160, {7.0f, -3.25f});
-        EXPECT_EQ(pair.DrawAndCompare(moved), 0);
+        EXPECT_EQ(pair.DrawAndCompare(moved), 0) << "moved";
     }
     const eng::QuadRasterCache::Stats& stats = pair.cached->QuadCacheStats();
     EXPECT_GT(stats.hits, 300u) << "the cache was hardly used, so the comparison proves little";
@@ -285,8 +292,7 @@ TEST(QuadRasterCache, ARasterNeverOutlivesItsTextureAndTheBudgetHolds)
     const eng::TextureId a = pair.Texture(Pattern(64, 64, 7));
     eng::DrawList list;
     RandomQuads(list, {a}, 21, 120);
-    for (int frame = 0; frame < 3; ++frame)
-        EXPECT_EQ(pair.DrawAndCompare(list), 0);
+    EXPECT_EQ(pair.DrawAndCompare(list, kSettled + 2), 0);
     const eng::QuadRasterCache::Stats& stats = pair.cached->QuadCacheStats();
     EXPECT_LE(stats.bytes, 256u * 1024u);
     EXPECT_GT(stats.evictions, 0u);
@@ -298,8 +304,7 @@ TEST(QuadRasterCache, ARasterNeverOutlivesItsTextureAndTheBudgetHolds)
     const eng::TextureId b = pair.Texture(Pattern(64, 64, 8));
     for (eng::DrawCommand& c : list.Commands())
         c.texture = b;
-    for (int frame = 0; frame < 3; ++frame)
-        EXPECT_EQ(pair.DrawAndCompare(list), 0);
+    EXPECT_EQ(pair.DrawAndCompare(list, kSettled + 2), 0);
 }
 
 TEST(QuadRasterCache, SpritesGivenBackAndRemadeDropTheirRasters)
@@ -314,7 +319,7 @@ TEST(QuadRasterCache, SpritesGivenBackAndRemadeDropTheirRasters)
     AddScreenQuad(drawn, circle, 0.0f, q, {1, 1, 1, 1}, {0, 0, 1, 1});
     const eng::Camera2D world{{0, 0}, 8.0f};
     const eng::Camera2D ui = eng::Camera2D::ForCanvas({540, 960});
-    for (int frame = 0; frame < 3; ++frame)
+    for (int frame = 0; frame < kSettled + 2; ++frame)
     {
         r->Invalidate();
         r->Draw(drawn, world, ui);

@@ -40,13 +40,8 @@ const QuadRasterCache::Raster* QuadRasterCache::Find(const Shape& shape, std::ui
 bool QuadRasterCache::MissedBefore(const Shape& shape, std::uint64_t frame)
 {
     const std::uint64_t h = ShapeHash{}(shape);
-    for (auto& [hash, when] : m_recent)
-        if (hash == h && when != 0)
-        {
-            const bool earlier = when < frame;
-            when = frame;
-            return earlier;
-        }
+    for (const auto& [hash, first] : m_recent)
+        if (hash == h && first != 0) return frame >= first + kSettledFrames;
     m_recent[m_nextRecent] = {h, frame};
     m_nextRecent = (m_nextRecent + 1) % kRecentMisses;
     return false;

@@ -20,8 +20,10 @@ namespace eng
 // wherever it is drawn, whatever its tint. A pixel the quad does not cover holds a transparent texel, which the
 // blend leaves as it was, exactly as an uncovered one.
 //
-// Not thrashing: a shape seen in one frame only (a piece scaling through a tween) is never captured; a shape is
-// captured the second frame it misses. The cache holds at most a byte budget, least recently used out first.
+// Not thrashing: a shape drawn for a moment only (a piece scaling through a tween, a pop) is never captured, so a
+// frame of play allocates nothing for it; a shape is captured when it misses again half a second or more after its
+// first miss (what stays on screen, or comes back: a pulse's sizes). The cache holds at most a byte budget, least
+// recently used out first.
 class QuadRasterCache
 {
 public:
@@ -50,11 +52,13 @@ public:
         std::size_t bytes = 0; // held now (what the rasters' buffers hold room for)
     };
 
+    static constexpr std::uint64_t kSettledFrames = 30; // from a shape's first miss to its capture
+
     explicit QuadRasterCache(std::size_t budgetBytes) : m_budget(budgetBytes) {}
 
     // The raster of `shape`, marked as used in `frame`; null on a miss.
     [[nodiscard]] const Raster* Find(const Shape& shape, std::uint64_t frame);
-    // After a miss: true when the same shape missed in an earlier frame too, so it is worth capturing now.
+    // After a miss: true when the same shape first missed at least kSettledFrames ago, so it is worth capturing.
     [[nodiscard]] bool MissedBefore(const Shape& shape, std::uint64_t frame);
     // Room for the raster of `shape` (w x h texels, for the caller to fill), made by dropping the least recently
     // used rasters beyond the budget. Null when the raster alone would take more than a quarter of the budget.
@@ -73,7 +77,7 @@ private:
 
     std::size_t m_budget;
     std::unordered_map<Shape, Raster, ShapeHash> m_rasters;
-    // Recent misses: a hash and the frame it missed in; a small ring, so no frame allocates for it.
+    // Recent misses: a hash and the frame it first missed in; a small ring, so no frame allocates for it.
     static constexpr std::size_t kRecentMisses = 256;
     std::array<std::pair<std::uint64_t, std::uint64_t>, kRecentMisses> m_recent{};
     std::size_t m_nextRecent = 0;
