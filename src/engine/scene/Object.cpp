@@ -233,8 +233,13 @@ Component& Object::AddComponent(std::unique_ptr<Component> c)
     m_components.push_back(std::move(c));
     m_updateHooks += (ref.m_frameHooks & kFrameHookUpdate) != 0;
     m_lateHooks += (ref.m_frameHooks & kFrameHookLateUpdate) != 0;
-    if ((ref.m_frameHooks & kFrameHookDraw) != 0 && m_components.size() <= kDrawMaskBits)
-        m_drawMask |= 1u << (m_components.size() - 1);
+    if (m_components.size() <= kHookMaskBits)
+    {
+        const std::uint32_t bit = 1u << (m_components.size() - 1);
+        if ((ref.m_frameHooks & kFrameHookUpdate) != 0) m_updateMask |= bit;
+        if ((ref.m_frameHooks & kFrameHookLateUpdate) != 0) m_lateMask |= bit;
+        if ((ref.m_frameHooks & kFrameHookDraw) != 0) m_drawMask |= bit;
+    }
     m_scene->RefreshWalks(*this);
     m_scene->ShapeChanged();
     if (m_created) ref.OnCreated();

@@ -158,8 +158,12 @@ private:
     std::uint32_t m_orderIndex = 0;  // place in the scene's creation order
     std::uint32_t m_updateHooks = 0; // components with an Update of their own
     std::uint32_t m_lateHooks = 0;   // components with a LateUpdate of their own
-    std::uint32_t m_drawMask = 0;    // bit i: component i has a Draw of its own (the first kDrawMaskBits)
-    static constexpr std::size_t kDrawMaskBits = 32;
+    // Bit i: component i has that hook of its own (for the first kHookMaskBits components), so the walks reach
+    // the components that run without touching the many that do not (rectangles, images, colliders).
+    std::uint32_t m_updateMask = 0;
+    std::uint32_t m_lateMask = 0;
+    std::uint32_t m_drawMask = 0;
+    static constexpr std::size_t kHookMaskBits = 32;
     std::uint32_t m_pendingCalls = 0; // delayed calls of its components not yet run or cancelled
 };
 

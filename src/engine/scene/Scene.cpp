@@ -277,6 +277,23 @@ void Scene::RebuildWalks()
 
 // Every active object with the hook, in creation order. Whether an object is still active is read when the walk
 // reaches it, so one turned off by an earlier call is skipped and one turned on still runs this frame.
+template <class Go, class Fn>
+void Scene::ForEachHooked(Object& o, std::uint32_t Object::*mask, std::uint8_t hook, Go go, Fn fn)
+{
+    // The mask is read again after each call, which may add components: those are reached in the same walk.
+    std::size_t c = 0;
+    while (c < Object::kHookMaskBits && go())
+    {
+        const std::uint32_t left = (o.*mask) >> c;
+        if (left == 0) break;
+        c += static_cast<std::size_t>(std::countr_zero(left));
+        fn(*o.m_components[c]);
+        ++c;
+    }
+    for (c = Object::kHookMaskBits; c < o.m_components.size() && go(); ++c)
+        if ((o.m_components[c]->m_frameHooks & hook) != 0) fn(*o.m_components[c]);
+}
+
 template <FrameHook hook> void Scene::Walk()
 {
     const std::vector<std::uint64_t>& bits = hook == kFrameHookUpdate ? m_updateBits : m_lateBits;
@@ -284,15 +301,16 @@ template <FrameHook hook> void Scene::Walk()
     for (std::size_t i = NextBit(bits, 0, n); i < n; i = NextBit(bits, i + 1, n))
     {
         Object* o = m_order[i];
-        for (std::size_t c = 0; c < o->m_components.size() && o->m_activeInHierarchy; ++c)
-        {
-            Component& component = *o->m_components[c];
-            if (!(component.m_frameHooks & hook)) continue;
-            if constexpr (hook == kFrameHookUpdate)
-                component.Update(m_time);
-            else
-                component.LateUpdate(m_time);
-        }
+        ForEachHooked(
+            *o, hook == kFrameHookUpdate ? &Object::m_updateMask : &Object::m_lateMask, hook,
+            [o] { return o->m_activeInHierarchy; },
+            [this](Component& component)
+            {
+                if constexpr (hook == kFrameHookUpdate)
+                    component.Update(m_time);
+                else
+                    component.LateUpdate(m_time);
+            });
     }
 }
 
@@ -343,17 +361,10 @@ void Scene::DrawTree(Object& o, DrawContext& context)
     const bool wasMasked = context.list.MaskedDraws();
     if (o.m_maskable) context.list.SetMaskedDraws(true);
     // Only the components that draw are touched: most of a UI tree's are rectangles, buttons and animators, and
-    // an idle screen's draw is mostly this walk. The mask is read again after each draw, which may add components.
-    for (std::size_t from = 0; from < Object::kDrawMaskBits;)
-    {
-        const std::uint32_t left = o.m_drawMask >> from;
-        if (left == 0) break;
-        const std::size_t c = from + static_cast<std::size_t>(std::countr_zero(left));
-        o.m_components[c]->Draw(context);
-        from = c + 1;
-    }
-    for (std::size_t c = Object::kDrawMaskBits; c < o.m_components.size(); ++c)
-        if ((o.m_components[c]->m_frameHooks & kFrameHookDraw) != 0) o.m_components[c]->Draw(context);
+    // an idle screen's draw is mostly this walk.
+    ForEachHooked(
+        o, &Object::m_drawMask, kFrameHookDraw, [] { return true; },
+        [&context](Component& component) { component.Draw(context); });
     if (o.m_shownStale)
     {
         o.m_shownChildren.clear();

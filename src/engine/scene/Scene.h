@@ -131,6 +131,9 @@ private:
     void DrawTree(Object& o, DrawContext& context);
     void RefreshWalks(const Object& o); // o's bits in the update walks, from its activity and its components
     template <FrameHook hook> void Walk();
+    // fn(component) for o's components with `hook` (their bits in o's `mask`), in order, while go() holds.
+    template <class Go, class Fn>
+    static void ForEachHooked(Object& o, std::uint32_t Object::*mask, std::uint8_t hook, Go go, Fn fn);
     void RebuildWalks();
 
     std::uint64_t m_id;
