@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -309,7 +310,9 @@ TEST_F(SdlRendererTest, VertexColourTintsAndBlendsTextures)
 // scale, and every triangle of it is ours: sprites tinted, translucent, turned and clipped, plain quads and a mesh.
 TEST(SdlRendererOwnRaster, DrawsTheFrameSdlDrawsAndLeavesItNoTriangle)
 {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "m3_render_own_raster";
+    // One folder per run: other runs of this test may share the temporary folder.
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("m3_render_own_raster_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto frame = [](eng::SdlRenderer& r, eng::DrawList& list)
     {
