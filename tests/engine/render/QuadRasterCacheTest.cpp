@@ -133,6 +133,16 @@ struct Pair
         cached->ReleaseTexture(id);
     }
 
+    // Draws the list on the cached renderer only, `frames` times (SDL's picture of a whole frame has no history).
+    void DrawCachedOnly(const eng::DrawList& list, int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            cached->Invalidate();
+            cached->Draw(list, world, ui);
+        }
+    }
+
     // Draws the list whole on both, `frames` times, and returns how many bytes of the last two pictures differ.
     long DrawAndCompare(const eng::DrawList& list, int frames = 1)
     {
@@ -286,7 +296,8 @@ INSTANTIATE_TEST_SUITE_P(Outputs, QuadRasterIdentity,
 
 TEST(QuadRasterCache, ARasterNeverOutlivesItsTextureAndTheBudgetHolds)
 {
-    // A budget of a few rasters: drawing many shapes evicts the oldest, and the picture stays exact.
+    // A budget of a few rasters: a full cache whose rasters are all being drawn takes no more; once another set
+    // of shapes has been drawn for a while, the old rasters make room for it. The picture stays exact throughout.
     Pair pair(540, 960, 256 * 1024);
     ASSERT_NE(pair.cached, nullptr);
     const eng::TextureId a = pair.Texture(Pattern(64, 64, 7));
@@ -295,8 +306,14 @@ TEST(QuadRasterCache, ARasterNeverOutlivesItsTextureAndTheBudgetHolds)
     EXPECT_EQ(pair.DrawAndCompare(list, kSettled + 2), 0);
     const eng::QuadRasterCache::Stats& stats = pair.cached->QuadCacheStats();
     EXPECT_LE(stats.bytes, 256u * 1024u);
-    EXPECT_GT(stats.evictions, 0u);
     EXPECT_GT(stats.hits, 0u);
+    EXPECT_EQ(stats.evictions, 0u) << "rasters drawn every frame were traded for others";
+    eng::DrawList other;
+    RandomQuads(other, {a}, 22, 120);
+    pair.DrawCachedOnly(other, static_cast<int>(eng::QuadRasterCache::kStaleFrames) + kSettled);
+    EXPECT_EQ(pair.DrawAndCompare(other), 0);
+    EXPECT_LE(stats.bytes, 256u * 1024u);
+    EXPECT_GT(stats.evictions, 0u);
 
     // A released texture takes its rasters with it; a new one drawn in the very same shapes shows its own texels.
     pair.Release(a);

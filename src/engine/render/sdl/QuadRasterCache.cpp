@@ -53,12 +53,14 @@ QuadRasterCache::Raster* QuadRasterCache::Make(const Shape& shape, std::uint64_t
     const std::size_t need = texels * sizeof(std::uint32_t);
     if (need > m_budget / 4) return nullptr;
     // Rare (only when a capture would overflow the budget), so a scan for the oldest is cheaper than keeping an
-    // order.
+    // order. A full cache of rasters all drawn lately keeps them and takes no more: trading one drawn shape for
+    // another would only allocate and capture again every few frames.
     while (m_stats.bytes + need > m_budget && !m_rasters.empty())
     {
         auto oldest = m_rasters.begin();
         for (auto it = m_rasters.begin(); it != m_rasters.end(); ++it)
             if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        if (frame < oldest->second.lastUse + kStaleFrames) return nullptr;
         m_stats.bytes -= Bytes(oldest->second);
         m_rasters.erase(oldest);
         ++m_stats.evictions;

@@ -23,7 +23,7 @@ namespace eng
 // Not thrashing: a shape drawn for a moment only (a piece scaling through a tween, a pop) is never captured, so a
 // frame of play allocates nothing for it; a shape is captured when it misses again half a second or more after its
 // first miss (what stays on screen, or comes back: a pulse's sizes). The cache holds at most a byte budget, least
-// recently used out first.
+// recently used out first, and only once undrawn for a while.
 class QuadRasterCache
 {
 public:
@@ -53,6 +53,7 @@ public:
     };
 
     static constexpr std::uint64_t kSettledFrames = 30; // from a shape's first miss to its capture
+    static constexpr std::uint64_t kStaleFrames = 600;  // undrawn this long, a raster may make room for another
 
     explicit QuadRasterCache(std::size_t budgetBytes) : m_budget(budgetBytes) {}
 
@@ -61,7 +62,8 @@ public:
     // After a miss: true when the same shape first missed at least kSettledFrames ago, so it is worth capturing.
     [[nodiscard]] bool MissedBefore(const Shape& shape, std::uint64_t frame);
     // Room for the raster of `shape` (w x h texels, for the caller to fill), made by dropping the least recently
-    // used rasters beyond the budget. Null when the raster alone would take more than a quarter of the budget.
+    // used rasters beyond the budget, if they went undrawn for kStaleFrames. Null when there is no such room or
+    // the raster alone would take more than a quarter of the budget.
     [[nodiscard]] Raster* Make(const Shape& shape, std::uint64_t frame);
     void Drop(const Shape& shape);  // a raster from Make that could not be filled
     void Forget(TextureId texture); // the texture's pixels went or changed: none of its rasters may draw again
