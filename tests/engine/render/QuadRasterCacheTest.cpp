@@ -326,7 +326,8 @@ TEST(QuadRasterCache, ARasterNeverOutlivesItsTextureAndTheBudgetHolds)
 
 TEST(QuadRasterCache, SpritesGivenBackAndRemadeDropTheirRasters)
 {
-    auto r = eng::SdlRenderer::Create({.headless = true, .spriteIdleDraws = 60});
+    auto r =
+        eng::SdlRenderer::Create({.headless = true, .spriteIdleDraws = 60, .quadCacheBytes = std::size_t{24} << 20});
     ASSERT_NE(r, nullptr);
     r->SetSpriteLookup(eng::FolderSpriteLookup(std::string(M3_SOURCE_DIR) + "/assets/sprites"));
     const eng::TextureId circle = r->LoadTexture("demo/circle", 50, 50);

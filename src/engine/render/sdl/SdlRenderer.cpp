@@ -348,9 +348,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& optio
     r->m_spriteIdleDraws = static_cast<std::uint64_t>(std::max(1, options.spriteIdleDraws));
     const char* sdlRaster = std::getenv("M3_SDL_RASTERISER"); // "1": SDL rasterises every triangle, to compare
     r->m_sdlRasteriser = options.sdlRasteriser || (sdlRaster != nullptr && std::strcmp(sdlRaster, "1") == 0);
-    const char* quads = std::getenv("M3_QUAD_CACHE"); // "0": no quad rasters, to compare
-    if (r->m_isSoftware && (quads == nullptr || std::strcmp(quads, "0") != 0))
-        r->m_quads = QuadRasterCache(options.quadCacheBytes);
+    // 24 MiB holds a stage's pieces, tiles and head-up display at 1080 x 1920 with room for the sizes its effects
+    // pass through, while a window at 540 x 960 stays far under 100 MiB.
+    constexpr std::size_t kQuadCacheBytes = std::size_t{24} << 20;
+    const char* quads = std::getenv("M3_QUAD_CACHE"); // "1": keep quad rasters, "0": none, to compare
+    std::size_t quadBytes = options.quadCacheBytes;
+    if (quads != nullptr && std::strcmp(quads, "1") == 0) quadBytes = kQuadCacheBytes;
+    if (quads != nullptr && std::strcmp(quads, "0") == 0) quadBytes = 0;
+    if (r->m_isSoftware && quadBytes > 0) r->m_quads = QuadRasterCache(quadBytes);
     return r;
 }
 

@@ -38,10 +38,11 @@ struct SdlRendererOptions
     // A sprite's texture that no frame drew for this many draws gives its pixels back; the next draw that names
     // it rasterises it again under the same id.
     int spriteIdleDraws = 3600;
-    // Bytes of quad rasters kept for the software renderer (0 = none; M3_QUAD_CACHE=0 asks the same, to compare).
-    // 24 MiB holds a stage's pieces, tiles and head-up display at 1080 x 1920 with room for the sizes its effects
-    // pass through, while a window at 540 x 960 stays far under 100 MiB.
-    std::size_t quadCacheBytes = std::size_t{24} << 20;
+    // Bytes of quad rasters kept for the software renderer; 0, the default, keeps none. Our own rasteriser draws
+    // within 10-20 % of what the rasters save, while a cache that fills allocates on each capture and holds
+    // 10-25 MiB more, so a game frame is better off without it. M3_QUAD_CACHE=1 turns it on with 24 MiB
+    // (M3_QUAD_CACHE=0 turns it off whatever this says), to compare.
+    std::size_t quadCacheBytes = 0;
     // Every triangle through SDL's own software rasteriser, neither ours nor kept rasters, which draw the same
     // bytes faster (for comparing; no effect on a GPU). M3_SDL_RASTERISER=1 asks the same.
     bool sdlRasteriser = false;
