@@ -360,13 +360,8 @@ TEST_P(SoftRasterOracle, DrawsTheBytesSdlDraws)
                 frame[i] = rnd.Byte();
             std::memcpy(mine.data(), frame, bytes);
 
-            SDL_Texture* tex = c.texture < 0 ? nullptr : textures[static_cast<std::size_t>(c.texture)];
-            if (tex != nullptr) SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_RenderSetClipRect(renderer, c.hasClip ? &c.clip : nullptr);
-            SDL_RenderGeometry(renderer, tex, c.vertices.data(), static_cast<int>(c.vertices.size()), c.indices.data(),
-                               static_cast<int>(c.indices.size()));
-            SDL_RenderFlush(renderer);
-
+            // Ours first: what it refuses is not compared, and SDL is not given it either, since some of it (sums
+            // that wrap past the texture) makes SDL read outside the texture's pixels.
             Canvas canvas = canvasShape;
             canvas.pixels = mine.data();
             const SDL_Rect clip = eng::soft::OutputClip(c.hasClip ? &c.clip : nullptr, mapping, f.w, f.h);
@@ -375,7 +370,15 @@ TEST_P(SoftRasterOracle, DrawsTheBytesSdlDraws)
                 c.vertices.data(), static_cast<int>(c.vertices.size()), c.indices.data(),
                 static_cast<int>(c.indices.size()), copy ? eng::soft::Blend::Copy : eng::soft::Blend::Alpha);
             ++(drawn ? tally[s].drawn : tally[s].refused);
-            if (!drawn || std::memcmp(mine.data(), frame, bytes) == 0) continue;
+            if (!drawn) continue;
+
+            SDL_Texture* tex = c.texture < 0 ? nullptr : textures[static_cast<std::size_t>(c.texture)];
+            if (tex != nullptr) SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderSetClipRect(renderer, c.hasClip ? &c.clip : nullptr);
+            SDL_RenderGeometry(renderer, tex, c.vertices.data(), static_cast<int>(c.vertices.size()), c.indices.data(),
+                               static_cast<int>(c.indices.size()));
+            SDL_RenderFlush(renderer);
+            if (std::memcmp(mine.data(), frame, bytes) == 0) continue;
             ++failures;
             std::size_t at = 0;
             while (mine[at] == frame[at])
