@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the eyes of the plain pieces and the drop shadow of the bonus pieces into parts/ next to this script.
+"""Writes the eyes of the plain pieces and the drop shadow of the bonus pieces into bits/ next to this script.
 
 Every eye sprite is drawn on the plain piece's own 100 x 100 square, so it sits on the piece at the piece's size:
 each colour has its own silhouette, and its eyes are placed and sized to fit it (low on the triangle, on the
@@ -60,7 +60,7 @@ def bonus_shadow():
 
 
 def main():
-    folder = os.path.join(HERE, "parts")
+    folder = os.path.join(HERE, "bits")
     os.makedirs(folder, exist_ok=True)
 
     def write(name, body):

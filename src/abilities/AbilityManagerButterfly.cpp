@@ -371,7 +371,7 @@ eng::Routine AbilityManager::Co_Ability_Butterfly(Board* bd, ColorType color, It
         tweens.Play(
             eng::Tween(std::make_unique<FlightTween>(GetScene(), o.GetHandle(), start, dest, sway, time, imageAngle))
                 .SetTarget(o.Key()));
-        if (eng::Object* shadow = SpecialPieces::FindPart(o, "shadow"))
+        if (eng::Object* shadow = SpecialPieces::FindNamed(o, "shadow"))
         {
             tweens.Play(eng::ScaleTo(*shadow, 0.3f, 0.5f));
             tweens.Play(eng::ScaleTo(*shadow, 0.5f, 0.3f).SetDelay(0.8f * time));

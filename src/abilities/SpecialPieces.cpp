@@ -17,13 +17,13 @@ namespace
 constexpr int kColorCount = 6;
 }
 
-eng::Object* FindPart(const eng::Object& root, std::string_view name)
+eng::Object* FindNamed(const eng::Object& root, std::string_view name)
 {
     for (eng::Object* child : root.Children())
     {
         if (child->Destroyed()) continue;
         if (child->Name() == name) return child;
-        if (eng::Object* below = FindPart(*child, name)) return below;
+        if (eng::Object* below = FindNamed(*child, name)) return below;
     }
     return nullptr;
 }

@@ -28,7 +28,7 @@ namespace SpecialPieces
 {
 
 // The first object named `name` below root, depth first (a special's named bits sit under its picture); may be null.
-[[nodiscard]] eng::Object* FindPart(const eng::Object& root, std::string_view name);
+[[nodiscard]] eng::Object* FindNamed(const eng::Object& root, std::string_view name);
 
 // The scene's ability manager for a piece; null (logged) when the scene has none.
 [[nodiscard]] AbilityManager* Abilities(const Item& piece);

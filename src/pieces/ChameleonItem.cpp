@@ -14,7 +14,7 @@ namespace m3
 void ChameleonItem::OnCreated()
 {
     Item::OnCreated();
-    eng::Object* light = SpecialPieces::FindPart(GetObject(), "Light");
+    eng::Object* light = SpecialPieces::FindNamed(GetObject(), "Light");
     Light = light ? light->Get<eng::ParticleEmitter>() : nullptr;
 }
 

@@ -14,7 +14,7 @@ namespace m3
 void FoodItem::OnCreated()
 {
     Item::OnCreated();
-    m_Effect = SpecialPieces::FindPart(GetObject(), "Effect");
+    m_Effect = SpecialPieces::FindNamed(GetObject(), "Effect");
 }
 
 void FoodItem::Init(Board* board, ItemType type, ColorType color)

@@ -15,11 +15,11 @@ void GhostItem::OnCreated()
 {
     Item::OnCreated();
     m_animation = GetObject().GetInChildren<eng::FrameAnimator>(true);
-    const eng::Object* shadow = SpecialPieces::FindPart(GetObject(), "shadow");
+    const eng::Object* shadow = SpecialPieces::FindNamed(GetObject(), "shadow");
     m_shadow = shadow ? shadow->Get<eng::SpriteRenderer>() : nullptr;
-    m_Effect = SpecialPieces::FindPart(GetObject(), "effect");
+    m_Effect = SpecialPieces::FindNamed(GetObject(), "effect");
     m_startPos.clear();
-    if (const eng::Object* points = SpecialPieces::FindPart(GetObject(), "startPos"))
+    if (const eng::Object* points = SpecialPieces::FindNamed(GetObject(), "startPos"))
         for (eng::Object* point : points->Children())
             m_startPos.push_back(point);
 }

@@ -17,7 +17,7 @@ namespace
 
 eng::ParticleEmitter* EmitterPart(const eng::Object& root, std::string_view name)
 {
-    eng::Object* part = SpecialPieces::FindPart(root, name);
+    eng::Object* part = SpecialPieces::FindNamed(root, name);
     return part ? part->Get<eng::ParticleEmitter>() : nullptr;
 }
 

@@ -20,11 +20,11 @@ namespace m3
 void JellyMon::OnCreated()
 {
     Item::OnCreated();
-    eng::Object* touch = SpecialPieces::FindPart(GetObject(), "TouchEffect");
+    eng::Object* touch = SpecialPieces::FindNamed(GetObject(), "TouchEffect");
     TouchEffect = touch ? touch->Get<eng::ParticleEmitter>() : nullptr;
-    TutorialEffect = SpecialPieces::FindPart(GetObject(), "TutorialEffect");
+    TutorialEffect = SpecialPieces::FindNamed(GetObject(), "TutorialEffect");
     // The turning part sits under the picture, so it hides and squashes with it.
-    if (!m_Actor) m_Actor = SpecialPieces::FindPart(GetObject(), "actor");
+    if (!m_Actor) m_Actor = SpecialPieces::FindNamed(GetObject(), "actor");
     m_animation = SkeletonBody::Find(GetObject(), "body");
     m_shadow = SkeletonBody::Find(GetObject(), "shadow");
     if (m_animation && m_SpriteRender) m_SpriteRender->visible = false;

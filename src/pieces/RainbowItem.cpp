@@ -16,7 +16,7 @@ namespace
 
 eng::SpriteRenderer* SpriteOn(const eng::Object& root, std::string_view child)
 {
-    const eng::Object* o = SpecialPieces::FindPart(root, child);
+    const eng::Object* o = SpecialPieces::FindNamed(root, child);
     return o ? o->Get<eng::SpriteRenderer>() : nullptr;
 }
 
@@ -30,10 +30,10 @@ void Show(eng::SpriteRenderer* sprite, bool on)
 void RainbowItem::OnCreated()
 {
     Item::OnCreated();
-    m_AuraEffect = SpecialPieces::FindPart(GetObject(), "aura");
+    m_AuraEffect = SpecialPieces::FindNamed(GetObject(), "aura");
     m_spriteAni1 = SpriteOn(GetObject(), "ani1");
     m_spriteAni2 = SpriteOn(GetObject(), "ani2");
-    m_Effect = SpecialPieces::FindPart(GetObject(), "effect");
+    m_Effect = SpecialPieces::FindNamed(GetObject(), "effect");
 }
 
 void RainbowItem::Init(Board* board, ItemType type, ColorType color)

@@ -11,7 +11,7 @@ namespace m3
 
 eng::SkeletonRenderer* SkeletonBody::Find(const eng::Object& root, std::string_view part)
 {
-    eng::Object* o = SpecialPieces::FindPart(root, part);
+    eng::Object* o = SpecialPieces::FindNamed(root, part);
     return o ? o->Get<eng::SkeletonRenderer>() : nullptr;
 }
 

@@ -21,11 +21,11 @@ namespace m3
 void TimeBombItem::OnCreated()
 {
     Item::OnCreated();
-    eng::Object* light = SpecialPieces::FindPart(GetObject(), "Light");
+    eng::Object* light = SpecialPieces::FindNamed(GetObject(), "Light");
     m_Light = light ? light->Get<eng::ParticleEmitter>() : nullptr;
     m_Text.reserve(4);
     for (auto [name, slot] : {std::pair{"tens", &m_tens}, std::pair{"ones", &m_ones}})
-        if (eng::Object* part = SpecialPieces::FindPart(GetObject(), name))
+        if (eng::Object* part = SpecialPieces::FindNamed(GetObject(), name))
         {
             *slot = part->Get<eng::SpriteRenderer>();
             if (*slot) (*slot)->sprite.reserve(16); // digit changes never allocate

@@ -135,7 +135,7 @@ TEST_F(EditorLook, CellsShowTheGamesSprites)
              Case{"panels/default_full_0", 0, 0, 0, false}, // even cells
              Case{"panels/default_full_1", 1, 0, 0, false}, // odd cells
              Case{"pieces/normal_red", 0.0556f, 0.0556f, 0, false},
-             Case{"parts/eyes_open_red", 0.0556f, 0.0556f, 0, false},
+             Case{"bits/eyes_open_red", 0.0556f, 0.0556f, 0, false},
              Case{"pieces/line_x_blue", 1.0556f, 0.0556f, 0, false},
              Case{"pieces/normal", 3.0556f, 0.0556f, 0, false}, // a random colour shows the plain piece
          })

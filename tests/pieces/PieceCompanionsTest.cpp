@@ -129,8 +129,8 @@ TEST(PieceFaces, EachPlainColourWearsItsOwnEyesAndARecolourChangesThem)
             ASSERT_NE(eyes, nullptr);
             ASSERT_NE(eyes->m_open, nullptr);
             ASSERT_NE(eyes->m_close, nullptr);
-            EXPECT_EQ(eyes->m_open->sprite, "parts/eyes_open_" + name);
-            EXPECT_EQ(eyes->m_close->sprite, "parts/eyes_close_" + name);
+            EXPECT_EQ(eyes->m_open->sprite, "bits/eyes_open_" + name);
+            EXPECT_EQ(eyes->m_close->sprite, "bits/eyes_close_" + name);
             EXPECT_TRUE(SpriteFileExists(eyes->m_open->sprite)) << eyes->m_open->sprite;
             EXPECT_TRUE(SpriteFileExists(eyes->m_close->sprite)) << eyes->m_close->sprite;
             EXPECT_NE(eyes->m_open->visible, eyes->m_close->visible);
@@ -142,8 +142,8 @@ TEST(PieceFaces, EachPlainColourWearsItsOwnEyesAndARecolourChangesThem)
 
     m3::Item* red = h.ItemAt(0, 0);
     red->SetColor(m3::ColorType::PURPLE);
-    EXPECT_EQ(EyesOf(*red)->m_open->sprite, "parts/eyes_open_purple");
-    EXPECT_EQ(EyesOf(*red)->m_close->sprite, "parts/eyes_close_purple");
+    EXPECT_EQ(EyesOf(*red)->m_open->sprite, "bits/eyes_open_purple");
+    EXPECT_EQ(EyesOf(*red)->m_close->sprite, "bits/eyes_close_purple");
 }
 
 // On a board at rest every face blinks within the open time, and every blink is short, also the first one of a
@@ -211,7 +211,7 @@ TEST(PieceFaces, AShadowCopyHasNoEyesAndItsNextUseHasThemAgain)
     m3::Item* again = h.Cell(2, 1)->CreateItem(m3::ItemType::Normal, m3::ColorType::GREEN);
     ASSERT_EQ(&again->GetObject(), &shadowObject) << "the pool hands the same object out again";
     ASSERT_TRUE(EyesOf(*again)->GetObject().ActiveInHierarchy());
-    EXPECT_EQ(EyesOf(*again)->m_open->sprite, "parts/eyes_open_green");
+    EXPECT_EQ(EyesOf(*again)->m_open->sprite, "bits/eyes_open_green");
     again->Destroy();
 }
 

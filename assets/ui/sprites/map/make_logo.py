@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes logo.svg next to this script: the game's six plain pieces, as the board draws them (each colour's body
 with its open eyes), in a ring on a round badge, round the rainbow piece that five in a row makes. The splash and the loading screen show it above the game's name.
-The pieces come from assets/sprites/pieces and assets/sprites/parts; run this again after changing one of them.
+The pieces come from assets/sprites/pieces and assets/sprites/bits; run this again after changing one of them.
 """
 import math
 import os
@@ -32,7 +32,7 @@ def main():
         x = CENTRE + RING * math.cos(angle) - PIECE / 2
         y = CENTRE + RING * math.sin(angle) - PIECE / 2
         parts = [body(os.path.join(SPRITES, "pieces", "normal_" + colour + ".svg")),
-                 body(os.path.join(SPRITES, "parts", "eyes_open_" + colour + ".svg"))]
+                 body(os.path.join(SPRITES, "bits", "eyes_open_" + colour + ".svg"))]
         out.append(f'  <g transform="translate({x:.1f} {y:.1f}) scale({scale:.3f})">\n' + "\n".join(parts) + "\n  </g>\n")
     size = PIECE * 1.1
     out.append(f'  <g transform="translate({CENTRE - size / 2:.1f} {CENTRE - size / 2:.1f}) scale({size / 100.0:.3f})">\n'
