@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // The rasteriser must write exactly the bytes SDL's software renderer writes. Each case draws the same random
@@ -274,13 +275,20 @@ struct Tally
     int refused = 0;
 };
 
-class SoftRasterOracle : public ::testing::TestWithParam<Frame>
+// Rows eight pixels at a time (where the CPU can) or one at a time: both must write SDL's bytes.
+class SoftRasterOracle : public ::testing::TestWithParam<std::tuple<Frame, bool>>
 {
+protected:
+    void TearDown() override { eng::soft::SetVectorRows(m_before); }
+    bool m_before = eng::soft::SetVectorRows(true);
 };
 
 TEST_P(SoftRasterOracle, DrawsTheBytesSdlDraws)
 {
-    const Frame f = GetParam();
+    const Frame f = std::get<0>(GetParam());
+    const bool eight = std::get<1>(GetParam());
+    if (eight && !eng::soft::VectorRowsAvailable()) GTEST_SKIP() << "this CPU draws rows one pixel at a time";
+    eng::soft::SetVectorRows(eight);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, f.w, f.h, 32, f.format);
     ASSERT_NE(surface, nullptr);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
@@ -409,9 +417,11 @@ TEST_P(SoftRasterOracle, DrawsTheBytesSdlDraws)
     SDL_FreeSurface(surface);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, SoftRasterOracle, ::testing::ValuesIn(kFrames),
-                         [](const ::testing::TestParamInfo<Frame>& info)
-                         { return "Frame" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Frames, SoftRasterOracle, ::testing::Combine(::testing::ValuesIn(kFrames), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<Frame, bool>>& info) {
+                             return "Frame" + std::to_string(info.index / 2) +
+                                    (std::get<1>(info.param) ? "Rows8" : "Rows1");
+                         });
 
 TEST(SoftRaster, RefusesWhatItCannotDrawExactly)
 {

@@ -2,10 +2,16 @@
 #include "engine/render/sdl/SoftRaster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define M3_SOFT_VECTOR 1
+#include <immintrin.h>
+#endif
 
 namespace eng::soft
 {
@@ -190,27 +196,49 @@ bool SetUp(const Pt (&d)[3], const SDL_Rect& canvas, const SDL_Rect& clip, Setup
     return true;
 }
 
-// The covered columns [x0, x1) of a row whose edge values at its first column are e.
-bool Span(const Setup& s, const std::int64_t (&e)[3], int& x0, int& x1)
+// One edge's limit on the covered columns of each row, stepped from row to row without dividing. A pixel x of a
+// row is covered by the edge where c + x * k >= 0, with c the edge value (plus bias) at the row's first column and
+// k its change per pixel: for k > 0 that is x >= -floor(c / k), for k < 0 x <= floor(c / -k), and c grows by the
+// edge's change per row. The floor quotient is kept with its remainder, so each row costs an add and a compare.
+struct EdgeLimit
 {
-    std::int64_t lo = 0;
-    std::int64_t hi = s.rect.w;
-    for (int i = 0; i < 3; ++i)
+    int kind = 0;        // 1: a first column; -1: a last column; 0: the edge runs along the rows
+    std::int64_t c = 0;  // kind 0: the value tested against 0
+    std::int64_t q = 0;  // floor(c / d)
+    std::int64_t r = 0;  // c - q * d, in [0, d)
+    std::int64_t d = 1;  // |k|
+    std::int64_t dq = 0; // floor(dy / d)
+    std::int64_t dr = 0; // dy - dq * d, in [0, d)
+    std::int64_t dy = 0;
+
+    void Start(std::int64_t value, std::int64_t k, std::int64_t perRow)
     {
-        const std::int64_t c = e[i] + s.bias[i]; // covered where c + x * dx >= 0
-        const std::int64_t k = s.dx[i];
-        if (k > 0)
-            lo = std::max(lo, -FloorDiv(c, k));
-        else if (k < 0)
-            hi = std::min(hi, FloorDiv(c, -k) + 1);
-        else if (c < 0)
-            return false;
+        kind = k > 0 ? 1 : k < 0 ? -1 : 0;
+        c = value;
+        dy = perRow;
+        if (kind == 0) return;
+        d = k > 0 ? k : -k;
+        q = FloorDiv(value, d);
+        r = value - q * d;
+        dq = FloorDiv(perRow, d);
+        dr = perRow - dq * d;
     }
-    if (lo >= hi) return false;
-    x0 = static_cast<int>(lo);
-    x1 = static_cast<int>(hi);
-    return true;
-}
+    void Next()
+    {
+        if (kind == 0)
+        {
+            c += dy;
+            return;
+        }
+        q += dq;
+        r += dr;
+        if (r >= d)
+        {
+            r -= d;
+            ++q;
+        }
+    }
+};
 
 // The quotient of a non-negative numerator that grows by a fixed step from pixel to pixel over a fixed divisor,
 // kept as quotient and remainder: the same value as dividing at every pixel, without the division.
@@ -300,21 +328,39 @@ std::uint32_t Pack(const Layout& l, std::uint32_t r, std::uint32_t g, std::uint3
     return v;
 }
 
-// Rows of one triangle: calls `pixel(dst, x, edges)` for each covered pixel in order, edges at that pixel.
+// Rows of one triangle: calls `row(y, x, n, edges)` for each row's covered span of n pixels from column x, with the
+// edge values at its first pixel.
 template <class Row> void ForEachRow(const Setup& s, Row row)
 {
     std::int64_t e[3] = {s.row[0], s.row[1], s.row[2]};
+    EdgeLimit limit[3];
+    for (int i = 0; i < 3; ++i)
+        limit[i].Start(e[i] + s.bias[i], s.dx[i], s.dy[i]);
     for (int y = 0; y < s.rect.h; ++y)
     {
-        int x0 = 0;
-        int x1 = 0;
-        if (Span(s, e, x0, x1))
+        std::int64_t lo = 0;
+        std::int64_t hi = s.rect.w;
+        bool covered = true;
+        for (const EdgeLimit& l : limit)
         {
+            if (l.kind > 0)
+                lo = std::max(lo, -l.q);
+            else if (l.kind < 0)
+                hi = std::min(hi, l.q + 1);
+            else
+                covered = covered && l.c >= 0;
+        }
+        if (covered && lo < hi)
+        {
+            const int x0 = static_cast<int>(lo);
             const std::int64_t at[3] = {e[0] + s.dx[0] * x0, e[1] + s.dx[1] * x0, e[2] + s.dx[2] * x0};
-            row(s.rect.y + y, s.rect.x + x0, x1 - x0, at);
+            row(s.rect.y + y, s.rect.x + x0, static_cast<int>(hi - lo), at);
         }
         for (int i = 0; i < 3; ++i)
+        {
             e[i] += s.dy[i];
+            limit[i].Next();
+        }
     }
 }
 
@@ -428,6 +474,254 @@ constexpr Layout kAbgr{0, 8, 16, 24, true}; // sprites decoded as RGBA bytes, th
 constexpr Layout kArgb{16, 8, 0, 24, true};
 constexpr Layout kXrgb{16, 8, 0, 24, false}; // a window's surface
 
+// ---------------------------------------------------------------------------------------------------------------
+// textured rows, eight pixels at a time
+
+// Where the CPU has AVX2 (asked at run time: the build targets plain x86-64), the rows of a uniformly tinted
+// triangle are drawn eight pixels at a time with the very integer arithmetic of the loop below, lane by lane, so
+// the bytes are the same. That loop's shortcuts (a texel that adds nothing, a fully opaque one) are left out: the
+// general blend gives the same bytes for both.
+bool CpuHasVector()
+{
+#if defined(M3_SOFT_VECTOR)
+    return __builtin_cpu_supports("avx2") != 0;
+#else
+    return false;
+#endif
+}
+
+std::atomic<bool> g_vectorRows{CpuHasVector()};
+
+// What stays the same over a triangle's rows.
+struct VectorBlit
+{
+    RowStep us;
+    RowStep vs;
+    RowStep us8; // the step over eight pixels
+    RowStep vs8;
+    bool vFixed = false;
+    bool copy = false;
+    bool modulate = false;
+    alignas(32) std::uint8_t order[32]{};      // texel bytes into the frame's byte order, four pixels a lane
+    alignas(32) std::uint8_t alphaWords[32]{}; // in 16-bit channels: each pixel's alpha into its four words
+    alignas(32) std::uint16_t tint[16]{};      // per channel word, the tint's alpha in the alpha word
+    alignas(32) std::uint16_t alphaSlot[16]{}; // 0xFFFF on each pixel's alpha word
+    std::uint32_t fill = 0;                    // set after reordering: opaque alpha for texels without any
+    std::uint32_t keep = ~0u;                  // kept of the result: a frame without alpha gets its spare byte 0
+    std::uint32_t alphaByte = 0;               // the alpha byte of a reordered pixel
+};
+
+// The byte of a pixel that holds alpha while blending: the frame's alpha, or its spare byte when it has none.
+int AlphaByte(const Layout& l) { return l.hasAlpha ? l.a / 8 : 6 - l.r / 8 - l.g / 8 - l.b / 8; }
+
+bool MakeVectorBlit(const Layout& sl, const Layout& dl, const RowStep& us, const RowStep& vs, const Setup& s,
+                    const Linear& u, const Linear& v, const SDL_Color& tint, bool copy, VectorBlit& k)
+{
+    if (!g_vectorRows.load(std::memory_order_relaxed)) return false;
+    const std::int64_t u8 = FloorDiv(8 * u.Step(s), s.area);
+    const std::int64_t v8 = FloorDiv(8 * v.Step(s), s.area);
+    if (!FitsInt(u8) || !FitsInt(v8)) return false;
+    k.us = us;
+    k.vs = vs;
+    k.us8 = StepOf(8 * u.Step(s), s.area);
+    k.vs8 = StepOf(8 * v.Step(s), s.area);
+    k.vFixed = vs.dq == 0 && vs.dr == 0;
+    k.copy = copy;
+    k.modulate = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+    const int dstAlpha = AlphaByte(dl);
+    int from[4] = {-1, -1, -1, -1}; // for each byte of the frame's pixel, the texel's byte that goes there
+    from[dl.r / 8] = sl.r / 8;
+    from[dl.g / 8] = sl.g / 8;
+    from[dl.b / 8] = sl.b / 8;
+    from[dstAlpha] = sl.hasAlpha ? sl.a / 8 : -1;
+    std::uint16_t channelTint[4]{};
+    channelTint[dl.r / 8] = tint.r;
+    channelTint[dl.g / 8] = tint.g;
+    channelTint[dl.b / 8] = tint.b;
+    channelTint[dstAlpha] = tint.a;
+    for (int j = 0; j < 32; ++j)
+    {
+        const int pixel = (j % 16) / 4;
+        const int byte = j % 4;
+        k.order[j] = from[byte] < 0 ? std::uint8_t{0x80} : static_cast<std::uint8_t>(pixel * 4 + from[byte]);
+        const int half = (j % 16) / 8; // two pixels of four 16-bit words in each 16-byte lane
+        k.alphaWords[j] = static_cast<std::uint8_t>(half * 8 + dstAlpha * 2 + j % 2);
+    }
+    for (int w = 0; w < 16; ++w)
+    {
+        k.tint[w] = channelTint[w % 4];
+        k.alphaSlot[w] = w % 4 == dstAlpha ? 0xFFFFu : 0u;
+    }
+    k.fill = sl.hasAlpha ? 0u : 0xFFu << (dstAlpha * 8);
+    k.alphaByte = 0xFFu << (dstAlpha * 8);
+    k.keep = dl.hasAlpha ? ~0u : ~(0xFFu << (dstAlpha * 8));
+    return true;
+}
+
+#if defined(M3_SOFT_VECTOR)
+
+#define M3_AVX2 __attribute__((target("avx2")))
+
+M3_AVX2 inline __m256i Div255x16(__m256i x)
+{
+    const __m256i one = _mm256_set1_epi16(1);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+}
+
+M3_AVX2 inline __m256i LoadX8(const void* p) { return _mm256_load_si256(static_cast<const __m256i*>(p)); }
+
+// The truncated quotient of floor quotients q with remainders r.
+M3_AVX2 inline __m256i TruncatedX8(__m256i q, __m256i r)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i up = _mm256_andnot_si256(_mm256_cmpeq_epi32(r, zero), _mm256_cmpgt_epi32(zero, q));
+    return _mm256_sub_epi32(q, up);
+}
+
+// Quotients and remainders of eight lanes moved on by eight pixels.
+M3_AVX2 inline void StepX8(__m256i& q, __m256i& r, __m256i dq, __m256i dr, __m256i d)
+{
+    q = _mm256_add_epi32(q, dq);
+    r = _mm256_add_epi32(r, dr);
+    const __m256i carry = _mm256_cmpeq_epi32(_mm256_max_epu32(r, d), r); // r >= d, unsigned
+    r = _mm256_sub_epi32(r, _mm256_and_si256(carry, d));
+    q = _mm256_sub_epi32(q, carry);
+}
+
+// Two pixels a lane in 16-bit channels: tint, premultiply and blend over what is under them.
+template <bool kModulate>
+M3_AVX2 inline __m256i BlendX4(__m256i src, __m256i under, __m256i tint, __m256i alphaWords, __m256i alphaSlot)
+{
+    const __m256i full = _mm256_set1_epi16(255);
+    if constexpr (kModulate) src = Div255x16(_mm256_mullo_epi16(src, tint));
+    const __m256i alpha = _mm256_shuffle_epi8(src, alphaWords);
+    // Colours are premultiplied by alpha; alpha itself stays (times 255 over 255).
+    src = Div255x16(_mm256_mullo_epi16(src, _mm256_blendv_epi8(alpha, full, alphaSlot)));
+    return _mm256_add_epi16(src, Div255x16(_mm256_mullo_epi16(_mm256_sub_epi16(full, alpha), under)));
+}
+
+template <bool kFixed, bool kCopy, bool kModulate>
+M3_AVX2 void VectorRowOf(const VectorBlit& k, std::uint8_t* out, int n, const std::uint8_t* tex, std::ptrdiff_t pitch,
+                         std::int32_t uq, std::uint32_t ur, std::int32_t vq, std::uint32_t vr)
+{
+    alignas(32) std::int32_t lanes[4][8];
+    const std::int32_t rowOffset = Truncated(vq, vr) * static_cast<std::int32_t>(pitch);
+    for (int l = 0; l < 8; ++l)
+    {
+        lanes[0][l] = uq;
+        lanes[1][l] = static_cast<std::int32_t>(ur);
+        lanes[2][l] = vq;
+        lanes[3][l] = static_cast<std::int32_t>(vr);
+        uq += k.us.dq;
+        ur += k.us.dr;
+        if (ur >= k.us.d)
+        {
+            ur -= k.us.d;
+            ++uq;
+        }
+        vq += k.vs.dq;
+        vr += k.vs.dr;
+        if (vr >= k.vs.d)
+        {
+            vr -= k.vs.d;
+            ++vq;
+        }
+    }
+    __m256i uQ = LoadX8(lanes[0]);
+    __m256i uR = LoadX8(lanes[1]);
+    __m256i vQ = LoadX8(lanes[2]);
+    __m256i vR = LoadX8(lanes[3]);
+    const __m256i uDq = _mm256_set1_epi32(k.us8.dq);
+    const __m256i uDr = _mm256_set1_epi32(static_cast<std::int32_t>(k.us8.dr));
+    const __m256i uD = _mm256_set1_epi32(static_cast<std::int32_t>(k.us.d));
+    const __m256i vDq = _mm256_set1_epi32(k.vs8.dq);
+    const __m256i vDr = _mm256_set1_epi32(static_cast<std::int32_t>(k.vs8.dr));
+    const __m256i vD = _mm256_set1_epi32(static_cast<std::int32_t>(k.vs.d));
+    const __m256i pitchX8 = _mm256_set1_epi32(static_cast<std::int32_t>(pitch));
+    const __m256i rowX8 = _mm256_set1_epi32(rowOffset);
+    const __m256i order = LoadX8(k.order);
+    const __m256i alphaWords = LoadX8(k.alphaWords);
+    const __m256i tint = LoadX8(k.tint);
+    const __m256i alphaSlot = LoadX8(k.alphaSlot);
+    const __m256i fill = _mm256_set1_epi32(static_cast<std::int32_t>(k.fill));
+    const __m256i keep = _mm256_set1_epi32(static_cast<std::int32_t>(k.keep));
+    const __m256i alphaBytes = _mm256_set1_epi32(static_cast<std::int32_t>(k.alphaByte));
+    const __m256i iota = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i zero = _mm256_setzero_si256();
+    const auto* base = reinterpret_cast<const int*>(tex);
+    for (int i = 0; i < n; i += 8, out += 32)
+    {
+        const int left = n - i;
+        const __m256i ut = TruncatedX8(uQ, uR);
+        const __m256i rows = kFixed ? rowX8 : _mm256_mullo_epi32(TruncatedX8(vQ, vR), pitchX8);
+        const __m256i at = _mm256_add_epi32(rows, _mm256_slli_epi32(ut, 2)); // byte offsets of the texels
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), iota);
+        __m256i texel;
+        if (left < 8)
+            texel = _mm256_mask_i32gather_epi32(zero, base, at, mask, 1);
+        else if (kFixed && _mm256_movemask_epi8(_mm256_cmpeq_epi32(
+                               ut, _mm256_add_epi32(_mm256_set1_epi32(_mm256_cvtsi256_si32(ut)), iota))) == -1)
+            texel = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tex + _mm256_cvtsi256_si32(at)));
+        else
+            texel = _mm256_i32gather_epi32(base, at, 1);
+        __m256i result = texel;
+        if constexpr (!kCopy)
+        {
+            const __m256i src = _mm256_or_si256(_mm256_shuffle_epi8(texel, order), fill);
+            if (!kModulate && _mm256_testc_si256(src, alphaBytes))
+                result = _mm256_and_si256(src, keep); // all opaque: the texels as they are
+            else
+            {
+                const __m256i under = left < 8 ? _mm256_maskload_epi32(reinterpret_cast<const int*>(out), mask)
+                                               : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+                if (_mm256_testz_si256(src, alphaBytes))
+                    result = _mm256_and_si256(under, keep); // all clear: the frame stays
+                else
+                {
+                    const __m256i lo =
+                        BlendX4<kModulate>(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(under, zero), tint,
+                                           alphaWords, alphaSlot);
+                    const __m256i hi =
+                        BlendX4<kModulate>(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(under, zero), tint,
+                                           alphaWords, alphaSlot);
+                    result = _mm256_and_si256(_mm256_packus_epi16(lo, hi), keep);
+                }
+            }
+        }
+        if (left < 8)
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(out), mask, result);
+        else
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+        StepX8(uQ, uR, uDq, uDr, uD);
+        if constexpr (!kFixed) StepX8(vQ, vR, vDq, vDr, vD);
+    }
+}
+
+using VectorRowFn = void (*)(const VectorBlit&, std::uint8_t*, int, const std::uint8_t*, std::ptrdiff_t, std::int32_t,
+                             std::uint32_t, std::int32_t, std::uint32_t);
+
+template <bool kFixed, bool kCopy> VectorRowFn VectorRowFor(bool modulate)
+{
+    return modulate ? &VectorRowOf<kFixed, kCopy, true> : &VectorRowOf<kFixed, kCopy, false>;
+}
+
+VectorRowFn VectorRowFor(const VectorBlit& k)
+{
+    if (k.copy) return k.vFixed ? VectorRowFor<true, true>(false) : VectorRowFor<false, true>(false);
+    return k.vFixed ? VectorRowFor<true, false>(k.modulate) : VectorRowFor<false, false>(k.modulate);
+}
+
+#undef M3_AVX2
+
+#else
+
+using VectorRowFn = void (*)(const VectorBlit&, std::uint8_t*, int, const std::uint8_t*, std::ptrdiff_t, std::int32_t,
+                             std::uint32_t, std::int32_t, std::uint32_t);
+
+VectorRowFn VectorRowFor(const VectorBlit&) { return nullptr; } // never asked: no CPU here has the rows
+
+#endif
+
 template <bool kUniform, bool kDstAlpha, bool kCopy = false, class Layouts = AnyLayouts>
 void BlitRows(const Canvas& cv, const Texels& tex, const Setup& s, const Linear& u, const Linear& v,
               const SDL_Color (&c)[3], Layouts layouts = {})
@@ -447,6 +741,9 @@ void BlitRows(const Canvas& cv, const Texels& tex, const Setup& s, const Linear&
     const RowStep us = StepOf(u.Step(s), s.area);
     const RowStep vs = StepOf(v.Step(s), s.area);
     const bool vFixed = vs.dq == 0 && vs.dr == 0; // upright quads: one texel row per output row
+    VectorBlit vector;
+    const VectorRowFn eight =
+        kUniform && MakeVectorBlit(sl, dl, us, vs, s, u, v, c[0], kCopy, vector) ? VectorRowFor(vector) : nullptr;
     ForEachRow(s,
                [&](int y, int x, int n, const std::int64_t(&e)[3])
                {
@@ -468,6 +765,11 @@ void BlitRows(const Canvas& cv, const Texels& tex, const Setup& s, const Linear&
                    const std::ptrdiff_t texPitch = tex.pitch;
                    const std::uint8_t* texRow = texBase + static_cast<std::ptrdiff_t>(Truncated(vq, vr)) * texPitch;
                    std::uint8_t* out = cv.pixels + static_cast<std::ptrdiff_t>(y) * cv.pitch + x * 4;
+                   if (eight != nullptr)
+                   {
+                       eight(vector, out, n, texBase, texPitch, uq, ur, vq, vr);
+                       return;
+                   }
                    for (int i = 0; i < n; ++i, out += 4)
                    {
                        const std::uint32_t texel = Load(texRow + static_cast<std::ptrdiff_t>(Truncated(uq, ur)) * 4);
@@ -616,6 +918,10 @@ void Fill(const Canvas& cv, const Setup& s, const SDL_Color (&c)[3])
 // geometry
 
 } // namespace
+
+bool VectorRowsAvailable() { return CpuHasVector(); }
+
+bool SetVectorRows(bool on) { return g_vectorRows.exchange(on && CpuHasVector()); }
 
 bool BecomesRectangle(const SDL_Vertex* v, const int* idx, int count)
 {

@@ -64,6 +64,11 @@ struct Mapping
 // copy or fill it as a rectangle instead, with other rounding (the same tests as SDL's, in the same order).
 [[nodiscard]] bool BecomesRectangle(const SDL_Vertex* vertices, const int* indices, int indexCount);
 
+// Rows are drawn eight pixels at a time where the CPU can (AVX2), one at a time otherwise; both write the same
+// bytes. SetVectorRows(false) draws one at a time, to compare; it returns whether they were on before.
+[[nodiscard]] bool VectorRowsAvailable();
+bool SetVectorRows(bool on);
+
 enum class Blend
 {
     Alpha, // SDL_BLENDMODE_BLEND on the texture, or on the renderer for plain draws
