@@ -464,6 +464,7 @@ SDL_Texture* StreamingTextureFromSurface(SDL_Renderer* renderer, SDL_Surface* su
 
 void SdlRenderer::MakeTexture(SDL_Surface* surface, std::string_view what, Texture& t)
 {
+    ++m_textureChanges;
     t.texture = m_isSoftware ? StreamingTextureFromSurface(m_renderer, surface)
                              : SDL_CreateTextureFromSurface(m_renderer, surface);
     t.texels = nullptr;
@@ -596,6 +597,7 @@ void SdlRenderer::ReleaseTexture(TextureId id)
 {
     const auto it = m_textures.find(id);
     if (it == m_textures.end()) return;
+    ++m_textureChanges;
     if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
     m_cache.Forget(id);
     m_quads.Forget(id);
@@ -627,6 +629,7 @@ void SdlRenderer::HoldTextures(const DrawList& list)
         SDL_Surface* surface = DecodeSprite(t.sprite, t.pixelW, t.pixelH);
         if (surface != nullptr) MakeTexture(surface, "sprite '" + t.sprite + "'", t);
         if (t.texture == nullptr) t.sprite.clear(); // broken now: tried once, then left undrawn
+        ++m_textureChanges;
     }
 }
 
@@ -640,6 +643,7 @@ void SdlRenderer::ReleaseIdleSprites()
         t.texture = nullptr;
         t.texels = nullptr;
         m_quads.Forget(id);
+        ++m_textureChanges;
     }
 }
 
@@ -744,6 +748,40 @@ std::uint64_t MaskKey(const DrawMask& m)
     return MixFloat(h, m.z);
 }
 
+// Whether two commands draw the same pixels because they are the same, field by field and byte by byte (the
+// tag and the place in their lists aside): what was worked out for one then holds for the other.
+bool SameCommand(const DrawList& a, const DrawCommand& ca, const DrawList& b, const DrawCommand& cb)
+{
+    if (ca.texture != cb.texture || ca.space != cb.space || ca.masked != cb.masked || ca.hasClip != cb.hasClip ||
+        ca.vertexCount != cb.vertexCount || ca.indexCount != cb.indexCount ||
+        std::bit_cast<std::uint32_t>(ca.z) != std::bit_cast<std::uint32_t>(cb.z))
+        return false;
+    if (ca.hasClip && std::memcmp(&ca.clip, &cb.clip, sizeof(Rect)) != 0) return false;
+    const auto inside = [](const DrawList& l, const DrawCommand& c)
+    {
+        return static_cast<std::size_t>(c.firstVertex) + c.vertexCount <= l.Vertices().size() &&
+               static_cast<std::size_t>(c.firstIndex) + c.indexCount <= l.Indices().size();
+    };
+    if (!inside(a, ca) || !inside(b, cb)) return false;
+    return std::memcmp(a.Vertices().data() + ca.firstVertex, b.Vertices().data() + cb.firstVertex,
+                       sizeof(Vertex) * ca.vertexCount) == 0 &&
+           std::memcmp(a.Indices().data() + ca.firstIndex, b.Indices().data() + cb.firstIndex,
+                       sizeof(int) * ca.indexCount) == 0;
+}
+
+// Whether the two lists hold commands of the same depths and submission order, index for index.
+bool SameDepths(const DrawList& a, const DrawList& b)
+{
+    const std::vector<DrawCommand>& ca = a.Commands();
+    const std::vector<DrawCommand>& cb = b.Commands();
+    if (ca.size() != cb.size()) return false;
+    for (std::size_t i = 0; i < ca.size(); ++i)
+        if (std::bit_cast<std::uint32_t>(ca[i].z) != std::bit_cast<std::uint32_t>(cb[i].z) ||
+            ca[i].order != cb[i].order)
+            return false;
+    return true;
+}
+
 bool IsEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
 std::int64_t Area(const SDL_Rect& r) { return IsEmpty(r) ? 0 : static_cast<std::int64_t>(r.w) * r.h; }
@@ -779,12 +817,16 @@ void MatchKeys(const std::vector<std::pair<std::uint64_t, std::uint32_t>>& olds,
 
 } // namespace
 
-void SdlRenderer::Describe(const DrawList& list, const Camera2D& world, const Camera2D& ui,
+void SdlRenderer::Describe(const DrawList& list, const Camera2D& world, const Camera2D& ui, bool sameAsLast,
                            std::vector<CommandInfo>& out) const
 {
     const std::vector<DrawCommand>& cmds = list.Commands();
     const std::vector<Vertex>& verts = list.Vertices();
     out.resize(cmds.size());
+    // An idle screen sends the same commands frame after frame, mostly at the same places in the list: what the
+    // kept frame worked out for a command at the same index holds when the two are equal byte for byte, under
+    // the same cameras, output size and textures. Comparing costs a fraction of hashing and measuring anew.
+    const std::size_t reusable = sameAsLast ? std::min(cmds.size(), m_last.Commands().size()) : 0;
     const SDL_Rect screen{0, 0, kCanvasW, kCanvasH};
     // Room for hairlines widened to one output pixel and for filtered edges.
     const int pad = std::max(2, static_cast<int>(std::ceil(2.0f / PixelScale())));
@@ -792,6 +834,12 @@ void SdlRenderer::Describe(const DrawList& list, const Camera2D& world, const Ca
     {
         const DrawCommand& c = cmds[i];
         CommandInfo& info = out[i];
+        if (i < reusable && SameCommand(list, c, m_last, m_last.Commands()[i]))
+        {
+            info = m_lastInfo[i];
+            info.age = 0; // FindDamage counts it on
+            continue;
+        }
         info = {};
         if (c.indexCount == 0 || !IsCommandValid(list, i)) continue;
         info.masked = c.masked;
@@ -859,16 +907,27 @@ void SdlRenderer::AddDamage(const SDL_Rect& r)
 
 void SdlRenderer::FindDamage(const DrawList& list, const Camera2D& world, const Camera2D& ui)
 {
-    // Commands whose content is new or gone damage where they are or were.
+    // Commands whose content is new or gone damage where they are or were. Most of a frame sits where it sat in
+    // the last one: those pair up by index, and only the rest is sorted by key to find its match. Commands with
+    // equal keys draw the same pixels, so which of them pairs with which changes nothing drawn.
     m_newKeys.clear();
     m_oldKeys.clear();
+    m_matchOld.assign(m_info.size(), -1);
+    m_oldMatched.assign(m_lastInfo.size(), 0);
+    const std::size_t common = std::min(m_info.size(), m_lastInfo.size());
+    for (std::uint32_t i = 0; i < common; ++i)
+        if (m_info[i].drawable && m_lastInfo[i].drawable && m_info[i].key == m_lastInfo[i].key)
+        {
+            m_matchOld[i] = i;
+            m_info[i].age = m_lastInfo[i].age + 1;
+            m_oldMatched[i] = 1;
+        }
     for (std::uint32_t i = 0; i < m_info.size(); ++i)
-        if (m_info[i].drawable) m_newKeys.emplace_back(m_info[i].key, i);
+        if (m_info[i].drawable && m_matchOld[i] < 0) m_newKeys.emplace_back(m_info[i].key, i);
     for (std::uint32_t i = 0; i < m_lastInfo.size(); ++i)
-        if (m_lastInfo[i].drawable) m_oldKeys.emplace_back(m_lastInfo[i].key, i);
+        if (m_lastInfo[i].drawable && m_oldMatched[i] == 0) m_oldKeys.emplace_back(m_lastInfo[i].key, i);
     std::sort(m_newKeys.begin(), m_newKeys.end());
     std::sort(m_oldKeys.begin(), m_oldKeys.end());
-    m_matchOld.assign(m_info.size(), -1);
     MatchKeys(
         m_oldKeys, m_newKeys,
         [&](std::uint32_t n, std::int64_t o)
@@ -896,6 +955,12 @@ void SdlRenderer::FindDamage(const DrawList& list, const Camera2D& world, const 
     }
 
     // A mask that moved, came or went changes what the masked draws show only inside its rectangles.
+    const std::vector<DrawMask>& masks = list.Masks();
+    const std::vector<DrawMask>& lastMasks = m_last.Masks();
+    bool sameMasks = masks.size() == lastMasks.size();
+    for (std::size_t i = 0; i < masks.size() && sameMasks; ++i)
+        sameMasks = MaskKey(masks[i]) == MaskKey(lastMasks[i]);
+    if (sameMasks) return;
     m_newKeys.clear();
     m_oldKeys.clear();
     for (std::uint32_t i = 0; i < list.Masks().size(); ++i)
@@ -979,8 +1044,12 @@ void SdlRenderer::Draw(const DrawList& list, const Camera2D& world, const Camera
     ++m_draws;
     HoldTextures(list);
     ReleaseIdleSprites();
-    DrawOrder(list, m_order);
-    Describe(list, world, ui, m_info);
+    if (SameDepths(list, m_last))
+        m_order = m_lastOrder; // the same depths in the same submission order sort the same
+    else
+        DrawOrder(list, m_order);
+    Describe(list, world, ui, !whole && m_describedTextures == m_textureChanges, m_info);
+    m_describedTextures = m_textureChanges;
     for (std::uint32_t k = 0; k < m_order.size(); ++k)
         m_info[m_order[k]].rank = k;
     m_damage.clear();

@@ -146,7 +146,10 @@ private:
     void HoldTextures(const DrawList& list); // the list's sprites in memory again, and marked as drawn now
     void ReleaseIdleSprites();
     void OutputSize(int& w, int& h) const; // pixels of the window or the surface
-    void Describe(const DrawList& list, const Camera2D& world, const Camera2D& ui, std::vector<CommandInfo>& out) const;
+    // sameAsLast: the cameras, the output size and every texture are as the kept frame had them, so what it worked
+    // out for an equal command at the same index still holds.
+    void Describe(const DrawList& list, const Camera2D& world, const Camera2D& ui, bool sameAsLast,
+                  std::vector<CommandInfo>& out) const;
     void FindDamage(const DrawList& list, const Camera2D& world, const Camera2D& ui); // against the kept frame
     void AddDamage(const SDL_Rect& r);
     void MergeDamage();
@@ -204,9 +207,12 @@ private:
     std::vector<std::pair<std::uint64_t, std::uint32_t>> m_newKeys;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> m_oldKeys;
     std::vector<std::int64_t> m_matchOld;
-    std::vector<SDL_Rect> m_damage;      // logical pixels
-    std::vector<SDL_Rect> m_merged;      // scratch of MergeDamage
-    std::vector<SDL_Rect> m_windowRects; // the same in window pixels
+    std::vector<std::uint8_t> m_oldMatched; // scratch of FindDamage: the kept frame's commands matched already
+    std::uint64_t m_textureChanges = 0;     // raised whenever a texture is made, released, broken or dropped
+    std::uint64_t m_describedTextures = 0;  // its value when the kept frame was described
+    std::vector<SDL_Rect> m_damage;         // logical pixels
+    std::vector<SDL_Rect> m_merged;         // scratch of MergeDamage
+    std::vector<SDL_Rect> m_windowRects;    // the same in window pixels
     VisiblePartsScratch m_cuts;
     Stats m_stats;
     // The far part of the frame that has not changed for a while (backdrop, board, whatever stays put), kept in a
