@@ -240,6 +240,12 @@ Component& Object::AddComponent(std::unique_ptr<Component> c)
         if ((ref.m_frameHooks & kFrameHookLateUpdate) != 0) m_lateMask |= bit;
         if ((ref.m_frameHooks & kFrameHookDraw) != 0) m_drawMask |= bit;
     }
+    if ((ref.m_frameHooks & kFrameHookDraw) != 0)
+    {
+        // Room for every drawing component in the kept draw walk, grown with them, so a draw never allocates.
+        std::vector<Scene::DrawStep>& steps = m_scene->m_drawSteps;
+        if (++m_scene->m_drawComponents > steps.capacity()) steps.reserve(2 * m_scene->m_drawComponents);
+    }
     m_scene->RefreshWalks(*this);
     m_scene->ShapeChanged();
     if (m_created) ref.OnCreated();
@@ -255,6 +261,7 @@ void Object::SetMaskable(bool maskable)
 {
     if (m_maskable == maskable) return;
     m_maskable = maskable;
+    ++m_scene->m_maskableChanges;
     m_scene->Changed();
 }
 

@@ -278,10 +278,10 @@ void Scene::RebuildWalks()
 // Every active object with the hook, in creation order. Whether an object is still active is read when the walk
 // reaches it, so one turned off by an earlier call is skipped and one turned on still runs this frame.
 template <class Go, class Fn>
-void Scene::ForEachHooked(Object& o, std::uint32_t Object::*mask, std::uint8_t hook, Go go, Fn fn)
+void Scene::ForEachHooked(Object& o, std::uint32_t Object::*mask, std::uint8_t hook, Go go, Fn fn, std::size_t first)
 {
     // The mask is read again after each call, which may add components: those are reached in the same walk.
-    std::size_t c = 0;
+    std::size_t c = first;
     while (c < Object::kHookMaskBits && go())
     {
         const std::uint32_t left = (o.*mask) >> c;
@@ -290,7 +290,7 @@ void Scene::ForEachHooked(Object& o, std::uint32_t Object::*mask, std::uint8_t h
         fn(*o.m_components[c]);
         ++c;
     }
-    for (c = Object::kHookMaskBits; c < o.m_components.size() && go(); ++c)
+    for (c = std::max(first, Object::kHookMaskBits); c < o.m_components.size() && go(); ++c)
         if ((o.m_components[c]->m_frameHooks & hook) != 0) fn(*o.m_components[c]);
 }
 
@@ -364,7 +364,17 @@ void Scene::DrawTree(Object& o, DrawContext& context)
     // an idle screen's draw is mostly this walk.
     ForEachHooked(
         o, &Object::m_drawMask, kFrameHookDraw, [] { return true; },
-        [&context](Component& component) { component.Draw(context); });
+        [this, &context](Component& component)
+        {
+            if (m_recordingDraw) m_drawSteps.push_back({&component, context.list.MaskedDraws()});
+            component.Draw(context);
+        });
+    DrawChildren(o, context);
+    context.list.SetMaskedDraws(wasMasked);
+}
+
+void Scene::DrawChildren(Object& o, DrawContext& context)
+{
     if (o.m_shownStale)
     {
         o.m_shownChildren.clear();
@@ -375,14 +385,83 @@ void Scene::DrawTree(Object& o, DrawContext& context)
     // By index: a draw may show a child, which makes the list stale but leaves it whole until the next draw.
     for (std::size_t i = 0; i < o.m_shownChildren.size(); ++i)
         DrawTree(*o.m_shownChildren[i], context);
-    context.list.SetMaskedDraws(wasMasked);
+}
+
+void Scene::ReplayDraw(DrawContext& context)
+{
+    const std::uint64_t shape = m_shapeVersion;
+    const std::uint64_t maskable = m_maskableChanges;
+    // By index and by value: a component added by a draw grows the list, which may move it.
+    for (std::size_t i = 0; i < m_drawSteps.size(); ++i)
+    {
+        const DrawStep step = m_drawSteps[i];
+        context.list.SetMaskedDraws(step.masked);
+        step.component->Draw(context);
+        if (m_shapeVersion != shape || m_maskableChanges != maskable)
+        {
+            m_drawStepsValid = false;
+            FinishDrawAfter(*step.component, context);
+            return;
+        }
+    }
+    context.list.SetMaskedDraws(m_drawStepsMasked);
+}
+
+void Scene::FinishDrawAfter(Component& drawn, DrawContext& context)
+{
+    // Where the tree walk stands after `drawn`: inside its object, which has its other components and its
+    // children still to draw, then inside each object above it, with the siblings after the one it came from.
+    Object& o = drawn.GetObject();
+    const auto own = std::find_if(o.m_components.begin(), o.m_components.end(),
+                                  [&drawn](const std::unique_ptr<Component>& c) { return c.get() == &drawn; });
+    const auto next = static_cast<std::size_t>(own - o.m_components.begin()) + 1;
+    ForEachHooked(
+        o, &Object::m_drawMask, kFrameHookDraw, [] { return true; },
+        [&context](Component& component) { component.Draw(context); }, next);
+    DrawChildren(o, context);
+    const auto maskedAt = [this](const Object* p)
+    {
+        for (; p; p = p->m_parent)
+            if (p->m_maskable) return true;
+        return m_drawStepsMasked;
+    };
+    const Object* from = &o;
+    for (Object* p = o.m_parent; p; from = p, p = p->m_parent)
+    {
+        context.list.SetMaskedDraws(maskedAt(p));
+        const auto at = std::find(p->m_shownChildren.begin(), p->m_shownChildren.end(), from);
+        if (at == p->m_shownChildren.end()) continue; // moved elsewhere while it drew: its old siblings are done
+        for (auto i = static_cast<std::size_t>(at - p->m_shownChildren.begin()) + 1; i < p->m_shownChildren.size(); ++i)
+            DrawTree(*p->m_shownChildren[i], context);
+    }
+    context.list.SetMaskedDraws(m_drawStepsMasked);
+    const auto root = std::find(m_roots.begin(), m_roots.end(), from);
+    if (root == m_roots.end()) return;
+    for (auto i = static_cast<std::size_t>(root - m_roots.begin()) + 1; i < m_roots.size(); ++i)
+        DrawTree(*m_roots[i], context);
 }
 
 void Scene::Draw(DrawContext& context)
 {
     m_drawKey = ++m_drawKeys;
+    const bool masked = context.list.MaskedDraws();
+    if (m_drawStepsValid && m_drawStepsShape == m_shapeVersion && m_drawStepsMaskable == m_maskableChanges &&
+        m_drawStepsMasked == masked)
+    {
+        ReplayDraw(context);
+        m_drawKey = 0;
+        return;
+    }
+    // Walk the tree and keep the walk, which holds for the next draws if nothing changes its shape meanwhile.
+    m_drawSteps.clear();
+    m_drawStepsMasked = masked;
+    m_drawStepsShape = m_shapeVersion;
+    m_drawStepsMaskable = m_maskableChanges;
+    m_recordingDraw = true;
     for (std::size_t i = 0; i < m_roots.size(); ++i)
         DrawTree(*m_roots[i], context);
+    m_recordingDraw = false;
+    m_drawStepsValid = m_drawStepsShape == m_shapeVersion && m_drawStepsMaskable == m_maskableChanges;
     m_drawKey = 0;
 }
 

@@ -129,11 +129,17 @@ private:
     void Attach(Object& child, Object* parent);
     void Detach(Object& child);
     void DrawTree(Object& o, DrawContext& context);
+    void DrawChildren(Object& o, DrawContext& context); // o's shown children, each with its subtree
+    void ReplayDraw(DrawContext& context);
+    // The tree changed shape while `drawn` drew in a replay: the rest of the draw as the tree walk goes on from it.
+    void FinishDrawAfter(Component& drawn, DrawContext& context);
     void RefreshWalks(const Object& o); // o's bits in the update walks, from its activity and its components
     template <FrameHook hook> void Walk();
-    // fn(component) for o's components with `hook` (their bits in o's `mask`), in order, while go() holds.
+    // fn(component) for o's components with `hook` (their bits in o's `mask`), in order from `first`, while go()
+    // holds.
     template <class Go, class Fn>
-    static void ForEachHooked(Object& o, std::uint32_t Object::*mask, std::uint8_t hook, Go go, Fn fn);
+    static void ForEachHooked(Object& o, std::uint32_t Object::*mask, std::uint8_t hook, Go go, Fn fn,
+                              std::size_t first = 0);
     void RebuildWalks();
 
     std::uint64_t m_id;
@@ -156,6 +162,23 @@ private:
     std::uint64_t m_nextSequence = 1;
     bool m_pendingDeletes = false;
     FrameTime m_time;
+    // The last draw walk, kept: each component that drew, in order, with the list's masked draws on or off for
+    // it. While the tree keeps its shape the next draw goes down this list instead of the tree, which on an idle
+    // screen is mostly objects that draw nothing themselves and children lists to follow. A change of shape
+    // during a replay hands the rest of that draw back to the tree walk.
+    struct DrawStep
+    {
+        Component* component = nullptr;
+        bool masked = false;
+    };
+    std::vector<DrawStep> m_drawSteps;
+    bool m_drawStepsValid = false;
+    bool m_drawStepsMasked = false;     // the list's masked draws when the kept walk began
+    std::uint64_t m_drawStepsShape = 0; // m_shapeVersion and m_maskableChanges when it was walked
+    std::uint64_t m_drawStepsMaskable = 0;
+    std::uint64_t m_maskableChanges = 0; // raised when an object is made maskable or no longer
+    std::size_t m_drawComponents = 0;    // components that draw, ever added: room kept for the steps
+    bool m_recordingDraw = false;
     RoutineRunner m_routines;
     TweenRunner m_tweens;
 };

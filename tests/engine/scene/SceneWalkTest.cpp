@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -363,6 +364,99 @@ TEST(SceneWalk, TheDrawFollowsChildrenShownHiddenMovedAndReordered)
     EXPECT_EQ(drawn(), "bcae");
     scene.CommitPending();
     EXPECT_EQ(drawn(), "bcae");
+}
+
+// Logs its object's name when it draws, with a star when the list's masked draws are on; runs `action` once
+// from its draw when one is set.
+struct MaskLog final : eng::ComponentT<MaskLog>
+{
+    std::string* log = nullptr;
+    std::function<void()> action;
+    void Draw(eng::DrawContext& context) override
+    {
+        *log += GetObject().Name() + (context.list.MaskedDraws() ? "* " : " ");
+        if (auto once = std::move(action))
+        {
+            action = nullptr;
+            once();
+        }
+    }
+};
+
+// A draw of a tree that kept its shape repeats the last walk; a draw that changes the shape halfway goes on as
+// the walk through the tree would from there, and the draw after it follows the new shape.
+TEST(SceneWalk, ARepeatedDrawFollowsTheTreeWhateverADrawChangesOnTheWay)
+{
+    struct Tree
+    {
+        eng::Scene& scene;
+        std::string& log;
+        Object& a;
+        Object& b;
+        Object& c;
+    };
+    struct Case
+    {
+        const char* what;
+        const char* drawer; // whose draw makes the change: "a", or "b1" (under the maskable b, before b2)
+        std::function<void(Tree&)> change;
+        const char* during; // the draw in which it is made
+        const char* after;  // the next one
+    };
+    const Case cases[] = {
+        {"nothing", "a", [](Tree&) {}, "a b* b1* b2* c x ", "a b* b1* b2* c x "},
+        {"shows its own hidden child", "a", [](Tree& t) { t.a.Children().front()->SetActive(true); },
+         "a a1 b* b1* b2* c x ", "a a1 b* b1* b2* c x "},
+        {"hides a later sibling", "a", [](Tree& t) { t.c.SetActive(false); }, "a b* b1* b2* x ", "a b* b1* b2* x "},
+        {"hides a later sibling from under a mask", "b1", [](Tree& t) { t.c.SetActive(false); }, "a b* b1* b2* x ",
+         "a b* b1* b2* x "},
+        {"unmasks a later sibling", "a", [](Tree& t) { t.b.SetMaskable(false); }, "a b b1 b2 c x ", "a b b1 b2 c x "},
+        {"moves a later sibling first", "a", [](Tree& t) { t.c.SetSiblingIndex(0); }, "a b* b1* b2* c x ",
+         "c a b* b1* b2* x "},
+        {"gives itself another drawing component", "a", [](Tree& t) { t.a.Add<MaskLog>().log = &t.log; },
+         "a a b* b1* b2* c x ", "a a b* b1* b2* c x "},
+        {"makes a new root", "b1", [](Tree& t) { t.scene.Create("y").Add<MaskLog>().log = &t.log; },
+         "a b* b1* b2* c x y ", "a b* b1* b2* c x y "},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        eng::Scene scene;
+        std::string log;
+        const auto make = [&](const char* name, Object* parent) -> Object&
+        {
+            Object& o = scene.Create(name, parent);
+            o.Add<MaskLog>().log = &log;
+            return o;
+        };
+        Object& root = scene.Create("root");
+        Object& a = make("a", &root);
+        make("a1", &a).SetActive(false);
+        Object& b = make("b", &root);
+        b.SetMaskable(true);
+        Object& b1 = make("b1", &b);
+        make("b2", &b);
+        Object& c = make("c", &root);
+        make("x", nullptr);
+        Tree tree{scene, log, a, b, c};
+        eng::DrawList list;
+        eng::DrawContext context{list, {}};
+        const auto drawn = [&]
+        {
+            log.clear();
+            list.Clear();
+            scene.Draw(context);
+            EXPECT_FALSE(list.MaskedDraws()) << "the draw leaves the list as it found it";
+            return log;
+        };
+        EXPECT_EQ(drawn(), "a b* b1* b2* c x ");
+        EXPECT_EQ(drawn(), "a b* b1* b2* c x ") << "the same tree, drawn again";
+        Object& drawer = std::string_view(k.drawer) == "a" ? a : b1;
+        drawer.Get<MaskLog>()->action = [&] { k.change(tree); };
+        EXPECT_EQ(drawn(), k.during);
+        EXPECT_EQ(drawn(), k.after);
+        EXPECT_EQ(drawn(), k.after);
+    }
 }
 
 void ExpectSame(const eng::Affine& a, const eng::Affine& b)
