@@ -439,6 +439,15 @@ std::int32_t Truncated(std::int32_t q, std::uint32_t r) { return q < 0 && r != 0
 constexpr std::uint32_t Div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 static_assert(Div255(65025) == 255 && Div255(254) == 0 && Div255(255) == 1 && Div255(510) == 2);
 
+// The same quotient as one multiply and shifts, for the 16-bit lanes of the eight-pixel rows.
+constexpr bool MulShiftIsDiv255()
+{
+    for (std::uint32_t x = 0; x <= 65025; ++x)
+        if ((x * 0x8081u) >> 23 != Div255(x)) return false;
+    return true;
+}
+static_assert(MulShiftIsDiv255());
+
 // A row's quotient stepping in 32 bits: the remainder stays below the divisor, which is below 2^31.
 struct RowStep
 {
@@ -509,13 +518,18 @@ struct VectorBlit
     std::uint32_t fill = 0;                    // set after reordering: opaque alpha for texels without any
     std::uint32_t keep = ~0u;                  // kept of the result: a frame without alpha gets its spare byte 0
     std::uint32_t alphaByte = 0;               // the alpha byte of a reordered pixel
+    std::int64_t texBytes = 0;                 // the texture's pixels end here
+    alignas(32) std::int32_t uLaneQ[8]{};      // the step from a row's first pixel to lane j's: quotient...
+    alignas(32) std::int32_t uLaneR[8]{};      // ...and remainder, in [0, d)
+    alignas(32) std::int32_t vLaneQ[8]{};
+    alignas(32) std::int32_t vLaneR[8]{};
 };
 
 // The byte of a pixel that holds alpha while blending: the frame's alpha, or its spare byte when it has none.
 int AlphaByte(const Layout& l) { return l.hasAlpha ? l.a / 8 : 6 - l.r / 8 - l.g / 8 - l.b / 8; }
 
-bool MakeVectorBlit(const Layout& sl, const Layout& dl, const RowStep& us, const RowStep& vs, const Setup& s,
-                    const Linear& u, const Linear& v, const SDL_Color& tint, bool copy, VectorBlit& k)
+bool MakeVectorBlit(const Texels& tex, const Layout& sl, const Layout& dl, const RowStep& us, const RowStep& vs,
+                    const Setup& s, const Linear& u, const Linear& v, const SDL_Color& tint, bool copy, VectorBlit& k)
 {
     if (!g_vectorRows.load(std::memory_order_relaxed)) return false;
     const std::int64_t u8 = FloorDiv(8 * u.Step(s), s.area);
@@ -526,6 +540,16 @@ bool MakeVectorBlit(const Layout& sl, const Layout& dl, const RowStep& us, const
     k.us8 = StepOf(8 * u.Step(s), s.area);
     k.vs8 = StepOf(8 * v.Step(s), s.area);
     k.vFixed = vs.dq == 0 && vs.dr == 0;
+    k.texBytes = std::int64_t{tex.h} * tex.pitch;
+    for (int j = 0; j < 8; ++j)
+    {
+        const RowStep uj = StepOf(j * u.Step(s), s.area);
+        const RowStep vj = StepOf(j * v.Step(s), s.area);
+        k.uLaneQ[j] = uj.dq;
+        k.uLaneR[j] = static_cast<std::int32_t>(uj.dr);
+        k.vLaneQ[j] = vj.dq;
+        k.vLaneR[j] = static_cast<std::int32_t>(vj.dr);
+    }
     k.copy = copy;
     k.modulate = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
     const int dstAlpha = AlphaByte(dl);
@@ -562,10 +586,10 @@ bool MakeVectorBlit(const Layout& sl, const Layout& dl, const RowStep& us, const
 
 #define M3_AVX2 __attribute__((target("avx2")))
 
+// x / 255 for 16-bit x, as (x * 0x8081) >> 23: exact for every 16-bit value (checked above).
 M3_AVX2 inline __m256i Div255x16(__m256i x)
 {
-    const __m256i one = _mm256_set1_epi16(1);
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 M3_AVX2 inline __m256i LoadX8(const void* p) { return _mm256_load_si256(static_cast<const __m256i*>(p)); }
@@ -604,39 +628,19 @@ template <bool kFixed, bool kCopy, bool kModulate>
 M3_AVX2 void VectorRowOf(const VectorBlit& k, std::uint8_t* out, int n, const std::uint8_t* tex, std::ptrdiff_t pitch,
                          std::int32_t uq, std::uint32_t ur, std::int32_t vq, std::uint32_t vr)
 {
-    alignas(32) std::int32_t lanes[4][8];
     const std::int32_t rowOffset = Truncated(vq, vr) * static_cast<std::int32_t>(pitch);
-    for (int l = 0; l < 8; ++l)
-    {
-        lanes[0][l] = uq;
-        lanes[1][l] = static_cast<std::int32_t>(ur);
-        lanes[2][l] = vq;
-        lanes[3][l] = static_cast<std::int32_t>(vr);
-        uq += k.us.dq;
-        ur += k.us.dr;
-        if (ur >= k.us.d)
-        {
-            ur -= k.us.d;
-            ++uq;
-        }
-        vq += k.vs.dq;
-        vr += k.vs.dr;
-        if (vr >= k.vs.d)
-        {
-            vr -= k.vs.d;
-            ++vq;
-        }
-    }
-    __m256i uQ = LoadX8(lanes[0]);
-    __m256i uR = LoadX8(lanes[1]);
-    __m256i vQ = LoadX8(lanes[2]);
-    __m256i vR = LoadX8(lanes[3]);
+    const __m256i uD = _mm256_set1_epi32(static_cast<std::int32_t>(k.us.d));
+    const __m256i vD = _mm256_set1_epi32(static_cast<std::int32_t>(k.vs.d));
+    __m256i uQ = _mm256_set1_epi32(uq);
+    __m256i uR = _mm256_set1_epi32(static_cast<std::int32_t>(ur));
+    __m256i vQ = _mm256_set1_epi32(vq);
+    __m256i vR = _mm256_set1_epi32(static_cast<std::int32_t>(vr));
+    StepX8(uQ, uR, LoadX8(k.uLaneQ), LoadX8(k.uLaneR), uD); // lane j starts j pixels on
+    if constexpr (!kFixed) StepX8(vQ, vR, LoadX8(k.vLaneQ), LoadX8(k.vLaneR), vD);
     const __m256i uDq = _mm256_set1_epi32(k.us8.dq);
     const __m256i uDr = _mm256_set1_epi32(static_cast<std::int32_t>(k.us8.dr));
-    const __m256i uD = _mm256_set1_epi32(static_cast<std::int32_t>(k.us.d));
     const __m256i vDq = _mm256_set1_epi32(k.vs8.dq);
     const __m256i vDr = _mm256_set1_epi32(static_cast<std::int32_t>(k.vs8.dr));
-    const __m256i vD = _mm256_set1_epi32(static_cast<std::int32_t>(k.vs.d));
     const __m256i pitchX8 = _mm256_set1_epi32(static_cast<std::int32_t>(pitch));
     const __m256i rowX8 = _mm256_set1_epi32(rowOffset);
     const __m256i order = LoadX8(k.order);
@@ -657,11 +661,17 @@ M3_AVX2 void VectorRowOf(const VectorBlit& k, std::uint8_t* out, int n, const st
         const __m256i at = _mm256_add_epi32(rows, _mm256_slli_epi32(ut, 2)); // byte offsets of the texels
         const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), iota);
         __m256i texel;
-        if (left < 8)
+        // Along one texel row the eight texels lie in order (forwards, or backwards for a mirrored sprite): where
+        // they fit in eight neighbours, one load and a shuffle fetch them instead of a gather.
+        const std::int32_t u0 = _mm256_cvtsi256_si32(ut);
+        const std::int32_t u7 = _mm256_extract_epi32(ut, 7);
+        const std::int32_t lowest = u0 < u7 ? u0 : u7;
+        const std::int64_t first = std::int64_t{rowOffset} + std::int64_t{lowest} * 4;
+        if (kFixed && (u0 < u7 ? u7 - u0 : u0 - u7) <= 7 && first >= 0 && first + 32 <= k.texBytes)
+            texel = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(tex + first)),
+                                                _mm256_sub_epi32(ut, _mm256_set1_epi32(lowest)));
+        else if (left < 8)
             texel = _mm256_mask_i32gather_epi32(zero, base, at, mask, 1);
-        else if (kFixed && _mm256_movemask_epi8(_mm256_cmpeq_epi32(
-                               ut, _mm256_add_epi32(_mm256_set1_epi32(_mm256_cvtsi256_si32(ut)), iota))) == -1)
-            texel = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tex + _mm256_cvtsi256_si32(at)));
         else
             texel = _mm256_i32gather_epi32(base, at, 1);
         __m256i result = texel;
@@ -743,7 +753,7 @@ void BlitRows(const Canvas& cv, const Texels& tex, const Setup& s, const Linear&
     const bool vFixed = vs.dq == 0 && vs.dr == 0; // upright quads: one texel row per output row
     VectorBlit vector;
     const VectorRowFn eight =
-        kUniform && MakeVectorBlit(sl, dl, us, vs, s, u, v, c[0], kCopy, vector) ? VectorRowFor(vector) : nullptr;
+        kUniform && MakeVectorBlit(tex, sl, dl, us, vs, s, u, v, c[0], kCopy, vector) ? VectorRowFor(vector) : nullptr;
     ForEachRow(s,
                [&](int y, int x, int n, const std::int64_t(&e)[3])
                {
