@@ -62,12 +62,16 @@ int RunApp(const Options& options, std::optional<int>* editorStage)
     eng::DrawList drawList;
     bool uiCanvas = false; // the scene has a UI canvas whose camera the renderer uses
     bool drawFrame = true; // the window loop draws only the last frame of each pass
+    int undrawn = 0;       // frames stepped since the last draw, this one included
     const long long limit = options.frames.value_or(-1);
     engine.draw = [&](eng::Scene& scene)
     {
+        ++undrawn;
         // Headless, only the frame a screenshot is taken of is drawn: nothing the game does depends on drawing.
         if (!p.windowed && (options.screenshot.empty() || static_cast<long long>(engine.Time().frame) != limit)) return;
         if (p.windowed && !drawFrame) return;
+        if (p.sdl) p.sdl->SetDrawSpan(undrawn);
+        undrawn = 0;
         drawList.Clear();
         eng::DrawContext ctx{drawList,
                              [&](std::string_view name, int w, int h) { return p.renderer->LoadTexture(name, w, h); },

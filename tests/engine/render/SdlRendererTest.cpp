@@ -283,6 +283,35 @@ TEST_F(SdlRendererTest, DrawsOutOfViewLeaveTheLayerBeUntilTheyComeIntoView)
     ExpectColour(png, 90, 660, {0, 255, 0, 255});
 }
 
+// What stays put forms a layer after the same stretch of game time whether every frame is drawn or, as in a
+// window that rests, one in three.
+TEST_F(SdlRendererTest, TheLayerFormsAfterTheSameTimeWhateverTheDrawRate)
+{
+    struct Case
+    {
+        int framesPerDraw;
+        int draws;
+        bool layer;
+    };
+    for (const Case& c : {Case{1, 250, false}, Case{1, 700, true}, Case{3, 100, false}, Case{3, 250, true}})
+    {
+        SCOPED_TRACE(std::to_string(c.framesPerDraw) + " frames a draw, " + std::to_string(c.draws) + " draws");
+        renderer = Fresh();
+        ASSERT_NE(renderer, nullptr);
+        renderer->SetDrawSpan(c.framesPerDraw);
+        for (int i = 0; i < c.draws; ++i)
+        {
+            list.Clear();
+            Quad(0, 2.0f, Box(-4.5f, -8.0f, 4.5f, 8.0f), {0, 0, 0.5f, 1});                     // backdrop
+            Quad(0, 1.0f, Box(-4.0f, -4.0f, -2.0f, -2.0f), {0, 1, 0, 1});                      // steady
+            Quad(0, 1.0f, Box(1.0f, -4.0f, 3.0f, -2.0f), {0, 1, 1, 1});                        // steady
+            Quad(0, 0.0f, Box(2.0f, 4.0f, 3.0f, 5.0f), {1, 0, 0, (i / 10) % 2 ? 1.0f : 0.5f}); // blinks
+            renderer->Draw(list, world, ui);
+        }
+        EXPECT_EQ(renderer->LayerDraws() > 0, c.layer);
+    }
+}
+
 TEST_F(SdlRendererTest, FarQuadsAreCoveredByNearOnesWhateverTheSubmissionOrder)
 {
     Quad(0, -1.0f, Box(-1, -1, 1, 1), {0, 1, 0, 1}); // near, submitted first

@@ -919,7 +919,7 @@ void SdlRenderer::FindDamage(const DrawList& list, const Camera2D& world, const 
         if (m_info[i].drawable && m_lastInfo[i].drawable && m_info[i].key == m_lastInfo[i].key)
         {
             m_matchOld[i] = i;
-            m_info[i].age = m_lastInfo[i].age + 1;
+            m_info[i].age = m_lastInfo[i].age + m_drawSpan;
             m_oldMatched[i] = 1;
         }
     for (std::uint32_t i = 0; i < m_info.size(); ++i)
@@ -936,7 +936,7 @@ void SdlRenderer::FindDamage(const DrawList& list, const Camera2D& world, const 
             if (o < 0)
                 AddDamage(m_info[n].box);
             else
-                m_info[n].age = m_lastInfo[static_cast<std::size_t>(o)].age + 1;
+                m_info[n].age = m_lastInfo[static_cast<std::size_t>(o)].age + m_drawSpan;
         },
         [&](std::uint32_t o) { AddDamage(m_lastInfo[o].box); });
 
@@ -1522,7 +1522,8 @@ void SdlRenderer::TrackLayer(bool whole)
     // grows at most once a second.
     constexpr std::uint32_t kSteadyFrames = 600;
     constexpr std::size_t kWorthwhile = 3;
-    if (++m_layerFrames < 60) return;
+    m_layerFrames += static_cast<int>(m_drawSpan);
+    if (m_layerFrames < 60) return;
     m_layerFrames = 0;
     std::size_t steady = 0;
     while (steady < m_order.size())

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -102,7 +103,11 @@ public:
         std::uint64_t sdlGeometry = 0;   // of the draw calls, geometry SDL rasterised (the rest was ours)
     };
 
-    void Invalidate() { m_mustRedraw = true; }                          // the next Draw rasterises whatever it gets
+    void Invalidate() { m_mustRedraw = true; } // the next Draw rasterises whatever it gets
+    // The game frames each Draw stands for from now on (1 by default): a window that rests draws one frame in a
+    // few. How long the far part of the picture has stayed put is counted in frames, so that a layer forms
+    // after the same time whatever the drawing rate.
+    void SetDrawSpan(int frames) { m_drawSpan = static_cast<std::uint32_t>(std::max(1, frames)); }
     [[nodiscard]] int RasterisedFrames() const { return m_rasterised; } // Draw calls that drew pixels
     [[nodiscard]] int PresentedFrames() const { return m_presented; }   // of those, shown in the window
     [[nodiscard]] const Stats& DrawStats() const { return m_stats; }
@@ -222,6 +227,7 @@ private:
     int m_layerH = 0;
     std::size_t m_layerLength = 0;  // the kept frame's first draws that the layer holds; 0 = no layer
     int m_layerFrames = 0;          // frames since the layer was last considered
+    std::uint32_t m_drawSpan = 1;   // SetDrawSpan()
     std::size_t m_pendingLayer = 0; // a layer to build from the frame about to be kept
     bool m_noLayer = false;         // the renderer could not make one
     bool m_keepsFrame = false;      // the output keeps its pixels between frames and the renderer is the CPU's
