@@ -231,6 +231,7 @@ Component& Object::AddComponent(std::unique_ptr<Component> c)
     c->m_frameHooks = c->FrameHooks();
     Component& ref = *c;
     m_components.push_back(std::move(c));
+    m_tagBits |= TagBit(ref.TypeTag());
     m_updateHooks += (ref.m_frameHooks & kFrameHookUpdate) != 0;
     m_lateHooks += (ref.m_frameHooks & kFrameHookLateUpdate) != 0;
     if (m_components.size() <= kHookMaskBits)

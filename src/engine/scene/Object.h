@@ -74,6 +74,17 @@ public:
     }
     Component& AddComponent(std::unique_ptr<Component> c); // OnCreated, then OnActivated when active
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
+    // One bit per component type tag (see Component::TypeTag), several tags to a bit: an object whose bits miss
+    // all of a lookup's has none of those components, and a walk up the tree that looks for a few kinds skips it
+    // without touching its components.
+    [[nodiscard]] static std::uint64_t TagBit(const void* typeTag)
+    {
+        if (typeTag == nullptr) return 0;
+        const auto mixed =
+            static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(typeTag)) * 0x9E3779B97F4A7C15ull;
+        return std::uint64_t{1} << (mixed >> 58);
+    }
+    [[nodiscard]] bool MayHaveTags(std::uint64_t tagBits) const { return (m_tagBits & tagBits) != 0; }
 
     template <class T> [[nodiscard]] T* Get() const
     {
@@ -163,6 +174,7 @@ private:
     std::uint32_t m_updateMask = 0;
     std::uint32_t m_lateMask = 0;
     std::uint32_t m_drawMask = 0;
+    std::uint64_t m_tagBits = 0; // TagBit of each component's type tag
     static constexpr std::size_t kHookMaskBits = 32;
     std::uint32_t m_pendingCalls = 0; // delayed calls of its components not yet run or cancelled
 };

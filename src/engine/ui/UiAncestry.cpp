@@ -37,9 +37,14 @@ UiAncestry ResolveUiAncestry(const Object& o)
         a.hasClip = true;
     };
     // Run for every element drawn and every button each frame: the four kinds looked for are final classes, so
-    // their type tags tell them apart by a pointer compare, where dynamic_casts compared type names.
+    // their type tags tell them apart by a pointer compare, where dynamic_casts compared type names, and most
+    // objects on the way up are passed by their tag bits alone.
+    static const std::uint64_t kLookedFor =
+        Object::TagBit(&kComponentTypeTag<CanvasGroup>) | Object::TagBit(&kComponentTypeTag<RectMask>) |
+        Object::TagBit(&kComponentTypeTag<SpriteMask>) | Object::TagBit(&kComponentTypeTag<Canvas>);
     for (const Object* p = &o; p; p = p->Parent())
     {
+        if (!p->MayHaveTags(kLookedFor)) continue;
         for (const auto& c : p->Components())
         {
             Component* comp = c.get();
@@ -72,8 +77,11 @@ UiAncestry ResolveUiAncestry(const Object& o)
 void CanvasGroupsAbove(const Object& o, std::vector<const CanvasGroup*>& out)
 {
     out.clear();
+    static const std::uint64_t kLookedFor =
+        Object::TagBit(&kComponentTypeTag<CanvasGroup>) | Object::TagBit(&kComponentTypeTag<Canvas>);
     for (const Object* p = &o; p; p = p->Parent())
     {
+        if (!p->MayHaveTags(kLookedFor)) continue;
         bool canvas = false;
         for (const auto& c : p->Components())
         {
