@@ -19,6 +19,12 @@
 #include <csignal>
 #include <thread>
 
+#ifdef M3_HAVE_X11
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+#endif
+
 namespace m3
 {
 namespace
@@ -84,6 +90,13 @@ std::unique_ptr<Platform> Platform::Create(const Options& options)
         if (sdl->NativeRenderer() && SDL_GetRendererInfo(sdl->NativeRenderer(), &info) == 0 && info.name)
             p->graphicsDevice = info.name;
         p->renderer = std::move(sdl);
+#ifdef M3_HAVE_X11
+        SDL_SysWMinfo wm;
+        SDL_VERSION(&wm.version);
+        if (p->windowed && p->sdl->NativeWindow() != nullptr &&
+            SDL_GetWindowWMInfo(p->sdl->NativeWindow(), &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11)
+            p->m_x11 = wm.info.x11.display;
+#endif
     }
     else if (options.headless)
     {
@@ -153,6 +166,24 @@ bool Platform::WaitForEvents(double seconds)
     }
     // Whole milliseconds, rounded up: waking before the frame is due would only mean waiting again.
     const int ms = static_cast<int>(std::ceil(seconds * 1000.0));
+#ifdef M3_HAVE_X11
+    if (m_x11 != nullptr)
+    {
+        // SDL's own wait takes in the window's events twice before it sleeps, each time asking the X connection
+        // again and again for more: most of what a resting window costs between its frames. Everything the
+        // window gets comes through that connection, so the wait is a look at what is queued already (SDL's
+        // queue, Xlib's) and one poll of it; the frame after it takes the events in.
+        auto* display = static_cast<Display*>(m_x11);
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE || XEventsQueued(display, QueuedAlready) > 0)
+            return true;
+        XFlush(display);
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        const int ready = poll(&connection, 1, ms);
+        if (ready > 0) return true;
+        if (ready == 0) m_askedAt = m_clock.Seconds(); // nothing came: the frames after it need not ask
+        return false;
+    }
+#endif
     const bool came = SDL_WaitEventTimeout(nullptr, ms) == 1;
     m_askedAt = m_clock.Seconds(); // the wait took in all the window had sent
     return came;

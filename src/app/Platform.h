@@ -75,6 +75,7 @@ struct Platform
 private:
     eng::RealClock m_clock;
     double m_askedAt = -1.0; // when the window system was last asked for events (m_clock seconds)
+    void* m_x11 = nullptr;   // the window's X display when SDL runs on X11 (borrowed from SDL)
 };
 
 } // namespace m3
