@@ -365,6 +365,7 @@ SdlRenderer::~SdlRenderer()
     for (auto& [id, t] : m_textures)
         if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
     if (m_layer != nullptr) SDL_DestroyTexture(m_layer);
+    if (m_ownLayer != nullptr) SDL_FreeSurface(m_ownLayer);
     if (m_captureTarget != nullptr) SDL_DestroyTexture(m_captureTarget);
     if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
     if (m_surface != nullptr) SDL_FreeSurface(m_surface);
@@ -1171,8 +1172,16 @@ void SdlRenderer::RasteriseArea(const SDL_Rect& area)
     {
         // The layer holds the clear and every draw up to m_layerLength exactly as they would be drawn here.
         const float k = pixelScale;
+        if (m_layerIsOwn) SDL_RenderFlush(m_renderer); // what SDL still holds goes first, in drawing order
         for (const SDL_Rect& part : m_layerOpen)
         {
+            if (m_layerIsOwn)
+            {
+                CopyFromOwnLayer(part, k);
+                ++m_stats.drawCalls;
+                m_stats.pixels += static_cast<std::uint64_t>(static_cast<double>(Area(part)) * pixelsPerLogical);
+                continue;
+            }
             const SDL_Rect src{static_cast<int>(std::lround(static_cast<float>(part.x) * k)),
                                static_cast<int>(std::lround(static_cast<float>(part.y) * k)),
                                static_cast<int>(std::lround(static_cast<float>(part.w) * k)),
@@ -1254,7 +1263,8 @@ void SdlRenderer::DrawCommandIn(std::uint32_t index, const SDL_Rect& clip, float
         }
     }
     const double pixelsPerLogical = static_cast<double>(pixelScale) * pixelScale;
-    const bool mayUseRaster = tex != nullptr && m_direct.surface != nullptr && c.vertexCount == 4 && c.indexCount == 6;
+    const bool mayUseRaster =
+        !m_buildingLayer && tex != nullptr && m_direct.surface != nullptr && c.vertexCount == 4 && c.indexCount == 6;
     // Then ours, where it draws what SDL would: textures and plain draws blended as SDL blends them.
     std::optional<soft::Texels> texels;
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
@@ -1276,6 +1286,11 @@ void SdlRenderer::DrawCommandIn(std::uint32_t index, const SDL_Rect& clip, float
         m_stats.pixels += static_cast<std::uint64_t>(static_cast<double>(Area(r)) * pixelsPerLogical);
         if (mayUseRaster && DrawQuadFromRaster(tex, c.texture, list.Indices().data() + c.firstIndex, r)) continue;
         if (own && DrawOwn(c, texels ? &*texels : nullptr, r)) continue;
+        if (m_buildingLayer)
+        {
+            m_layerRefused = true; // SDL cannot draw into our layer: it ends before this draw
+            return;
+        }
         ++m_stats.sdlGeometry;
         SDL_RenderSetClipRect(m_renderer, &r);
         if (SDL_RenderGeometry(m_renderer, tex, m_scratch.data(), static_cast<int>(c.vertexCount),
@@ -1303,7 +1318,7 @@ bool SdlRenderer::DrawOwn(const DrawCommand& c, const soft::Texels* texels, cons
                               static_cast<int>(c.indexCount));
 }
 
-void SdlRenderer::PrepareDirectDraws()
+void SdlRenderer::FindDirectTarget()
 {
     // SDL's software renderer maps the logical screen onto the output through its scale and viewport; the rasters
     // are blended at the pixels SDL would touch, so both are worked out as SDL does and checked against what it
@@ -1335,6 +1350,15 @@ void SdlRenderer::PrepareDirectDraws()
         reported.w != logical(vp.w) || reported.h != logical(vp.h))
         return;
     m_direct = {surface, sx, sy, vp.x, vp.y, vp.w, vp.h};
+}
+
+void SdlRenderer::PrepareDirectDraws()
+{
+    FindDirectTarget();
+    // Our layer is copied into the output's pixels: without them (another target, an odd layout) it is not used.
+    if (m_layerIsOwn && (m_direct.surface == nullptr || m_ownLayer == nullptr ||
+                         m_direct.surface->format->format != m_ownLayer->format->format))
+        DropLayer();
 }
 
 bool SdlRenderer::DrawQuadFromRaster(SDL_Texture* tex, TextureId id, const int* indices, const SDL_Rect& clip)
@@ -1543,6 +1567,9 @@ void SdlRenderer::BuildLayer(std::size_t length)
     if (m_noLayer || std::fabs(k - std::round(k)) > 1e-4f) return;
     const int w = static_cast<int>(std::lround(static_cast<float>(kCanvasW) * k));
     const int h = static_cast<int>(std::lround(static_cast<float>(kCanvasH) * k));
+    PrepareDirectDraws();
+    if (m_direct.surface != nullptr && BuildOwnLayer(length, k, w, h)) return;
+    m_layerIsOwn = false;
     if (m_layer == nullptr || m_layerW != w || m_layerH != h)
     {
         if (m_layer != nullptr) SDL_DestroyTexture(m_layer);
@@ -1577,6 +1604,76 @@ void SdlRenderer::BuildLayer(std::size_t length)
     SDL_SetRenderTarget(m_renderer, nullptr);
     SDL_RenderFlush(m_renderer);
     m_layerLength = length;
+}
+
+bool SdlRenderer::BuildOwnLayer(std::size_t length, float scale, int w, int h)
+{
+    // SDL draws into a render target with its own triangle code, many times slower than ours: a layer made again
+    // at every stage start would cost whole frames of it. Ours draws the same bytes into a surface of the output's
+    // format; a draw only SDL can make ends the layer before it (made again without it, since it may have been
+    // drawn in part).
+    SDL_Surface* out = m_direct.surface;
+    if (m_ownLayer == nullptr || m_ownLayer->w != w || m_ownLayer->h != h ||
+        m_ownLayer->format->format != out->format->format)
+    {
+        if (m_ownLayer != nullptr) SDL_FreeSurface(m_ownLayer);
+        m_ownLayer = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, out->format->format);
+        if (m_ownLayer == nullptr)
+        {
+            LogWarn(kTag, "no layer surface (" + SdlError() + "); SDL draws the layer");
+            return false;
+        }
+    }
+    const DirectTarget output = m_direct;
+    const SDL_Color clear = ToSdl(m_lastClear);
+    std::size_t upTo = std::min(length, m_lastOrder.size());
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        m_direct = {m_ownLayer, scale, scale, 0, 0, w, h};
+        SDL_FillRect(m_ownLayer, nullptr, SDL_MapRGBA(m_ownLayer->format, clear.r, clear.g, clear.b, clear.a));
+        m_buildingLayer = true;
+        m_layerRefused = false;
+        std::size_t drawn = 0;
+        for (; drawn < upTo; ++drawn)
+        {
+            const CommandInfo& info = m_lastInfo[m_lastOrder[drawn]];
+            if (info.drawable) DrawCommandIn(m_lastOrder[drawn], info.box, scale);
+            if (m_layerRefused) break;
+        }
+        m_buildingLayer = false;
+        upTo = drawn;
+        if (!m_layerRefused) break;
+    }
+    m_direct = output;
+    // Two refusals in a row cannot happen (the second pass stops short of the first refusal); if SDL's state ever
+    // made one, the layer is not used.
+    m_layerIsOwn = !m_layerRefused && upTo > 0;
+    m_layerLength = m_layerIsOwn ? upTo : 0;
+    return true;
+}
+
+void SdlRenderer::CopyFromOwnLayer(const SDL_Rect& part, float scale)
+{
+    // The layer maps the logical screen from its corner; the output from its viewport's. Both share the scale, so
+    // a copy lands texel on pixel.
+    SDL_Surface* out = m_direct.surface;
+    if (out == nullptr || m_ownLayer == nullptr) return;
+    auto px = [&](int v) { return static_cast<int>(std::lround(static_cast<float>(v) * scale)); };
+    SDL_Rect src{px(part.x), px(part.y), px(part.w), px(part.h)};
+    const SDL_Rect layer{0, 0, m_ownLayer->w, m_ownLayer->h};
+    if (!SDL_IntersectRect(&src, &layer, &src)) return;
+    SDL_Rect dst{src.x + m_direct.viewportX, src.y + m_direct.viewportY, src.w, src.h};
+    const SDL_Rect whole{0, 0, out->w, out->h};
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&dst, &whole, &shown)) return;
+    const int sx = src.x + (shown.x - dst.x);
+    const int sy = src.y + (shown.y - dst.y);
+    const auto* from = static_cast<const std::uint8_t*>(m_ownLayer->pixels);
+    auto* to = static_cast<std::uint8_t*>(out->pixels);
+    for (int row = 0; row < shown.h; ++row)
+        std::memcpy(to + static_cast<std::ptrdiff_t>(shown.y + row) * out->pitch + shown.x * 4,
+                    from + static_cast<std::ptrdiff_t>(sy + row) * m_ownLayer->pitch + sx * 4,
+                    static_cast<std::size_t>(shown.w) * 4);
 }
 
 void SdlRenderer::RasteriseRegions()

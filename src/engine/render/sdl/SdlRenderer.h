@@ -174,7 +174,8 @@ private:
         int viewportW = 0;
         int viewportH = 0;
     };
-    void PrepareDirectDraws();
+    void PrepareDirectDraws(); // FindDirectTarget, and our layer dropped when it cannot be copied there
+    void FindDirectTarget();
     // Draws m_scratch (command c of the kept frame) with our rasteriser, clipped to `clip`; false when SDL must.
     bool DrawOwn(const DrawCommand& c, const soft::Texels* texels, const SDL_Rect& clip);
     // Draws m_scratch (a textured quad) from a kept raster, clipped to `clip`; false when SDL must draw it.
@@ -188,6 +189,8 @@ private:
     void PresentRegions();                    // pushes the damaged areas to the window
     void TrackLayer(bool whole);              // before the swap: how long the far part of the frame stayed the same
     void BuildLayer(std::size_t length);      // the kept frame's clear and first `length` draws into m_layer
+    bool BuildOwnLayer(std::size_t length, float scale, int w, int h); // the same into m_ownLayer, by our rasteriser
+    void CopyFromOwnLayer(const SDL_Rect& part, float scale);          // the layer's pixels under `part`
     void DropLayer() { m_layerLength = 0; }
     static int WatchWindowEvents(void* self, SDL_Event* event);
 
@@ -230,8 +233,13 @@ private:
     std::uint32_t m_drawSpan = 1;   // SetDrawSpan()
     std::size_t m_pendingLayer = 0; // a layer to build from the frame about to be kept
     bool m_noLayer = false;         // the renderer could not make one
-    bool m_keepsFrame = false;      // the output keeps its pixels between frames and the renderer is the CPU's
-    bool m_sdlRasteriser = false;   // options.sdlRasteriser
+    // On the software renderer the layer is a surface of ours in the output's format, drawn by our rasteriser.
+    SDL_Surface* m_ownLayer = nullptr;
+    bool m_layerIsOwn = false;    // the layer in use is m_ownLayer, not m_layer
+    bool m_buildingLayer = false; // draws go into m_ownLayer: none may be handed to SDL
+    bool m_layerRefused = false;  // a draw while building was one only SDL draws
+    bool m_keepsFrame = false;    // the output keeps its pixels between frames and the renderer is the CPU's
+    bool m_sdlRasteriser = false; // options.sdlRasteriser
     std::vector<SDL_Vertex> m_scratch;
     std::vector<SDL_Vertex> m_captureVerts;
     SDL_Texture* m_captureTarget = nullptr; // where SDL draws a quad to capture its raster
