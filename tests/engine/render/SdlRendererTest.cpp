@@ -210,6 +210,41 @@ TEST_F(SdlRendererTest, DrawingOnlyWhatChangedShowsWhatAWholeDrawingShows)
     EXPECT_EQ(DifferentFromAWholeDrawing(*parts, circle), 0);
 }
 
+// A draw that only SDL makes (a mesh it copies as a rectangle) cannot go into our layer: the layer ends before it,
+// is not made again and again while that draw stays, and the picture is still the one a whole drawing gives.
+TEST_F(SdlRendererTest, ADrawOnlySdlMakesEndsTheLayerBeforeIt)
+{
+    const eng::TextureId circle = renderer->LoadTexture("demo/circle", 120, 120);
+    ASSERT_NE(circle, 0u);
+    auto frame = [&](int i)
+    {
+        list.Clear();
+        Quad(0, 5.0f, Box(-4.5f, -8.0f, 4.5f, 8.0f), {0.3f, 0.6f, 0.2f, 1.0f});
+        // Top-left, top-right, bottom-right, bottom-left, split along the top-left to bottom-right diagonal.
+        const Color tint{0.9f, 0.2f, 0.1f, 0.7f};
+        const eng::Vertex mesh[4] = {{{-2.0f, 3.0f}, tint, {0, 0}},
+                                     {{2.0f, 3.0f}, tint, {1, 0}},
+                                     {{2.0f, -1.0f}, tint, {1, 1}},
+                                     {{-2.0f, -1.0f}, tint, {0, 1}}};
+        static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+        list.AddMesh(0, DrawSpace::World, 4.0f, mesh, kIdx);
+        Quad(circle, 3.0f, Box(-4.0f, -6.0f, -2.5f, -4.5f)); // more that stays put
+        Quad(circle, 2.0f, Box(2.5f, -6.0f, 4.0f, -4.5f));
+        const float x = -3.0f + 0.05f * static_cast<float>(i % 90);
+        Quad(circle, 0.0f, Box(x, 0.0f, x + 1.5f, 1.5f), {1.0f, 1.0f, 1.0f, 0.8f});
+    };
+    for (int i = 0; i < 700; ++i)
+    {
+        frame(i);
+        renderer->Draw(list, world, ui);
+    }
+    EXPECT_EQ(renderer->LayerDraws(), 1u) << "the backdrop, and not the mesh SDL draws";
+    EXPECT_LE(renderer->DrawStats().layersBuilt, 2u);
+    EXPECT_GT(renderer->DrawStats().sdlGeometry, 0u);
+    const auto parts = Shoot();
+    EXPECT_EQ(DifferentFromAWholeDrawing(*parts, circle), 0);
+}
+
 // Opaque pieces that tile the damaged area between them hide what lies beneath as one piece would: a frame whose
 // only change is under them costs about their own pixels (no clear fill, no backdrop, not the mover), and where
 // they leave a gap the draws beneath still show. Either way the picture is the one a whole drawing gives.

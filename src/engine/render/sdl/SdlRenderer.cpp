@@ -1541,10 +1541,12 @@ void SdlRenderer::TrackLayer(bool whole)
             ++same;
         }
     if (same < m_layerLength) DropLayer();
-    // A layer is made of draws that stayed as they are for a while (the backdrop, the board, pieces at rest), not
-    // of what changes every few seconds (blinking eyes), which would only make it be drawn again and again. It
-    // grows at most once a second.
-    constexpr std::uint32_t kSteadyFrames = 600;
+    if (same <= m_layerEnd) m_layerEnd = kNoLayerEnd; // the draw that ended the layer (or one before it) changed
+    // A layer is made of draws that stayed as they are for two seconds (the backdrop, the board, pieces at rest),
+    // so that a stage has one soon after it starts. Drawn by our rasteriser it costs about one frame, so one made
+    // again for something that changes every few seconds (blinking eyes) costs little. It grows at most once a
+    // second.
+    constexpr std::uint32_t kSteadyFrames = 120;
     constexpr std::size_t kWorthwhile = 3;
     m_layerFrames += static_cast<int>(m_drawSpan);
     if (m_layerFrames < 60) return;
@@ -1556,6 +1558,7 @@ void SdlRenderer::TrackLayer(bool whole)
         if (info.drawable && (info.age < kSteadyFrames || info.masked)) break;
         ++steady;
     }
+    steady = std::min(steady, m_layerEnd);
     if (m_keepsFrame && steady >= kWorthwhile && steady > m_layerLength) m_pendingLayer = steady;
 }
 
@@ -1568,6 +1571,7 @@ void SdlRenderer::BuildLayer(std::size_t length)
     const int w = static_cast<int>(std::lround(static_cast<float>(kCanvasW) * k));
     const int h = static_cast<int>(std::lround(static_cast<float>(kCanvasH) * k));
     PrepareDirectDraws();
+    ++m_stats.layersBuilt;
     if (m_direct.surface != nullptr && BuildOwnLayer(length, k, w, h)) return;
     m_layerIsOwn = false;
     if (m_layer == nullptr || m_layerW != w || m_layerH != h)
@@ -1647,6 +1651,7 @@ bool SdlRenderer::BuildOwnLayer(std::size_t length, float scale, int w, int h)
     m_direct = output;
     // Two refusals in a row cannot happen (the second pass stops short of the first refusal); if SDL's state ever
     // made one, the layer is not used.
+    if (upTo < std::min(length, m_lastOrder.size())) m_layerEnd = upTo; // not asked again past it while it stays
     m_layerIsOwn = !m_layerRefused && upTo > 0;
     m_layerLength = m_layerIsOwn ? upTo : 0;
     return true;

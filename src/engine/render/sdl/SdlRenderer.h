@@ -101,6 +101,7 @@ public:
         std::uint64_t pixels = 0;        // output pixels those calls were clipped to (overdraw counted)
         std::uint64_t damagedPixels = 0; // output pixels drawn again (each once)
         std::uint64_t sdlGeometry = 0;   // of the draw calls, geometry SDL rasterised (the rest was ours)
+        std::uint64_t layersBuilt = 0;   // times the layer of what stayed put was drawn
     };
 
     void Invalidate() { m_mustRedraw = true; } // the next Draw rasterises whatever it gets
@@ -238,8 +239,10 @@ private:
     bool m_layerIsOwn = false;    // the layer in use is m_ownLayer, not m_layer
     bool m_buildingLayer = false; // draws go into m_ownLayer: none may be handed to SDL
     bool m_layerRefused = false;  // a draw while building was one only SDL draws
-    bool m_keepsFrame = false;    // the output keeps its pixels between frames and the renderer is the CPU's
-    bool m_sdlRasteriser = false; // options.sdlRasteriser
+    static constexpr std::size_t kNoLayerEnd = static_cast<std::size_t>(-1);
+    std::size_t m_layerEnd = kNoLayerEnd; // the draw that ended our layer short, while it stays the same
+    bool m_keepsFrame = false;            // the output keeps its pixels between frames and the renderer is the CPU's
+    bool m_sdlRasteriser = false;         // options.sdlRasteriser
     std::vector<SDL_Vertex> m_scratch;
     std::vector<SDL_Vertex> m_captureVerts;
     SDL_Texture* m_captureTarget = nullptr; // where SDL draws a quad to capture its raster
