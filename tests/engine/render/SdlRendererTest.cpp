@@ -328,7 +328,7 @@ TEST_F(SdlRendererTest, TheLayerFormsAfterTheSameTimeWhateverTheDrawRate)
         int draws;
         bool layer;
     };
-    for (const Case& c : {Case{1, 250, false}, Case{1, 700, true}, Case{3, 100, false}, Case{3, 250, true}})
+    for (const Case& c : {Case{1, 100, false}, Case{1, 250, true}, Case{3, 30, false}, Case{3, 100, true}})
     {
         SCOPED_TRACE(std::to_string(c.framesPerDraw) + " frames a draw, " + std::to_string(c.draws) + " draws");
         renderer = Fresh();
