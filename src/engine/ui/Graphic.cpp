@@ -19,7 +19,7 @@ bool Graphic::HitsLocal(Vec2 local) const { return RectContains(LocalRect(), loc
 
 void Graphic::Draw(DrawContext& context)
 {
-    const UiAncestry a = ResolveUiAncestry(GetObject());
+    const UiAncestry a = m_ancestry.Resolve(GetObject());
     if (!a.canvas) return;
     if (a.hasClip && (a.clip.w <= 0.0f || a.clip.h <= 0.0f)) return; // clipped away entirely
     Color c = Multiply(color, m_tint);

@@ -5,12 +5,12 @@
 #include "engine/scene/Affine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Tweens.h"
+#include "engine/ui/UiAncestry.h"
 
 namespace eng
 {
 
 class Canvas;
-struct UiAncestry;
 
 // Base of every drawn UI element: its colour (the target of ColorTo and AlphaTo), a tint that buttons set for
 // their states (multiplied in, never tweened), and whether the pointer can hit it. It draws through the object's
@@ -61,6 +61,7 @@ protected:
 
 private:
     Color m_tint;
+    UiAncestryCache m_ancestry; // what the element inherits, worked out once while the tree keeps its shape
 };
 
 [[nodiscard]] inline Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }

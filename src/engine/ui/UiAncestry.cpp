@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
@@ -70,6 +71,80 @@ UiAncestry ResolveUiAncestry(const Object& o)
                 a.canvas = static_cast<Canvas*>(comp); // the tree is the caller's; only the lookup is const
         }
         if (a.canvas) return a;
+    }
+    return a;
+}
+
+UiAncestry UiAncestryCache::Resolve(const Object& o)
+{
+    const std::uint64_t shape = o.GetScene().ShapeVersion();
+    if (m_of != &o || m_shape != shape)
+    {
+        // The walk of ResolveUiAncestry, noting what it meets.
+        m_of = nullptr;
+        m_canvas = nullptr;
+        m_count = 0;
+        static const std::uint64_t kLookedFor =
+            Object::TagBit(&kComponentTypeTag<CanvasGroup>) | Object::TagBit(&kComponentTypeTag<RectMask>) |
+            Object::TagBit(&kComponentTypeTag<SpriteMask>) | Object::TagBit(&kComponentTypeTag<Canvas>);
+        bool fits = true;
+        const auto note = [&](const Component* c, Kind kind)
+        {
+            if (m_count == kMaxSources)
+            {
+                fits = false;
+                return;
+            }
+            m_sources[m_count++] = {c, kind};
+        };
+        for (const Object* p = &o; p && !m_canvas; p = p->Parent())
+        {
+            if (!p->MayHaveTags(kLookedFor)) continue;
+            for (const auto& c : p->Components())
+            {
+                Component* comp = c.get();
+                const void* tag = comp->TypeTag();
+                if (tag == &kComponentTypeTag<CanvasGroup>)
+                    note(comp, Kind::Group);
+                else if (tag == &kComponentTypeTag<RectMask> && p != &o)
+                    note(comp, Kind::RectMask);
+                else if (tag == &kComponentTypeTag<SpriteMask> && p != &o)
+                    note(comp, Kind::SpriteMask);
+                else if (tag == &kComponentTypeTag<Canvas>)
+                    m_canvas = static_cast<Canvas*>(comp);
+            }
+        }
+        if (!fits) return ResolveUiAncestry(o);
+        m_of = &o;
+        m_shape = shape;
+    }
+    UiAncestry a;
+    a.canvas = m_canvas;
+    auto clipTo = [&a](const Rect& r)
+    {
+        a.clip = a.hasClip ? IntersectRects(a.clip, r) : r;
+        a.hasClip = true;
+    };
+    for (int i = 0; i < m_count; ++i)
+    {
+        const Source& s = m_sources[i];
+        switch (s.kind)
+        {
+        case Kind::Group:
+        {
+            const auto* g = static_cast<const CanvasGroup*>(s.component);
+            a.alpha *= g->alpha;
+            a.interactable = a.interactable && g->interactable;
+            a.blocksRaycasts = a.blocksRaycasts && g->blocksRaycasts;
+            break;
+        }
+        case Kind::RectMask:
+            if (const auto* m = static_cast<const RectMask*>(s.component); m->enabled) clipTo(m->CanvasRect());
+            break;
+        case Kind::SpriteMask:
+            if (const auto* m = static_cast<const SpriteMask*>(s.component); m->enabled) clipTo(m->SpaceRect());
+            break;
+        }
     }
     return a;
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/OverlayHole.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/SpriteMask.h"
+#include "engine/ui/UiAncestry.h"
 #include "engine/ui/UiContext.h"
 #include "engine/ui/UiImage.h"
 
@@ -211,6 +212,58 @@ TEST_F(UiDrawFixture, MasksClipWhatLiesBelowThemAndGroupsFadeIt)
     group.alpha = 0.0f;
     Draw();
     EXPECT_TRUE(list.Commands().empty());
+}
+
+// What an element inherits, kept between draws, follows every change made in between: the values of the groups
+// and masks above it, and the tree's shape (a new group, a new parent).
+TEST_F(UiDrawFixture, WhatAnElementInheritsFollowsChangesBetweenDraws)
+{
+    eng::Object& window = uitest::MakeRect(scene, root, "Window", {0, 0}, {200, 100});
+    auto& mask = window.Add<eng::RectMask>();
+    auto& group = window.Add<eng::CanvasGroup>();
+    eng::Object& other = uitest::MakeRect(scene, root, "Other", {0, 100}, {100, 100});
+    eng::UiImage& image = Image(window, {0, 0}, {300, 300});
+    eng::Object& o = image.GetObject();
+    eng::UiAncestryCache kept;
+    const auto same = [&](const char* after)
+    {
+        SCOPED_TRACE(after);
+        const eng::UiAncestry fresh = eng::ResolveUiAncestry(o);
+        const eng::UiAncestry a = kept.Resolve(o);
+        EXPECT_EQ(a.canvas, fresh.canvas);
+        EXPECT_EQ(a.alpha, fresh.alpha);
+        EXPECT_EQ(a.interactable, fresh.interactable);
+        EXPECT_EQ(a.blocksRaycasts, fresh.blocksRaycasts);
+        ASSERT_EQ(a.hasClip, fresh.hasClip);
+        if (a.hasClip)
+        {
+            EXPECT_EQ(a.clip.x, fresh.clip.x);
+            EXPECT_EQ(a.clip.y, fresh.clip.y);
+            EXPECT_EQ(a.clip.w, fresh.clip.w);
+            EXPECT_EQ(a.clip.h, fresh.clip.h);
+        }
+        Draw();
+        ASSERT_EQ(list.Commands().size(), fresh.alpha > 0.0f ? 1u : 0u);
+        if (fresh.alpha > 0.0f)
+        {
+            EXPECT_EQ(list.Commands()[0].hasClip, fresh.hasClip);
+        }
+    };
+    same("first");
+    group.alpha = 0.25f;
+    group.interactable = false;
+    same("a fade");
+    mask.enabled = false;
+    same("the mask off");
+    mask.enabled = true;
+    window.Get<eng::RectTransform>()->SetSizeDelta({120, 80});
+    same("the mask resized");
+    other.Add<eng::CanvasGroup>().alpha = 0.5f;
+    o.SetParent(&other, false);
+    same("under another parent");
+    o.SetParent(&window, false);
+    window.Add<eng::CanvasGroup>().alpha = 0.5f;
+    same("back, under a second group");
 }
 
 TEST_F(UiDrawFixture, SiblingOrderIsDrawingOrder)
