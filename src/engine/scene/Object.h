@@ -88,6 +88,9 @@ public:
 
     template <class T> [[nodiscard]] T* Get() const
     {
+        // A kind told by its tag alone is looked for only where the tag bits allow it (most lookups miss).
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T> && HasOwnTypeTag<T>::value)
+            if (!MayHaveTags(TagBit(&kComponentTypeTag<T>))) return nullptr;
         for (const auto& c : m_components)
             if (auto* t = As<T>(c.get())) return t;
         return nullptr;

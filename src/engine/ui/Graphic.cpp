@@ -11,8 +11,17 @@ namespace eng
 
 Rect Graphic::LocalRect() const
 {
-    const RectTransform* rt = GetObject().Get<RectTransform>();
-    return rt ? rt->GetRect() : Rect{};
+    // Asked every draw: the rectangle is looked up once, as components are never taken off an object; where there
+    // is none it is looked for again only after the tree changed shape (one may have been added).
+    const Object& o = GetObject();
+    const std::uint64_t shape = o.GetScene().ShapeVersion();
+    if (m_rectOf != &o || (m_rect == nullptr && m_rectShape != shape))
+    {
+        m_rect = o.Get<RectTransform>();
+        m_rectOf = &o;
+        m_rectShape = shape;
+    }
+    return m_rect ? m_rect->GetRect() : Rect{};
 }
 
 bool Graphic::HitsLocal(Vec2 local) const { return RectContains(LocalRect(), local); }

@@ -11,6 +11,7 @@ namespace eng
 {
 
 class Canvas;
+class RectTransform;
 
 // Base of every drawn UI element: its colour (the target of ColorTo and AlphaTo), a tint that buttons set for
 // their states (multiplied in, never tweened), and whether the pointer can hit it. It draws through the object's
@@ -61,6 +62,9 @@ protected:
 
 private:
     Color m_tint;
+    mutable const RectTransform* m_rect = nullptr; // LocalRect's, found on m_rectOf
+    mutable const Object* m_rectOf = nullptr;
+    mutable std::uint64_t m_rectShape = 0;
     UiAncestryCache m_ancestry; // what the element inherits, worked out once while the tree keeps its shape
 };
 
