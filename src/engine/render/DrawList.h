@@ -98,6 +98,11 @@ public:
     [[nodiscard]] const std::vector<DrawCommand>& Commands() const { return m_commands; }
     [[nodiscard]] std::vector<DrawCommand>& Commands() { return m_commands; }
     [[nodiscard]] const std::vector<Vertex>& Vertices() const { return m_vertices; }
+    // The vertices a command added, to finish them in place (a mesh copied in once, then moved and tinted).
+    [[nodiscard]] std::span<Vertex> VerticesOf(const DrawCommand& c)
+    {
+        return std::span<Vertex>(m_vertices).subspan(c.firstVertex, c.vertexCount);
+    }
     [[nodiscard]] const std::vector<int>& Indices() const { return m_indices; } // relative to firstVertex
 
 private:

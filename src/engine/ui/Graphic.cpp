@@ -79,4 +79,18 @@ DrawCommand& Graphic::EmitMesh(const DrawArgs& args, TextureId texture, std::spa
     return cmd;
 }
 
+DrawCommand& Graphic::EmitMeshTinted(const DrawArgs& args, TextureId texture, std::span<const Vertex> vertices,
+                                     std::span<const int> indices, Color tint)
+{
+    DrawCommand& cmd = args.context.list.AddMesh(texture, args.space, args.z, vertices, indices);
+    for (Vertex& v : args.context.list.VerticesOf(cmd))
+    {
+        v.color = Multiply(v.color, tint);
+        const Vec3 p = args.world.Apply({v.pos.x, v.pos.y, 0.0f});
+        v.pos = {p.x, p.y};
+    }
+    Finish(args, cmd);
+    return cmd;
+}
+
 } // namespace eng

@@ -58,6 +58,10 @@ protected:
     // A mesh of local vertices (their positions are transformed here).
     static DrawCommand& EmitMesh(const DrawArgs& args, TextureId texture, std::span<Vertex> localVertices,
                                  std::span<const int> indices);
+    // The same for a mesh kept as it is, its colours multiplied by `tint`: copied into the list once and finished
+    // there, with no copy of its own per draw.
+    static DrawCommand& EmitMeshTinted(const DrawArgs& args, TextureId texture, std::span<const Vertex> localVertices,
+                                       std::span<const int> indices, Color tint);
     static void Finish(const DrawArgs& args, DrawCommand& cmd);
 
 private:

@@ -63,10 +63,7 @@ void MapRoad::Build()
 void MapRoad::DrawGraphic(const DrawArgs& args)
 {
     if (m_indices.empty()) return;
-    m_scratch = m_vertices;
-    for (eng::Vertex& v : m_scratch)
-        v.color = eng::Multiply(v.color, args.color);
-    EmitMesh(args, 0, m_scratch, m_indices);
+    EmitMeshTinted(args, 0, m_vertices, m_indices, args.color);
 }
 
 } // namespace m3

@@ -27,7 +27,6 @@ private:
     int m_last = 0;
     std::vector<eng::Vertex> m_vertices; // local
     std::vector<int> m_indices;
-    std::vector<eng::Vertex> m_scratch; // what one draw hands on (the emit moves it into canvas space)
 };
 
 } // namespace m3
