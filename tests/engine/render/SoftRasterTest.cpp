@@ -423,6 +423,68 @@ INSTANTIATE_TEST_SUITE_P(Frames, SoftRasterOracle, ::testing::Combine(::testing:
                                     (std::get<1>(info.param) ? "Rows8" : "Rows1");
                          });
 
+// A mesh with rectangles in it is drawn as SDL takes it apart: runs of triangles (ours) and rectangle pairs (SDL's
+// copies), in order. Each piece handed to SDL alone must draw what the whole mesh draws, no run may hold a pair SDL
+// would take for a rectangle, and every rectangle piece must be one.
+TEST(SoftRaster, MeshesComeApartAsSdlTakesThem)
+{
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, 96, 80, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* pieces = SDL_CreateRGBSurfaceWithFormat(0, 96, 80, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(pieces, nullptr);
+    SDL_Renderer* a = SDL_CreateSoftwareRenderer(whole);
+    SDL_Renderer* b = SDL_CreateSoftwareRenderer(pieces);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    SDL_SetRenderDrawBlendMode(a, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(b, SDL_BLENDMODE_BLEND);
+    Random rnd(0x9e3779b9u);
+    std::vector<eng::soft::Piece> split;
+    int mixed = 0;
+    for (int n = 0; n < 400; ++n)
+    {
+        Case c = MakeCase(rnd, Shape::Mesh, 96.0f, 80.0f, 1);
+        c.texture = -1;
+        // A second rectangle after a stray triangle, so that pieces of both kinds alternate.
+        const int base = static_cast<int>(c.vertices.size());
+        const SDL_Color k = c.vertices[0].color;
+        for (const SDL_FPoint p : {SDL_FPoint{50, 10}, SDL_FPoint{90, 10}, SDL_FPoint{90, 60}, SDL_FPoint{50, 60}})
+            c.vertices.push_back({p, k, {0, 0}});
+        for (const int i : {0, 1, 2, 0, 2, 3})
+            c.indices.push_back(base + i);
+        const int count = static_cast<int>(c.indices.size());
+        eng::soft::SdlPieces(c.vertices.data(), c.indices.data(), count, split);
+        int covered = 0;
+        bool rect = false;
+        bool tri = false;
+        for (const eng::soft::Piece& p : split)
+        {
+            ASSERT_EQ(p.first, covered) << "case " << n;
+            covered += p.count;
+            EXPECT_EQ(eng::soft::BecomesRectangle(c.vertices.data(), c.indices.data() + p.first, p.count), p.rectangle)
+                << "case " << n << " piece at " << p.first;
+            (p.rectangle ? rect : tri) = true;
+        }
+        EXPECT_EQ(covered, count) << "case " << n;
+        mixed += rect && tri ? 1 : 0;
+        for (SDL_Surface* s : {whole, pieces})
+            SDL_FillRect(s, nullptr, 0x80402010u);
+        SDL_RenderGeometry(a, nullptr, c.vertices.data(), static_cast<int>(c.vertices.size()), c.indices.data(), count);
+        SDL_RenderFlush(a);
+        for (const eng::soft::Piece& p : split)
+            SDL_RenderGeometry(b, nullptr, c.vertices.data(), static_cast<int>(c.vertices.size()),
+                               c.indices.data() + p.first, p.count);
+        SDL_RenderFlush(b);
+        EXPECT_EQ(std::memcmp(whole->pixels, pieces->pixels, static_cast<std::size_t>(whole->pitch) * whole->h), 0)
+            << "case " << n;
+    }
+    EXPECT_GT(mixed, 50);
+    SDL_DestroyRenderer(a);
+    SDL_DestroyRenderer(b);
+    SDL_FreeSurface(whole);
+    SDL_FreeSurface(pieces);
+}
+
 TEST(SoftRaster, RefusesWhatItCannotDrawExactly)
 {
     // Coordinates SDL's 32-bit sums could overflow, uv outside the texture and formats of other pixel sizes stay

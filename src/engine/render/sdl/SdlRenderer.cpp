@@ -1285,25 +1285,30 @@ void SdlRenderer::DrawCommandIn(std::uint32_t index, const SDL_Rect& clip, float
         ++m_stats.drawCalls;
         m_stats.pixels += static_cast<std::uint64_t>(static_cast<double>(Area(r)) * pixelsPerLogical);
         if (mayUseRaster && DrawQuadFromRaster(tex, c.texture, list.Indices().data() + c.firstIndex, r)) continue;
-        if (own && DrawOwn(c, texels ? &*texels : nullptr, r)) continue;
+        if (own && DrawOwn(c, tex, texels ? &*texels : nullptr, r)) continue;
         if (m_buildingLayer)
         {
             m_layerRefused = true; // SDL cannot draw into our layer: it ends before this draw
             return;
         }
-        ++m_stats.sdlGeometry;
-        SDL_RenderSetClipRect(m_renderer, &r);
-        if (SDL_RenderGeometry(m_renderer, tex, m_scratch.data(), static_cast<int>(c.vertexCount),
-                               list.Indices().data() + c.firstIndex, static_cast<int>(c.indexCount)) != 0 &&
-            !m_warnedInvalidCommand)
-        {
-            LogWarn(kTag, "geometry refused by SDL: " + SdlError());
-            m_warnedInvalidCommand = true;
-        }
+        SdlGeometry(c, tex, list.Indices().data() + c.firstIndex, static_cast<int>(c.indexCount), r);
     }
 }
 
-bool SdlRenderer::DrawOwn(const DrawCommand& c, const soft::Texels* texels, const SDL_Rect& clip)
+void SdlRenderer::SdlGeometry(const DrawCommand& c, SDL_Texture* tex, const int* indices, int count,
+                              const SDL_Rect& clip)
+{
+    ++m_stats.sdlGeometry;
+    SDL_RenderSetClipRect(m_renderer, &clip);
+    if (SDL_RenderGeometry(m_renderer, tex, m_scratch.data(), static_cast<int>(c.vertexCount), indices, count) != 0 &&
+        !m_warnedInvalidCommand)
+    {
+        LogWarn(kTag, "geometry refused by SDL: " + SdlError());
+        m_warnedInvalidCommand = true;
+    }
+}
+
+bool SdlRenderer::DrawOwn(const DrawCommand& c, SDL_Texture* tex, const soft::Texels* texels, const SDL_Rect& clip)
 {
     SDL_Surface* surface = m_direct.surface;
     const soft::Canvas canvas{static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
@@ -1313,9 +1318,26 @@ bool SdlRenderer::DrawOwn(const DrawCommand& c, const soft::Texels* texels, cons
     mapping.scaleY = m_direct.scaleY;
     mapping.viewport = {m_direct.viewportX, m_direct.viewportY, m_direct.viewportW, m_direct.viewportH};
     SDL_RenderFlush(m_renderer); // what SDL still holds goes first, in drawing order
-    return soft::DrawGeometry(canvas, soft::OutputClip(&clip, mapping, canvas.w, canvas.h), mapping, texels,
-                              m_scratch.data(), static_cast<int>(c.vertexCount), m_last.Indices().data() + c.firstIndex,
-                              static_cast<int>(c.indexCount));
+    const SDL_Rect out = soft::OutputClip(&clip, mapping, canvas.w, canvas.h);
+    const int* indices = m_last.Indices().data() + c.firstIndex;
+    const int count = static_cast<int>(c.indexCount);
+    const int vertices = static_cast<int>(c.vertexCount);
+    if (!soft::BecomesRectangle(m_scratch.data(), indices, count))
+        return soft::DrawGeometry(canvas, out, mapping, texels, m_scratch.data(), vertices, indices, count);
+    // A mesh that SDL draws in part as rectangle copies (a stretched panel): ours draws its triangles and SDL its
+    // rectangles, in SDL's order. Our layer can hold none of it.
+    if (m_buildingLayer) return false;
+    if (m_pieces == nullptr) m_pieces = std::make_unique<std::vector<soft::Piece>>();
+    soft::SdlPieces(m_scratch.data(), indices, count, *m_pieces);
+    for (const soft::Piece& p : *m_pieces)
+    {
+        if (!p.rectangle &&
+            soft::DrawGeometry(canvas, out, mapping, texels, m_scratch.data(), vertices, indices + p.first, p.count))
+            continue;
+        SdlGeometry(c, tex, indices + p.first, p.count, clip);
+        SDL_RenderFlush(m_renderer);
+    }
+    return true;
 }
 
 void SdlRenderer::FindDirectTarget()

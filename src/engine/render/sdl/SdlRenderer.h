@@ -27,6 +27,7 @@ namespace eng
 namespace soft
 {
 struct Texels;
+struct Piece;
 }
 
 struct SdlRendererOptions
@@ -178,7 +179,9 @@ private:
     void PrepareDirectDraws(); // FindDirectTarget, and our layer dropped when it cannot be copied there
     void FindDirectTarget();
     // Draws m_scratch (command c of the kept frame) with our rasteriser, clipped to `clip`; false when SDL must.
-    bool DrawOwn(const DrawCommand& c, const soft::Texels* texels, const SDL_Rect& clip);
+    bool DrawOwn(const DrawCommand& c, SDL_Texture* tex, const soft::Texels* texels, const SDL_Rect& clip);
+    // Hands indices of m_scratch (command c of the kept frame) to SDL, clipped to `clip`.
+    void SdlGeometry(const DrawCommand& c, SDL_Texture* tex, const int* indices, int count, const SDL_Rect& clip);
     // Draws m_scratch (a textured quad) from a kept raster, clipped to `clip`; false when SDL must draw it.
     bool DrawQuadFromRaster(SDL_Texture* tex, TextureId id, const int* indices, const SDL_Rect& clip);
     // Fills `texels` (w x h of `shape`) with what SDL picks for the quad, drawn by SDL itself into a texture; false
@@ -259,6 +262,7 @@ private:
     std::vector<SDL_Rect> m_open;      // scratch of OpenParts: what no cover hides yet
     std::vector<SDL_Rect> m_openNext;
     std::vector<SDL_Rect> m_layerOpen;
+    std::unique_ptr<std::vector<soft::Piece>> m_pieces; // a mesh taken apart as SDL takes it
 
     // The last frame drawn, kept to tell a still frame and to draw it again for a screenshot. Copies reuse
     // their capacity, so a steady frame allocates nothing.

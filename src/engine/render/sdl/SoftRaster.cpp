@@ -933,61 +933,96 @@ bool VectorRowsAvailable() { return CpuHasVector(); }
 
 bool SetVectorRows(bool on) { return g_vectorRows.exchange(on && CpuHasVector()); }
 
-bool BecomesRectangle(const SDL_Vertex* v, const int* idx, int count)
+namespace
 {
-    int prev[3] = {-1, -1, -1};
+
+// Whether triangle k, following triangle prev (sharing two corners with it), makes an upright rectangle of one
+// colour with it: SDL's own tests, in its order.
+bool PairIsRectangle(const SDL_Vertex* v, const int (&prev)[3], int k0, int k1, int k2)
+{
     auto colour = [&](int k)
     {
         const SDL_Color c = v[k].color;
         return static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8 |
                static_cast<std::uint32_t>(c.b) << 16 | static_cast<std::uint32_t>(c.a) << 24;
     };
+    int shared = 0;
+    for (const int p : prev)
+        shared += p == k0 || p == k1 || p == k2 ? 1 : 0;
+    if (shared != 2) return false;
+    const float x0 = v[k0].position.x;
+    const float y0 = v[k0].position.y;
+    const float x1 = v[k1].position.x;
+    const float y1 = v[k1].position.y;
+    const float x2 = v[k2].position.x;
+    const float y2 = v[k2].position.y;
+    int a = 0;
+    if (x0 <= x1 && y0 <= y1)
+        a = x0 <= x2 && y0 <= y2 ? k0 : k2;
+    else
+        a = x1 <= x2 && y1 <= y2 ? k1 : k2;
+    int b = 0;
+    if (x0 >= x1 && y0 >= y1)
+        b = x0 >= x2 && y0 >= y2 ? k0 : k2;
+    else
+        b = x1 >= x2 && y1 >= y2 ? k1 : k2;
+    const int c = k0 != a && k0 != b ? k0 : (k1 != a && k1 != b ? k1 : k2);
+    const int c2 = prev[0] != a && prev[0] != b ? prev[0] : (prev[1] != a && prev[1] != b ? prev[1] : prev[2]);
+    const SDL_FPoint pa = v[a].position;
+    const SDL_FPoint pb = v[b].position;
+    for (const int k : {c, c2})
+    {
+        const SDL_FPoint pc = v[k].position;
+        if (!((pa.x == pc.x && pb.y == pc.y) || (pa.y == pc.y && pb.x == pc.x))) return false;
+    }
+    return colour(a) == colour(b) && colour(a) == colour(c) && colour(a) == colour(c2);
+}
+
+} // namespace
+
+void SdlPieces(const SDL_Vertex* v, const int* idx, int count, std::vector<Piece>& out)
+{
+    // SDL walks the triangles in order, holding one back: a triangle that makes a rectangle with the one held back
+    // goes out with it as a rectangle; otherwise the one held back is rasterised and this one is held back.
+    out.clear();
+    int prev[3] = {-1, -1, -1};
+    int prevAt = 0;
+    auto triangle = [&](int at)
+    {
+        if (!out.empty() && !out.back().rectangle && out.back().first + out.back().count == at)
+            out.back().count += 3;
+        else
+            out.push_back({at, 3, false});
+    };
     for (int i = 0; i + 2 < count; i += 3)
     {
         const int k0 = idx[i];
         const int k1 = idx[i + 1];
         const int k2 = idx[i + 2];
-        if (prev[0] == -1)
+        if (prev[0] != -1 && PairIsRectangle(v, prev, k0, k1, k2))
         {
-            prev[0] = k0;
-            prev[1] = k1;
-            prev[2] = k2;
+            out.push_back({prevAt, 6, true});
+            prev[0] = -1;
             continue;
         }
-        int shared = 0;
-        for (const int p : prev)
-            shared += p == k0 || p == k1 || p == k2 ? 1 : 0;
-        bool quad = shared == 2;
-        if (quad)
-        {
-            const float x0 = v[k0].position.x;
-            const float y0 = v[k0].position.y;
-            const float x1 = v[k1].position.x;
-            const float y1 = v[k1].position.y;
-            const float x2 = v[k2].position.x;
-            const float y2 = v[k2].position.y;
-            int a = 0;
-            if (x0 <= x1 && y0 <= y1)
-                a = x0 <= x2 && y0 <= y2 ? k0 : k2;
-            else
-                a = x1 <= x2 && y1 <= y2 ? k1 : k2;
-            int b = 0;
-            if (x0 >= x1 && y0 >= y1)
-                b = x0 >= x2 && y0 >= y2 ? k0 : k2;
-            else
-                b = x1 >= x2 && y1 >= y2 ? k1 : k2;
-            const int c = k0 != a && k0 != b ? k0 : (k1 != a && k1 != b ? k1 : k2);
-            const int c2 = prev[0] != a && prev[0] != b ? prev[0] : (prev[1] != a && prev[1] != b ? prev[1] : prev[2]);
-            const SDL_FPoint pa = v[a].position;
-            const SDL_FPoint pb = v[b].position;
-            for (const int k : {c, c2})
-            {
-                const SDL_FPoint pc = v[k].position;
-                if (!((pa.x == pc.x && pb.y == pc.y) || (pa.y == pc.y && pb.x == pc.x))) quad = false;
-            }
-            if (quad) quad = colour(a) == colour(b) && colour(a) == colour(c) && colour(a) == colour(c2);
-        }
-        if (quad) return true;
+        if (prev[0] != -1) triangle(prevAt);
+        prev[0] = k0;
+        prev[1] = k1;
+        prev[2] = k2;
+        prevAt = i;
+    }
+    if (prev[0] != -1) triangle(prevAt);
+}
+
+bool BecomesRectangle(const SDL_Vertex* v, const int* idx, int count)
+{
+    int prev[3] = {-1, -1, -1};
+    for (int i = 0; i + 2 < count; i += 3)
+    {
+        const int k0 = idx[i];
+        const int k1 = idx[i + 1];
+        const int k2 = idx[i + 2];
+        if (prev[0] != -1 && PairIsRectangle(v, prev, k0, k1, k2)) return true;
         prev[0] = k0;
         prev[1] = k1;
         prev[2] = k2;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // A rasteriser for the triangles the software renderer draws, writing the very pixels SDL's own triangle code
 // writes (same vertex snapping, edge functions, fill rule, texel rounding and blend arithmetic) at a fraction of
@@ -63,6 +64,16 @@ struct Mapping
 // True when SDL's software renderer would take two of these triangles for one upright rectangle of one colour and
 // copy or fill it as a rectangle instead, with other rounding (the same tests as SDL's, in the same order).
 [[nodiscard]] bool BecomesRectangle(const SDL_Vertex* vertices, const int* indices, int indexCount);
+
+// How SDL's software renderer takes a list of triangles apart: runs of triangles it rasterises, and pairs it copies
+// or fills as one rectangle, in drawing order (indices into the index list).
+struct Piece
+{
+    int first = 0;
+    int count = 0;
+    bool rectangle = false;
+};
+void SdlPieces(const SDL_Vertex* vertices, const int* indices, int indexCount, std::vector<Piece>& out);
 
 // Rows are drawn eight pixels at a time where the CPU can (AVX2), one at a time otherwise; both write the same
 // bytes. SetVectorRows(false) draws one at a time, to compare; it returns whether they were on before.
