@@ -28,7 +28,7 @@ namespace soft
 {
 struct Texels;
 struct Piece;
-}
+} // namespace soft
 
 struct SdlRendererOptions
 {
