@@ -531,6 +531,30 @@ TEST_F(SdlRendererTest, PngSpritesKeepTheirSizeAndCachingIsByNameAndSize)
     EXPECT_NE(renderer->LoadTexture("demo/star", 128, 128), big);
 }
 
+// Frames that go on naming a texture after its owner released it draw nothing for it, wherever it moves, and
+// the renderer keeps no hold on what it knew of it.
+TEST_F(SdlRendererTest, ATextureReleasedWhileFramesStillNameItDrawsNothing)
+{
+    const eng::Image white{2, 2, std::vector<std::uint8_t>(16, 255)};
+    const eng::TextureId tex = renderer->TextureFromImage(white);
+    ASSERT_NE(tex, 0u);
+    const auto frame = [&](float x)
+    {
+        list.Clear();
+        Quad(0, 1.0f, Box(-4.5f, -8.0f, 4.5f, 8.0f), {0, 0, 0.5f, 1}); // backdrop
+        Quad(tex, 0.0f, Box(x, -1.0f, x + 1.0f, 1.0f));
+        renderer->Draw(list, world, ui);
+    };
+    for (int i = 0; i < 3; ++i)
+        frame(-2.0f);
+    renderer->ReleaseTexture(tex);
+    for (int i = 0; i < 3; ++i)
+        frame(-2.0f);
+    frame(1.0f); // screen x 330..390, y 420..540
+    const auto png = Shoot();
+    ExpectColour(*png, 360, 480, {0, 0, 128, 255});
+}
+
 // A sprite no frame draws for a while gives its pixels back; its id stays good, and drawing it again shows it as
 // before. Textures made from images belong to their owner and stay. A sprite whose file went away meanwhile
 // draws nothing rather than a plain quad.

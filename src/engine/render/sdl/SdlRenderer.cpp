@@ -599,6 +599,7 @@ void SdlRenderer::ReleaseTexture(TextureId id)
     const auto it = m_textures.find(id);
     if (it == m_textures.end()) return;
     ++m_textureChanges;
+    ++m_textureErasures;
     if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
     m_cache.Forget(id);
     m_quads.Forget(id);
@@ -616,14 +617,36 @@ std::size_t SdlRenderer::TexturesHeld() const
 // opacity: whatever still holds the id draws it again, and that draw rasterises it anew.
 void SdlRenderer::HoldTextures(const DrawList& list)
 {
+    // Each command's texture record is kept for the next draw, which mostly names the same textures at the same
+    // places: those are found without a search of the map (whose records stay where they are until erased).
+    const std::vector<DrawCommand>& cmds = list.Commands();
+    const std::vector<DrawCommand>& kept = m_last.Commands();
+    const bool reuse = m_heldErasures == m_textureErasures && m_held.size() == kept.size();
+    m_heldNext.assign(cmds.size(), nullptr);
     TextureId last = 0; // runs of one texture are common (pieces, tiles)
-    for (const DrawCommand& c : list.Commands())
+    Texture* lastRecord = nullptr;
+    for (std::size_t i = 0; i < cmds.size(); ++i)
     {
-        if (c.texture == 0 || c.texture == last) continue;
+        const DrawCommand& c = cmds[i];
+        if (c.texture == 0) continue;
+        if (c.texture == last)
+        {
+            m_heldNext[i] = lastRecord;
+            continue;
+        }
         last = c.texture;
-        const auto it = m_textures.find(c.texture);
-        if (it == m_textures.end()) continue;
-        Texture& t = it->second;
+        if (reuse && i < kept.size() && kept[i].texture == c.texture && m_held[i] != nullptr)
+        {
+            lastRecord = m_held[i];
+        }
+        else
+        {
+            const auto it = m_textures.find(c.texture);
+            lastRecord = it == m_textures.end() ? nullptr : &it->second;
+        }
+        m_heldNext[i] = lastRecord;
+        if (lastRecord == nullptr) continue;
+        Texture& t = *lastRecord;
         t.lastDraw = m_draws;
         if (t.texture != nullptr || t.sprite.empty()) continue;
         m_quads.Forget(c.texture); // drawn anew: no raster of the old pixels may stand for it
@@ -632,6 +655,8 @@ void SdlRenderer::HoldTextures(const DrawList& list)
         if (t.texture == nullptr) t.sprite.clear(); // broken now: tried once, then left undrawn
         ++m_textureChanges;
     }
+    m_held.swap(m_heldNext);
+    m_heldErasures = m_textureErasures;
 }
 
 void SdlRenderer::ReleaseIdleSprites()

@@ -222,9 +222,15 @@ private:
     std::vector<std::uint8_t> m_oldMatched; // scratch of FindDamage: the kept frame's commands matched already
     std::uint64_t m_textureChanges = 0;     // raised whenever a texture is made, released, broken or dropped
     std::uint64_t m_describedTextures = 0;  // its value when the kept frame was described
-    std::vector<SDL_Rect> m_damage;         // logical pixels
-    std::vector<SDL_Rect> m_merged;         // scratch of MergeDamage
-    std::vector<SDL_Rect> m_windowRects;    // the same in window pixels
+    std::uint64_t m_textureErasures = 0;    // raised whenever a texture's record leaves m_textures
+    // HoldTextures: the record of each command's texture in the kept frame (null: none), valid while no record
+    // was erased since.
+    std::vector<Texture*> m_held;
+    std::vector<Texture*> m_heldNext;
+    std::uint64_t m_heldErasures = 0;
+    std::vector<SDL_Rect> m_damage;      // logical pixels
+    std::vector<SDL_Rect> m_merged;      // scratch of MergeDamage
+    std::vector<SDL_Rect> m_windowRects; // the same in window pixels
     VisiblePartsScratch m_cuts;
     Stats m_stats;
     // The far part of the frame that has not changed for a while (backdrop, board, whatever stays put), kept in a
