@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -279,8 +280,13 @@ struct Tally
 class SoftRasterOracle : public ::testing::TestWithParam<std::tuple<Frame, bool>>
 {
 protected:
-    void TearDown() override { eng::soft::SetVectorRows(m_before); }
+    void TearDown() override
+    {
+        eng::soft::SetVectorRows(m_before);
+        eng::soft::SetSdlTexelWrap(m_wrapBefore);
+    }
     bool m_before = eng::soft::SetVectorRows(true);
+    bool m_wrapBefore = eng::soft::SetSdlTexelWrap(true); // SDL's bytes, its wrapped sums included
 };
 
 TEST_P(SoftRasterOracle, DrawsTheBytesSdlDraws)
@@ -483,6 +489,59 @@ TEST(SoftRaster, MeshesComeApartAsSdlTakesThem)
     SDL_DestroyRenderer(b);
     SDL_FreeSurface(whole);
     SDL_FreeSurface(pieces);
+}
+
+// A backdrop over a 1080 x 1920 frame from a texture half that size: SDL's 32-bit texel sums wrap there and it
+// reads texels from elsewhere, a seam down the picture. Ours reads the texels meant: along every row the texel
+// columns only step on, by one at most. With SDL's wrap the same check finds the seam.
+TEST(SoftRaster, AWideBackdropHasNoSeamWhereSdlSumsWrap)
+{
+    constexpr int kW = 1080;
+    constexpr int kH = 1920;
+    constexpr int kTw = kW / 2;
+    constexpr int kTh = kH / 2;
+    std::vector<std::uint8_t> texels(static_cast<std::size_t>(kTw) * kTh * 4);
+    for (int y = 0; y < kTh; ++y)
+        for (int x = 0; x < kTw; ++x)
+        {
+            std::uint8_t* p = &texels[(static_cast<std::size_t>(y) * kTw + static_cast<std::size_t>(x)) * 4];
+            p[0] = static_cast<std::uint8_t>(x & 0xFF); // the column in red and green, the row's low bits in blue
+            p[1] = static_cast<std::uint8_t>(x >> 8);
+            p[2] = static_cast<std::uint8_t>(y & 0xFF);
+            p[3] = 255;
+        }
+    const eng::soft::Layout abgr = eng::soft::LayoutOf(SDL_PIXELFORMAT_ABGR8888).value();
+    const Texels tex{texels.data(), kTw * 4, kTw, kTh, abgr};
+    std::vector<std::uint8_t> frame(static_cast<std::size_t>(kW) * kH * 4);
+    const Canvas canvas{frame.data(), kW * 4, kW, kH, abgr};
+    const SDL_Color white{255, 255, 255, 255};
+    // Bottom-left, bottom-right, top-right, top-left, split along the bottom-left to top-right diagonal.
+    const SDL_Vertex quad[4] = {
+        {{0, kH}, white, {0, 1}}, {{kW, kH}, white, {1, 1}}, {{kW, 0}, white, {1, 0}}, {{0, 0}, white, {0, 0}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    auto seams = [&]
+    {
+        std::fill(frame.begin(), frame.end(), std::uint8_t{0});
+        EXPECT_TRUE(eng::soft::DrawGeometry(canvas, {0, 0, kW, kH}, eng::soft::Mapping{}, &tex, quad, 4, indices, 6));
+        int found = 0;
+        for (int y = 0; y < kH; ++y)
+        {
+            int before = -1;
+            for (int x = 0; x < kW; ++x)
+            {
+                const std::uint8_t* p = &frame[(static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)) * 4];
+                const int column = p[0] | p[1] << 8;
+                if (before >= 0 && (column < before || column > before + 1)) ++found;
+                before = column;
+            }
+        }
+        return found;
+    };
+    const bool wrapBefore = eng::soft::SetSdlTexelWrap(false);
+    EXPECT_EQ(seams(), 0);
+    eng::soft::SetSdlTexelWrap(true);
+    EXPECT_GT(seams(), 0) << "SDL's wrap should show here; the case no longer tests it";
+    eng::soft::SetSdlTexelWrap(wrapBefore);
 }
 
 TEST(SoftRaster, RefusesWhatItCannotDrawExactly)

@@ -391,15 +391,22 @@ void PullInMaxTexel(Pt (&s)[3])
 bool SameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 // SDL keeps the last corner's term of the texel numerators in 32 bits. On a large triangle of a wide texture
-// (a backdrop at 1080 x 1920) that wraps, and SDL then reads texels shifted along the texture, from the row
-// before: the same wrap here gives the same texels.
-std::int64_t Wrapped32(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+// (a backdrop at 1080 x 1920) that wraps, and SDL then reads texels from elsewhere in the texture: a seam one
+// pixel wide down the backdrop. Ours keeps the whole sum and draws the texels meant; SetSdlTexelWrap(true) wraps
+// as SDL does, for comparing with it.
+std::atomic<bool> g_sdlTexelWrap{false};
+
+std::int64_t CornerTerm(std::int64_t v)
+{
+    if (!g_sdlTexelWrap.load(std::memory_order_relaxed)) return v;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+}
 
 // Texel numerators (x and y) of a triangle: texel = numerator / area, truncated towards zero.
 void TexelNumerators(const Setup& s, const Pt (&t)[3], Linear& u, Linear& v)
 {
-    u = {{t[0].x - t[2].x, t[1].x - t[2].x, 0}, Wrapped32(static_cast<std::int64_t>(t[2].x) * s.area)};
-    v = {{t[0].y - t[2].y, t[1].y - t[2].y, 0}, Wrapped32(static_cast<std::int64_t>(t[2].y) * s.area)};
+    u = {{t[0].x - t[2].x, t[1].x - t[2].x, 0}, CornerTerm(static_cast<std::int64_t>(t[2].x) * s.area)};
+    v = {{t[0].y - t[2].y, t[1].y - t[2].y, 0}, CornerTerm(static_cast<std::int64_t>(t[2].y) * s.area)};
 }
 
 // True when every texel the triangle reads lies inside the texture's pixels: SDL reads outside a row where the
@@ -932,6 +939,8 @@ void Fill(const Canvas& cv, const Setup& s, const SDL_Color (&c)[3])
 bool VectorRowsAvailable() { return CpuHasVector(); }
 
 bool SetVectorRows(bool on) { return g_vectorRows.exchange(on && CpuHasVector()); }
+
+bool SetSdlTexelWrap(bool on) { return g_sdlTexelWrap.exchange(on); }
 
 namespace
 {

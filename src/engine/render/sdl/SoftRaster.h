@@ -15,6 +15,7 @@
 // [x] the logical screen's scale and letterbox offset, and clip rectangles, as SDL maps them
 // [ ] other formats, other blend modes, draws SDL would turn into rectangle copies, coordinates far off screen and
 //     sums SDL would overflow: DrawGeometry refuses them and the caller hands them to SDL
+// [x] one departure, on purpose: texel sums SDL wraps in 32 bits are kept whole (see SetSdlTexelWrap)
 namespace eng::soft
 {
 
@@ -79,6 +80,11 @@ void SdlPieces(const SDL_Vertex* vertices, const int* indices, int indexCount, s
 // bytes. SetVectorRows(false) draws one at a time, to compare; it returns whether they were on before.
 [[nodiscard]] bool VectorRowsAvailable();
 bool SetVectorRows(bool on);
+
+// SDL's 32-bit texel sums wrap on large triangles of wide textures and read the wrong texels (a seam down a
+// backdrop at 1080 x 1920); ours draws the texels meant. SetSdlTexelWrap(true) wraps as SDL does, to compare
+// byte for byte with it; it returns whether it was on before.
+bool SetSdlTexelWrap(bool on);
 
 enum class Blend
 {
