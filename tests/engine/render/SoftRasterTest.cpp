@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <tuple>
@@ -30,6 +31,9 @@ struct Frame
     int logicalH;
     const char* name;
 };
+
+// Printed by its name, so that the test's listed name is the same from build to build (not the bytes of a pointer).
+void PrintTo(const Frame& f, std::ostream* os) { *os << f.name; }
 
 // Frames of the formats the game meets (the headless surface, a window surface, ARGB), at scale 1, 2 and
 // fractional scales with letterbox and side-bar offsets.
