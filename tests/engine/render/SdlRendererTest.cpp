@@ -210,6 +210,46 @@ TEST_F(SdlRendererTest, DrawingOnlyWhatChangedShowsWhatAWholeDrawingShows)
     EXPECT_EQ(DifferentFromAWholeDrawing(*parts, circle), 0);
 }
 
+// The layer maps the logical screen from its corner and is copied to where the output shows it: beside side bars
+// and at twice the scale, frames drawn in part over it still show what one whole drawing shows.
+TEST_F(SdlRendererTest, TheLayerLandsWhereTheOutputShowsTheScreen)
+{
+    for (const auto& [w, h] : {std::pair{600, 960}, std::pair{540, 1000}, std::pair{1080, 1920}})
+    {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        auto sized = [&]
+        {
+            auto r = eng::SdlRenderer::Create({.headless = true, .width = w, .height = h});
+            if (r != nullptr) r->SetClearColor({0.0f, 0.0f, 1.0f, 1.0f});
+            return r;
+        };
+        auto parts = sized();
+        auto whole = sized();
+        ASSERT_NE(parts, nullptr);
+        ASSERT_NE(whole, nullptr);
+        for (int i = 0; i < 300; ++i)
+        {
+            list.Clear();
+            Quad(0, 5.0f, Box(-4.5f, -8.0f, 4.5f, 8.0f), {0.3f, 0.6f, 0.2f, 1.0f});
+            for (int k = 0; k < 4; ++k)
+                Quad(0, 4.0f - 0.1f * static_cast<float>(k),
+                     Box(-4.0f + 2.0f * static_cast<float>(k), -6.0f, -2.7f + 2.0f * static_cast<float>(k), -1.0f),
+                     {0.8f, 0.2f * static_cast<float>(k), 0.4f, 0.7f});
+            const float x = -3.0f + 0.05f * static_cast<float>(i % 90);
+            Quad(0, 0.0f, Box(x, -3.0f, x + 1.5f, 2.5f), {1.0f, 1.0f, 0.2f, 0.6f});
+            parts->Draw(list, world, ui);
+        }
+        EXPECT_GT(parts->LayerDraws(), 0u);
+        whole->Draw(list, world, ui);
+        ASSERT_TRUE(parts->Screenshot(dir / "parts.png"));
+        ASSERT_TRUE(whole->Screenshot(dir / "whole.png"));
+        const Png a(dir / "parts.png");
+        const Png b(dir / "whole.png");
+        ASSERT_TRUE(a.IsLoaded() && b.IsLoaded());
+        EXPECT_EQ(DifferentPixels(a, b), 0);
+    }
+}
+
 // A draw that only SDL makes (a mesh it copies as a rectangle) cannot go into our layer: the layer ends before it,
 // is not made again and again while that draw stays, and the picture is still the one a whole drawing gives.
 TEST_F(SdlRendererTest, ADrawOnlySdlMakesEndsTheLayerBeforeIt)
