@@ -53,12 +53,14 @@ struct DrawnPlay
     std::string failure;
     bool drawing = true;
 
-    DrawnPlay(int width, int height)
+    // Into a surface, or with `window` into a window of that size in software, presented every frame.
+    DrawnPlay(int width, int height, bool window = false)
     {
-        renderer = eng::SdlRenderer::Create({.headless = true, .width = width, .height = height});
+        renderer = eng::SdlRenderer::Create(
+            {.headless = !window, .forceSoftware = window, .title = "m3 bench", .width = width, .height = height});
         if (!renderer)
         {
-            failure = "no software renderer";
+            failure = window ? "no window (is there a display?)" : "no software renderer";
             return;
         }
         renderer->SetSpriteLookup(eng::FolderSpriteLookup(std::string(M3_SOURCE_DIR) + "/assets/sprites"));
@@ -397,9 +399,9 @@ BENCHMARK(BM_DrawRunningStage)->Args({540, 960})->Args({1080, 1920})->Iterations
 // The heaviest pair: two rainbows swapped together burst the whole board, with every piece's effect, then the
 // board refills. Whenever the board waits, two rainbows are put side by side and swapped; each iteration is one
 // frame of that.
-void BM_DrawHeaviestPair(benchmark::State& state)
+void HeaviestPair(benchmark::State& state, bool window)
 {
-    DrawnPlay d(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    DrawnPlay d(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), window);
     if (!d.failure.empty())
     {
         state.SkipWithError(d.failure.c_str());
@@ -434,7 +436,13 @@ void BM_DrawHeaviestPair(benchmark::State& state)
         frame();
     MeasureDrawnFrames(state, *d.renderer, frame);
 }
+void BM_DrawHeaviestPair(benchmark::State& state) { HeaviestPair(state, false); }
 BENCHMARK(BM_DrawHeaviestPair)->Args({540, 960})->Args({1080, 1920})->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The same in a window (run it under X or Xvfb): each frame is stepped, drawn and presented, every one of them,
+// so worst_frame_ms under 16.7 ms holds 60 frames a second through the pair.
+void BM_DrawHeaviestPairInAWindow(benchmark::State& state) { HeaviestPair(state, true); }
+BENCHMARK(BM_DrawHeaviestPairInAWindow)->Args({1080, 1920})->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // A still board: the stage waits for a move with no hint shown and nothing moving but the eyes' blinks. The
 // frame still updates the scene and builds its draw list, but the renderer sees the same picture most frames
