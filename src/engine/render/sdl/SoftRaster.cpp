@@ -548,15 +548,26 @@ bool MakeVectorBlit(const Texels& tex, const Layout& sl, const Layout& dl, const
     k.vs8 = StepOf(8 * v.Step(s), s.area);
     k.vFixed = vs.dq == 0 && vs.dr == 0;
     k.texBytes = std::int64_t{tex.h} * tex.pitch;
-    for (int j = 0; j < 8; ++j)
+    // Lane j is j single steps on: added up with their carries, no division.
+    auto lanes = [](const RowStep& one, std::int32_t(&q)[8], std::int32_t(&r)[8])
     {
-        const RowStep uj = StepOf(j * u.Step(s), s.area);
-        const RowStep vj = StepOf(j * v.Step(s), s.area);
-        k.uLaneQ[j] = uj.dq;
-        k.uLaneR[j] = static_cast<std::int32_t>(uj.dr);
-        k.vLaneQ[j] = vj.dq;
-        k.vLaneR[j] = static_cast<std::int32_t>(vj.dr);
-    }
+        std::int64_t lq = 0;
+        std::int64_t lr = 0;
+        for (int j = 0; j < 8; ++j)
+        {
+            q[j] = static_cast<std::int32_t>(lq);
+            r[j] = static_cast<std::int32_t>(lr);
+            lq += one.dq;
+            lr += one.dr;
+            if (lr >= one.d)
+            {
+                lr -= one.d;
+                ++lq;
+            }
+        }
+    };
+    lanes(us, k.uLaneQ, k.uLaneR);
+    lanes(vs, k.vLaneQ, k.vLaneR);
     k.copy = copy;
     k.modulate = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
     const int dstAlpha = AlphaByte(dl);
