@@ -210,6 +210,36 @@ TEST_F(SdlRendererTest, DrawingOnlyWhatChangedShowsWhatAWholeDrawingShows)
     EXPECT_EQ(DifferentFromAWholeDrawing(*parts, circle), 0);
 }
 
+// In software a draw's pixels follow from its corners in whole pixels: a sprite that moves by a hair (a slow pulse
+// between two looks) leaves the frame as it is, neither rasterised again nor presented; one that crosses a pixel
+// is drawn, and the picture is always the one a whole drawing gives.
+TEST_F(SdlRendererTest, AMoveWithinAPixelLeavesTheFrameAsItIs)
+{
+    const eng::TextureId circle = renderer->LoadTexture("demo/circle", 120, 120);
+    ASSERT_NE(circle, 0u);
+    auto frame = [&](float x)
+    {
+        list.Clear();
+        Quad(0, 1.0f, Box(-4.5f, -8.0f, 4.5f, 8.0f), {0.3f, 0.6f, 0.2f, 1.0f});
+        Quad(circle, 0.0f, Box(x, 0.0f, x + 2.0f, 2.0f), {1.0f, 1.0f, 1.0f, 0.8f});
+        renderer->Draw(list, world, ui);
+    };
+    // 60 pixels a unit: 0.2 units from -1.0 lands on the pixel grid at screen x 210; 1/600 of a unit is a tenth of
+    // a pixel.
+    frame(-1.0f + 0.25f / 60.0f);
+    const int drawn = renderer->RasterisedFrames();
+    frame(-1.0f + 0.3f / 60.0f);
+    frame(-1.0f + 0.35f / 60.0f);
+    EXPECT_EQ(renderer->RasterisedFrames(), drawn) << "a tenth of a pixel changes no pixel";
+    frame(-1.0f + 1.3f / 60.0f);
+    EXPECT_EQ(renderer->RasterisedFrames(), drawn + 1) << "a whole pixel does";
+    list.Clear();
+    Quad(0, 1.0f, Box(-4.5f, -8.0f, 4.5f, 8.0f), {0.3f, 0.6f, 0.2f, 1.0f});
+    Quad(circle, 0.0f, Box(-1.0f + 1.35f / 60.0f, 0.0f, 1.0f + 1.35f / 60.0f, 2.0f), {1.0f, 1.0f, 1.0f, 0.8f});
+    const auto shown = Shoot(); // draws this last list, a hair on from the one drawn
+    EXPECT_EQ(DifferentFromAWholeDrawing(*shown, circle), 0);
+}
+
 // The layer maps the logical screen from its corner and is copied to where the output shows it: beside side bars
 // and at twice the scale, frames drawn in part over it still show what one whole drawing shows.
 TEST_F(SdlRendererTest, TheLayerLandsWhereTheOutputShowsTheScreen)

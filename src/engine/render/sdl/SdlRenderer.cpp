@@ -766,6 +766,64 @@ std::uint64_t CommandKey(const DrawList& list, const DrawCommand& c)
     return h;
 }
 
+} // namespace
+
+std::uint64_t SdlRenderer::PixelKey(const DrawList& list, const DrawCommand& c, const Camera2D& cam, float scale) const
+{
+    // In software a triangle's pixels follow from its corners truncated to whole output pixels and its texel
+    // coordinates truncated to whole texels (ours and SDL's rasteriser alike): a pulse or glide that moves a
+    // sprite by less than a pixel leaves the picture as it was, and a frame that changes only so is neither
+    // rasterised nor presented. A GPU draws sub-pixel positions, and SDL copies rectangles it finds in a mesh
+    // with other rounding: those keep the exact coordinates.
+    Vec2 texels;
+    if (c.texture != 0)
+    {
+        const auto it = m_textures.find(c.texture);
+        if (it == m_textures.end()) return CommandKey(list, c);
+        texels = it->second.size;
+    }
+    const Vertex* v = list.Vertices().data() + c.firstVertex;
+    m_keyScratch.resize(c.vertexCount);
+    for (std::uint32_t i = 0; i < c.vertexCount; ++i)
+    {
+        const Vec2 p = cam.ToScreen(v[i].pos);
+        m_keyScratch[i] = {{p.x, p.y}, ToSdl(v[i].color), {v[i].uv.x, v[i].uv.y}};
+    }
+    WidenHairline(m_keyScratch.data(), static_cast<int>(c.vertexCount), PixelScale());
+    const int* idx = list.Indices().data() + c.firstIndex;
+    if (soft::BecomesRectangle(m_keyScratch.data(), idx, static_cast<int>(c.indexCount))) return CommandKey(list, c);
+    std::uint64_t h = MixHash(c.texture ^ 0x5bd1e995u, static_cast<std::uint64_t>(c.space) | (c.masked ? 2u : 0u) << 4 |
+                                                           (c.hasClip ? 1u : 0u) << 8);
+    h = MixFloat(h, c.z);
+    if (c.hasClip)
+    {
+        const SDL_Rect r = ScreenRect(cam, c.clip);
+        h = MixHash(MixHash(h, static_cast<std::uint32_t>(r.x)), static_cast<std::uint32_t>(r.y));
+        h = MixHash(MixHash(h, static_cast<std::uint32_t>(r.w)), static_cast<std::uint32_t>(r.h));
+    }
+    auto truncated = [](float a, float k) { return static_cast<std::uint32_t>(static_cast<int>(a * k)); };
+    for (const SDL_Vertex& k : m_keyScratch)
+    {
+        // Far off screen the rasterisers refuse or clamp; there the exact value stands in.
+        const bool nearby = std::fabs(k.position.x * scale) < 1e6f && std::fabs(k.position.y * scale) < 1e6f;
+        h = nearby ? MixHash(MixHash(h, truncated(k.position.x, scale)), truncated(k.position.y, scale))
+                   : MixFloat(MixFloat(h, k.position.x), k.position.y);
+        h = MixHash(h, static_cast<std::uint32_t>(k.color.r) | static_cast<std::uint32_t>(k.color.g) << 8 |
+                           static_cast<std::uint32_t>(k.color.b) << 16 | static_cast<std::uint32_t>(k.color.a) << 24);
+        const bool inside =
+            k.tex_coord.x >= 0.0f && k.tex_coord.x <= 1.0f && k.tex_coord.y >= 0.0f && k.tex_coord.y <= 1.0f;
+        h = c.texture != 0 && inside
+                ? MixHash(MixHash(h, truncated(k.tex_coord.x, texels.x)), truncated(k.tex_coord.y, texels.y))
+                : MixFloat(MixFloat(h, k.tex_coord.x), k.tex_coord.y);
+    }
+    for (std::uint32_t i = 0; i < c.indexCount; ++i)
+        h = MixHash(h, static_cast<std::uint32_t>(idx[i]));
+    return h;
+}
+
+namespace
+{
+
 std::uint64_t MaskKey(const DrawMask& m)
 {
     std::uint64_t h = MixHash(static_cast<std::uint64_t>(m.space), 17);
@@ -856,6 +914,10 @@ void SdlRenderer::Describe(const DrawList& list, const Camera2D& world, const Ca
     const SDL_Rect screen{0, 0, kCanvasW, kCanvasH};
     // Room for hairlines widened to one output pixel and for filtered edges.
     const int pad = std::max(2, static_cast<int>(std::ceil(2.0f / PixelScale())));
+    int outW = 0;
+    int outH = 0;
+    OutputSize(outW, outH);
+    const float pixels = soft::LogicalMapping(outW, outH, kCanvasW, kCanvasH).scaleX; // SDL's scale, exactly
     for (std::uint32_t i = 0; i < cmds.size(); ++i)
     {
         const DrawCommand& c = cmds[i];
@@ -870,7 +932,7 @@ void SdlRenderer::Describe(const DrawList& list, const Camera2D& world, const Ca
         if (c.indexCount == 0 || !IsCommandValid(list, i)) continue;
         info.masked = c.masked;
         const Camera2D& cam = c.space == DrawSpace::World ? world : ui;
-        info.key = CommandKey(list, c);
+        info.key = m_isSoftware ? PixelKey(list, c, cam, pixels) : CommandKey(list, c);
         const Rect bounds = CommandBounds(list, c);
         const Rect s = ScreenSpace(cam, bounds);
         SDL_Rect box = ScreenRect(cam, bounds);

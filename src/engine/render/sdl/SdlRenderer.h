@@ -157,6 +157,9 @@ private:
     // out for an equal command at the same index still holds.
     void Describe(const DrawList& list, const Camera2D& world, const Camera2D& ui, bool sameAsLast,
                   std::vector<CommandInfo>& out) const;
+    // A command's key from what decides its pixels in software: corners in whole output pixels at `scale`.
+    [[nodiscard]] std::uint64_t PixelKey(const DrawList& list, const DrawCommand& c, const Camera2D& cam,
+                                         float scale) const;
     void FindDamage(const DrawList& list, const Camera2D& world, const Camera2D& ui); // against the kept frame
     void AddDamage(const SDL_Rect& r);
     void MergeDamage();
@@ -269,6 +272,7 @@ private:
     std::vector<SDL_Rect> m_openNext;
     std::vector<SDL_Rect> m_layerOpen;
     std::unique_ptr<std::vector<soft::Piece>> m_pieces; // a mesh taken apart as SDL takes it
+    mutable std::vector<SDL_Vertex> m_keyScratch;       // a command's corners as drawn, for its PixelKey
 
     // The last frame drawn, kept to tell a still frame and to draw it again for a screenshot. Copies reuse
     // their capacity, so a steady frame allocates nothing.
