@@ -265,6 +265,14 @@ TEST_F(SdlRendererTest, TheLayerLandsWhereTheOutputShowsTheScreen)
                 Quad(0, 4.0f - 0.1f * static_cast<float>(k),
                      Box(-4.0f + 2.0f * static_cast<float>(k), -6.0f, -2.7f + 2.0f * static_cast<float>(k), -1.0f),
                      {0.8f, 0.2f * static_cast<float>(k), 0.4f, 0.7f});
+            // A rectangle SDL copies out of a mesh, drawn into the layer by SDL.
+            const Color tint{0.9f, 0.2f, 0.1f, 0.7f};
+            const eng::Vertex mesh[4] = {{{-2.0f, 7.0f}, tint, {0, 0}},
+                                         {{2.3f, 7.0f}, tint, {1, 0}},
+                                         {{2.3f, 3.1f}, tint, {1, 1}},
+                                         {{-2.0f, 3.1f}, tint, {0, 1}}};
+            static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+            list.AddMesh(0, DrawSpace::World, 3.0f, mesh, kIdx);
             const float x = -3.0f + 0.05f * static_cast<float>(i % 90);
             Quad(0, 0.0f, Box(x, -3.0f, x + 1.5f, 2.5f), {1.0f, 1.0f, 0.2f, 0.6f});
             parts->Draw(list, world, ui);
@@ -280,9 +288,10 @@ TEST_F(SdlRendererTest, TheLayerLandsWhereTheOutputShowsTheScreen)
     }
 }
 
-// A draw that only SDL makes (a mesh it copies as a rectangle) cannot go into our layer: the layer ends before it,
-// is not made again and again while that draw stays, and the picture is still the one a whole drawing gives.
-TEST_F(SdlRendererTest, ADrawOnlySdlMakesEndsTheLayerBeforeIt)
+// A draw that only SDL makes (a mesh it copies as a rectangle) goes into our layer through SDL, drawing into it
+// as it would into the window: the layer holds it and what follows, is made once, and the picture is still the
+// one a whole drawing gives.
+TEST_F(SdlRendererTest, ADrawOnlySdlMakesGoesIntoTheLayerThroughSdl)
 {
     const eng::TextureId circle = renderer->LoadTexture("demo/circle", 120, 120);
     ASSERT_NE(circle, 0u);
@@ -308,7 +317,7 @@ TEST_F(SdlRendererTest, ADrawOnlySdlMakesEndsTheLayerBeforeIt)
         frame(i);
         renderer->Draw(list, world, ui);
     }
-    EXPECT_EQ(renderer->LayerDraws(), 1u) << "the backdrop, and not the mesh SDL draws";
+    EXPECT_EQ(renderer->LayerDraws(), 4u) << "the backdrop, the mesh SDL draws and the two circles";
     EXPECT_LE(renderer->DrawStats().layersBuilt, 2u);
     EXPECT_GT(renderer->DrawStats().sdlGeometry, 0u);
     const auto parts = Shoot();

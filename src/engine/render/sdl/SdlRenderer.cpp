@@ -365,6 +365,7 @@ SdlRenderer::~SdlRenderer()
     for (auto& [id, t] : m_textures)
         if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
     if (m_layer != nullptr) SDL_DestroyTexture(m_layer);
+    if (m_layerRenderer != nullptr) SDL_DestroyRenderer(m_layerRenderer);
     if (m_ownLayer != nullptr) SDL_FreeSurface(m_ownLayer);
     if (m_captureTarget != nullptr) SDL_DestroyTexture(m_captureTarget);
     if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
@@ -1372,11 +1373,16 @@ void SdlRenderer::DrawCommandIn(std::uint32_t index, const SDL_Rect& clip, float
         ++m_stats.drawCalls;
         m_stats.pixels += static_cast<std::uint64_t>(static_cast<double>(Area(r)) * pixelsPerLogical);
         if (mayUseRaster && DrawQuadFromRaster(tex, c.texture, list.Indices().data() + c.firstIndex, r)) continue;
-        if (own && DrawOwn(c, tex, texels ? &*texels : nullptr, r)) continue;
+        if (own && DrawOwn(c, tex, held, texels ? &*texels : nullptr, r)) continue;
         if (m_buildingLayer)
         {
-            m_layerRefused = true; // SDL cannot draw into our layer: it ends before this draw
-            return;
+            // SDL draws into our layer through a renderer of its own; the layer ends before what it cannot.
+            if (!LayerGeometry(c, held, list.Indices().data() + c.firstIndex, static_cast<int>(c.indexCount), r))
+            {
+                m_layerRefused = true;
+                return;
+            }
+            continue;
         }
         SdlGeometry(c, tex, list.Indices().data() + c.firstIndex, static_cast<int>(c.indexCount), r);
     }
@@ -1395,7 +1401,8 @@ void SdlRenderer::SdlGeometry(const DrawCommand& c, SDL_Texture* tex, const int*
     }
 }
 
-bool SdlRenderer::DrawOwn(const DrawCommand& c, SDL_Texture* tex, const soft::Texels* texels, const SDL_Rect& clip)
+bool SdlRenderer::DrawOwn(const DrawCommand& c, SDL_Texture* tex, const Texture* held, const soft::Texels* texels,
+                          const SDL_Rect& clip)
 {
     SDL_Surface* surface = m_direct.surface;
     const soft::Canvas canvas{static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
@@ -1412,8 +1419,7 @@ bool SdlRenderer::DrawOwn(const DrawCommand& c, SDL_Texture* tex, const soft::Te
     if (!soft::BecomesRectangle(m_scratch.data(), indices, count))
         return soft::DrawGeometry(canvas, out, mapping, texels, m_scratch.data(), vertices, indices, count);
     // A mesh that SDL draws in part as rectangle copies (a stretched panel): ours draws its triangles and SDL its
-    // rectangles, in SDL's order. Our layer can hold none of it.
-    if (m_buildingLayer) return false;
+    // rectangles, in SDL's order.
     if (m_pieces == nullptr) m_pieces = std::make_unique<std::vector<soft::Piece>>();
     soft::SdlPieces(m_scratch.data(), indices, count, *m_pieces);
     for (const soft::Piece& p : *m_pieces)
@@ -1421,10 +1427,50 @@ bool SdlRenderer::DrawOwn(const DrawCommand& c, SDL_Texture* tex, const soft::Te
         if (!p.rectangle &&
             soft::DrawGeometry(canvas, out, mapping, texels, m_scratch.data(), vertices, indices + p.first, p.count))
             continue;
+        if (m_buildingLayer)
+        {
+            if (!LayerGeometry(c, held, indices + p.first, p.count, clip)) return false;
+            continue;
+        }
         SdlGeometry(c, tex, indices + p.first, p.count, clip);
         SDL_RenderFlush(m_renderer);
     }
     return true;
+}
+
+bool SdlRenderer::LayerGeometry(const DrawCommand& c, const Texture* held, const int* indices, int count,
+                                const SDL_Rect& clip)
+{
+    // The same SDL code as the window's renderer, on a software renderer over our layer at the same scale, with a
+    // copy of the texture in the same format and modes: the pixels SDL would have drawn into the window, shifted
+    // only by the window's whole-pixel viewport. Made once; the texture copies live for one build.
+    if (m_layerRenderer == nullptr) return false;
+    SDL_Texture* copy = nullptr;
+    if (held != nullptr)
+    {
+        if (held->texels == nullptr || held->texture == nullptr) return false;
+        auto& slot = m_layerTextures[c.texture];
+        if (slot == nullptr)
+        {
+            SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+            SDL_ScaleMode scale = SDL_ScaleModeNearest;
+            if (SDL_GetTextureBlendMode(held->texture, &blend) != 0 ||
+                SDL_GetTextureScaleMode(held->texture, &scale) != 0)
+                return false;
+            slot = SDL_CreateTexture(m_layerRenderer, held->texelFormat, SDL_TEXTUREACCESS_STATIC,
+                                     static_cast<int>(held->size.x), static_cast<int>(held->size.y));
+            if (slot == nullptr || SDL_UpdateTexture(slot, nullptr, held->texels, held->texelPitch) != 0) return false;
+            SDL_SetTextureBlendMode(slot, blend);
+            SDL_SetTextureScaleMode(slot, scale);
+        }
+        copy = slot;
+    }
+    SDL_RenderSetClipRect(m_layerRenderer, &clip);
+    const bool drawn = SDL_RenderGeometry(m_layerRenderer, copy, m_scratch.data(), static_cast<int>(c.vertexCount),
+                                          indices, count) == 0;
+    SDL_RenderFlush(m_layerRenderer);
+    ++m_stats.sdlGeometry;
+    return drawn;
 }
 
 void SdlRenderer::FindDirectTarget()
@@ -1729,12 +1775,21 @@ bool SdlRenderer::BuildOwnLayer(std::size_t length, float scale, int w, int h)
     if (m_ownLayer == nullptr || m_ownLayer->w != w || m_ownLayer->h != h ||
         m_ownLayer->format->format != out->format->format)
     {
+        if (m_layerRenderer != nullptr) SDL_DestroyRenderer(m_layerRenderer);
+        m_layerRenderer = nullptr;
         if (m_ownLayer != nullptr) SDL_FreeSurface(m_ownLayer);
         m_ownLayer = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, out->format->format);
         if (m_ownLayer == nullptr)
         {
             LogWarn(kTag, "no layer surface (" + SdlError() + "); SDL draws the layer");
             return false;
+        }
+        // For what only SDL draws (rectangles it copies out of a mesh); without it the layer ends before those.
+        m_layerRenderer = SDL_CreateSoftwareRenderer(m_ownLayer);
+        if (m_layerRenderer != nullptr)
+        {
+            SDL_SetRenderDrawBlendMode(m_layerRenderer, SDL_BLENDMODE_BLEND);
+            SDL_RenderSetScale(m_layerRenderer, scale, scale);
         }
     }
     const DirectTarget output = m_direct;
@@ -1758,6 +1813,9 @@ bool SdlRenderer::BuildOwnLayer(std::size_t length, float scale, int w, int h)
         if (!m_layerRefused) break;
     }
     m_direct = output;
+    for (auto& [id, t] : m_layerTextures)
+        if (t != nullptr) SDL_DestroyTexture(t);
+    m_layerTextures.clear();
     // Two refusals in a row cannot happen (the second pass stops short of the first refusal); if SDL's state ever
     // made one, the layer is not used.
     if (upTo < std::min(length, m_lastOrder.size())) m_layerEnd = upTo; // not asked again past it while it stays

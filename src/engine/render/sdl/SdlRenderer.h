@@ -182,7 +182,10 @@ private:
     void PrepareDirectDraws(); // FindDirectTarget, and our layer dropped when it cannot be copied there
     void FindDirectTarget();
     // Draws m_scratch (command c of the kept frame) with our rasteriser, clipped to `clip`; false when SDL must.
-    bool DrawOwn(const DrawCommand& c, SDL_Texture* tex, const soft::Texels* texels, const SDL_Rect& clip);
+    bool DrawOwn(const DrawCommand& c, SDL_Texture* tex, const Texture* held, const soft::Texels* texels,
+                 const SDL_Rect& clip);
+    // While our layer is built: hands indices of m_scratch to SDL drawing into it; false when it cannot.
+    bool LayerGeometry(const DrawCommand& c, const Texture* held, const int* indices, int count, const SDL_Rect& clip);
     // Hands indices of m_scratch (command c of the kept frame) to SDL, clipped to `clip`.
     void SdlGeometry(const DrawCommand& c, SDL_Texture* tex, const int* indices, int count, const SDL_Rect& clip);
     // Draws m_scratch (a textured quad) from a kept raster, clipped to `clip`; false when SDL must draw it.
@@ -248,9 +251,11 @@ private:
     bool m_noLayer = false;         // the renderer could not make one
     // On the software renderer the layer is a surface of ours in the output's format, drawn by our rasteriser.
     SDL_Surface* m_ownLayer = nullptr;
-    bool m_layerIsOwn = false;    // the layer in use is m_ownLayer, not m_layer
-    bool m_buildingLayer = false; // draws go into m_ownLayer: none may be handed to SDL
-    bool m_layerRefused = false;  // a draw while building was one only SDL draws
+    SDL_Renderer* m_layerRenderer = nullptr;           // SDL's software renderer over m_ownLayer
+    std::map<TextureId, SDL_Texture*> m_layerTextures; // its copies of textures, for one build
+    bool m_layerIsOwn = false;                         // the layer in use is m_ownLayer, not m_layer
+    bool m_buildingLayer = false;                      // draws go into m_ownLayer: none may be handed to SDL
+    bool m_layerRefused = false;                       // a draw while building was one only SDL draws
     static constexpr std::size_t kNoLayerEnd = static_cast<std::size_t>(-1);
     std::size_t m_layerEnd = kNoLayerEnd; // the draw that ended our layer short, while it stays the same
     bool m_keepsFrame = false;            // the output keeps its pixels between frames and the renderer is the CPU's
