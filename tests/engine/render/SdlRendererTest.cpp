@@ -131,6 +131,20 @@ protected:
         list.AddQuad(tex, DrawSpace::World, z, q.c, color);
     }
 
+    // An opaque green backdrop over the whole screen.
+    void Backdrop(float z) { Quad(0, z, Box(-4.5f, -8.0f, 4.5f, 8.0f), {0.3f, 0.6f, 0.2f, 1.0f}); }
+
+    // A translucent plain rectangle that SDL copies instead of rasterising: top-left, top-right, bottom-right,
+    // bottom-left, split along the top-left to bottom-right diagonal.
+    void RectangleSdlCopies(float z, float x0, float y0, float x1, float y1)
+    {
+        const Color tint{0.9f, 0.2f, 0.1f, 0.7f};
+        const eng::Vertex mesh[4] = {
+            {{x0, y1}, tint, {0, 0}}, {{x1, y1}, tint, {1, 0}}, {{x1, y0}, tint, {1, 1}}, {{x0, y0}, tint, {0, 1}}};
+        static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+        list.AddMesh(0, DrawSpace::World, z, mesh, kIdx);
+    }
+
     // Draws the list with the world camera at the origin, 60 pixels per unit, and returns the screenshot.
     std::unique_ptr<Png> Shoot()
     {
@@ -178,7 +192,7 @@ TEST_F(SdlRendererTest, DrawingOnlyWhatChangedShowsWhatAWholeDrawingShows)
     auto frame = [&](int i)
     {
         list.Clear();
-        Quad(0, 5.0f, Box(-4.5f, -8.0f, 4.5f, 8.0f), {0.3f, 0.6f, 0.2f, 1.0f}); // an opaque backdrop
+        Backdrop(5.0f); // an opaque backdrop
         for (int k = 0; k < 6; ++k)
             Quad(circle, 1.0f, Box(-4.0f + static_cast<float>(k), -2.0f, -3.0f + static_cast<float>(k), -1.0f));
         const float x = -3.0f + 0.05f * static_cast<float>(i % 90);
@@ -220,7 +234,7 @@ TEST_F(SdlRendererTest, AMoveWithinAPixelLeavesTheFrameAsItIs)
     auto frame = [&](float x)
     {
         list.Clear();
-        Quad(0, 1.0f, Box(-4.5f, -8.0f, 4.5f, 8.0f), {0.3f, 0.6f, 0.2f, 1.0f});
+        Backdrop(1.0f);
         Quad(circle, 0.0f, Box(x, 0.0f, x + 2.0f, 2.0f), {1.0f, 1.0f, 1.0f, 0.8f});
         renderer->Draw(list, world, ui);
     };
@@ -234,7 +248,7 @@ TEST_F(SdlRendererTest, AMoveWithinAPixelLeavesTheFrameAsItIs)
     frame(-1.0f + 1.3f / 60.0f);
     EXPECT_EQ(renderer->RasterisedFrames(), drawn + 1) << "a whole pixel does";
     list.Clear();
-    Quad(0, 1.0f, Box(-4.5f, -8.0f, 4.5f, 8.0f), {0.3f, 0.6f, 0.2f, 1.0f});
+    Backdrop(1.0f);
     Quad(circle, 0.0f, Box(-1.0f + 1.35f / 60.0f, 0.0f, 1.0f + 1.35f / 60.0f, 2.0f), {1.0f, 1.0f, 1.0f, 0.8f});
     const auto shown = Shoot(); // draws this last list, a hair on from the one drawn
     EXPECT_EQ(DifferentFromAWholeDrawing(*shown, circle), 0);
@@ -260,19 +274,12 @@ TEST_F(SdlRendererTest, TheLayerLandsWhereTheOutputShowsTheScreen)
         for (int i = 0; i < 300; ++i)
         {
             list.Clear();
-            Quad(0, 5.0f, Box(-4.5f, -8.0f, 4.5f, 8.0f), {0.3f, 0.6f, 0.2f, 1.0f});
+            Backdrop(5.0f);
             for (int k = 0; k < 4; ++k)
                 Quad(0, 4.0f - 0.1f * static_cast<float>(k),
                      Box(-4.0f + 2.0f * static_cast<float>(k), -6.0f, -2.7f + 2.0f * static_cast<float>(k), -1.0f),
                      {0.8f, 0.2f * static_cast<float>(k), 0.4f, 0.7f});
-            // A rectangle SDL copies out of a mesh, drawn into the layer by SDL.
-            const Color tint{0.9f, 0.2f, 0.1f, 0.7f};
-            const eng::Vertex mesh[4] = {{{-2.0f, 7.0f}, tint, {0, 0}},
-                                         {{2.3f, 7.0f}, tint, {1, 0}},
-                                         {{2.3f, 3.1f}, tint, {1, 1}},
-                                         {{-2.0f, 3.1f}, tint, {0, 1}}};
-            static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
-            list.AddMesh(0, DrawSpace::World, 3.0f, mesh, kIdx);
+            RectangleSdlCopies(3.0f, -2.0f, 3.1f, 2.3f, 7.0f); // drawn into the layer by SDL
             const float x = -3.0f + 0.05f * static_cast<float>(i % 90);
             Quad(0, 0.0f, Box(x, -3.0f, x + 1.5f, 2.5f), {1.0f, 1.0f, 0.2f, 0.6f});
             parts->Draw(list, world, ui);
@@ -298,15 +305,8 @@ TEST_F(SdlRendererTest, ADrawOnlySdlMakesGoesIntoTheLayerThroughSdl)
     auto frame = [&](int i)
     {
         list.Clear();
-        Quad(0, 5.0f, Box(-4.5f, -8.0f, 4.5f, 8.0f), {0.3f, 0.6f, 0.2f, 1.0f});
-        // Top-left, top-right, bottom-right, bottom-left, split along the top-left to bottom-right diagonal.
-        const Color tint{0.9f, 0.2f, 0.1f, 0.7f};
-        const eng::Vertex mesh[4] = {{{-2.0f, 3.0f}, tint, {0, 0}},
-                                     {{2.0f, 3.0f}, tint, {1, 0}},
-                                     {{2.0f, -1.0f}, tint, {1, 1}},
-                                     {{-2.0f, -1.0f}, tint, {0, 1}}};
-        static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
-        list.AddMesh(0, DrawSpace::World, 4.0f, mesh, kIdx);
+        Backdrop(5.0f);
+        RectangleSdlCopies(4.0f, -2.0f, -1.0f, 2.0f, 3.0f);
         Quad(circle, 3.0f, Box(-4.0f, -6.0f, -2.5f, -4.5f)); // more that stays put
         Quad(circle, 2.0f, Box(2.5f, -6.0f, 4.0f, -4.5f));
         const float x = -3.0f + 0.05f * static_cast<float>(i % 90);
@@ -345,7 +345,7 @@ TEST_F(SdlRendererTest, OpaquePiecesThatTileTheDamageHideWhatLiesBeneath)
         auto frame = [&](int i)
         {
             list.Clear();
-            Quad(0, 5.0f, Box(-4.5f, -8.0f, 4.5f, 8.0f), {0.3f, 0.6f, 0.2f, 1.0f}); // backdrop
+            Backdrop(5.0f);                                                         // backdrop
             const float x = -0.9f + 0.02f * static_cast<float>(i);                  // across the seam
             Quad(0, 3.0f, Box(x, -1.0f, x + 1.0f, 1.0f), {1.0f, 0.0f, 0.0f, 1.0f}); // moves under the pieces
             Quad(0, 1.0f, Box(-4.5f, -3.0f, -c.gap * 0.5f, 3.0f), {0.9f, 0.8f, 0.1f, 1.0f});
