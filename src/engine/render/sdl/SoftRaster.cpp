@@ -196,64 +196,20 @@ bool SetUp(const Pt (&d)[3], const SDL_Rect& canvas, const SDL_Rect& clip, Setup
     return true;
 }
 
-// One edge's limit on the covered columns of each row, stepped from row to row without dividing. A pixel x of a
-// row is covered by the edge where c + x * k >= 0, with c the edge value (plus bias) at the row's first column and
-// k its change per pixel: for k > 0 that is x >= -floor(c / k), for k < 0 x <= floor(c / -k), and c grows by the
-// edge's change per row. The floor quotient is kept with its remainder, so each row costs an add and a compare.
-struct EdgeLimit
-{
-    int kind = 0;        // 1: a first column; -1: a last column; 0: the edge runs along the rows
-    std::int64_t c = 0;  // kind 0: the value tested against 0
-    std::int64_t q = 0;  // floor(c / d)
-    std::int64_t r = 0;  // c - q * d, in [0, d)
-    std::int64_t d = 1;  // |k|
-    std::int64_t dq = 0; // floor(dy / d)
-    std::int64_t dr = 0; // dy - dq * d, in [0, d)
-    std::int64_t dy = 0;
-
-    void Start(std::int64_t value, std::int64_t k, std::int64_t perRow)
-    {
-        kind = k > 0 ? 1 : k < 0 ? -1 : 0;
-        c = value;
-        dy = perRow;
-        if (kind == 0) return;
-        d = k > 0 ? k : -k;
-        q = FloorDiv(value, d);
-        r = value - q * d;
-        dq = FloorDiv(perRow, d);
-        dr = perRow - dq * d;
-    }
-    void Next()
-    {
-        if (kind == 0)
-        {
-            c += dy;
-            return;
-        }
-        q += dq;
-        r += dr;
-        if (r >= d)
-        {
-            r -= d;
-            ++q;
-        }
-    }
-};
-
-// The quotient of a non-negative numerator that grows by a fixed step from pixel to pixel over a fixed divisor,
-// kept as quotient and remainder: the same value as dividing at every pixel, without the division.
+// The floor quotient of a numerator that grows by a fixed step (from pixel to pixel, or row to row) over a fixed
+// divisor, kept as quotient and remainder: the same value as dividing at every step, without the division.
 struct Stepper
 {
     std::int64_t q = 0;
-    std::int64_t r = 0;
+    std::int64_t r = 0; // in [0, d)
     std::int64_t dq = 0;
-    std::int64_t dr = 0;
+    std::int64_t dr = 0; // in [0, d)
     std::int64_t d = 1;
-    void Start(std::int64_t numerator, std::int64_t step, std::int64_t divisor)
+    void Start(std::int64_t numerator, std::int64_t step, std::int64_t divisor) // divisor > 0
     {
         d = divisor;
-        q = numerator / d;
-        r = numerator % d;
+        q = FloorDiv(numerator, d);
+        r = numerator - q * d;
         dq = FloorDiv(step, d);
         dr = step - dq * d;
     }
@@ -266,6 +222,33 @@ struct Stepper
             r -= d;
             ++q;
         }
+    }
+};
+
+// One edge's limit on the covered columns of each row, stepped from row to row without dividing. A pixel x of a
+// row is covered by the edge where c + x * k >= 0, with c the edge value (plus bias) at the row's first column and
+// k its change per pixel: for k > 0 that is x >= -floor(c / k), for k < 0 x <= floor(c / -k), and c grows by the
+// edge's change per row.
+struct EdgeLimit
+{
+    int kind = 0;       // 1: a first column; -1: a last column; 0: the edge runs along the rows
+    std::int64_t c = 0; // kind 0: the value tested against 0
+    std::int64_t dy = 0;
+    Stepper bound; // otherwise floor(c / |k|)
+
+    void Start(std::int64_t value, std::int64_t k, std::int64_t perRow)
+    {
+        kind = k > 0 ? 1 : k < 0 ? -1 : 0;
+        c = value;
+        dy = perRow;
+        if (kind != 0) bound.Start(value, perRow, k > 0 ? k : -k);
+    }
+    void Next()
+    {
+        if (kind == 0)
+            c += dy;
+        else
+            bound.Next();
     }
 };
 
@@ -344,9 +327,9 @@ template <class Row> void ForEachRow(const Setup& s, Row row)
         for (const EdgeLimit& l : limit)
         {
             if (l.kind > 0)
-                lo = std::max(lo, -l.q);
+                lo = std::max(lo, -l.bound.q);
             else if (l.kind < 0)
-                hi = std::min(hi, l.q + 1);
+                hi = std::min(hi, l.bound.q + 1);
             else
                 covered = covered && l.c >= 0;
         }
@@ -551,19 +534,14 @@ bool MakeVectorBlit(const Texels& tex, const Layout& sl, const Layout& dl, const
     // Lane j is j single steps on: added up with their carries, no division.
     auto lanes = [](const RowStep& one, std::int32_t(&q)[8], std::int32_t(&r)[8])
     {
-        std::int64_t lq = 0;
-        std::int64_t lr = 0;
-        for (int j = 0; j < 8; ++j)
+        Stepper at;
+        at.dq = one.dq;
+        at.dr = one.dr;
+        at.d = one.d;
+        for (int j = 0; j < 8; ++j, at.Next())
         {
-            q[j] = static_cast<std::int32_t>(lq);
-            r[j] = static_cast<std::int32_t>(lr);
-            lq += one.dq;
-            lr += one.dr;
-            if (lr >= one.d)
-            {
-                lr -= one.d;
-                ++lq;
-            }
+            q[j] = static_cast<std::int32_t>(at.q);
+            r[j] = static_cast<std::int32_t>(at.r);
         }
     };
     lanes(us, k.uLaneQ, k.uLaneR);
