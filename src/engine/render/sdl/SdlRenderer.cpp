@@ -119,6 +119,20 @@ void WidenHairline(SDL_Vertex* v, int count, float pixelScale)
     widen([](SDL_Vertex& x) -> float& { return x.position.y; });
 }
 
+// A command's vertices as the rasterisers get them: in logical screen pixels, hairlines widened.
+void ScreenVertices(const DrawList& list, const DrawCommand& c, const Camera2D& cam, float pixelScale,
+                    std::vector<SDL_Vertex>& out)
+{
+    const Vertex* v = list.Vertices().data() + c.firstVertex;
+    out.resize(c.vertexCount);
+    for (std::uint32_t i = 0; i < c.vertexCount; ++i)
+    {
+        const Vec2 p = cam.ToScreen(v[i].pos);
+        out[i] = {{p.x, p.y}, ToSdl(v[i].color), {v[i].uv.x, v[i].uv.y}};
+    }
+    WidenHairline(out.data(), static_cast<int>(c.vertexCount), pixelScale);
+}
+
 // A rectangle of a camera's space in logical screen pixels (y down), as floats.
 Rect ScreenSpace(const Camera2D& cam, const Rect& r)
 {
@@ -769,7 +783,8 @@ std::uint64_t CommandKey(const DrawList& list, const DrawCommand& c)
 
 } // namespace
 
-std::uint64_t SdlRenderer::PixelKey(const DrawList& list, const DrawCommand& c, const Camera2D& cam, float scale) const
+std::uint64_t SdlRenderer::PixelKey(const DrawList& list, const DrawCommand& c, const Texture* held,
+                                    const Camera2D& cam, float scale) const
 {
     // In software a triangle's pixels follow from its corners truncated to whole output pixels and its texel
     // coordinates truncated to whole texels (ours and SDL's rasteriser alike): a pulse or glide that moves a
@@ -779,18 +794,10 @@ std::uint64_t SdlRenderer::PixelKey(const DrawList& list, const DrawCommand& c, 
     Vec2 texels;
     if (c.texture != 0)
     {
-        const auto it = m_textures.find(c.texture);
-        if (it == m_textures.end()) return CommandKey(list, c);
-        texels = it->second.size;
+        if (held == nullptr) return CommandKey(list, c);
+        texels = held->size;
     }
-    const Vertex* v = list.Vertices().data() + c.firstVertex;
-    m_keyScratch.resize(c.vertexCount);
-    for (std::uint32_t i = 0; i < c.vertexCount; ++i)
-    {
-        const Vec2 p = cam.ToScreen(v[i].pos);
-        m_keyScratch[i] = {{p.x, p.y}, ToSdl(v[i].color), {v[i].uv.x, v[i].uv.y}};
-    }
-    WidenHairline(m_keyScratch.data(), static_cast<int>(c.vertexCount), PixelScale());
+    ScreenVertices(list, c, cam, PixelScale(), m_keyScratch);
     const int* idx = list.Indices().data() + c.firstIndex;
     if (soft::BecomesRectangle(m_keyScratch.data(), idx, static_cast<int>(c.indexCount))) return CommandKey(list, c);
     std::uint64_t h = MixHash(c.texture ^ 0x5bd1e995u, static_cast<std::uint64_t>(c.space) | (c.masked ? 2u : 0u) << 4 |
@@ -933,7 +940,9 @@ void SdlRenderer::Describe(const DrawList& list, const Camera2D& world, const Ca
         if (c.indexCount == 0 || !IsCommandValid(list, i)) continue;
         info.masked = c.masked;
         const Camera2D& cam = c.space == DrawSpace::World ? world : ui;
-        info.key = m_isSoftware ? PixelKey(list, c, cam, pixels) : CommandKey(list, c);
+        // HoldTextures found each command's texture record, by index, just before.
+        const Texture* held = i < m_held.size() ? m_held[i] : nullptr;
+        info.key = m_isSoftware ? PixelKey(list, c, held, cam, pixels) : CommandKey(list, c);
         const Rect bounds = CommandBounds(list, c);
         const Rect s = ScreenSpace(cam, bounds);
         SDL_Rect box = ScreenRect(cam, bounds);
@@ -1303,7 +1312,6 @@ void SdlRenderer::DrawCommandIn(std::uint32_t index, const SDL_Rect& clip, float
 {
     const DrawList& list = m_last;
     const DrawCommand& c = list.Commands()[index];
-    const std::vector<Vertex>& verts = list.Vertices();
     SDL_Texture* tex = nullptr;
     const Texture* held = nullptr;
     if (c.texture != 0)
@@ -1321,14 +1329,7 @@ void SdlRenderer::DrawCommandIn(std::uint32_t index, const SDL_Rect& clip, float
         if (tex == nullptr) return; // a sprite that could not be made again: nothing, not a plain quad
     }
     const Camera2D& cam = c.space == DrawSpace::World ? m_lastWorld : m_lastUi;
-    m_scratch.resize(c.vertexCount);
-    for (std::uint32_t v = 0; v < c.vertexCount; ++v)
-    {
-        const Vertex& src = verts[c.firstVertex + v];
-        const Vec2 p = cam.ToScreen(src.pos);
-        m_scratch[v] = {{p.x, p.y}, ToSdl(src.color), {src.uv.x, src.uv.y}};
-    }
-    WidenHairline(m_scratch.data(), static_cast<int>(c.vertexCount), pixelScale);
+    ScreenVertices(list, c, cam, pixelScale, m_scratch);
 
     // A masked draw goes out once per part that the masks in front of it leave open, each clipped to it.
     m_clips.clear();
@@ -1769,8 +1770,8 @@ bool SdlRenderer::BuildOwnLayer(std::size_t length, float scale, int w, int h)
 {
     // SDL draws into a render target with its own triangle code, many times slower than ours: a layer made again
     // at every stage start would cost whole frames of it. Ours draws the same bytes into a surface of the output's
-    // format; a draw only SDL can make ends the layer before it (made again without it, since it may have been
-    // drawn in part).
+    // format, and what only SDL draws goes in through m_layerRenderer. A draw neither can make ends the layer
+    // before it (made again without it, since it may have been drawn in part).
     SDL_Surface* out = m_direct.surface;
     if (m_ownLayer == nullptr || m_ownLayer->w != w || m_ownLayer->h != h ||
         m_ownLayer->format->format != out->format->format)

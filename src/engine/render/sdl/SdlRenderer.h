@@ -158,8 +158,8 @@ private:
     void Describe(const DrawList& list, const Camera2D& world, const Camera2D& ui, bool sameAsLast,
                   std::vector<CommandInfo>& out) const;
     // A command's key from what decides its pixels in software: corners in whole output pixels at `scale`.
-    [[nodiscard]] std::uint64_t PixelKey(const DrawList& list, const DrawCommand& c, const Camera2D& cam,
-                                         float scale) const;
+    [[nodiscard]] std::uint64_t PixelKey(const DrawList& list, const DrawCommand& c, const Texture* held,
+                                         const Camera2D& cam, float scale) const;
     void FindDamage(const DrawList& list, const Camera2D& world, const Camera2D& ui); // against the kept frame
     void AddDamage(const SDL_Rect& r);
     void MergeDamage();
