@@ -124,7 +124,7 @@ SDL_Color ColourFor(Random& rnd, int mode)
     }
 }
 
-constexpr int kWideTexture = 3; // in the frame's textures
+constexpr int kWideTexture = 4; // in the frame's textures
 
 Case MakeCase(Random& rnd, Shape shape, float lw, float lh, int textures)
 {
@@ -320,15 +320,18 @@ TEST_P(SoftRasterOracle, DrawsTheBytesSdlDraws)
         Uint32 format;
         int w;
         int h;
+        bool sprite = false; // a shape in clear texels, whole rows of them above and below, as sprites are
     };
     const TextureSpec specs[] = {
         {SDL_PIXELFORMAT_ARGB8888, 37, 29},
         {SDL_PIXELFORMAT_ABGR8888, 64, 64},
         {SDL_PIXELFORMAT_RGB888, 16, 8},
+        {SDL_PIXELFORMAT_ABGR8888, 48, 40, true},
         {SDL_PIXELFORMAT_ABGR8888, 1500, 9}, // kWideTexture
     };
     std::vector<SDL_Texture*> textures;
     std::vector<Texels> texels;
+    std::vector<std::vector<eng::soft::TexelSpan>> spans(std::size(specs));
     for (const TextureSpec& s : specs)
     {
         SDL_Texture* t = SDL_CreateTexture(renderer, s.format, SDL_TEXTUREACCESS_STREAMING, s.w, s.h);
@@ -341,15 +344,24 @@ TEST_P(SoftRasterOracle, DrawsTheBytesSdlDraws)
         for (int y = 0; y < s.h; ++y)
             for (int x = 0; x < s.w; ++x)
             {
+                const int dx = 2 * x - s.w;
+                const int dy = 2 * y - s.h;
+                const bool outside = s.sprite && dx * dx + dy * dy > (s.h - 12) * (s.h - 12);
                 const std::uint32_t v =
                     static_cast<std::uint32_t>(rnd.Byte()) << l.r | static_cast<std::uint32_t>(rnd.Byte()) << l.g |
-                    static_cast<std::uint32_t>(rnd.Byte()) << l.b | static_cast<std::uint32_t>(rnd.Alpha()) << l.a;
+                    static_cast<std::uint32_t>(rnd.Byte()) << l.b |
+                    static_cast<std::uint32_t>(outside ? Uint8{0} : rnd.Alpha()) << l.a;
                 std::memcpy(static_cast<std::uint8_t*>(pixels) + y * pitch + x * 4, &v, 4);
             }
         SDL_UnlockTexture(t);
         textures.push_back(t);
         texels.push_back(TexelsOf(t));
+        // Texels known clear are skipped: that must not change a byte either.
+        eng::soft::FindTexelSpans(texels.back(), spans[textures.size() - 1]);
+        if (!spans[textures.size() - 1].empty()) texels.back().spans = spans[textures.size() - 1].data();
     }
+    ASSERT_EQ(spans[3].front().end, 0) << "the sprite's first row is clear";
+    ASSERT_GT(spans[3][20].first, 0) << "its rows have clear ends";
 
     const Canvas canvasShape{nullptr, surface->pitch, surface->w, surface->h,
                              eng::soft::LayoutOf(surface->format->format).value()};

@@ -484,6 +484,7 @@ void SdlRenderer::MakeTexture(SDL_Surface* surface, std::string_view what, Textu
     t.texture = m_isSoftware ? StreamingTextureFromSurface(m_renderer, surface)
                              : SDL_CreateTextureFromSurface(m_renderer, surface);
     t.texels = nullptr;
+    t.spans.clear();
     SDL_FreeSurface(surface);
     if (t.texture == nullptr)
     {
@@ -500,6 +501,11 @@ void SdlRenderer::MakeTexture(SDL_Surface* surface, std::string_view what, Textu
         // The software renderer's lock is its texture's own surface, which stays where it is until destroyed.
         SDL_UnlockTexture(t.texture);
         t.texels = static_cast<const std::uint8_t*>(pixels);
+        int w = 0;
+        int h = 0;
+        const std::optional<soft::Layout> layout = soft::LayoutOf(t.texelFormat);
+        if (layout && SDL_QueryTexture(t.texture, nullptr, nullptr, &w, &h) == 0)
+            soft::FindTexelSpans(soft::Texels{t.texels, t.texelPitch, w, h, *layout}, t.spans);
     }
 }
 
@@ -683,6 +689,7 @@ void SdlRenderer::ReleaseIdleSprites()
         SDL_DestroyTexture(t.texture);
         t.texture = nullptr;
         t.texels = nullptr;
+        std::vector<soft::TexelSpan>().swap(t.spans);
         m_quads.Forget(id);
         ++m_textureChanges;
     }
@@ -1364,8 +1371,12 @@ void SdlRenderer::DrawCommandIn(std::uint32_t index, const SDL_Rect& clip, float
         own = held->texels != nullptr && layout && SDL_GetTextureBlendMode(tex, &blend) == 0 &&
               blend == SDL_BLENDMODE_BLEND;
         if (own)
-            texels = soft::Texels{held->texels, held->texelPitch, static_cast<int>(held->size.x),
-                                  static_cast<int>(held->size.y), *layout};
+            texels = soft::Texels{held->texels,
+                                  held->texelPitch,
+                                  static_cast<int>(held->size.x),
+                                  static_cast<int>(held->size.y),
+                                  *layout,
+                                  held->spans.empty() ? nullptr : held->spans.data()};
     }
     else if (own)
         own = SDL_GetRenderDrawBlendMode(m_renderer, &blend) == 0 && blend == SDL_BLENDMODE_BLEND;

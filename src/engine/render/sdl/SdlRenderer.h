@@ -28,6 +28,7 @@ namespace soft
 {
 struct Texels;
 struct Piece;
+struct TexelSpan;
 } // namespace soft
 
 struct SdlRendererOptions
@@ -144,6 +145,7 @@ private:
         const std::uint8_t* texels = nullptr;
         int texelPitch = 0;
         std::uint32_t texelFormat = 0;
+        std::vector<soft::TexelSpan> spans; // each texel row's part that is not clear, for our rasteriser
     };
     struct CommandInfo; // one command of a frame: its key, where it draws, what it hides
     TextureId AddTexture(SDL_Surface* surface, std::string_view what); // takes the surface

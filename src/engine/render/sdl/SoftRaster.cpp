@@ -49,6 +49,25 @@ std::optional<Layout> LayoutOf(Uint32 sdlFormat)
     return l;
 }
 
+void FindTexelSpans(const Texels& tex, std::vector<TexelSpan>& spans)
+{
+    spans.clear();
+    if (tex.pixels == nullptr || !tex.layout.hasAlpha || tex.w <= 0 || tex.h <= 0 || tex.w > 0xFFFF) return;
+    spans.resize(static_cast<std::size_t>(tex.h));
+    for (int y = 0; y < tex.h; ++y)
+    {
+        const std::uint8_t* row = tex.pixels + static_cast<std::ptrdiff_t>(y) * tex.pitch + tex.layout.a / 8;
+        int first = 0;
+        while (first < tex.w && row[first * 4] == 0)
+            ++first;
+        int end = tex.w;
+        while (end > first && row[(end - 1) * 4] == 0)
+            --end;
+        if (first < end)
+            spans[static_cast<std::size_t>(y)] = {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(end)};
+    }
+}
+
 Mapping LogicalMapping(int outW, int outH, int logicalW, int logicalH)
 {
     // The letterbox SDL fits a logical size into the output with: the same float arithmetic, so that the same
@@ -509,6 +528,7 @@ struct VectorBlit
     std::uint32_t keep = ~0u;                  // kept of the result: a frame without alpha gets its spare byte 0
     std::uint32_t alphaByte = 0;               // the alpha byte of a reordered pixel
     std::int64_t texBytes = 0;                 // the texture's pixels end here
+    std::int32_t texW = 0;
     alignas(32) std::int32_t uLaneQ[8]{};      // the step from a row's first pixel to lane j's: quotient...
     alignas(32) std::int32_t uLaneR[8]{};      // ...and remainder, in [0, d)
     alignas(32) std::int32_t vLaneQ[8]{};
@@ -531,6 +551,7 @@ bool MakeVectorBlit(const Texels& tex, const Layout& sl, const Layout& dl, const
     k.vs8 = StepOf(8 * v.Step(s), s.area);
     k.vFixed = vs.dq == 0 && vs.dr == 0;
     k.texBytes = std::int64_t{tex.h} * tex.pitch;
+    k.texW = tex.w;
     // Lane j is j single steps on: added up with their carries, no division.
     auto lanes = [](const RowStep& one, std::int32_t(&q)[8], std::int32_t(&r)[8])
     {
@@ -620,9 +641,11 @@ M3_AVX2 inline __m256i BlendX4(__m256i src, __m256i under, __m256i tint, __m256i
     return _mm256_add_epi16(src, Div255x16(_mm256_mullo_epi16(_mm256_sub_epi16(full, alpha), under)));
 }
 
+// Texel columns of the row known clear: below clearBelow and from clearFrom to the texture's edge (upright rows).
 template <bool kFixed, bool kCopy, bool kModulate>
 M3_AVX2 void VectorRowOf(const VectorBlit& k, std::uint8_t* out, int n, const std::uint8_t* tex, std::ptrdiff_t pitch,
-                         std::int32_t uq, std::uint32_t ur, std::int32_t vq, std::uint32_t vr)
+                         std::int32_t uq, std::uint32_t ur, std::int32_t vq, std::uint32_t vr, int clearBelow,
+                         int clearFrom)
 {
     const std::int32_t rowOffset = Truncated(vq, vr) * static_cast<std::int32_t>(pitch);
     const __m256i uD = _mm256_set1_epi32(static_cast<std::int32_t>(k.us.d));
@@ -662,8 +685,28 @@ M3_AVX2 void VectorRowOf(const VectorBlit& k, std::uint8_t* out, int n, const st
         const std::int32_t u0 = _mm256_cvtsi256_si32(ut);
         const std::int32_t u7 = _mm256_extract_epi32(ut, 7);
         const std::int32_t lowest = u0 < u7 ? u0 : u7;
+        const std::int32_t highest = u0 < u7 ? u7 : u0;
+        if (kFixed && !kCopy &&
+            ((lowest >= 0 && highest < clearBelow) || (lowest >= clearFrom && highest < k.texW)))
+        {
+            // Eight clear texels add nothing: the frame stays as it is, less the spare byte SDL writes 0.
+            if (k.keep != ~0u)
+            {
+                if (left < 8)
+                    _mm256_maskstore_epi32(reinterpret_cast<int*>(out), mask,
+                                           _mm256_and_si256(_mm256_maskload_epi32(reinterpret_cast<const int*>(out),
+                                                                                  mask),
+                                                            keep));
+                else
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                                        _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(out)),
+                                                         keep));
+            }
+            StepX8(uQ, uR, uDq, uDr, uD);
+            continue;
+        }
         const std::int64_t first = std::int64_t{rowOffset} + std::int64_t{lowest} * 4;
-        if (kFixed && (u0 < u7 ? u7 - u0 : u0 - u7) <= 7 && first >= 0 && first + 32 <= k.texBytes)
+        if (kFixed && highest - lowest <= 7 && first >= 0 && first + 32 <= k.texBytes)
             texel = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(tex + first)),
                                                 _mm256_sub_epi32(ut, _mm256_set1_epi32(lowest)));
         else if (left < 8)
@@ -704,7 +747,7 @@ M3_AVX2 void VectorRowOf(const VectorBlit& k, std::uint8_t* out, int n, const st
 }
 
 using VectorRowFn = void (*)(const VectorBlit&, std::uint8_t*, int, const std::uint8_t*, std::ptrdiff_t, std::int32_t,
-                             std::uint32_t, std::int32_t, std::uint32_t);
+                             std::uint32_t, std::int32_t, std::uint32_t, int, int);
 
 template <bool kFixed, bool kCopy> VectorRowFn VectorRowFor(bool modulate)
 {
@@ -722,7 +765,7 @@ VectorRowFn VectorRowFor(const VectorBlit& k)
 #else
 
 using VectorRowFn = void (*)(const VectorBlit&, std::uint8_t*, int, const std::uint8_t*, std::ptrdiff_t, std::int32_t,
-                             std::uint32_t, std::int32_t, std::uint32_t);
+                             std::uint32_t, std::int32_t, std::uint32_t, int, int);
 
 VectorRowFn VectorRowFor(const VectorBlit&) { return nullptr; } // never asked: no CPU here has the rows
 
@@ -773,7 +816,15 @@ void BlitRows(const Canvas& cv, const Texels& tex, const Setup& s, const Linear&
                    std::uint8_t* out = cv.pixels + static_cast<std::ptrdiff_t>(y) * cv.pitch + x * 4;
                    if (eight != nullptr)
                    {
-                       eight(vector, out, n, texBase, texPitch, uq, ur, vq, vr);
+                       int clearBelow = 0;
+                       int clearFrom = tex.w;
+                       const std::int32_t texelRow = Truncated(vq, vr);
+                       if (vFixed && tex.spans != nullptr && texelRow >= 0 && texelRow < tex.h)
+                       {
+                           clearBelow = tex.spans[texelRow].first;
+                           clearFrom = tex.spans[texelRow].end;
+                       }
+                       eight(vector, out, n, texBase, texPitch, uq, ur, vq, vr, clearBelow, clearFrom);
                        return;
                    }
                    for (int i = 0; i < n; ++i, out += 4)

@@ -40,6 +40,13 @@ struct Canvas // the frame drawn into
     Layout layout;
 };
 
+// The texels of one texture row that are not fully clear: [first, end), empty when the whole row is clear.
+struct TexelSpan
+{
+    std::uint16_t first = 0;
+    std::uint16_t end = 0;
+};
+
 struct Texels // a texture's pixels, read only
 {
     const std::uint8_t* pixels = nullptr;
@@ -47,7 +54,13 @@ struct Texels // a texture's pixels, read only
     int w = 0;
     int h = 0;
     Layout layout;
+    // One span per row (h of them), or null. Sprites are mostly clear round their shape (eyes, sparkles, the
+    // corners of a piece): where a row's texels are known clear, they are not fetched.
+    const TexelSpan* spans = nullptr;
 };
+
+// Each row's span of texels that are not fully clear; empty for texels without alpha or too wide to say.
+void FindTexelSpans(const Texels& tex, std::vector<TexelSpan>& spans);
 
 // How the renderer maps logical coordinates onto the output: scale, then offset by the viewport's corner.
 struct Mapping
