@@ -771,6 +771,29 @@ VectorRowFn VectorRowFor(const VectorBlit&) { return nullptr; } // never asked: 
 
 #endif
 
+// The texels the next output row of an upright triangle most likely reads (those of the next texel row under this
+// row's), asked for while this row is drawn: each sprite row starts cold otherwise, and a large window's sprites
+// outgrow the caches.
+void PrefetchNextRow(const Texels& tex, std::int32_t texelRow, std::int32_t u, int n, const RowStep& us)
+{
+    const std::int32_t next = texelRow + 1;
+    if (next < 0 || next >= tex.h || n <= 0) return;
+    // This row's texel columns, widened by a column per pixel where the step has a fraction.
+    const std::int64_t reach = std::int64_t{n - 1} * (us.dq + (us.dr != 0 ? 1 : 0));
+    std::int64_t lo = std::min<std::int64_t>(u, u + reach);
+    std::int64_t hi = std::max<std::int64_t>(u, u + reach) + 1;
+    if (tex.spans != nullptr)
+    {
+        lo = std::max<std::int64_t>(lo, tex.spans[next].first);
+        hi = std::min<std::int64_t>(hi, tex.spans[next].end);
+    }
+    lo = std::max<std::int64_t>(lo, 0);
+    hi = std::min<std::int64_t>({hi, tex.w, lo + 512});
+    const std::uint8_t* row = tex.pixels + static_cast<std::ptrdiff_t>(next) * tex.pitch;
+    for (std::int64_t at = lo * 4; at < hi * 4; at += 64)
+        __builtin_prefetch(row + at);
+}
+
 template <bool kUniform, bool kDstAlpha, bool kCopy = false, class Layouts = AnyLayouts>
 void BlitRows(const Canvas& cv, const Texels& tex, const Setup& s, const Linear& u, const Linear& v,
               const SDL_Color (&c)[3], Layouts layouts = {})
@@ -824,6 +847,7 @@ void BlitRows(const Canvas& cv, const Texels& tex, const Setup& s, const Linear&
                            clearBelow = tex.spans[texelRow].first;
                            clearFrom = tex.spans[texelRow].end;
                        }
+                       if (vFixed) PrefetchNextRow(tex, texelRow, Truncated(uq, ur), n, us);
                        eight(vector, out, n, texBase, texPitch, uq, ur, vq, vr, clearBelow, clearFrom);
                        return;
                    }
