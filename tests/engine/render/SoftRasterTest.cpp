@@ -323,11 +323,8 @@ TEST_P(SoftRasterOracle, DrawsTheBytesSdlDraws)
         bool sprite = false; // a shape in clear texels, whole rows of them above and below, as sprites are
     };
     const TextureSpec specs[] = {
-        {SDL_PIXELFORMAT_ARGB8888, 37, 29},
-        {SDL_PIXELFORMAT_ABGR8888, 64, 64},
-        {SDL_PIXELFORMAT_RGB888, 16, 8},
-        {SDL_PIXELFORMAT_ABGR8888, 48, 40, true},
-        {SDL_PIXELFORMAT_ABGR8888, 1500, 9}, // kWideTexture
+        {SDL_PIXELFORMAT_ARGB8888, 37, 29},       {SDL_PIXELFORMAT_ABGR8888, 64, 64},  {SDL_PIXELFORMAT_RGB888, 16, 8},
+        {SDL_PIXELFORMAT_ABGR8888, 48, 40, true}, {SDL_PIXELFORMAT_ABGR8888, 1500, 9}, // kWideTexture
     };
     std::vector<SDL_Texture*> textures;
     std::vector<Texels> texels;
@@ -347,10 +344,10 @@ TEST_P(SoftRasterOracle, DrawsTheBytesSdlDraws)
                 const int dx = 2 * x - s.w;
                 const int dy = 2 * y - s.h;
                 const bool outside = s.sprite && dx * dx + dy * dy > (s.h - 12) * (s.h - 12);
-                const std::uint32_t v =
-                    static_cast<std::uint32_t>(rnd.Byte()) << l.r | static_cast<std::uint32_t>(rnd.Byte()) << l.g |
-                    static_cast<std::uint32_t>(rnd.Byte()) << l.b |
-                    static_cast<std::uint32_t>(outside ? Uint8{0} : rnd.Alpha()) << l.a;
+                const std::uint32_t v = static_cast<std::uint32_t>(rnd.Byte()) << l.r |
+                                        static_cast<std::uint32_t>(rnd.Byte()) << l.g |
+                                        static_cast<std::uint32_t>(rnd.Byte()) << l.b |
+                                        static_cast<std::uint32_t>(outside ? Uint8{0} : rnd.Alpha()) << l.a;
                 std::memcpy(static_cast<std::uint8_t*>(pixels) + y * pitch + x * 4, &v, 4);
             }
         SDL_UnlockTexture(t);

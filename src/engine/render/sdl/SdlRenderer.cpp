@@ -1376,7 +1376,8 @@ void SdlRenderer::DrawCommandIn(std::uint32_t index, const SDL_Rect& clip, float
                                   static_cast<int>(held->size.x),
                                   static_cast<int>(held->size.y),
                                   *layout,
-                                  held->spans.empty() ? nullptr : held->spans.data()};
+                                  held->spans.size() == static_cast<std::size_t>(held->size.y) ? held->spans.data()
+                                                                                               : nullptr};
     }
     else if (own)
         own = SDL_GetRenderDrawBlendMode(m_renderer, &blend) == 0 && blend == SDL_BLENDMODE_BLEND;

@@ -529,8 +529,8 @@ struct VectorBlit
     std::uint32_t alphaByte = 0;               // the alpha byte of a reordered pixel
     std::int64_t texBytes = 0;                 // the texture's pixels end here
     std::int32_t texW = 0;
-    alignas(32) std::int32_t uLaneQ[8]{};      // the step from a row's first pixel to lane j's: quotient...
-    alignas(32) std::int32_t uLaneR[8]{};      // ...and remainder, in [0, d)
+    alignas(32) std::int32_t uLaneQ[8]{}; // the step from a row's first pixel to lane j's: quotient...
+    alignas(32) std::int32_t uLaneR[8]{}; // ...and remainder, in [0, d)
     alignas(32) std::int32_t vLaneQ[8]{};
     alignas(32) std::int32_t vLaneR[8]{};
 };
@@ -686,21 +686,19 @@ M3_AVX2 void VectorRowOf(const VectorBlit& k, std::uint8_t* out, int n, const st
         const std::int32_t u7 = _mm256_extract_epi32(ut, 7);
         const std::int32_t lowest = u0 < u7 ? u0 : u7;
         const std::int32_t highest = u0 < u7 ? u7 : u0;
-        if (kFixed && !kCopy &&
-            ((lowest >= 0 && highest < clearBelow) || (lowest >= clearFrom && highest < k.texW)))
+        if (kFixed && !kCopy && ((lowest >= 0 && highest < clearBelow) || (lowest >= clearFrom && highest < k.texW)))
         {
             // Eight clear texels add nothing: the frame stays as it is, less the spare byte SDL writes 0.
             if (k.keep != ~0u)
             {
                 if (left < 8)
-                    _mm256_maskstore_epi32(reinterpret_cast<int*>(out), mask,
-                                           _mm256_and_si256(_mm256_maskload_epi32(reinterpret_cast<const int*>(out),
-                                                                                  mask),
-                                                            keep));
+                    _mm256_maskstore_epi32(
+                        reinterpret_cast<int*>(out), mask,
+                        _mm256_and_si256(_mm256_maskload_epi32(reinterpret_cast<const int*>(out), mask), keep));
                 else
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                                        _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(out)),
-                                                         keep));
+                    _mm256_storeu_si256(
+                        reinterpret_cast<__m256i*>(out),
+                        _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(out)), keep));
             }
             StepX8(uQ, uR, uDq, uDr, uD);
             continue;
