@@ -222,9 +222,10 @@ eng::Routine GameManager::StartProcess()
     // 5. time service and the ad consent flow
     if (services)
     {
+        // The time server may take its whole 3 s to answer, or never do: start-up goes on meanwhile, so that the
+        // first screen comes on time whatever the server does. What needs the corrected clock waits for it (the
+        // map's visit pop-up, the day's logs below).
         services->TimeInit();
-        while (!services->TimeReady())
-            co_await eng::NextFrame{};
         m_consentDone = false;
         services->AdConsent([this] { m_consentDone = true; });
         while (!m_consentDone)
@@ -239,26 +240,28 @@ eng::Routine GameManager::StartProcess()
     // 7. end of loading
     Util::Debug::Log("QV-Process 5");
     if (isPlayFromEditor)
-    {
         SetGameState(stageRunner && stageRunner->StartFailed() ? GAMESTATE::WorldMap : GAMESTATE::ThreeMatch);
-        startupDone = true;
-        co_return;
-    }
-    SetGameState(GAMESTATE::Main);
-    if (loadingScreen) loadingScreen->ProgressState();
-    co_await eng::NextFrame{};
-    if (loadingScreen) loadingScreen->ProgressLoadingEnd();
-    if (m_GameData.gameOption.GamePlayFirst)
+    else
     {
-        m_GameData.gameOption.GamePlayFirst = false;
-        if (prefs) m_GameData.SaveData(*prefs);
-    }
-    if (services)
-    {
-        services->LogRetention();
-        services->LogDailyFirstOpen();
+        SetGameState(GAMESTATE::Main);
+        if (loadingScreen) loadingScreen->ProgressState();
+        co_await eng::NextFrame{};
+        if (loadingScreen) loadingScreen->ProgressLoadingEnd();
+        if (m_GameData.gameOption.GamePlayFirst)
+        {
+            m_GameData.gameOption.GamePlayFirst = false;
+            if (prefs) m_GameData.SaveData(*prefs);
+        }
     }
     startupDone = true;
+    if (!services) co_return;
+    // The time question may still be out: it is checked once a frame (so that the screen keeps drawing) until it
+    // is answered or given up, and only then are the day's logs written, on the corrected clock.
+    while (!services->TimeReady())
+        co_await eng::NextFrame{};
+    if (isPlayFromEditor) co_return;
+    services->LogRetention();
+    services->LogDailyFirstOpen();
 }
 
 eng::Routine GameManager::StageRoutine(int stage, bool start)

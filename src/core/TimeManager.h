@@ -86,7 +86,8 @@ public:
     // The same start-up without holding the frame: BeginInit sends the question (the link runs it elsewhere),
     // PollInit, called once a frame, finishes start-up once the answer is in or kReceiveTimeoutMs have passed.
     void BeginInit();
-    [[nodiscard]] bool PollInit(); // true once start-up is done
+    [[nodiscard]] bool PollInit();                             // true once start-up is done
+    [[nodiscard]] bool InitDone() const { return m_initDone; } // start-up done, answer or not (no polling)
     // The "timeServerPort" setting as a port (1 to 65535); anything else is logged once and 123 is asked.
     [[nodiscard]] static int PortFromSetting(std::string_view text);
     [[nodiscard]] TimeStamp Now() const; // device UTC plus the offset, whole seconds

@@ -180,17 +180,22 @@ TEST_F(ShellFixture, StartUpRunsItsStepsInOrderAndWaitsOnTheirAnswers)
     EXPECT_FALSE(saved->gameOption.GamePlayFirst);
 }
 
-// The time server is asked off the main thread: start-up waits for the answer one frame at a time, so the loading
-// screen keeps drawing (and a quit request is taken), and only then goes on to the consent flow.
-TEST_F(ShellFixture, StartUpWaitsForTheTimeServiceFrameByFrame)
+// The time server is asked off the main thread and may take its 3 s: start-up goes on to the consent flow and the
+// first screen meanwhile, checks the answer once a frame, and writes the day's logs only once it is in.
+TEST_F(ShellFixture, StartUpGoesOnWhileTheTimeQuestionIsOut)
 {
     services.timeFrames = 40;
     gm->Begin();
-    Run(20);
-    EXPECT_EQ(log.back(), "time");
-    EXPECT_FALSE(services.consent);
-    Run(40);
+    Run(10);
     EXPECT_EQ(log.back(), "consent");
+    services.consent();
+    Run(10);
+    EXPECT_TRUE(gm->startupDone);
+    EXPECT_EQ(gm->GetGameState(), GAMESTATE::Main);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "retention"), 0);
+    Run(40);
+    const std::vector<std::string> tail(log.end() - 2, log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"retention", "daily"}));
 }
 
 TEST_F(ShellFixture, SetGameStateEndsTheOldRootStartsTheNewAndIgnoresTheSameState)

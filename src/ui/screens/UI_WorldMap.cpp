@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/SceneContext.h"
 #include "core/TimeManager.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Scene.h"
 #include "ui/screens/StageItemManager.h"
 
@@ -39,34 +40,54 @@ void UI_WorldMap::StartUI()
     }
     else
     {
-        const bool adFree = game && game->m_GameData.IsAdFree();
-        const bool rated = game && game->m_GameData.gameOption.RateRecodeChk;
-        if (time && time->IsHotTime())
-        {
-            m_lastPopup = VisitPopup::HotTime;
-            time->HotTimeReward();
-        }
-        else if (time && time->IsDailyReward())
-        {
-            m_lastPopup = VisitPopup::DailyReward;
-            if (services) services->OpenPopup(MapPopup::DailyReward);
-        }
-        else if (!adFree && time && time->IsAdRemove())
-        {
-            m_lastPopup = VisitPopup::AdFree;
-            if (services) services->OpenPopup(MapPopup::AdFree);
-            time->SetAdRemove(true);
-        }
-        else if (!rated && complete < kRateStageMax && time && time->IsRateStage(complete))
-        {
-            m_lastPopup = VisitPopup::Rate;
-            if (services) services->OpenPopup(MapPopup::Rate);
-            time->SetRateStage();
-        }
+        // Every pop-up asks the corrected clock. On the first visit the time server may not have answered yet:
+        // the map is there to play at once, and its pop-up comes when the answer does (or the wait is given up).
+        if (time && !time->InitDone())
+            StartRoutine(OfferOnceTimeIsKnown());
+        else
+            OfferVisitPopup();
         if (services) services->AdInit();
         if (bar) bar->SetBackground(complete + 1);
     }
     UpdateUI();
+}
+
+void UI_WorldMap::OfferVisitPopup()
+{
+    const int complete = stageList ? stageList->CompleteStage : 0;
+    const bool adFree = game && game->m_GameData.IsAdFree();
+    const bool rated = game && game->m_GameData.gameOption.RateRecodeChk;
+    if (time && time->IsHotTime())
+    {
+        m_lastPopup = VisitPopup::HotTime;
+        time->HotTimeReward();
+    }
+    else if (time && time->IsDailyReward())
+    {
+        m_lastPopup = VisitPopup::DailyReward;
+        if (services) services->OpenPopup(MapPopup::DailyReward);
+    }
+    else if (!adFree && time && time->IsAdRemove())
+    {
+        m_lastPopup = VisitPopup::AdFree;
+        if (services) services->OpenPopup(MapPopup::AdFree);
+        time->SetAdRemove(true);
+    }
+    else if (!rated && complete < kRateStageMax && time && time->IsRateStage(complete))
+    {
+        m_lastPopup = VisitPopup::Rate;
+        if (services) services->OpenPopup(MapPopup::Rate);
+        time->SetRateStage();
+    }
+}
+
+eng::Routine UI_WorldMap::OfferOnceTimeIsKnown()
+{
+    // Stops with the map's object: a visit left before the answer offers nothing.
+    while (time && !time->InitDone())
+        co_await eng::NextFrame{};
+    OfferVisitPopup();
+    if (bar) bar->ShopEvent(time && time->IsHotTime());
 }
 
 void UI_WorldMap::UpdateUI()

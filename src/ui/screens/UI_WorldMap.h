@@ -59,6 +59,8 @@ public:
 
 private:
     void ShowScreen(bool on);
+    void OfferVisitPopup();              // the first pop-up that applies, if any
+    eng::Routine OfferOnceTimeIsKnown(); // the same once the time service is done with its start
     VisitPopup m_lastPopup = VisitPopup::None;
 };
 

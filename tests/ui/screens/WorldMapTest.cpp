@@ -68,6 +68,32 @@ struct AgreeingLink final : ITimeServerLink
     }
 };
 
+// The same answer, held back until released: a time server that takes its time.
+struct HeldLink final : ITimeServerLink
+{
+    AgreeingLink* answer = nullptr;
+    bool released = false;
+    struct Pending final : IPendingExchange
+    {
+        HeldLink* link;
+        std::vector<std::uint8_t> request;
+        bool Ready() override { return link->released; }
+        std::optional<std::vector<std::uint8_t>> Take() override { return link->answer->Exchange("", 0, request, 0); }
+    };
+    std::optional<std::vector<std::uint8_t>> Exchange(std::string_view h, int p, std::span<const std::uint8_t> r,
+                                                      int t) override
+    {
+        return answer->Exchange(h, p, r, t);
+    }
+    std::unique_ptr<IPendingExchange> Start(std::string_view, int, std::span<const std::uint8_t> request, int) override
+    {
+        auto p = std::make_unique<Pending>();
+        p->link = this;
+        p->request.assign(request.begin(), request.end());
+        return p;
+    }
+};
+
 // The map's services and its top bar, recorded in one list.
 struct RecordingMapServices final : IWorldMapServices, IWorldMapBar
 {
@@ -569,16 +595,23 @@ struct PopupFixture : MapFixture
     TimeManager* time = nullptr;
     bool network = true;
 
-    void StartTime()
+    HeldLink held;
+
+    // Held: the question is sent and left unanswered until held.released (start-up polls it once a frame).
+    void StartTime(bool hold = false)
     {
         time = &engine.GetScene().Create("TimeManager").Add<TimeManager>();
         time->clock = &clock;
         link.clock = &clock;
-        time->link = network ? &link : nullptr;
+        held.answer = &link;
+        time->link = !network ? nullptr : hold ? static_cast<ITimeServerLink*>(&held) : &link;
         time->host = "time.test";
         time->prefs = &prefs;
         time->openAdRewardWindow = [this](int, int, int) { mapServices.calls.emplace_back("hot gift"); };
-        time->Init();
+        if (hold)
+            time->BeginInit();
+        else
+            time->Init();
         screens.map->time = time;
     }
     UI_WorldMap::VisitPopup Visit()
@@ -667,6 +700,33 @@ TEST_F(PopupFixture, TheNextLevelButtonSkipsThePopupsOfOneVisitOnly)
     EXPECT_EQ(std::count(mapServices.calls.begin(), mapServices.calls.end(), "assets"), 1); // always refreshed
     EXPECT_FALSE(screens.map->isNextLevel);
     EXPECT_EQ(Visit(), P::DailyReward);
+}
+
+// The map opens while the time server has not answered yet: it is there to play, and its pop-up comes with the
+// answer. A visit left before the answer offers nothing.
+TEST_F(PopupFixture, TheVisitPopupWaitsForTheTimeServersAnswer)
+{
+    using P = UI_WorldMap::VisitPopup;
+    StartTime(true);
+    EXPECT_EQ(Visit(), P::None);
+    EXPECT_TRUE(mapServices.popups.empty());
+    EXPECT_EQ(std::count(mapServices.calls.begin(), mapServices.calls.end(), "adinit"), 1);
+    Run(5);
+    EXPECT_FALSE(time->PollInit());
+    held.released = true;
+    EXPECT_TRUE(time->PollInit());
+    Run(1);
+    EXPECT_EQ(screens.map->LastVisitPopup(), P::DailyReward);
+    EXPECT_EQ(mapServices.popups, std::vector<MapPopup>{MapPopup::DailyReward});
+
+    held.released = false;
+    StartTime(true);
+    EXPECT_EQ(Visit(), P::None);
+    gm->SetGameState(GAMESTATE::Main);
+    held.released = true;
+    EXPECT_TRUE(time->PollInit());
+    Run(2);
+    EXPECT_TRUE(mapServices.popups.empty());
 }
 
 TEST_F(PopupFixture, HotTimeOpensTheGiftOnceAndTheDailyRewardOnALaterVisit)
