@@ -409,7 +409,9 @@ std::int64_t TimeManager::GetAdCoinCoolTime() const
     return (m_timeDataSave ? m_timeDataSave->m_adRewardCoin : kEarliestDate) - Now();
 }
 
-bool TimeManager::IsAdCoinCoolTime() const { return GetAdCoinCoolTime() > 0; }
+// While the start-up question is out the saved cool-downs are not read yet, and start-up no longer waits for it:
+// the ad gifts count as cooling until they are known, so that a slow server cannot hand out one early.
+bool TimeManager::IsAdCoinCoolTime() const { return (m_initStarted && !m_initDone) || GetAdCoinCoolTime() > 0; }
 
 void TimeManager::SetAdGiftCoolTime()
 {
@@ -423,7 +425,7 @@ std::int64_t TimeManager::GetAdGiftCoolTime() const
     return (m_timeDataSave ? m_timeDataSave->m_adRewardGift : kEarliestDate) - Now();
 }
 
-bool TimeManager::IsAdGiftCoolTime() const { return GetAdGiftCoolTime() > 0; }
+bool TimeManager::IsAdGiftCoolTime() const { return (m_initStarted && !m_initDone) || GetAdGiftCoolTime() > 0; }
 
 void TimeManager::SetDailyReward()
 {

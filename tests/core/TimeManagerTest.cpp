@@ -305,6 +305,9 @@ TEST(TimeManager, AServerThatDoesNotAnswerIsGivenUpAfterThreeSeconds)
     EXPECT_EQ(stalled.starts, 1);
     EXPECT_FALSE(time.PollInit());
     EXPECT_FALSE(time.Record().has_value());
+    // Start-up goes on meanwhile; the ad gifts wait, since their saved cool-downs are not read yet.
+    EXPECT_TRUE(time.IsAdCoinCoolTime());
+    EXPECT_TRUE(time.IsAdGiftCoolTime());
     ms += 2999;
     EXPECT_FALSE(time.PollInit());
     ms += 1;
@@ -314,6 +317,8 @@ TEST(TimeManager, AServerThatDoesNotAnswerIsGivenUpAfterThreeSeconds)
     EXPECT_FALSE(time.NetTime());
     EXPECT_EQ(time.Now(), kDec26);
     ASSERT_TRUE(time.Record().has_value());
+    EXPECT_FALSE(time.IsAdCoinCoolTime()); // a new record: nothing cooling
+    EXPECT_FALSE(time.IsAdGiftCoolTime());
     EXPECT_TRUE(time.PollInit()); // done once
     EXPECT_EQ(stalled.starts, 1);
 }
