@@ -619,6 +619,21 @@ M3_AVX2 inline __m256i TruncatedX8(__m256i q, __m256i r)
     return _mm256_sub_epi32(q, up);
 }
 
+// Eight frame pixels, or the first `left` of them at a row's end (mask holds those lanes).
+M3_AVX2 inline __m256i LoadFrameX8(const std::uint8_t* out, int left, __m256i mask)
+{
+    return left < 8 ? _mm256_maskload_epi32(reinterpret_cast<const int*>(out), mask)
+                    : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+}
+
+M3_AVX2 inline void StoreFrameX8(std::uint8_t* out, int left, __m256i mask, __m256i v)
+{
+    if (left < 8)
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(out), mask, v);
+    else
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
+}
+
 // Quotients and remainders of eight lanes moved on by eight pixels.
 M3_AVX2 inline void StepX8(__m256i& q, __m256i& r, __m256i dq, __m256i dr, __m256i d)
 {
@@ -689,17 +704,7 @@ M3_AVX2 void VectorRowOf(const VectorBlit& k, std::uint8_t* out, int n, const st
         if (kFixed && !kCopy && ((lowest >= 0 && highest < clearBelow) || (lowest >= clearFrom && highest < k.texW)))
         {
             // Eight clear texels add nothing: the frame stays as it is, less the spare byte SDL writes 0.
-            if (k.keep != ~0u)
-            {
-                if (left < 8)
-                    _mm256_maskstore_epi32(
-                        reinterpret_cast<int*>(out), mask,
-                        _mm256_and_si256(_mm256_maskload_epi32(reinterpret_cast<const int*>(out), mask), keep));
-                else
-                    _mm256_storeu_si256(
-                        reinterpret_cast<__m256i*>(out),
-                        _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(out)), keep));
-            }
+            if (k.keep != ~0u) StoreFrameX8(out, left, mask, _mm256_and_si256(LoadFrameX8(out, left, mask), keep));
             StepX8(uQ, uR, uDq, uDr, uD);
             continue;
         }
@@ -719,8 +724,7 @@ M3_AVX2 void VectorRowOf(const VectorBlit& k, std::uint8_t* out, int n, const st
                 result = _mm256_and_si256(src, keep); // all opaque: the texels as they are
             else
             {
-                const __m256i under = left < 8 ? _mm256_maskload_epi32(reinterpret_cast<const int*>(out), mask)
-                                               : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+                const __m256i under = LoadFrameX8(out, left, mask);
                 if (_mm256_testz_si256(src, alphaBytes))
                     result = _mm256_and_si256(under, keep); // all clear: the frame stays
                 else
@@ -735,10 +739,7 @@ M3_AVX2 void VectorRowOf(const VectorBlit& k, std::uint8_t* out, int n, const st
                 }
             }
         }
-        if (left < 8)
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(out), mask, result);
-        else
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+        StoreFrameX8(out, left, mask, result);
         StepX8(uQ, uR, uDq, uDr, uD);
         if constexpr (!kFixed) StepX8(vQ, vR, vDq, vDr, vD);
     }
@@ -833,13 +834,13 @@ void BlitRows(const Canvas& cv, const Texels& tex, const Setup& s, const Linear&
                    // Locals, so that the stores into the frame do not make the compiler read these again.
                    const std::uint8_t* const texBase = tex.pixels;
                    const std::ptrdiff_t texPitch = tex.pitch;
-                   const std::uint8_t* texRow = texBase + static_cast<std::ptrdiff_t>(Truncated(vq, vr)) * texPitch;
+                   const std::int32_t texelRow = Truncated(vq, vr);
+                   const std::uint8_t* texRow = texBase + static_cast<std::ptrdiff_t>(texelRow) * texPitch;
                    std::uint8_t* out = cv.pixels + static_cast<std::ptrdiff_t>(y) * cv.pitch + x * 4;
                    if (eight != nullptr)
                    {
                        int clearBelow = 0;
                        int clearFrom = tex.w;
-                       const std::int32_t texelRow = Truncated(vq, vr);
                        if (vFixed && tex.spans != nullptr && texelRow >= 0 && texelRow < tex.h)
                        {
                            clearBelow = tex.spans[texelRow].first;
