@@ -9,6 +9,15 @@
 namespace eng
 {
 
+namespace
+{
+Vec2 ToCanvas(const Affine& world, Vec2 local) // a local point in the canvas's space
+{
+    const Vec3 p = world.Apply({local.x, local.y, 0.0f});
+    return {p.x, p.y};
+}
+} // namespace
+
 Rect Graphic::LocalRect() const
 {
     // Asked every draw: the rectangle is looked up once, as components are never taken off an object; where there
@@ -51,10 +60,7 @@ DrawCommand& Graphic::EmitCorners(const DrawArgs& args, TextureId texture, const
 {
     Vec2 corners[4];
     for (int i = 0; i < 4; ++i)
-    {
-        const Vec3 p = args.world.Apply({local[i].x, local[i].y, 0.0f});
-        corners[i] = {p.x, p.y};
-    }
+        corners[i] = ToCanvas(args.world, local[i]);
     DrawCommand& cmd = args.context.list.AddQuad(texture, args.space, args.z, corners, c, uv);
     Finish(args, cmd);
     return cmd;
@@ -70,10 +76,7 @@ DrawCommand& Graphic::EmitMesh(const DrawArgs& args, TextureId texture, std::spa
                                std::span<const int> indices)
 {
     for (Vertex& v : vertices)
-    {
-        const Vec3 p = args.world.Apply({v.pos.x, v.pos.y, 0.0f});
-        v.pos = {p.x, p.y};
-    }
+        v.pos = ToCanvas(args.world, v.pos);
     DrawCommand& cmd = args.context.list.AddMesh(texture, args.space, args.z, vertices, indices);
     Finish(args, cmd);
     return cmd;
@@ -86,8 +89,7 @@ DrawCommand& Graphic::EmitMeshTinted(const DrawArgs& args, TextureId texture, st
     for (Vertex& v : args.context.list.VerticesOf(cmd))
     {
         v.color = Multiply(v.color, tint);
-        const Vec3 p = args.world.Apply({v.pos.x, v.pos.y, 0.0f});
-        v.pos = {p.x, p.y};
+        v.pos = ToCanvas(args.world, v.pos);
     }
     Finish(args, cmd);
     return cmd;
