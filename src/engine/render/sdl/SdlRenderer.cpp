@@ -1433,9 +1433,8 @@ bool SdlRenderer::DrawOwn(const DrawCommand& c, SDL_Texture* tex, const Texture*
         return soft::DrawGeometry(canvas, out, mapping, texels, m_scratch.data(), vertices, indices, count);
     // A mesh that SDL draws in part as rectangle copies (a stretched panel): ours draws its triangles and SDL its
     // rectangles, in SDL's order.
-    if (m_pieces == nullptr) m_pieces = std::make_unique<std::vector<soft::Piece>>();
-    soft::SdlPieces(m_scratch.data(), indices, count, *m_pieces);
-    for (const soft::Piece& p : *m_pieces)
+    soft::SdlPieces(m_scratch.data(), indices, count, m_pieces);
+    for (const soft::Piece& p : m_pieces)
     {
         if (!p.rectangle &&
             soft::DrawGeometry(canvas, out, mapping, texels, m_scratch.data(), vertices, indices + p.first, p.count))

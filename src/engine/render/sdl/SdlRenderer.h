@@ -278,8 +278,8 @@ private:
     std::vector<SDL_Rect> m_open;      // scratch of OpenParts: what no cover hides yet
     std::vector<SDL_Rect> m_openNext;
     std::vector<SDL_Rect> m_layerOpen;
-    std::unique_ptr<std::vector<soft::Piece>> m_pieces; // a mesh taken apart as SDL takes it
-    mutable std::vector<SDL_Vertex> m_keyScratch;       // a command's corners as drawn, for its PixelKey
+    std::vector<soft::Piece> m_pieces;            // a mesh taken apart as SDL takes it
+    mutable std::vector<SDL_Vertex> m_keyScratch; // a command's corners as drawn, for its PixelKey
 
     // The last frame drawn, kept to tell a still frame and to draw it again for a screenshot. Copies reuse
     // their capacity, so a steady frame allocates nothing.
